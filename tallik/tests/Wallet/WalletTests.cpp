@@ -84,6 +84,25 @@ protected:
         return out;
     }
 
+    // Both dialogs: how each is shown and how it starts its request.
+    struct DialogCase {
+        const char* title;
+        const char* button;
+        std::function<QWidget*()> show;
+        std::function<void(QWidget*)> start;
+    };
+    std::vector<DialogCase> dialogCases(int payDollars)
+    {
+        return {
+            {"Top up balance", "wallet.payNow",
+             [this, payDollars] { return Tallik::Wallet::WalletTopUpDialog::show(ctx(), payDollars); },
+             [](QWidget* d) { static_cast<Tallik::Wallet::WalletTopUpDialog*>(d)->_payNow(); }},
+            {"Auto top-up balance", "wallet.auto.enable",
+             [this] { return Tallik::Wallet::WalletAutoTopUpDialog::show(ctx()); },
+             [](QWidget* d) { static_cast<Tallik::Wallet::WalletAutoTopUpDialog*>(d)->_setNewAutoTopup(); }},
+        };
+    }
+
     std::deque<int> handles;
     std::map<void*, tkd_zaz_api_Link> links;
     std::string pageUrl = "https://pay.test/checkout/session?token=one-time-secret";
@@ -243,17 +262,7 @@ TEST_F(WalletTests, BothDialogsStandInTheKitsFrameWhoseCloseButtonEndsThem)
     auto page = std::make_shared<ProfileWallet>(ctx());
     openAbove(page);
     walletIs(withCard(0, 1500));
-    const struct {
-        const char* title;
-        std::function<QWidget*()> show;
-        std::function<void(QWidget*)> start;
-    } cases[] = {
-        {"Top up balance", [this] { return Tallik::Wallet::WalletTopUpDialog::show(ctx(), 10); },
-         [](QWidget* d) { static_cast<Tallik::Wallet::WalletTopUpDialog*>(d)->_payNow(); }},
-        {"Auto top-up balance", [this] { return Tallik::Wallet::WalletAutoTopUpDialog::show(ctx()); },
-         [](QWidget* d) { static_cast<Tallik::Wallet::WalletAutoTopUpDialog*>(d)->_setNewAutoTopup(); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : dialogCases(10)) {
         QWidget* shown = c.show();
         settle();
         for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
@@ -490,32 +499,25 @@ TEST_F(WalletTests, TheTopUpButtonsShowTheirStyles)
     EXPECT_EQ(chosen->width(), 105);
 }
 
-// The wait layer covers a dialog's big button as it is: a running request does not grey it.
-TEST_F(WalletTests, ADialogsBigButtonKeepsItsStateUnderTheWaitLayer)
+// A dialog on screen that redraws keeps its full size (its new parts are measured too), and the
+// wait layer covers its big button as it is: a running request does not grey it.
+TEST_F(WalletTests, ADialogWaitingForItsRequestKeepsItsSizeAndItsBigButton)
 {
     auto page = std::make_shared<ProfileWallet>(ctx());
     openAbove(page);
     walletIs(withCard(0, 1500)); // $15 is no offered amount: $10 is selected and may be enabled
-    const struct {
-        const char* name;
-        std::function<QWidget*()> show;
-        std::function<void(QWidget*)> start;
-    } cases[] = {
-        {"wallet.payNow", [this] { return Tallik::Wallet::WalletTopUpDialog::show(ctx(), 20); },
-         [](QWidget* d) { static_cast<Tallik::Wallet::WalletTopUpDialog*>(d)->_payNow(); }},
-        {"wallet.auto.enable", [this] { return Tallik::Wallet::WalletAutoTopUpDialog::show(ctx()); },
-         [](QWidget* d) { static_cast<Tallik::Wallet::WalletAutoTopUpDialog*>(d)->_setNewAutoTopup(); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : dialogCases(20)) {
         QWidget* shown = c.show();
         settle();
+        const QSize before = shown->size();
         c.start(shown);
         settle();
-        auto* button = dynamic_cast<Tallik::Widgets::OvalLink*>(shown->findChild<QWidget*>(c.name));
-        ASSERT_TRUE(button) << c.name;
-        EXPECT_FALSE(button->disabled()) << c.name;
+        EXPECT_EQ(shown->size(), before) << c.title;
+        auto* button = dynamic_cast<Tallik::Widgets::OvalLink*>(shown->findChild<QWidget*>(c.button));
+        ASSERT_TRUE(button) << c.title;
+        EXPECT_FALSE(button->disabled()) << c.title;
         for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
-        grab(window.get(), QString("wallet-waiting-") + c.name);
+        grab(window.get(), QString("wallet-waiting-") + c.button);
         Tallik::Widgets::OverlayLayer::closeDialog(ctx());
         settle();
     }

@@ -52,8 +52,12 @@ Widgets::DialogWidget* dialogFrame(TKD::UiContext& ctx, QWidget* dialog, const Q
     return f;
 }
 
-void fitFrame(QWidget* dialog, Widgets::DialogWidget* frame)
+// The body's new parts count once shown: a dialog already on screen would otherwise show them
+// only later, and be measured without them.
+void fitFrame(QWidget* dialog, Widgets::DialogWidget* frame, QVBoxLayout* body)
 {
+    for (int i = 0; i < body->count(); ++i)
+        if (QWidget* w = body->itemAt(i)->widget()) w->show();
     dialog->setFixedSize(frame->sizeIn(QSize(10000, 10000)));
 }
 
@@ -138,7 +142,7 @@ void WalletTopUpDialog::rebuild()
     pay->setObjectName("wallet.payNow");
     m_layout->addWidget(pay, 0, Qt::AlignHCenter);
     m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
-    fitFrame(this, m_frame);
+    fitFrame(this, m_frame, m_layout);
     m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }
 
@@ -252,7 +256,7 @@ void WalletAutoTopUpDialog::rebuild()
     enable->setObjectName("wallet.auto.enable");
     m_layout->addWidget(enable, 0, Qt::AlignHCenter);
     m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
-    fitFrame(this, m_frame);
+    fitFrame(this, m_frame, m_layout);
     m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }
 
