@@ -84,6 +84,25 @@ protected:
         return out;
     }
 
+    // Both dialogs: how each is shown and how it starts its request.
+    struct DialogCase {
+        const char* title;
+        const char* button;
+        std::function<QWidget*()> show;
+        std::function<void(QWidget*)> start;
+    };
+    std::vector<DialogCase> dialogCases(int payDollars)
+    {
+        return {
+            {"Top up balance", "wallet.payNow",
+             [this, payDollars] { return Tallik::Wallet::WalletTopUpDialog::show(ctx(), payDollars); },
+             [](QWidget* d) { static_cast<Tallik::Wallet::WalletTopUpDialog*>(d)->_payNow(); }},
+            {"Auto top-up balance", "wallet.auto.enable",
+             [this] { return Tallik::Wallet::WalletAutoTopUpDialog::show(ctx()); },
+             [](QWidget* d) { static_cast<Tallik::Wallet::WalletAutoTopUpDialog*>(d)->_setNewAutoTopup(); }},
+        };
+    }
+
     std::deque<int> handles;
     std::map<void*, tkd_zaz_api_Link> links;
     std::string pageUrl = "https://pay.test/checkout/session?token=one-time-secret";
@@ -243,17 +262,7 @@ TEST_F(WalletTests, BothDialogsStandInTheKitsFrameWhoseCloseButtonEndsThem)
     auto page = std::make_shared<ProfileWallet>(ctx());
     openAbove(page);
     walletIs(withCard(0, 1500));
-    const struct {
-        const char* title;
-        std::function<QWidget*()> show;
-        std::function<void(QWidget*)> start;
-    } cases[] = {
-        {"Top up balance", [this] { return Tallik::Wallet::WalletTopUpDialog::show(ctx(), 10); },
-         [](QWidget* d) { static_cast<Tallik::Wallet::WalletTopUpDialog*>(d)->_payNow(); }},
-        {"Auto top-up balance", [this] { return Tallik::Wallet::WalletAutoTopUpDialog::show(ctx()); },
-         [](QWidget* d) { static_cast<Tallik::Wallet::WalletAutoTopUpDialog*>(d)->_setNewAutoTopup(); }},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : dialogCases(10)) {
         QWidget* shown = c.show();
         settle();
         for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
@@ -488,4 +497,63 @@ TEST_F(WalletTests, TheTopUpButtonsShowTheirStyles)
     EXPECT_EQ(chosen->style(), Box::highlighted);
     EXPECT_EQ(other->style(), Box::normal);
     EXPECT_EQ(chosen->width(), 105);
+}
+
+// A dialog on screen that redraws keeps its full size (its new parts are measured too), and the
+// wait layer covers its big button as it is: a running request does not grey it.
+TEST_F(WalletTests, ADialogWaitingForItsRequestKeepsItsSizeAndItsBigButton)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1500)); // $15 is no offered amount: $10 is selected and may be enabled
+    for (const auto& c : dialogCases(20)) {
+        QWidget* shown = c.show();
+        settle();
+        const QSize before = shown->size();
+        c.start(shown);
+        settle();
+        EXPECT_EQ(shown->size(), before) << c.title;
+        auto* button = dynamic_cast<Tallik::Widgets::OvalLink*>(shown->findChild<QWidget*>(c.button));
+        ASSERT_TRUE(button) << c.title;
+        EXPECT_FALSE(button->disabled()) << c.title;
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+        grab(window.get(), QString("wallet-waiting-") + c.button);
+        Tallik::Widgets::OverlayLayer::closeDialog(ctx());
+        settle();
+    }
+}
+
+// Both amount rows spread over their width: the first button at the start, the last at the end,
+// equal gaps between.
+TEST_F(WalletTests, TheAmountRowsSpreadOverTheWidth)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1000));
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-auto-amounts");
+    const struct {
+        QWidget* scope;
+        std::vector<std::string> names;
+    } cases[] = {
+        {window.get(),
+         {"wallet.topUp.5", "wallet.topUp.10", "wallet.topUp.20", "wallet.topUp.30", "wallet.topUp.auto"}},
+        {autoDialog, {"wallet.auto.5", "wallet.auto.10", "wallet.auto.20", "wallet.auto.30"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<QWidget*> buttons;
+        for (const auto& n : c.names) {
+            QWidget* b = c.scope->findChild<QWidget*>(QString::fromStdString(n));
+            ASSERT_TRUE(b) << n;
+            buttons.push_back(b);
+        }
+        QWidget* row = buttons.front()->parentWidget();
+        EXPECT_EQ(buttons.front()->geometry().left(), 0) << c.names.front();
+        EXPECT_EQ(buttons.back()->geometry().right(), row->width() - 1) << c.names.front();
+        const int gap = buttons[1]->geometry().left() - buttons[0]->geometry().right();
+        for (size_t i = 1; i < buttons.size(); ++i)
+            EXPECT_NEAR(buttons[i]->geometry().left() - buttons[i - 1]->geometry().right(), gap, 1) << c.names.front();
+    }
 }

@@ -212,7 +212,7 @@ QWidget* ProfileWallet::topUpRow()
             // The normal look, under the wait layer while a top-up runs.
             TopUpButtons::Box::normal, amountText(dollars), 82);
         b->setObjectName("wallet.topUp." + QString::number(dollars));
-        h->addWidget(b);
+        TopUpButtons::addSpread(h, b);
     }
     const bool autoOn = wallet.isAutoTopUpEnabled();
     QWidget* autoButton = TopUpButtons::autoButton(WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()),
@@ -222,7 +222,7 @@ QWidget* ProfileWallet::topUpRow()
     if (!hasCard)
         Widgets::TooltipOwner::withText(ctx, autoButton,
                                         "Please enter your payment details below to enable automatic top-up", true);
-    h->addWidget(autoButton);
+    TopUpButtons::addSpread(h, autoButton);
     return row;
 }
 

@@ -84,4 +84,10 @@ QWidget* autoButton(int dollars, bool enabled, bool hasCard, std::function<void(
     return button(std::move(onTap), Box::normal, "Auto", 82);
 }
 
+void addSpread(QHBoxLayout* row, QWidget* button)
+{
+    if (row->count() > 0) row->addStretch(1);
+    row->addWidget(button);
+}
+
 } // namespace Tallik::Wallet::TopUpButtons

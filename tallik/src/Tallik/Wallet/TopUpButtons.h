@@ -4,6 +4,7 @@
 // Normal: light grey, dark text; highlighted: blue, white texts; disabled: the normal look at
 // half opacity, not tappable.
 #include <QColor>
+#include <QHBoxLayout>
 #include <QString>
 #include <QWidget>
 
@@ -34,5 +35,8 @@ QWidget* button(std::function<void()> onTap, Box::Style style, const QString& te
 // "Auto", 82 wide: disabled without a card; with a card highlighted over "$" and the amount while
 // automatic top-up is on, else normal.
 QWidget* autoButton(int dollars, bool enabled, bool hasCard, std::function<void()> onTap);
+// Adds a button to a row spread over the width: the first at the start, the last at the end,
+// equal gaps between.
+void addSpread(QHBoxLayout* row, QWidget* button);
 
 } // namespace Tallik::Wallet::TopUpButtons

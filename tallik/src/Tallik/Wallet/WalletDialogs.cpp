@@ -52,8 +52,12 @@ Widgets::DialogWidget* dialogFrame(TKD::UiContext& ctx, QWidget* dialog, const Q
     return f;
 }
 
-void fitFrame(QWidget* dialog, Widgets::DialogWidget* frame)
+// The body's new parts count once shown: a dialog already on screen would otherwise show them
+// only later, and be measured without them.
+void fitFrame(QWidget* dialog, Widgets::DialogWidget* frame, QVBoxLayout* body)
 {
+    for (int i = 0; i < body->count(); ++i)
+        if (QWidget* w = body->itemAt(i)->widget()) w->show();
     dialog->setFixedSize(frame->sizeIn(QSize(10000, 10000)));
 }
 
@@ -134,11 +138,11 @@ void WalletTopUpDialog::rebuild()
         [self] {
             if (self) self->_payNow();
         },
-        "Pay now $" + QString::number(m_dollars), !m_request);
+        "Pay now $" + QString::number(m_dollars), true);
     pay->setObjectName("wallet.payNow");
     m_layout->addWidget(pay, 0, Qt::AlignHCenter);
     m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
-    fitFrame(this, m_frame);
+    fitFrame(this, m_frame, m_layout);
     m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }
 
@@ -239,7 +243,7 @@ void WalletAutoTopUpDialog::rebuild()
             },
             style, ProfileWallet::amountText(dollars), 105);
         b->setObjectName("wallet.auto." + QString::number(dollars));
-        a->addWidget(b);
+        TopUpButtons::addSpread(a, b);
     }
     m_layout->addWidget(amounts);
     m_layout->addWidget(cardLine(m_ctx));
@@ -248,11 +252,11 @@ void WalletAutoTopUpDialog::rebuild()
         [self] {
             if (self) self->_setNewAutoTopup();
         },
-        "Enable auto top-up $" + QString::number(m_selected), canEnable() && !m_request);
+        "Enable auto top-up $" + QString::number(m_selected), canEnable());
     enable->setObjectName("wallet.auto.enable");
     m_layout->addWidget(enable, 0, Qt::AlignHCenter);
     m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
-    fitFrame(this, m_frame);
+    fitFrame(this, m_frame, m_layout);
     m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }
 
