@@ -129,14 +129,22 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
     ASSERT_TRUE(pumpUntil(loop, [&] { return seedsRight(viewer, sid) && seedsRight(late, sid); }));
     RefObj::Ptr<DP::Net::Stream> own = host.session->cnfManager().findStream(cnf, sid);
     ASSERT_TRUE(own);
+    // Every member that seeds a viewer has that viewer's subscription ready (through the proxy the
+    // proxy seeds both, so the host has one): a subscriber that comes later gets only the stream's
+    // last few packets.
     ASSERT_TRUE(pumpUntil(loop, [&] {
-        bool ready = false, asked = false;
+        size_t ready = 0;
+        bool asked = false;
         loop.post([&] {
-            for (const auto& [c, sub] : own->subscribers()) ready = ready || sub->ready;
+            for (DPTest::Member* m : {&host, &viewer, &late}) {
+                RefObj::Ptr<DP::Net::Stream> s = m->session->cnfManager().findStream(m->listener.cnf, sid);
+                if (!s) continue;
+                for (const auto& [c, sub] : s->subscribers()) ready += sub->ready ? 1 : 0;
+            }
             asked = true;
         });
         pumpUntil(loop, [&] { return asked; });
-        return ready;
+        return ready >= (GetParam() ? 1u : 2u);
     }));
     constexpr uint32_t kCount = 10;
     for (uint32_t i = 1; i <= kCount; ++i) {
