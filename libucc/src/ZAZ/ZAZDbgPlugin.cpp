@@ -183,7 +183,11 @@ void ZAZDbgPlugin::runAsync(ASIO::IOStream* stream, std::function<void(DbgClient
     markAsync(stream);
     DbgClient* target = client.get();
     target->postToNetwork([keep, client, task = std::move(task)]() mutable {
-        End end = [keep](const std::string& text) { Protocols::AppDebug::writeText(keep.get(), text); };
+        // The answer may be written from the UI queue, whose tasks can outlive the connection's loop:
+        // only this network task holds the connection, the answer takes it only while it writes.
+        End end = [weak = std::weak_ptr<ASIO::IOStream>(keep)](const std::string& text) {
+            if (auto stream = weak.lock()) Protocols::AppDebug::writeText(stream.get(), text);
+        };
         try {
             std::string text;
             task(*client, text, end);
