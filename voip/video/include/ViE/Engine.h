@@ -116,6 +116,12 @@ private:
     bool onWorker() const { return m_loop.onWorker(); }
     template <class R>
     std::optional<R> runSync(std::function<R()> task);
+    // The bodies of the synchronous device calls and of the posted confirmation, on a worker.
+    std::vector<Device> doGetDevices();
+    std::vector<DevCapability> doGetCapabilities(const Device& device);
+    void doAddDevicesListener(DeviceMonitorListener* listener);
+    void doRemoveDevicesListener(DeviceMonitorListener* listener);
+    void doSetConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat);
 
     // The engine lock is the loop's (m_loop.mutex).
     EngineLoop m_loop{{"[ViE]", "  VIE  ", " VIE#2 "}};

@@ -187,29 +187,35 @@ std::optional<R> Engine::runSync(std::function<R()> task)
 
 std::vector<Device> Engine::devices()
 {
-    auto r = runSync<std::vector<Device>>([this] {
-        try {
-            return deviceManager()->devices();
-        } catch (const std::exception& e) {
-            LOG_FLT("Failed to get devices: %s", e.what());
-            return std::vector<Device>{};
-        }
-    });
+    auto r = runSync<std::vector<Device>>([this] { return doGetDevices(); });
     return r ? *r : std::vector<Device>{};
+}
+
+std::vector<Device> Engine::doGetDevices()
+{
+    try {
+        return deviceManager()->devices();
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed to get devices: %s", e.what());
+        return {};
+    }
 }
 
 std::vector<DevCapability> Engine::capabilities(const Device& device)
 {
     if (!device.isComplete()) return {};
-    auto r = runSync<std::vector<DevCapability>>([this, device] {
-        try {
-            return deviceManager()->capabilities(device);
-        } catch (const std::exception& e) {
-            LOG_FLT("Failed to get device(%s) capabilities: %s", device.name().c_str(), e.what());
-            return std::vector<DevCapability>{};
-        }
-    });
+    auto r = runSync<std::vector<DevCapability>>([this, device] { return doGetCapabilities(device); });
     return r ? *r : std::vector<DevCapability>{};
+}
+
+std::vector<DevCapability> Engine::doGetCapabilities(const Device& device)
+{
+    try {
+        return deviceManager()->capabilities(device);
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed to get device(%s) capabilities: %s", device.name().c_str(), e.what());
+        return {};
+    }
 }
 
 std::shared_ptr<DeviceManager> Engine::deviceManager()
@@ -230,33 +236,47 @@ void Engine::onDevicesChanged()
 void Engine::addDevicesListener(DeviceMonitorListener* listener)
 {
     runSync<bool>([this, listener] {
-        TK_DCHECK_RUN_ON(&m_loop.worker);
-        if (m_deviceMonitor) m_deviceMonitor->addListener(listener);
+        doAddDevicesListener(listener);
         return true;
     });
+}
+
+void Engine::doAddDevicesListener(DeviceMonitorListener* listener)
+{
+    TK_DCHECK_RUN_ON(&m_loop.worker);
+    if (m_deviceMonitor) m_deviceMonitor->addListener(listener);
 }
 
 void Engine::removeDevicesListener(DeviceMonitorListener* listener)
 {
     runSync<bool>([this, listener] {
-        TK_DCHECK_RUN_ON(&m_loop.worker);
-        if (m_deviceMonitor) m_deviceMonitor->removeListener(listener);
+        doRemoveDevicesListener(listener);
         return true;
     });
+}
+
+void Engine::doRemoveDevicesListener(DeviceMonitorListener* listener)
+{
+    TK_DCHECK_RUN_ON(&m_loop.worker);
+    if (m_deviceMonitor) m_deviceMonitor->removeListener(listener);
 }
 
 void Engine::setConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat)
 {
     if (!ready()) return;
     auto self = shared_from_this();
-    boost::asio::post(m_loop.ioContext(), [self, engine, pixelFormat] {
-        TK_DCHECK_RUN_ON(&self->m_loop.worker);
-        if (engine == self->m_confirmedEngine && pixelFormat == self->m_confirmedFormat) return;
-        LOG_EVT("Updating confimed capture settings: (%d,%s) => (%d,%s)", self->m_confirmedEngine,
-                pixelFormatName(self->m_confirmedFormat), engine, pixelFormatName(pixelFormat));
-        self->m_confirmedEngine = engine;
-        self->m_confirmedFormat = pixelFormat;
-    });
+    boost::asio::post(m_loop.ioContext(),
+                      [self, engine, pixelFormat] { self->doSetConfirmedCaptureSettings(engine, pixelFormat); });
+}
+
+void Engine::doSetConfirmedCaptureSettings(int32_t engine, uint32_t pixelFormat)
+{
+    TK_DCHECK_RUN_ON(&m_loop.worker);
+    if (engine == m_confirmedEngine && pixelFormat == m_confirmedFormat) return;
+    LOG_EVT("Updating confimed capture settings: (%d,%s) => (%d,%s)", m_confirmedEngine,
+            pixelFormatName(m_confirmedFormat), engine, pixelFormatName(pixelFormat));
+    m_confirmedEngine = engine;
+    m_confirmedFormat = pixelFormat;
 }
 
 bool Engine::hasConfirmedCaptureSettings() const
@@ -283,8 +303,8 @@ std::shared_ptr<Channel> Engine::createChannel(ASIO::EventLoop& serviceLoop)
     Utils::MutexLock lock(m_loop.mutex);
     std::shared_ptr<Channel> channel;
     try {
-        const uint32_t number = ++m_channelCounter;
-        channel = std::make_shared<Channel>(number, serviceLoop);
+        // The allocation comes before the number is taken: a failed one uses no number.
+        channel = std::shared_ptr<Channel>(new Channel(++m_channelCounter, serviceLoop));
         m_channels.emplace(channel->id(), channel.get());
     } catch (const std::exception& e) {
         LOG_FLT("Failed to create a channel: %s", e.what());
@@ -295,7 +315,11 @@ std::shared_ptr<Channel> Engine::createChannel(ASIO::EventLoop& serviceLoop)
 void Engine::destroyChannel(uint32_t number)
 {
     Utils::MutexLock lock(m_loop.mutex);
-    if (m_channels.erase(number) == 0) LOG_FLT("Channel with ID=%u doesn't exist", number);
+    try {
+        if (m_channels.erase(number) == 0) LOG_FLT("Channel with ID=%u doesn't exist", number);
+    } catch (const std::exception& e) {
+        LOG_FLT("Failed to destroy a channel: %s", e.what());
+    }
 }
 
 Utils::Result<std::unique_ptr<Media::Streams::Call>, Error> Engine::createCall()
