@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace ChatSearchTest {
 
 using Tallik::Chat::ChatSearchItemRow;
@@ -150,6 +153,66 @@ TEST_F(Search, ClickingAFoundMessageOpensTheHistoryAroundItCentred)
     // Where the wait view showed it.
     EXPECT_NEAR(fr->y, waitTop, 1.5);
     grab(*r, "chat_search_result");
+}
+
+// The height of the message the wait view showed stays with the model: the history opens with the
+// message where the wait view had it, and each later placement (the move-to-found button, the same
+// message opened again) puts its bottom (H - 160 - that height) / 2 above the view's bottom.
+TEST_F(Search, AfterTheWaitViewLaterPlacementsKeepTheFoundMessagesHeight)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SearchResultWidget&)> bringBack;
+    };
+    const std::vector<Case> cases{
+        {"the move-to-found button",
+         [this](SearchResultWidget& r) {
+             ASSERT_EQ(r.buttonSize(), SearchResultWidget::kButtonSize);
+             driver->advanceBy(SearchResultWidget::kButtonMs + 20);
+             QTest::mouseClick(r.button(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+         }},
+        {"the same message opened again",
+         [this](SearchResultWidget& r) {
+             state->_openResult(natives[20]->info.ts);
+             ASSERT_EQ(result(), &r);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listed(30);
+        ready = false;
+        state->_openResult(natives[20]->info.ts);
+        SearchResultWidget* r = result();
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->isWaiting());
+        const double waitHeight = r->waitMessage()->rowHeight(r->width());
+        const int waitBottom = r->waitMessage()->y() + r->waitMessage()->height();
+        ASSERT_GT(waitHeight, 0);
+        ready = true;
+        resultStateChanged();
+        settle(r);
+        ASSERT_FALSE(r->isWaiting());
+        EXPECT_DOUBLE_EQ(r->model()->headerHeight, waitHeight);
+        const auto* opened = foundRow(r);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_NEAR(opened->y + opened->height, waitBottom, 1.5) << "opened where the wait view had it";
+
+        r->view()->position()->jumpTo(*r->model()->foundOffset() + 400);
+        settle(r);
+        c.bringBack(*r);
+        settle(r);
+        const auto* fr = foundRow(r);
+        ASSERT_NE(fr, nullptr);
+        const double viewportHeight = r->view()->viewport()->height();
+        EXPECT_NEAR(viewportHeight - (fr->y + fr->height), (viewportHeight - 160 - waitHeight) / 2, 1.5);
+        EXPECT_EQ(r->buttonSize(), 0);
+        driver->advanceBy(SearchResultWidget::kButtonMs + 20);
+        EXPECT_EQ(r->shownButtonSize(), 0);
+        grab(*r, "chat_search_result_back_to_found");
+        // The next case searches afresh.
+        erase(3);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Search, AReadyResultOpensWithTheFoundMessageInTheMiddle)

@@ -71,8 +71,10 @@ protected:
     // view shows the found message alone, in its popup form (the popup row without its 16 px below),
     // centred between equal spaces; the history then opens with the found message's bottom where
     // that form's bottom was. Opened on a ready result, its bottom stands (H - 160) / 2 above the
-    // view's bottom, H the height of the app's content.
-    void expectPlaced(const AppSide& side, const Row& row, const Control& popupRow) const
+    // view's bottom, H the height of the app's content. Later placements of the message (the
+    // move-to-found button) keep the wait view's height: its bottom (H - 160 - that height) / 2
+    // above the view's bottom, which laterGap gets (the ready form's when it opened ready).
+    void expectPlaced(const AppSide& side, const Row& row, const Control& popupRow, double* laterGap = nullptr) const
     {
         const auto view = side.find("SRHistoryFocusNode");
         const auto window = side.find("appWindow");
@@ -86,8 +88,10 @@ protected:
             << " px above the view's bottom; where the wait view had it: " << waitGap
             << ", on a ready result: " << readyGap << " (view " << view->y << "+" << view->h << ", row " << row.y << "+"
             << row.h << ", window " << window->h << ")";
+        const bool afterWait = std::abs(gap - waitGap) <= 1;
         std::cerr << "found message placed " << gap << " px above the view's bottom ("
-                  << (std::abs(gap - waitGap) <= 1 ? "after the wait view" : "on a ready result") << ")\n";
+                  << (afterWait ? "after the wait view" : "on a ready result") << ")\n";
+        if (laterGap) *laterGap = afterWait ? (window->h - 160 - waitHeight) / 2.0 : readyGap;
     }
     // The colour of the chevron in the middle of a navigation button on a grab; 0 when neither.
     static QRgb chevron(const std::string& grabPath, const Control& button)
@@ -215,12 +219,13 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
     const auto steppedPlaced = foundRow(b, word);
     ASSERT_TRUE(steppedPlaced);
     EXPECT_EQ("searchRow." + std::to_string(steppedPlaced->ts), neighbourRow.name);
-    ASSERT_NO_FATAL_FAILURE(expectPlaced(b, *steppedPlaced, neighbourRow));
+    double backGap = 0;
+    ASSERT_NO_FATAL_FAILURE(expectPlaced(b, *steppedPlaced, neighbourRow, &backGap));
     EXPECT_TRUE(colourIn(b.grab("e2e_chat_66_b_next_highlight"), *steppedPlaced, kFoundColour));
     EXPECT_EQ(searches(), std::vector<std::string>{"poll"}) << "stepping asks for no new search";
 
     // Scrolled away from the found message, the view offers the move-to-found button (40 px), which
-    // brings the message back, placed as on a ready result, and goes.
+    // brings the message back, centred by the height it opened with, and goes.
     {
         const auto port = b.find("SRHistoryFocusNode");
         b.xdotool({"mousemove", std::to_string(port->x + port->w / 2), std::to_string(port->y + port->h / 2)});
@@ -244,7 +249,7 @@ TEST_F(ChatSearchRun, BSearchesPollListsTheMatchesAndOpensTheFarUpOneCentredAndH
         const auto port = b.find("SRHistoryFocusNode");
         const auto window = b.find("appWindow");
         ASSERT_TRUE(port && window);
-        EXPECT_NEAR((port->y + port->h) - (back->y + back->h), (window->h - 160) / 2.0, 1.0)
+        EXPECT_NEAR((port->y + port->h) - (back->y + back->h), backGap, 1.0)
             << "row " << back->y << "+" << back->h << " in the view " << port->y << "+" << port->h;
     }
     run.grabBoth("68_b_back_to_found");

@@ -183,10 +183,14 @@ void SearchResultWidget::build()
     if (m_waitStack) {
         // The history opens with the found message where the wait view showed it.
         if (!isVisible()) return;
-        if (m_model->isEmpty() && m_waitMessage && m_waitStack->height() > 0) {
+        if (m_waitMessage) {
+            // The found message's height stays with the model: later placements around it use it.
             const double h = m_waitMessage->rowHeight(m_waitStack->width());
-            const double gap = m_waitStack->height() - (m_waitMessage->y() + h);
-            m_model->initialLoad(height4Content(), gap);
+            m_model->headerHeight = h;
+            if (m_model->isEmpty() && m_waitStack->height() > 0) {
+                const double gap = m_waitStack->height() - (m_waitMessage->y() + h);
+                m_model->initialLoad(height4Content(), gap);
+            }
         }
         _dropWaitWidget();
     }
