@@ -142,6 +142,35 @@ TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
     grab(bars, "top-call-bars");
 }
 
+TEST_F(CallBar, TheLobbyBarCollapsesAsThePointerLeavesItEvenWhileTheHoverRuns)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    fireWaitingCalls();
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
+    bars.tapTop(1);
+    clock->advance(300);
+    const auto lobbyTitle = [&bars]() -> QLabel* {
+        QWidget* bar = bars.topRow() ? bars.topRow()->findChild<QWidget*>("topCallBar0") : nullptr;
+        return bar ? bar->findChild<QLabel*>("topBarTitle") : nullptr;
+    };
+    ASSERT_EQ(lobbyTitle(), nullptr) << "neither selected nor hovered";
+
+    bars.enterTop(0);
+    ASSERT_NE(lobbyTitle(), nullptr) << "the pointer on it opens it";
+    EXPECT_EQ(lobbyTitle()->text(), "Ann Lee");
+
+    bars.leaveTop(0);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bars.flex().isRunning()) << "the hover animation has not ended";
+    EXPECT_EQ(bars.flex().hovered(), 0);
+    EXPECT_EQ(lobbyTitle(), nullptr) << "leaving closes the lobby bar at once";
+    grab(bars, "lobby-bar-left");
+}
+
 } // namespace CallsTest
 
 #include "Tallik/Widgets/Overlay/ContextMenu.h"

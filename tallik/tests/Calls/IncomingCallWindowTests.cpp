@@ -52,9 +52,11 @@ TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsA
     EXPECT_EQ(requestsTo1(), (std::vector<std::string>{"2 \"chat-1\""}));
     fake().deliverWakes();
     EXPECT_EQ(countSeen("avatars chat-1"), 1);
-    const auto& kept = state().chatAvatars.at(11).avatars;
-    ASSERT_TRUE(kept.has_value());
-    EXPECT_EQ(*kept, (QList<TKD::TkdAvatarInfo>{{"https://a/1.png", "AB", true, 0, 0}}));
+    // The window's session of the call keeps the request mark and the answer.
+    const auto* ringing = dynamic_cast<const TKD::TkdCallSessionImpl*>(state().ringing.get());
+    ASSERT_NE(ringing, nullptr);
+    EXPECT_TRUE(ringing->isAvatarRequested());
+    EXPECT_EQ(ringing->chatAvatars(), (QList<TKD::TkdAvatarInfo>{{"https://a/1.png", "AB", true, 0, 0}}));
     grab(*window, "incoming-call-chat");
 
     // Without another call there is no Hold & Accept: Accept takes call 7 here, not through window 1.
@@ -155,12 +157,15 @@ TEST_F(IncomingCallWindowTest, ChatAvatarsAreAskedOncePerSessionAndALateReplyIsD
     setFlags(call, kRinging);
     setFlags(call, kRinging);
     EXPECT_EQ(requestsTo1().size(), 1u);
+    const auto session = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(state().ringing);
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(session->isAvatarRequested());
     // The call ends before window 1 answers: the answer is dropped.
     world->fireFinished(call);
     fake().deliverWakes();
     EXPECT_EQ(countSeen("avatars chat-1"), 1);
     EXPECT_TRUE(logged("warning Ignore chat avatart info, ringing call changed"));
-    EXPECT_TRUE(state().chatAvatars.empty());
+    EXPECT_TRUE(session->chatAvatars().isEmpty());
 }
 
 TEST_F(IncomingCallWindowTest, OnlyAPressOfThePrimaryMouseButtonAloneDragsTheWindow)

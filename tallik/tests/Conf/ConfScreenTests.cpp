@@ -138,6 +138,10 @@ TEST_F(ConfScreenTest, AHeldChatCallAsksForItsChatAvatarsOnceAndItsHoldBarShowsT
         if (a.at(1) == "2") asked.push_back(a);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].at(4), "\"chat-7\"");
+    // The window's session of the held call is marked as asked and keeps the answer.
+    const auto session = TKD::TkdCallSessionImpl::fromPtr(*two, held.handle());
+    EXPECT_TRUE(session->isAvatarRequested());
+    EXPECT_TRUE(session->chatAvatars().isEmpty());
     auto bar = [this] {
         QWidget* shown = nullptr;
         for (QWidget* w : screen()->findChildren<QWidget*>("holdCallBar"))
@@ -155,6 +159,8 @@ TEST_F(ConfScreenTest, AHeldChatCallAsksForItsChatAvatarsOnceAndItsHoldBarShowsT
     ASSERT_NE(bar(), nullptr);
     // The chat's two avatars in a grid in place of the peer's one picture.
     EXPECT_GT(bar()->findChildren<QWidget*>().size(), plain);
+    ASSERT_EQ(session->chatAvatars().size(), 2);
+    EXPECT_EQ(session->chatAvatars().at(1).url, "https://a/2.png");
     grab(*bar(), "conf-hold-bar-chat");
 
     // A change of the held call asks no more.

@@ -12,6 +12,7 @@
 #include "TKD/TkdStartCallInfo.h"
 #include "tkd_api.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -62,6 +63,8 @@ struct TkdParticipantInfo {
     // The number value of a guest of a meeting.
     static constexpr const char* kGuestNumber = "vovadivuvar";
 
+    // All numbers 0, all texts empty.
+    static TkdParticipantInfo dummy() { return {}; }
     static TkdParticipantInfo create(const tkd_csb_ParticipantInfo& native);
     static TkdParticipantInfo load(UiContext& ctx, tkd_cp* participant);
     bool isGuest() const { return numberValue == kGuestNumber; }
@@ -239,6 +242,13 @@ public:
     // The session's speaking levels, bound to its bridge from init to destroy.
     TkdASState& audioState() { return m_audioState; }
 
+    // A secondary window sets it once it has asked the main window for the avatars of the call's
+    // chat, and keeps the main window's answer in chatAvatars (empty until then).
+    bool isAvatarRequested() const { return m_avatarRequested; }
+    void setAvatarRequested(bool on) { m_avatarRequested = on; }
+    const QList<TkdAvatarInfo>& chatAvatars() const { return m_chatAvatars; }
+    void setChatAvatars(QList<TkdAvatarInfo> avatars) { m_chatAvatars = std::move(avatars); }
+
     void addListener(TkdCallSessionListenerMixin* l) { m_listeners.add(l); }
     void delListener(TkdCallSessionListenerMixin* l) { m_listeners.remove(l); }
 
@@ -282,6 +292,8 @@ private:
     uint64_t m_lastBridgeId = 0;
     std::optional<uint64_t> m_localUid;
     TkdOrderedSet<TkdCallSessionListenerMixin*> m_listeners;
+    bool m_avatarRequested = false;
+    QList<TkdAvatarInfo> m_chatAvatars;
     TkdASState m_audioState;
 };
 

@@ -10,8 +10,8 @@ namespace TKD {
 
 struct TkdStartCallInfo {
     uint64_t toUID = 0;
-    QString toNumberValue;
     QString toNumberDisplay;
+    QString toNumberValue;
     QString toName;
     QString toAvatar;
     bool isMeet = false;

@@ -189,6 +189,20 @@ TEST_F(CallSessionModel, ApplyReplacesOnlyTheCallerFieldsGiven)
     EXPECT_TRUE(info.fromNumberValue.isEmpty()) << "a copy";
 }
 
+TEST_F(CallSessionModel, TheEmptyParticipantAndTheStartRecordInTheirOrder)
+{
+    const TkdParticipantInfo none = TkdParticipantInfo::dummy();
+    EXPECT_EQ(none.participantId + none.callId + none.profileFlags + none.memberState + none.stateFlags + none.reaction,
+              0u);
+    EXPECT_EQ(none.memberId + none.uid + none.contactId, 0u);
+    for (const QString& text : {none.displayName, none.numberDisplay, none.numberValue, none.avatarURL})
+        EXPECT_TRUE(text.isEmpty());
+    // The callee's number display comes before its number value.
+    const TKD::TkdStartCallInfo info{.toUID = 3, .toNumberDisplay = "+1 555 0101", .toNumberValue = "15550101"};
+    EXPECT_EQ(info.toNumberDisplay, "+1 555 0101");
+    EXPECT_EQ(info.toNumberValue, "15550101");
+}
+
 TEST_F(CallSessionModel, AvatarColoursFollowTheWholeUid)
 {
     // Both halves of a 64-bit uid pick the colour, as on every other avatar of that user.

@@ -124,9 +124,12 @@ void IncomingCallWindow::build()
         m_content->deleteLater();
     }
     if (s.ringing) {
-        const auto it = s.chatAvatars.find(objectIdOf(s.ringing));
+        // A chat call's avatars, once the main window sent them.
+        const auto* impl = dynamic_cast<const TKD::TkdCallSessionImpl*>(s.ringing.get());
         m_content = new Calls::IncomingCall(m_ctx, s.ringing, s.active,
-                                            it != s.chatAvatars.end() ? it->second.avatars : std::nullopt);
+                                            impl && !impl->chatAvatars().isEmpty()
+                                                ? std::optional(impl->chatAvatars())
+                                                : std::nullopt);
     } else {
         m_content = new QWidget;
         m_content->setObjectName("incomingCallEmpty");
@@ -172,7 +175,6 @@ void IncomingCallWindow::onCallFinished(TKD::UiContext& ctx, uint32_t objectId)
     const bool wasActive = s.active && objectIdOf(s.active) == objectId;
     if (s.ringing && objectIdOf(s.ringing) == objectId) onCurrentCallStopRing(ctx);
     if (wasActive) onActiveCallDeactivated(ctx);
-    s.chatAvatars.erase(objectId);
 }
 
 void IncomingCallWindow::onRingingCallChanged(TKD::UiContext& ctx, const TkdCallSessionPtr& call)
@@ -193,11 +195,10 @@ void IncomingCallWindow::onRingingCallChanged(TKD::UiContext& ctx, const TkdCall
 
 void IncomingCallWindow::askChatAvatars(TKD::UiContext& ctx, const TkdCallSessionPtr& call)
 {
-    ChatAvatars& entry = state(ctx).chatAvatars[objectIdOf(call)];
-    if (entry.asked) return;
-    entry.asked = true;
-    const auto* impl = dynamic_cast<const TKD::TkdCallSessionImpl*>(call.get());
-    const QString chatId = impl ? impl->chatId() : QString();
+    auto* impl = dynamic_cast<TKD::TkdCallSessionImpl*>(call.get());
+    if (!impl || impl->isAvatarRequested()) return;
+    impl->setAvatarRequested(true);
+    const QString chatId = impl->chatId();
     const std::weak_ptr<TKD::TkdCallSession> asked = call;
     Mw::MainWindowIPC::getChatAvatarInfo(ctx, chatId, [&ctx, asked](const QString& text) {
         State& s = state(ctx);
@@ -206,7 +207,8 @@ void IncomingCallWindow::askChatAvatars(TKD::UiContext& ctx, const TkdCallSessio
             ctx.log.warning("Ignore chat avatart info, ringing call changed");
             return;
         }
-        s.chatAvatars[objectIdOf(call)].avatars = TKD::TkdAvatarInfo::fromJsonArray(ctx, text);
+        if (auto* ringing = dynamic_cast<TKD::TkdCallSessionImpl*>(call.get()))
+            ringing->setChatAvatars(TKD::TkdAvatarInfo::fromJsonArray(ctx, text));
         refresh(ctx);
     });
 }

@@ -31,11 +31,6 @@ public:
     static constexpr int kSize = 600;
     static constexpr QRgb kBackground = Widgets::KitColors::mint;
 
-    // A chat call's avatars: asked for once per session, kept once the main window answered.
-    struct ChatAvatars {
-        bool asked = false;
-        std::optional<QList<TKD::TkdAvatarInfo>> avatars;
-    };
     struct State {
         explicit State(TKD::UiContext&) {}
         std::shared_ptr<TKD::TkdCSListImpl> list;
@@ -44,8 +39,6 @@ public:
         TKD::TkdCallSessionPtr active;
         bool shown = false;
         QPointer<IncomingCallWindow> window;
-        // By the sessions' object ids; dropped when a session finishes.
-        std::map<uint32_t, ChatAvatars> chatAvatars;
         QPointF pressPosition;
         bool dragging = false;
     };

@@ -83,7 +83,10 @@ void HostLobbyBar::build()
     if (!list) return;
     TKD::TkdHostLobby& lobby = list->hostLobby();
     const std::shared_ptr<TKD::TkdCallSessionImpl> first = lobby.isNotEmpty() ? lobby.call(0) : nullptr;
-    const bool expanded = m_state.isExpanded(index());
+    // Open while selected or while the pointer is on it: leaving collapses it at once, even while
+    // the hover animation still runs.
+    const bool expanded =
+        index() == m_state.selected() || (index() == m_state.hovered() && m_state.isHovering());
     QWidget* avatar = first ? Widgets::CallAvatar::build(m_ctx, Widgets::CallAvatar::sessionOf(first), 50, 50)
                             : new QWidget;
     avatar->setFixedSize(50, 50);

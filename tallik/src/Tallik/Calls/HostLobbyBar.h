@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Calls::HostLobbyBar: the top bar of the host lobby (always index 0): the first waiting
-// caller's avatar; while expanded the callers as a title ("<name> (guest) and <n> others") over
+// caller's avatar; while expanded (selected, or the pointer on it) the callers as a title ("<name> (guest) and <n> others") over
 // "waiting for you in the Meeting Lobby", with the local party's avatar first when the user has
 // personas; while selected a white disc with a chevron that opens the lobby panel (pointing up
 // while the panel is open). It redraws on every call added to, changed in or removed from the

@@ -23,15 +23,12 @@ namespace {
 
 using CallPtr = std::shared_ptr<TKD::TkdCallSessionImpl>;
 
-// Shared by the conference screens of the window: the side panel's width and which calls' chat
-// avatars were asked for (by object id).
+// Shared by the conference screens of the window: the side panel's width.
 struct ScreenShared {
     explicit ScreenShared(TKD::UiContext& ctx) : splitter(ctx, Widgets::SplitterState::Pages::confAttendee, 400, 300, 500)
     {
     }
     Widgets::SplitterState splitter;
-    std::map<uint32_t, bool> avatarsAsked;
-    std::map<uint32_t, QList<TKD::TkdAvatarInfo>> avatars;
 };
 
 bool same(const CallPtr& a, const TKD::TkdCallSessionPtr& b)
@@ -103,16 +100,17 @@ void ConfWidget::retire()
 
 void ConfWidget::askChatAvatars(const CallPtr& call)
 {
-    ScreenShared& shared = m_ctx.single<ScreenShared>();
-    if (!call->isChatCall() || shared.avatarsAsked[call->objectId()]) return;
-    shared.avatarsAsked[call->objectId()] = true;
+    if (!call->isChatCall() || call->isAvatarRequested()) return;
+    call->setAvatarRequested(true);
     TKD::UiContext* c = &m_ctx;
-    const uint32_t id = call->objectId();
+    const std::weak_ptr<TKD::TkdCallSessionImpl> asked = call;
     QPointer<ConfWidget> self = this;
-    Mw::MainWindowIPC::getChatAvatarInfo(m_ctx, call->chatId(), [c, id, self](const QString& text) {
-        c->single<ScreenShared>().avatars[id] = TKD::TkdAvatarInfo::fromJsonArray(*c, text);
+    Mw::MainWindowIPC::getChatAvatarInfo(m_ctx, call->chatId(), [c, asked, self](const QString& text) {
+        const CallPtr call = asked.lock();
+        if (!call) return;
+        call->setChatAvatars(TKD::TkdAvatarInfo::fromJsonArray(*c, text));
         // The hold bar's avatar shows them.
-        if (self && !self->m_retired && self->m_holdCall && self->m_holdCall->objectId() == id) self->rebuildHoldBar();
+        if (self && !self->m_retired && self->m_holdCall == call) self->rebuildHoldBar();
     });
 }
 
@@ -183,11 +181,8 @@ void ConfWidget::rebuildHoldBar()
     auto* l = static_cast<QVBoxLayout*>(layout());
     drop(m_holdBar);
     if (!m_holdCall) return;
-    ScreenShared& shared = m_ctx.single<ScreenShared>();
-    const auto known = shared.avatars.find(m_holdCall->objectId());
-    m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall,
-                                       known == shared.avatars.end() ? std::nullopt
-                                                                     : std::optional(known->second));
+    const QList<TKD::TkdAvatarInfo>& chat = m_holdCall->chatAvatars();
+    m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall, chat.isEmpty() ? std::nullopt : std::optional(chat));
     l->addWidget(m_holdBar);
     m_holdBar->show();
 }
