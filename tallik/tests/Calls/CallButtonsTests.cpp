@@ -301,17 +301,86 @@ TEST_F(CallButtonsTest, OnlySlotButtonsCanBeReplacedAndTheChoiceIsStored)
         Tallik::Widgets::OverlayLayer::closeDialog(*ctx);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    const std::vector<Tallik::Widgets::CMItem> items = w->buttons().replaceItems(3);
+    std::vector<size_t> told;
+    const std::vector<Tallik::Widgets::CMItem> items =
+        w->buttons().replaceItems([&told](size_t entry) { told.push_back(entry); });
     EXPECT_EQ(texts(items), (std::vector<std::string>{"Hold", "Transfer", "Record", "Share screen", "Chat", "Invite",
                                                       "Show meeting interface"}));
+    // Plain icons here; the More and audio options menus draw them on a background.
+    for (const auto& i : items) EXPECT_TRUE(i.decorations.empty()) << i.text.toStdString();
+    for (const auto& i : w->buttons().moreItems())
+        EXPECT_TRUE(i.has(Tallik::Widgets::MIDecoration::iconBackground)) << i.text.toStdString();
+    for (const auto& i : w->buttons().audioItems())
+        EXPECT_TRUE(i.has(Tallik::Widgets::MIDecoration::iconBackground)) << i.text.toStdString();
+    item(items, "Record").action();
+    EXPECT_EQ(told, (std::vector<size_t>{2}));
+    EXPECT_EQ(count("tkd_cfg_ui_setCallButton3"), 0u);
+
     rightClick(button(*w, "callSlot3"));
     EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
     EXPECT_EQ(w->lastOverlay() > 0, true);
-    item(items, "Record").action();
+    auto* menu = overlay<Tallik::Widgets::ContextMenu>();
+    ASSERT_NE(menu, nullptr);
+    clock()->advance(0);
+    grab(*root, "in-call-replace-menu");
+    QWidget* record = nullptr;
+    for (int row = 0; row < 7; ++row)
+        if (auto* text = dynamic_cast<QLabel*>(menu->textCell(row)); text && text->text() == "Record") record = text;
+    ASSERT_NE(record, nullptr);
+    QTest::mouseClick(record, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(count("tkd_cfg_ui_setCallButton3"), 1u);
     EXPECT_EQ(count("tkd_cfg_ui_flush"), 1u);
     EXPECT_EQ(button(*w, "callSlot3")->label(), "Record");
+}
+
+TEST_F(CallButtonsTest, TheMoreAndAudioOptionsMenusStandAboveTheirButtonsFromTheirLeftEdges)
+{
+    session->setActiveCall(call(92, kActive, 0x104), false);
+    root->resize(800, 900); // room for the whole More menu above its button
+    auto w = std::make_unique<CallWidget>(*ctx, root);
+    w->setGeometry(root->rect());
+    w->show();
+    settle();
+    // The top overlay item's menu, in the root's coordinates.
+    auto shownMenu = [this]() -> QRect {
+        clock()->advance(0); // the overlay lays its items out on the next turn
+        QCoreApplication::processEvents();
+        auto& layer = ctx->single<Tallik::Widgets::OverlayLayer>();
+        if (layer.items().empty()) return {};
+        auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer.items().back()->widget());
+        return menu ? QRect(menu->mapTo(root, QPoint()), menu->size()) : QRect();
+    };
+    RoundCallButton* more = button(*w, "callMore");
+    ASSERT_NE(more, nullptr);
+    press(more);
+    const QRect moreMenu = shownMenu();
+    ASSERT_TRUE(moreMenu.isValid());
+    const QPoint disc = more->mapTo(root, more->disc().topLeft());
+    EXPECT_EQ(moreMenu.left(), disc.x());
+    EXPECT_EQ(moreMenu.bottom() + 1, disc.y());
+    EXPECT_EQ(w->lastOverlay() > 0, true);
+    grab(*root, "in-call-more-menu");
+    Tallik::Widgets::OverlayLayer::removeTopItem(*ctx);
+    settle();
+
+    w->setKeypadShown(true);
+    settle();
+    QWidget* speaker = nullptr;
+    for (QWidget* x : w->findChildren<QWidget*>("callSpeaker"))
+        if (x->isVisibleTo(w.get())) speaker = x;
+    ASSERT_NE(speaker, nullptr);
+    QWidget* glyph = speaker->findChild<QWidget*>("callSpeakerIcon");
+    ASSERT_NE(glyph, nullptr);
+    QTest::mouseClick(glyph, Qt::LeftButton);
+    const QRect audioMenu = shownMenu();
+    ASSERT_TRUE(audioMenu.isValid());
+    const QPoint at = speaker->mapTo(root, QPoint());
+    EXPECT_EQ(audioMenu.left(), at.x());
+    EXPECT_EQ(audioMenu.bottom() + 1, at.y() - 10);
+    grab(*root, "in-call-audio-options-keypad");
+    Tallik::Widgets::OverlayLayer::removeTopItem(*ctx);
+    settle();
 }
 
 TEST_F(CallButtonsTest, ALevelViewKeepsItsCallAliveAfterTheCallWent)

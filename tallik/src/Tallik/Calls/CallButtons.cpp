@@ -277,7 +277,9 @@ QWidget* CallButtons::slotButton(int n, const Widgets::CallScale& s)
     o.isDisabled = state == MIState::disabled;
     o.hasChevron = info.hasChevron();
     o.onChevronClick = info.chevronAction;
-    o.replaceWith = [this, n](QPointF at) { remember(showReplaceMenu(at, n)); };
+    o.replaceWith = [this, n](QPointF at) {
+        remember(showReplaceMenu(at, [this, n](size_t entry) { replaceSlot(n, entry); }));
+    };
     auto* b = new RoundCallButton(m_ctx, info.icon(), info.action, info.shortTitle(), s.scale, s.text, std::move(o));
     b->setProperty("buttonId", info.id);
     return b;
@@ -373,17 +375,19 @@ int64_t CallButtons::showMore()
     // Named rows, for the window's probe.
     for (size_t i = 0; i < m_registry.size(); ++i)
         if (QWidget* cell = menu->textCell(int(i))) cell->setObjectName("callMoreItem." + m_registry[i].id);
-    QPointF at;
-    if (m_more) {
-        // Above the button, right edges aligned.
-        const QPointF topRight = Widgets::OverlayLayer::toWindow(m_ctx, m_more, QPointF(m_more->disc().right() + 1, 0));
-        const QSize size = menu->sizeHint();
-        at = QPointF(std::max(0.0, topRight.x() - size.width()), std::max(0.0, topRight.y() - size.height() - 10));
-    }
+    if (!m_more) return Widgets::OverlayLayer::showAt(m_ctx, QPointF(), menu);
+    return showAboveLeft(m_more, m_more->disc(), menu, 0);
+}
+
+int64_t CallButtons::showAboveLeft(const QWidget* anchor, QRect rect, Widgets::ContextMenu* menu, double shiftY)
+{
+    const QPointF topLeft = Widgets::OverlayLayer::toWindow(m_ctx, anchor, QPointF(rect.topLeft()));
+    const QSize size = menu->sizeHint();
+    const QPointF at(std::max(0.0, topLeft.x()), std::max(0.0, topLeft.y() - size.height() - shiftY));
     return Widgets::OverlayLayer::showAt(m_ctx, at, menu);
 }
 
-std::vector<Widgets::CMItem> CallButtons::replaceItems(int n)
+std::vector<Widgets::CMItem> CallButtons::replaceItems(Replace replace) const
 {
     std::vector<Widgets::CMItem> items;
     for (size_t i = 0; i < m_registry.size(); ++i) {
@@ -391,26 +395,32 @@ std::vector<Widgets::CMItem> CallButtons::replaceItems(int n)
         const CallButtonInfo& info = m_registry[i];
         items.emplace_back(
             info.title(),
-            [this, i, n] {
-                m_slots[size_t(n - 3)] = i;
-                TKD::TkdUIConfig& ui = TKD::TkdAppConfig::of(m_ctx).ui;
-                const QString id = m_registry[i].id;
-                if (n == 3) ui.setCallButton3(id);
-                if (n == 4) ui.setCallButton4(id);
-                if (n == 5) ui.setCallButton5(id);
-                ui.flush();
-                m_screen.rebuild();
+            [replace, i] {
+                if (replace) replace(i);
             },
-            info.icon(), MIState::enabled, Widgets::MIStyle::normal,
-            std::vector<Widgets::MIDecoration>{Widgets::MIDecoration::iconBackground});
+            info.icon());
     }
     return items;
 }
 
-int64_t CallButtons::showReplaceMenu(QPointF windowPos, int n)
+void CallButtons::replaceSlot(int n, size_t entry)
+{
+    if (n < 3 || n > 5 || entry >= m_registry.size()) return;
+    m_slots[size_t(n - 3)] = entry;
+    TKD::TkdUIConfig& ui = TKD::TkdAppConfig::of(m_ctx).ui;
+    const QString& id = m_registry[entry].id;
+    if (n == 3) ui.setCallButton3(id);
+    if (n == 4) ui.setCallButton4(id);
+    if (n == 5) ui.setCallButton5(id);
+    ui.flush();
+    m_screen.rebuild();
+}
+
+int64_t CallButtons::showReplaceMenu(QPointF windowPos, Replace replace)
 {
     return Widgets::OverlayLayer::showAt(m_ctx, windowPos,
-                                         new Widgets::ContextMenu(m_ctx, replaceItems(n), QString("Replace with:")));
+                                         new Widgets::ContextMenu(m_ctx, replaceItems(std::move(replace)),
+                                                                  QString("Replace with:")));
 }
 
 std::vector<Widgets::CMItem> CallButtons::audioItems()
@@ -441,11 +451,7 @@ int64_t CallButtons::showAudioOptions(QWidget* anchor)
 {
     std::vector<Widgets::CMItem> items = audioItems();
     if (!m_screen.isKeypadShown() || !anchor) return Widgets::ContextMenu::showUnder(m_ctx, std::move(items), anchor);
-    auto* menu = new Widgets::ContextMenu(m_ctx, std::move(items));
-    const QPointF topLeft = Widgets::OverlayLayer::toWindow(m_ctx, anchor, QPointF(0, 0));
-    const QSize size = menu->sizeHint();
-    const QPointF at(std::max(0.0, topLeft.x() - size.width()), std::max(0.0, topLeft.y() - size.height() - 10));
-    return Widgets::OverlayLayer::showAt(m_ctx, at, menu);
+    return showAboveLeft(anchor, anchor->rect(), new Widgets::ContextMenu(m_ctx, std::move(items)), 10);
 }
 
 } // namespace Tallik::Calls

@@ -21,6 +21,10 @@
 
 class QWidget;
 
+namespace Tallik::Widgets {
+class ContextMenu;
+}
+
 namespace TKD {
 class UiContext;
 }
@@ -54,13 +58,16 @@ public:
     QWidget* bottomButtons(const Widgets::CallScale& s);
     RoundCallButton* moreButton() const { return m_more; }
 
-    // The items of the More, replace (for a slot) and audio options menus as they read now.
+    // Told the registry index of the entry chosen in the replace menu.
+    using Replace = std::function<void(size_t entry)>;
+
+    // The items of the More, replace and audio options menus as they read now.
     std::vector<Widgets::CMItem> moreItems() const;
-    std::vector<Widgets::CMItem> replaceItems(int slot);
+    std::vector<Widgets::CMItem> replaceItems(Replace replace) const;
     std::vector<Widgets::CMItem> audioItems();
 
     int64_t showMore();
-    int64_t showReplaceMenu(QPointF windowPos, int slot);
+    int64_t showReplaceMenu(QPointF windowPos, Replace replace);
     int64_t showAudioOptions(QWidget* anchor);
     int64_t showSIS();
     Widgets::MIState transferState() const;
@@ -74,6 +81,10 @@ private:
     uint32_t shownFlags() const;
     void createButtons();
     QWidget* slotButton(int slot, const Widgets::CallScale& s);
+    // Puts the entry into slot 3, 4 or 5, stores its id under the slot's key, flushes and rebuilds.
+    void replaceSlot(int slot, size_t entry);
+    // Shows menu above rect (in anchor's coordinates), starting at its left edge, shiftY higher.
+    int64_t showAboveLeft(const QWidget* anchor, QRect rect, Widgets::ContextMenu* menu, double shiftY);
     void remember(int64_t overlayId);
     void showDevices(QWidget* anchor, bool video);
 
