@@ -153,13 +153,10 @@ void UGCAddContentButton::open(const std::shared_ptr<UGCPageViewContext>& contex
                                std::function<void(UserGeneratedContent::Ptr)> onCreated)
 {
     if (!context || !card) return;
-    context->getNavigator([context, card, onCreated](Utils::ViewController* stack) {
-        if (!stack) return;
-        auto screen = screenFor(context, card, true, [onCreated](UserGeneratedContentEditScreen::Outcome o) {
-            if (o && *o && onCreated) onCreated(**o);
-        });
-        if (screen) stack->pushPage(screen);
+    auto screen = screenFor(context, card, true, [onCreated](UserGeneratedContentEditScreen::Outcome o) {
+        if (o && *o && onCreated) onCreated(**o);
     });
+    if (screen) screen->push(context);
 }
 
 bool UGCAddContentButton::edit(const std::shared_ptr<UGCPageViewContext>& context,
@@ -171,9 +168,7 @@ bool UGCAddContentButton::edit(const std::shared_ptr<UGCPageViewContext>& contex
         if (o && onDecided) onDecided(*o);
     });
     if (!screen) return false;
-    context->getNavigator([screen](Utils::ViewController* stack) {
-        if (stack) stack->pushPage(screen);
-    });
+    screen->push(context);
     return true;
 }
 

@@ -1,5 +1,13 @@
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 
+#include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
+#include "Tallik/ProfileCards/UserGeneratedContentScreen.h"
+#include "Tallik/Utils/PageTitleLabel.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
+
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -10,6 +18,7 @@
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QGridLayout>
@@ -18,6 +27,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
+#include <QVBoxLayout>
 
 namespace Tallik::ProfileCards {
 
@@ -55,6 +65,73 @@ private:
 };
 
 } // namespace
+
+QString Common::titleOf(const QString& title)
+{
+    if (title.isEmpty()) return title;
+    return LinesLabel::elidedLines(title, KitFont::bold(Utils::PageTitleLabel::kPixelSize), kTitleWidth, kTitleLines)
+        .join('\n');
+}
+
+void Common::back(UserGeneratedContentScreen& screen, std::function<void()> saveAction,
+                  const std::function<bool()>& saveCondition)
+{
+    if (!saveCondition || !saveCondition()) {
+        screen.escape();
+        return;
+    }
+    std::weak_ptr<Utils::ViewPage> weak = screen.weak_from_this();
+    TallikConfirmDialog::Options options;
+    options.yesText = "Save";
+    options.noText = "No";
+    options.decline = [weak] {
+        if (auto p = std::static_pointer_cast<UserGeneratedContentScreen>(weak.lock())) p->escape();
+    };
+    TallikConfirmDialog::push(
+        screen.uiContext(),
+        [weak, saveAction = std::move(saveAction)] {
+            if (weak.lock() && saveAction) saveAction();
+        },
+        "Do you want to save it?", "You have unsaved changes", std::move(options));
+}
+
+QWidget* Common::_buildTitle(UserGeneratedContentScreen& screen, const QString& title, QWidget* actions,
+                             std::function<void()> saveAction, std::function<bool()> saveCondition)
+{
+    std::weak_ptr<Utils::ViewPage> weak = screen.weak_from_this();
+    QWidget* backButton = Button::roundBack(screen.uiContext(), [weak, saveAction = std::move(saveAction),
+                                                                 saveCondition = std::move(saveCondition)] {
+        if (auto p = std::static_pointer_cast<UserGeneratedContentScreen>(weak.lock()))
+            back(*p, saveAction, saveCondition);
+    });
+    auto* label = new Utils::PageTitleLabel(titleOf(title));
+    label->setObjectName("pageTitle");
+    return Utils::ViewController::titleBar(screen.titleType(), backButton, label,
+                                           Utils::ViewController::titleSlot(actions));
+}
+
+UserGeneratedContentEditFrame* Common::buildEditScreenScaffold(UserGeneratedContentScreen& screen, QWidget* body,
+                                                               std::function<void()> deleteAction,
+                                                               std::function<void()> saveAction,
+                                                               std::function<bool()> saveCondition,
+                                                               const QString& title)
+{
+    QWidget* titleRow = _buildTitle(screen, title, nullptr, saveAction, saveCondition);
+    return new UserGeneratedContentEditFrame(titleRow, body, screen.titleType(), std::move(deleteAction),
+                                             std::move(saveAction), std::move(saveCondition));
+}
+
+QWidget* Common::buildViewScreenScaffold(UserGeneratedContentScreen& screen, QWidget* body, const QString& title)
+{
+    auto* frame = new QWidget;
+    frame->setObjectName("ugcViewFrame");
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(_buildTitle(screen, title));
+    column->addWidget(Utils::ViewController::padded(screen.scrollContent(body), screen.titleType()), 1);
+    return frame;
+}
 
 QWidget* Common::buildLabel(const QString& text)
 {

@@ -3,7 +3,11 @@
 // from: section headings, the caption field (128 characters, "Enter something", a clear button
 // while it holds text), text fields, the add links ("+ Add link"), the switch rows, the red delete
 // buttons, a control with a delete button beside it, the three-column grid whose cells carry a
-// delete button in their top right corner, and the cards' Show more / Hide link.
+// delete button in their top right corner, and the cards' Show more / Hide link. Also the frames
+// of the card screens: the title row (the round back button, the title centred, the actions and a
+// space that balances the back button), the edit frame with Delete and Save, and the view frame.
+#include "Tallik/Utils/ViewPage.h"
+
 #include <QRgb>
 #include <QString>
 
@@ -19,8 +23,36 @@ class UiContext;
 
 namespace Tallik::ProfileCards {
 
+class UserGeneratedContentEditFrame;
+class UserGeneratedContentScreen;
+
 class UserGeneratedContentCommonWidgets {
 public:
+    // A title takes at most three lines of the title row's width between the back button and its
+    // balancing space, the last ending in an ellipsis when more follows.
+    static constexpr int kTitleLines = 3;
+    static constexpr int kTitleWidth = Utils::ViewPage::kContentWidth - 2 * (16 + 36);
+    static QString titleOf(const QString& title);
+
+    // The edit frame: the title row, body, then "Delete" (with a delete action) and "Save" (enabled
+    // while saveCondition holds and there is a save action), the row only with Delete or while
+    // saveCondition holds. Back asks about unsaved changes while saveCondition holds.
+    static UserGeneratedContentEditFrame* buildEditScreenScaffold(UserGeneratedContentScreen& screen, QWidget* body,
+                                                                  std::function<void()> deleteAction,
+                                                                  std::function<void()> saveAction,
+                                                                  std::function<bool()> saveCondition,
+                                                                  const QString& title);
+    // The view frame: the title row (back closes), then body scrolling.
+    static QWidget* buildViewScreenScaffold(UserGeneratedContentScreen& screen, QWidget* body, const QString& title);
+    // The title row of screen, in the kind of title bar of its area.
+    static QWidget* _buildTitle(UserGeneratedContentScreen& screen, const QString& title, QWidget* actions = nullptr,
+                                std::function<void()> saveAction = {}, std::function<bool()> saveCondition = {});
+    // Back from screen: while saveCondition holds, "You have unsaved changes" with "Save" (runs
+    // saveAction, which closes the page when the save ends) and "No" (closes with no value); else
+    // closes with no value.
+    static void back(UserGeneratedContentScreen& screen, std::function<void()> saveAction,
+                     const std::function<bool()>& saveCondition);
+
     static constexpr int kCaptionLength = 128;
     static constexpr int kGridColumns = 3;
     static constexpr int kDeleteSize = 24;

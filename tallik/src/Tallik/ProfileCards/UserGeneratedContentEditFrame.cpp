@@ -1,5 +1,6 @@
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
 
+#include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
 
 #include <QHBoxLayout>
@@ -9,16 +10,25 @@ namespace Tallik::ProfileCards {
 
 using namespace Widgets;
 
-UserGeneratedContentEditFrame::UserGeneratedContentEditFrame(QWidget* body, std::function<void()> deleteAction,
+UserGeneratedContentEditFrame::UserGeneratedContentEditFrame(QWidget* title, QWidget* body,
+                                                             Utils::ViewPageTitleType titleType,
+                                                             std::function<void()> deleteAction,
                                                              std::function<void()> saveAction,
                                                              std::function<bool()> saveCondition, QWidget* parent)
     : QWidget(parent),
       m_deleteAction(std::move(deleteAction)),
       m_saveAction(std::move(saveAction)),
-      m_saveCondition(std::move(saveCondition))
+      m_saveCondition(std::move(saveCondition)),
+      m_title(title)
 {
     setObjectName("ugcEditFrame");
-    auto* column = new QVBoxLayout(this);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+    if (title) frame->addWidget(title);
+    auto* content = new QWidget;
+    frame->addWidget(Utils::ViewController::padded(content, titleType), 1);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(16);
     column->addWidget(body, 1);

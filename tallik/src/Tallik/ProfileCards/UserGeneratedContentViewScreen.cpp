@@ -2,16 +2,13 @@
 
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
-#include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QFont>
-#include <QKeySequence>
 #include <QLabel>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace Tallik::ProfileCards {
@@ -19,7 +16,7 @@ namespace Tallik::ProfileCards {
 using Kind = UserGeneratedContent::Kind;
 
 UserGeneratedContentViewScreen::UserGeneratedContentViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card)
-    : ViewPage(true), m_ctx(ctx), m_card(std::move(card))
+    : UserGeneratedContentScreen(ctx, nullptr), m_card(std::move(card))
 {}
 
 std::shared_ptr<UserGeneratedContentViewScreen> UserGeneratedContentViewScreen::create(TKD::UiContext& ctx,
@@ -40,16 +37,8 @@ bool UserGeneratedContentViewScreen::push(const std::shared_ptr<UGCPageViewConte
     if (!context) return false;
     auto screen = create(context->uiContext(), card);
     if (!screen) return false;
-    context->getNavigator([screen](Utils::ViewController* stack) {
-        if (stack) stack->pushPage(screen, true);
-    });
+    screen->push(context);
     return true;
-}
-
-QString UserGeneratedContentViewScreen::titleOf(const QString& caption)
-{
-    if (caption.isEmpty()) return caption;
-    return Widgets::LinesLabel::elidedLines(caption, Widgets::KitFont::bold(20), kTitleWidth, kTitleLines).join('\n');
 }
 
 QString UserGeneratedContentViewScreen::title() const
@@ -62,7 +51,7 @@ QString UserGeneratedContentViewScreen::title() const
     }
 }
 
-QWidget* UserGeneratedContentViewScreen::createWidget(Utils::ViewController&, QWidget* parent)
+QWidget* UserGeneratedContentViewScreen::buildScreen(QWidget*)
 {
     auto* body = new QWidget;
     body->setObjectName("ugcViewScreen");
@@ -71,14 +60,7 @@ QWidget* UserGeneratedContentViewScreen::createWidget(Utils::ViewController&, QW
     column->setSpacing(16);
     addEntries(column);
     column->addStretch(1);
-    QWidget* page = scrollContent(body, parent);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), page);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
-    QObject::connect(esc, &QShortcut::activated, page, [weak] {
-        if (auto p = weak.lock()) p->popPage();
-    });
-    return page;
+    return UserGeneratedContentCommonWidgets::buildViewScreenScaffold(*this, body, title());
 }
 
 void UserGeneratedContentDocumentsViewScreen::addEntries(QVBoxLayout* column)

@@ -1,10 +1,10 @@
 #pragma once
 // Tallik::ProfileCards::UserGeneratedContentViewScreen: the full list of a documents or links card
 // (every entry in the large form) or the whole memo, titled by the card's caption; opened when a
-// card's half-width form cannot show all. Escape and back close it. Each kind has its screen
-// (documents, links, memo); push opens the one of the card's kind.
-#include "Tallik/ProfileCards/UserGeneratedContent.h"
-#include "Tallik/Utils/ViewPage.h"
+// card's half-width form cannot show all, in the view frame. Escape and back close it with no
+// value. Each kind has its screen (documents, links, memo); push opens the one of the card's kind.
+#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/ProfileCards/UserGeneratedContentScreen.h"
 
 #include <memory>
 
@@ -16,32 +16,29 @@ class UiContext;
 
 namespace Tallik::ProfileCards {
 
-class UGCPageViewContext;
-
-class UserGeneratedContentViewScreen : public Utils::ViewPage {
+class UserGeneratedContentViewScreen : public UserGeneratedContentScreen {
 public:
     static constexpr int kMemoLines = 200;
-    // The caption as the title: at most three lines of the title row's width between the back
-    // button and its balancing space, the last ending in an ellipsis when more follows.
-    static constexpr int kTitleLines = 3;
-    static constexpr int kTitleWidth = Utils::ViewPage::kContentWidth - 2 * (16 + 36);
-    static QString titleOf(const QString& caption);
+    // The caption as the title, as the title row shows it.
+    static constexpr int kTitleLines = UserGeneratedContentCommonWidgets::kTitleLines;
+    static constexpr int kTitleWidth = UserGeneratedContentCommonWidgets::kTitleWidth;
+    static QString titleOf(const QString& caption) { return UserGeneratedContentCommonWidgets::titleOf(caption); }
 
     // The screen of card's kind; none for a kind without one.
     static std::shared_ptr<UserGeneratedContentViewScreen> create(TKD::UiContext& ctx, UserGeneratedContent::Ptr card);
     // Pushes the screen of card on the context's navigator; false without a context or a screen.
     static bool push(const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card);
+    using UserGeneratedContentScreen::push;
 
     QString title() const override;
-    QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) final;
     const UserGeneratedContent::Ptr& content() const { return m_card; }
 
 protected:
     UserGeneratedContentViewScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card);
+    QWidget* buildScreen(QWidget* parent) final;
     // The entries of the card, one under the other.
     virtual void addEntries(QVBoxLayout* column) = 0;
 
-    TKD::UiContext& m_ctx;
     UserGeneratedContent::Ptr m_card;
 };
 

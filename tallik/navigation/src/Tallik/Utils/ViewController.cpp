@@ -212,34 +212,47 @@ QWidget* ViewController::createWidget(QWidget* context)
     }
     QWidget* body = top.createWidget(*this, context);
     if (!top.withPadding()) return body;
-    auto* padded = new QWidget(context);
-    auto* layout = new QVBoxLayout(padded);
-    layout->setContentsMargins(0, top.titleType() == ViewPageTitleType::small ? 16 : 30, 0, 10);
+    return padded(body, top.titleType(), context);
+}
+
+QWidget* ViewController::padded(QWidget* body, ViewPageTitleType type, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, type == ViewPageTitleType::small ? 16 : 30, 0, 10);
     layout->addWidget(body);
-    return padded;
+    return box;
 }
 
 QWidget* ViewController::buildTitle(ViewPageTitleType type, QWidget* parent)
 {
     ViewPage& top = *currentPage();
+    QWidget* left = titleSlot(top.leftButton(parent));
+    QWidget* right = titleSlot(top.rightButton(parent));
+    QWidget* label = nullptr;
+    if (type != ViewPageTitleType::tiny) {
+        label = new PageTitleLabel(top.title());
+        label->setObjectName("pageTitle");
+    }
+    QFrame* bar = titleBar(type, left, label, right, parent);
+    m_titlePage = &top;
+    m_titleBar = bar;
+    m_titleLeft = left;
+    m_titleRight = right;
+    return bar;
+}
+
+QFrame* ViewController::titleBar(ViewPageTitleType type, QWidget* left, QWidget* title, QWidget* right, QWidget* parent)
+{
     auto* bar = new QFrame(parent);
     bar->setObjectName("titleBar");
     auto* row = new QHBoxLayout;
     row->setObjectName("titleRow");
     row->setSpacing(0);
-    QWidget* left = titleSlot(top.leftButton(bar));
-    QWidget* right = titleSlot(top.rightButton(bar));
-    m_titlePage = &top;
-    m_titleBar = bar;
-    m_titleLeft = left;
-    m_titleRight = right;
-    const QString title = top.title();
     row->addWidget(left);
-    if (type != ViewPageTitleType::tiny) {
+    if (title) {
         row->addStretch(1);
-        auto* label = new PageTitleLabel(title);
-        label->setObjectName("pageTitle");
-        row->addWidget(label);
+        row->addWidget(title);
     }
     row->addStretch(1);
     row->addWidget(right);
@@ -274,9 +287,10 @@ QWidget* ViewController::createWidgetWithTitle(QWidget* context, ViewPageTitleTy
 {
     ViewPage& top = *currentPage();
     m_titlePage = nullptr;
-    if (top.hideTitleBar()) return createWidget(context);
     const ViewPageTitleType fixed = top.fixPageTitleType(type);
+    // A page that draws its own title bar still takes the area's kind of bar.
     top.setTitleType(fixed);
+    if (top.hideTitleBar()) return createWidget(context);
     auto* column = new QWidget(context);
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);

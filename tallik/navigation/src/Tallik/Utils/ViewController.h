@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QFrame;
+
 namespace TKD {
 class UiContext;
 }
@@ -68,13 +70,19 @@ public:
     QWidget* createWidget(QWidget* context);
     QWidget* createWidgetWithTitle(QWidget* context, ViewPageTitleType type = ViewPageTitleType::full);
     QWidget* buildTitle(ViewPageTitleType type, QWidget* parent);
+    // A title bar of the kind: left, the title centred (none: no title), right; "titleRow" holds them.
+    static QFrame* titleBar(ViewPageTitleType type, QWidget* left, QWidget* title, QWidget* right,
+                            QWidget* parent = nullptr);
+    // An empty slot as wide as a title-bar button where there is none.
+    static QWidget* titleSlot(QWidget* button);
+    // body with the page padding under a title bar of the kind.
+    static QWidget* padded(QWidget* body, ViewPageTitleType type, QWidget* parent = nullptr);
     void dispose();
     QWidget* context() const { return m_context; }
     // Expires when the controller goes.
     std::weak_ptr<char> aliveToken() const { return m_alive; }
 
 private:
-    static QWidget* titleSlot(QWidget* button);
     void retireTop();
     void deactivatePages();
 
