@@ -337,6 +337,13 @@ TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
     EXPECT_EQ(static_cast<QLabel*>(named(*panelRow, "confShareLabel"))->text(), "Stop sharing");
     click(named(*panelRow, "confShareButton"));
     EXPECT_EQ(count("tkd_csb_stopScreenShaering"), 1u);
+    // The call session's own line: "Stop screensharing for call <handle> is: <session id>".
+    std::vector<std::string> stops;
+    for (const TKDFake::LogLine& l : fake().logs())
+        if (l.text.rfind("Stop screensharing", 0) == 0) stops.push_back(l.level + " " + l.text);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_EQ(stops[0].rfind("event Stop screensharing for call 0x", 0), 0u) << stops[0];
+    EXPECT_NE(stops[0].find(" is: 5"), std::string::npos) << stops[0];
     QWidget* chevron = named(*panelRow, "confShareMenu")->findChildren<QWidget*>().value(0);
     click(chevron);
     EXPECT_EQ(seen, (std::vector<std::string>{"share confShare 5", "menu", "share confShare 5"}));
@@ -349,6 +356,23 @@ TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
 
     click(named(*screen()->controlPanel(), "confLeaveButton"));
     EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+}
+
+// A state change of the local participant reads its record again by the local call id, also
+// when the event carries no native record.
+TEST_F(ConfPanelTest, TheLocalParticipantsStateChangeRereadsItsRecordByItsCallId)
+{
+    auto micLabel = [this] {
+        auto* l = static_cast<QLabel*>(named(*screen()->controlPanel(), "confMuteLabel"));
+        return l ? l->text() : QString();
+    };
+    EXPECT_EQ(micLabel(), "Mute");
+    call->participants[0].state = 0x08 | 0x02; // the host muted the local user
+    call->link()->onParticipantStateChanged(call->index(), 1, nullptr);
+    EXPECT_EQ(micLabel(), "Unmute");
+    call->participants[0].state = 0x08;
+    call->link()->onParticipantStateChanged(call->index(), 1, nullptr);
+    EXPECT_EQ(micLabel(), "Mute") << "the record still names the local participant";
 }
 
 TEST_F(ConfPanelTest, AChatCallOnHoldAsksForItsAvatarsOnce)

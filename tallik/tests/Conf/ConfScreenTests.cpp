@@ -452,7 +452,31 @@ TEST_F(ConfScreenTest, TheCameraWaitsWhileTheBackgroundPluginUpdatesForAnEffect)
     pressVideo();
     EXPECT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
     clock->advance(0);
+    // The dialog frame titled "Please try later" with the plug-in's text, not the warning card.
+    auto shownDialogs = [this] {
+        std::vector<Tallik::Widgets::DialogWidget*> out;
+        for (auto* d : window->findChildren<Tallik::Widgets::DialogWidget*>("confVBUpdating"))
+            if (d->isVisible()) out.push_back(d);
+        return out;
+    };
+    auto dialogs = shownDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0]->findChild<QLabel*>("dialogTitle")->text(), "Please try later");
+    EXPECT_EQ(dialogs[0]->findChild<QLabel*>("confVBUpdatingText")->text(),
+              "Virtual background plugin is updating now. Please wait for update finished or turn off virtual "
+              "background in video settings.");
+    EXPECT_TRUE(childrenOf<Tallik::Widgets::TallikWarningDialog>(*window).empty());
     grab(*window, "conf-screen-vb-updating");
+    // With the camera on the same.
+    QTest::mouseClick(dialogs[0]->closeButton(), Qt::LeftButton);
+    clock->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(shownDialogs().empty());
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kCameraOn);
+    pressVideo();
+    clock->advance(0);
+    EXPECT_EQ(callsOf("tkd_csb_turnWebCam").size(), 1u);
+    EXPECT_EQ(shownDialogs().size(), 1u);
 }
 
 // With no camera the video button says so and asks the native side for nothing (it would only log

@@ -6,6 +6,7 @@
 #include "Tallik/Conf/Sis/SISAppsView.h"
 #include "Tallik/Conf/Sis/SISPanel.h"
 #include "Tallik/Conf/Sis/SISPanelsView.h"
+#include "Tallik/Conf/Sis/SISPreview.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "UiSupport/UiFixture.h"
 
@@ -15,6 +16,7 @@
 
 #include <deque>
 #include <map>
+#include <utility>
 
 using namespace Tallik::Conf::Sis;
 
@@ -334,4 +336,76 @@ TEST_F(ShareSelection, EachWindowShowsItsApplicationsIconOnceTheLoaderHasIt)
     grab(*view, "share-selection-apps-icons");
     view.reset();
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_ai_destroy"), 3u) << "the loaders go with the view";
+}
+
+// A monitor's picture stands in its box at the tiles' texture size, centred, fractions kept.
+TEST_F(ShareSelection, ThePreviewsPictureTakesTheTilesTextureSizeCentredInItsBox)
+{
+    struct Case {
+        QSize box, monitor;
+        QRectF picture;
+    };
+    const Case cases[] = {
+        {{144, 81}, {1920, 1080}, {0, 0, 144, 81}},
+        {{144, 81}, {1280, 1024}, {21.375, 0, 101.25, 81}},
+        {{300, 206}, {1920, 1080}, {0, 18.625, 300, 168.75}},
+        {{300, 206}, {0, 0}, {0, 0, 300, 206}},
+    };
+    for (const Case& c : cases) {
+        SISPreview preview(ctx(), c.box, c.monitor, 7);
+        EXPECT_EQ(preview.pictureRect(), c.picture) << c.monitor.width() << "x" << c.monitor.height();
+    }
+}
+
+// A new picture of the selected monitor is painted again, though no list of the page changed.
+TEST_F(ShareSelection, TheSelectedMonitorsPreviewIsRepaintedForEachNewPicture)
+{
+    bool newPicture = false;
+    TKD_FAKE_ON(tkd_dcb_refreshPreview, [&newPicture](tkd_dcb*) { return int32_t(std::exchange(newPicture, false)); });
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    view.resize(720, 480);
+    view.show();
+    clock().advance(SISAppsView::kItemsMs);
+    view.clickItem(0, 11);
+    turn();
+    QWidget* preview = view.findChild<QWidget*>("sis.preview");
+    ASSERT_NE(preview, nullptr);
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    preview->installEventFilter(&paints);
+    // Counted as the timer runs, before the event loop could deliver a paint asked for earlier.
+    clock().advance(SISAppsView::kPreviewMs);
+    EXPECT_EQ(paints.count, 0) << "no new picture, nothing painted";
+    newPicture = true;
+    clock().advance(SISAppsView::kPreviewMs);
+    EXPECT_EQ(paints.count, 1);
+    turn();
+    EXPECT_EQ(view.findChildren<QWidget*>("sis.preview"), QList<QWidget*>{preview}) << "the page's widgets stay";
+}
+
+// Without a monitor the left column, "Autoshare new items" with it, is not there.
+TEST_F(ShareSelection, WithoutAMonitorThePageHasNoLeftColumn)
+{
+    TKD_FAKE_ON(tkd_dcb_monitorsCount, [](tkd_dcb*) { return uint32_t(0); });
+    auto session = call();
+    auto view = std::make_unique<SISAppsView>(ctx(), session, [] {});
+    onWhite(*view);
+    view->resize(720, 480);
+    view->show();
+    turn();
+    EXPECT_EQ(view->findChild<QWidget*>("sis.autoshare"), nullptr);
+    EXPECT_EQ(view->findChild<QWidget*>("sis.noPreview"), nullptr);
+    EXPECT_FALSE(view->isShareEnabled());
+    grab(*view, "share-selection-apps-no-monitor");
+    view.reset();
+    TKD_FAKE_ON(tkd_dcb_monitorsCount, [this](tkd_dcb* h) { return uint32_t(of(h).monitors.size()); });
+    SISAppsView withMonitors(ctx(), session, [] {});
+    EXPECT_NE(withMonitors.findChild<QWidget*>("sis.autoshare"), nullptr);
 }

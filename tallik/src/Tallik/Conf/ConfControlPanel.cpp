@@ -12,6 +12,9 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
@@ -50,17 +53,6 @@ QWidget* separator()
     return s;
 }
 
-// The call's own share stops; an empty session only logs.
-void stopScreenSharing(TKD::UiContext& ctx, const std::shared_ptr<TkdCallSessionImpl>& call)
-{
-    if (!call->isValid()) {
-        ctx.log.panic("Can't stop screensharing for nil call");
-        return;
-    }
-    ctx.log.event("Stop screensharing for call " + call->sessionId());
-    ctx.csb.stopScreenShaering(call->handle());
-}
-
 // The window's media devices, for a menu whose media settings no conference screen owns.
 struct PanelDevices {
     explicit PanelDevices(TKD::UiContext&) {}
@@ -94,6 +86,25 @@ std::function<void(QWidget*)> deviceMenu(TKD::UiContext& ctx, TKD::TkdMediaDevic
 bool isVBEffect(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String("none");
+}
+
+// The dialog of a camera that waits for the virtual-background plug-in's update.
+void showTryLater(TKD::UiContext& ctx)
+{
+    auto* body = new QWidget;
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(16, 16, 16, 16);
+    QLabel* text = Widgets::KitLabel::make(ConfControlPanel::kVBUpdating, Widgets::KitFont::regular(16),
+                                           QColor::fromRgba(Widgets::KitColors::darkText));
+    text->setObjectName("confVBUpdatingText");
+    text->setWordWrap(true);
+    v->addWidget(text);
+    Widgets::DialogWidgetOptions o;
+    o.width = 400;
+    o.height = -1;
+    auto* dialog = new Widgets::DialogWidget(ctx, body, "Please try later", o);
+    dialog->setObjectName("confVBUpdating");
+    Widgets::OverlayLayer::showDialog(ctx, dialog);
 }
 
 // The panel button's column with its optional chevron, level indicator and top badges.
@@ -260,7 +271,8 @@ void ConfControlPanel::onSessionStateChanged()
 void ConfControlPanel::onParticipantStateChanged(uint32_t participantId, tkd_cp* participant)
 {
     if (participantId != m_local.participantId) return;
-    m_local = TKD::TkdParticipantInfo::load(m_ctx, participant);
+    // Read again by the local call id, as the fix-up does: the event's record may be absent.
+    m_local = m_call->participant4CallID(m_call->state().voipSessionId);
     rebuild();
 }
 
@@ -440,10 +452,9 @@ QWidget* ConfControlPanel::buildPanel()
             [this, call](QWidget* anchor) {
                 if (auto& menu = ConfViews::of(m_ctx).showShareMenu)
                     menu(
-                        anchor, [this, anchor] { showSIS(anchor); },
-                        [c = &m_ctx, call] { stopScreenSharing(*c, call); });
+                        anchor, [this, anchor] { showSIS(anchor); }, [call] { call->stopScreenSharing(); });
             },
-            [c = &m_ctx, call] { stopScreenSharing(*c, call); }, "share.svg", "confShare", nullptr, kDark));
+            [call] { call->stopScreenSharing(); }, "share.svg", "confShare", nullptr, kDark));
     } else {
         auto anchor = std::make_shared<QPointer<QWidget>>();
         QWidget* share = panelButton(
@@ -585,10 +596,7 @@ QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TK
         deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput, c, ms),
         [cx, c, ms, on] {
             if (cx->main.vbl_isLoadingTillSuccess() == 1 && ms && isVBEffect(ms->currentVirtualBackgroundEffect())) {
-                Widgets::TallikWarningDialog::show(*cx,
-                                                   "Virtual background plugin is updating now. Please wait for update "
-                                                   "finished or turn off virtual background in video settings.",
-                                                   "Please try later");
+                showTryLater(*cx);
                 return;
             }
             // With no camera the native side keeps the camera off and says so only in its log.

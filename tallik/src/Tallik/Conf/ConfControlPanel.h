@@ -39,6 +39,8 @@ public:
     // How far from the muted hint's left edge its arrow points down.
     static constexpr qreal kHintArrowOffset = 16;
     static constexpr const char* kMutedHint = "You are muted. Press and hold\n\u201Cspace\u201D to say something.";
+    static constexpr const char* kVBUpdating = "Virtual background plugin is updating now. Please wait for update "
+                                               "finished or turn off virtual background in video settings.";
 
     ConfControlPanel(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* ms, QWidget* parent = nullptr);
     ~ConfControlPanel() override;

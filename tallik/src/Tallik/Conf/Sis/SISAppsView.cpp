@@ -109,7 +109,10 @@ SISAppsView::SISAppsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     m_dc->refreshPreview();
     rebuild();
     m_previewTimer = ctx.scheduler().every(kPreviewMs, [this] {
-        if (m_dc->refreshPreview()) rebuild(true);
+        if (!m_dc->refreshPreview()) return;
+        // A new picture changes none of the lists: the preview is painted again in place, now.
+        if (m_preview) m_preview->repaint();
+        rebuild(true);
     });
     m_itemsTimer = ctx.scheduler().every(kItemsMs, [this] { requestAll(); });
 }
@@ -205,12 +208,15 @@ void SISAppsView::rebuild(bool whenChanged)
         if (m.index == m_selected) selected = &m;
 
     clearLayout(m_left);
+    m_preview = nullptr;
+    // The left column stands only while there is a monitor.
     if (!monitors.empty()) {
         if (selected) {
             auto* preview = new SISPreview(m_ctx, QSize(300, 206), QSize(int(selected->width), int(selected->height)),
                                            selected->textureId);
             preview->setObjectName("sis.preview");
             m_left->addWidget(preview);
+            m_preview = preview;
         } else {
             QLabel* none = KitLabel::make(kNoPreview, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
             none->setObjectName("sis.noPreview");
@@ -218,16 +224,16 @@ void SISAppsView::rebuild(bool whenChanged)
             none->setAlignment(Qt::AlignCenter);
             m_left->addWidget(none);
         }
+        QWidget* autoshare = CheckBox::withRightLabel(
+            m_ctx, Qt::AlignLeft, shown.newWindows,
+            [this](bool on) {
+                m_dc->setSelectNewWindows(on);
+                rebuild();
+            },
+            "Autoshare new items");
+        autoshare->setObjectName("sis.autoshare");
+        m_left->addWidget(autoshare);
     }
-    QWidget* autoshare = CheckBox::withRightLabel(
-        m_ctx, Qt::AlignLeft, shown.newWindows,
-        [this](bool on) {
-            m_dc->setSelectNewWindows(on);
-            rebuild();
-        },
-        "Autoshare new items");
-    autoshare->setObjectName("sis.autoshare");
-    m_left->addWidget(autoshare);
     m_left->addStretch(1);
 
     clearLayout(m_right);

@@ -10,6 +10,7 @@
 #include "TKD/TkdDisplayCapture.h"
 #include "Tallik/Utils/AppIconsCache.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -77,6 +78,8 @@ private:
     TKD::Scheduler::Id m_itemsTimer = 0;
     int m_selected = -1;
     std::optional<Shown> m_shown;
+    // The selected monitor's preview, repainted when the native side has a new picture.
+    QPointer<QWidget> m_preview;
     QVBoxLayout* m_left = nullptr;
     QVBoxLayout* m_right = nullptr;
     QVBoxLayout* m_bottom = nullptr;

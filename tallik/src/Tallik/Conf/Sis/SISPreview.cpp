@@ -1,6 +1,7 @@
 #include "Tallik/Conf/Sis/SISPreview.h"
 
 #include "Tallik/Conf/ConfTextures.h"
+#include "Tallik/Conf/VideoSlot.h"
 
 #include <QPainter>
 
@@ -13,24 +14,23 @@ SISPreview::SISPreview(TKD::UiContext& ctx, QSize box, QSize monitor, int64_t te
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-QSize SISPreview::fitted(QSize box, QSize monitor)
+QRectF SISPreview::pictureRect() const
 {
-    if (monitor.width() <= 0 || monitor.height() <= 0) return box;
-    return monitor.scaled(box, Qt::KeepAspectRatio);
+    const QSizeF s = VideoSlot::calcTextureSize(width(), height(), m_monitor.width(), m_monitor.height());
+    return {QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s};
 }
 
 void SISPreview::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const QSize s = pictureSize();
-    const QRect r(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s);
+    const QRectF r = pictureRect();
     const QImage frame = ConfTextures::of(m_ctx).frame(m_textureId);
     if (frame.isNull()) {
         p.fillRect(r, QColor(0x2B, 0x2F, 0x3A));
         return;
     }
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRectF(r), frame);
+    p.drawImage(r, frame);
 }
 
 } // namespace Tallik::Conf::Sis

@@ -1,7 +1,9 @@
 #pragma once
 // Tallik::Conf::Sis::SISPreview: the box of a monitor's live preview in the share selection: the
-// monitor's picture fitted (aspect kept) and centred in the box; the texture id names the
-// registered preview, drawn from the window's textures (a dark fill while it has no frame).
+// monitor's picture at the tiles' texture size for the box (VideoSlot::calcTextureSize), centred;
+// the texture id names the registered preview, drawn from the window's textures (a dark fill
+// while it has no frame).
+#include <QRectF>
 #include <QSize>
 #include <QWidget>
 
@@ -17,10 +19,9 @@ class SISPreview : public QWidget {
 public:
     SISPreview(TKD::UiContext& ctx, QSize box, QSize monitor, int64_t textureId, QWidget* parent = nullptr);
 
-    // The monitor's size fitted into box with its aspect kept.
-    static QSize fitted(QSize box, QSize monitor);
     int64_t textureId() const { return m_textureId; }
-    QSize pictureSize() const { return fitted(size(), m_monitor); }
+    // Where the picture stands in the box.
+    QRectF pictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
