@@ -17,19 +17,13 @@
 
 namespace Qorvane {
 
-namespace {
-
-// The decimal number a node's name begins with ("%u:%s"); 0 when it begins otherwise or the
-// number does not fit 32 bits.
-uint32_t leadingNumber(const char* text)
+uint32_t AClient::leadingNumber(const char* text)
 {
     if (!text) return 0;
     uint32_t number = 0;
     const char* end = text + std::strlen(text);
     return std::from_chars(text, end, number).ec == std::errc() ? number : 0;
 }
-
-} // namespace
 
 AClient::AClient(ASIO::EventLoop& loop, DP::Net::SessionMgr* sessions)
     : m_loop(loop),

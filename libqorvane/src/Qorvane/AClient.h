@@ -45,6 +45,9 @@ public:
     // Takes the stream out of the list; a local stream's DP stream is stopped on the server.
     void removeStream(ADPStream* stream);
     ADPStream* findStream(const std::string& name) const;
+    // The decimal number a node's or stream's name begins with ("%u:%s", "%u"); 0 when it begins
+    // otherwise or the number does not fit 32 bits.
+    static uint32_t leadingNumber(const char* text);
     // Any thread: the stream's holders other than the list let it go; onUnusedStream runs on the
     // loop while the link still names the client.
     static void postUnusedStream(std::shared_ptr<ClientLink> link, ASIO::EventLoop& loop, ADPStream* stream);

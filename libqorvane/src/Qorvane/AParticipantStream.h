@@ -32,7 +32,8 @@ protected:
 
     // The presenter announced its painter (0: none).
     virtual void setRemotePainterID(uint32_t id);
-    virtual void app_onScreenDecoded() {}
+    // A complete picture was decoded (decoder().image()); every viewer shows it its own way.
+    virtual void app_onScreenDecoded() = 0;
     virtual void app_onCursorPositions(const uint8_t*, uint32_t) {}
     virtual void app_onAppData(const uint8_t*, uint32_t) {}
     virtual void app_onProperty(uint32_t, const uint8_t*, uint32_t) {}

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 using QorvaneTest::FakeStream;
 using QorvaneTest::Packet;
@@ -32,10 +33,12 @@ public:
     using AParticipantStream::painterChangedSinceFlush;
     int changes = 0;
     int painterChanges = 0;
+    int pictures = 0;
     // (painter id, width, height, background) of every resizePainter.
     std::vector<std::array<uint32_t, 4>> resizes;
 
 protected:
+    void app_onScreenDecoded() override { ++pictures; }
     void app_onWhiteBoardChanged() override { ++changes; }
     void painterChanged() override { ++painterChanges; }
     void resizePainter(uint32_t id, int32_t width, int32_t height, uint32_t background) override
@@ -103,6 +106,20 @@ TEST_F(ParticipantStreamTest, ACommitTakesEffectWithThePictureThatShowsIt)
     viewer->onStreamData();
     EXPECT_EQ(viewer->painter()->hostState(), (WhiteBoard::State{1, 2}));
     EXPECT_EQ(viewer->changes, 1);
+    viewer->attachQVStream(nullptr);
+}
+
+// The role decodes; what a decoded picture becomes is the viewer's alone: the role has no body
+// for it, so no viewer can leave it out.
+TEST_F(ParticipantStreamTest, EachDecodedPictureGoesToTheViewerThatMustShowIt)
+{
+    static_assert(std::is_abstract_v<Qorvane::AParticipantStream>);
+    showFirstPicture(7);
+    EXPECT_EQ(viewer->pictures, 1);
+    enc.encode(picture, true, true);
+    for (auto& p : presenter.packets) stream->incoming.push_back(p);
+    viewer->onStreamData();
+    EXPECT_EQ(viewer->pictures, 2);
     viewer->attachQVStream(nullptr);
 }
 

@@ -413,6 +413,23 @@ TEST(DPConnectorText, ProxyTextAndIPv6Mapping)
     EXPECT_EQ(DPConnector::mapToIPv6("64:ff9b::", "dp.example"), "");
 }
 
+// What the gateway's handshake names as its host: an IPv6 literal keeps its brackets, or the
+// port that follows would read as part of the address.
+TEST(DPConnectorText, GatewayEndpoint)
+{
+    const struct {
+        const char* url;
+        const char* endpoint;
+    } cases[] = {
+        {"https://[2001:db8::1]/gw/", "[2001:db8::1]:443"},
+        {"ws://[::1]:8080/", "[::1]:8080"},
+        {"WSS://gw.example/s/", "gw.example:443"},
+        {"http://10.0.0.1/", "10.0.0.1:80"},
+        {"ws://gw.example:8443/", "gw.example:8443"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(DPConnector::gatewayEndpoint(k.url), k.endpoint) << k.url;
+}
+
 TEST(DPConnectorText, MadeAndDestroyedAtTheSecondMemoryLevel)
 {
     TestSupport::LogCapture log;

@@ -3,6 +3,8 @@
 #include "RecordingAgent.h"
 
 #include "ASIO/EventLoop.h"
+#include "DP/Net/Data.h"
+#include "DP/Net/QVStream.h"
 #include "DP/Net/SessionImpl.h"
 #include "DP/Net/SessionMgr.h"
 #include "Qorvane/StdTaskThread.h"
@@ -22,6 +24,37 @@ namespace {
 
 using qv::SSE::Engine;
 using TestSupport::pumpUntil;
+
+// An engine whose remote-stream hook a test may call.
+class OpenEngine : public Engine {
+public:
+    using Engine::createStream;
+    using Engine::Engine;
+};
+
+// The handle of a remote DP stream of a given name that carries nothing.
+class NamedStream : public DP::Net::QVStream {
+public:
+    explicit NamedStream(std::string name) : QVStream(1, 2, 3), m_name(std::move(name)) {}
+    const char* getName() override { return m_name.c_str(); }
+    uint32_t getDelay() override { return 0; }
+    uint32_t getSentFrames() override { return 0; }
+    bool hasReadySubscriber() override { return false; }
+    bool hasMeta() override { return false; }
+    void sendMeta(const uint8_t*, uint32_t) override {}
+    void sendBlock(uint16_t, const uint8_t*, uint32_t) override {}
+    bool flush() override { return false; }
+    void sendAppData(const uint8_t*, uint32_t) override {}
+    void sendProperty(const uint8_t*, uint32_t, uint32_t) override {}
+    void sendLatestData(const uint8_t*, uint32_t) override {}
+    void sendRData(uint32_t, uint32_t, const uint8_t*, uint32_t, bool) override {}
+    void rewind() override {}
+    RefObj::Ptr<DP::Net::Data> getNextData() override { return {}; }
+    RefObj::Ptr<DP::Net::Data> getNextRData() override { return {}; }
+
+private:
+    std::string m_name;
+};
 
 } // namespace
 
@@ -220,4 +253,30 @@ TEST_F(EngineTest, AParticipantStreamNobodyHoldsAnyMoreLeavesTheClientWhenNoDPSt
     // The broadcaster's next share gets a stream of its own.
     engine->setBroadcaster(7, 0);
     EXPECT_EQ(engine->streamCount(), 1u);
+}
+
+// A remote stream's broadcaster is the number its name begins with, read as node names are: no
+// blanks or signs before it, and nothing that needs more than 32 bits.
+TEST_F(EngineTest, ARemoteStreamsBroadcasterIsTheNumberItsNameBeginsWith)
+{
+    qv::SSE::EngineSetup setup;
+    setup.loop = &loop;
+    setup.sessions = &mgr;
+    setup.codecThread = codec;
+    auto open = RefObj::Ptr<OpenEngine>::adopt(new OpenEngine(std::make_shared<qv::SBCInfo>(), setup));
+    const struct {
+        const char* name;
+        uint32_t broadcaster;
+    } cases[] = {{"7", 7}, {"4294967295", 4294967295u}, {"12x", 12}, {" 7", 0}, {"+7", 0}, {"-7", 0},
+                 {"4294967303", 0}, {"", 0}};
+    for (const auto& k : cases) {
+        RefObj::Ptr<Qorvane::ADPStream> s = open->createStream(new NamedStream(k.name), 2);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->name(), k.name);
+        EXPECT_EQ(static_cast<qv::SSE::ParticipantStream*>(s.get())->broadcasterId(), k.broadcaster) << k.name;
+        s->attachQVStream(nullptr);
+    }
+    open->syncThreads();
+    TestSupport::drain(loop);
+    open = nullptr;
 }

@@ -139,6 +139,12 @@ std::string DPConnector::mapToIPv6(const std::string& prefix, const std::string&
     return prefix + Utils::format("%x%02x:%x%02x", b[0], b[1], b[2], b[3]);
 }
 
+std::string DPConnector::gatewayEndpoint(const std::string& gatewayUrl)
+{
+    const Protocols::HTTP::URL url(gatewayUrl);
+    return Utils::format("%s:%u", url.host.str().c_str(), url.getPort());
+}
+
 void DPConnector::start(const Target& target)
 {
     m_target = target;
@@ -223,7 +229,7 @@ Utils::Result<void, SSE::Error> DPConnector::Channel::connect(const RefObj::Ptr<
                                                                          : GWTransport::Bandwidth;
         const std::string path = url.pathAndQuery.empty() ? std::string("/") : url.pathAndQuery.str();
         upper = new GWTransport(loop, new ReplaceProtocol(connector, false, this), server, path,
-                                Utils::format("%s:%u", gwHost.c_str(), gwPort), mode);
+                                gatewayEndpoint(gatewayUrl), mode);
         if (url.isSecure()) upper = new WinSSLTransport(SSLEngine::instance(), loop, upper, gwHost.c_str());
         host = gwHost;
         port = gwPort;

@@ -64,6 +64,9 @@ public:
     // The IPv6 address under prefix for a dotted IPv4 host ("64:ff9b::" + 10.1.2.3 =
     // "64:ff9b::a01:203"); empty when host is no IPv4 address.
     static std::string mapToIPv6(const std::string& prefix, const std::string& host);
+    // "host:port" of a gateway URL for the gateway's handshake: an IPv6 literal keeps its
+    // brackets; the port is the URL's, else 443 for https and wss, else 80.
+    static std::string gatewayEndpoint(const std::string& gatewayUrl);
 
     // ASIO::IOStream
     void onClosed() override;

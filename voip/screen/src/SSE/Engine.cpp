@@ -20,7 +20,6 @@
 
 #include <boost/asio/ip/address.hpp>
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace qv::SSE {
@@ -302,8 +301,7 @@ void Engine::tick()
 RefObj::Ptr<Qorvane::ADPStream> Engine::createStream(DP::Net::QVStream* handle, uint32_t)
 {
     const std::string name = handle->getName();
-    const auto broadcaster = static_cast<uint32_t>(std::strtoul(name.c_str(), nullptr, 10));
-    auto s = RefObj::Ptr<ParticipantStream>::adopt(new ParticipantStream(*this, name, broadcaster));
+    auto s = RefObj::Ptr<ParticipantStream>::adopt(new ParticipantStream(*this, name, leadingNumber(name.c_str())));
     s->attachQVStream(handle);
     return s;
 }
