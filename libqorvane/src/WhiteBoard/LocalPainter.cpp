@@ -158,7 +158,7 @@ void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
         } else {
             // Undoing a removal puts back the arrow of the user's last placement.
             LOG_DBG("WB: restore user arrow by UNDO request ...");
-            restoreArrow(user);
+            restoreArrowFromHistory(user, *last);
         }
     } else {
         if (last->type == Item::PathType) user.points -= std::min(user.points, static_cast<size_t>(last->version));
@@ -167,8 +167,9 @@ void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
     fullRedraw();
 }
 
-void LocalPainter::restoreArrow(UserHistory& user)
+void LocalPainter::restoreArrowFromHistory(UserHistory& user, const Item& undone)
 {
+    if (user.arrowRemoval.get() == &undone) user.arrowRemoval = nullptr;
     if (user.arrow) {
         LOG_PNC("WB: UserHistory restoreArrowFromHistory - arrow already exists");
         return;
@@ -211,6 +212,7 @@ void LocalPainter::arrow(UserHistory& user, const RecordHeader& h, const uint8_t
     } else {
         removeArrow(user);
         user.items.push_back(item);
+        user.arrowRemoval = std::move(item);
     }
 }
 
@@ -232,6 +234,7 @@ void LocalPainter::renewArrowItem(UserHistory& user, RefObj::Ptr<ArrowItem> item
     }
     user.arrowItem = item;
     user.items.push_back(item);
+    user.arrowRemoval = nullptr;
 }
 
 void LocalPainter::removeArrow(UserHistory& user)
@@ -258,9 +261,21 @@ void LocalPainter::giveArrowsBack(Clear& clear)
     clear.arrows.clear();
 }
 
+void LocalPainter::completeNewItem()
+{
+    if (m_pendingRequest != NewItem) return;
+    m_pendingRequest = NoRequest;
+    if (m_current) LOG_DBG("New item %u:%u completed", m_current->id, m_current->version);
+    m_current = nullptr;
+}
+
 bool LocalPainter::undo()
 {
     Lock lock(m_picture.lock);
+    if (m_pendingRequest != NoRequest) {
+        LOG_FLT("WB: LocalPainter undo with pending item %u", m_current ? m_current->id : 0);
+        return false;
+    }
     if (m_own.items.empty()) {
         LOG_DBG("WB: LocalPainter undo with empty history");
         return false;
@@ -282,7 +297,7 @@ bool LocalPainter::undo()
             removeArrow(m_own);
             m_own.arrowItem = nullptr;
         } else {
-            restoreArrow(m_own);
+            restoreArrowFromHistory(m_own, *last);
         }
     } else {
         m_global.remove(last.get());
@@ -296,6 +311,7 @@ bool LocalPainter::undo()
 bool LocalPainter::clearMy()
 {
     Lock lock(m_picture.lock);
+    completeNewItem();
     const bool items = !m_own.items.empty() && m_own.items.back()->type != Item::ClearType;
     if (!items && !m_own.arrow) {
         LOG_DBG("WhiteBoard::LocalPainter::clearMy() - nothing to clear");
@@ -339,7 +355,8 @@ bool LocalPainter::dellMyArrow()
 {
     Lock lock(m_picture.lock);
     if (!m_own.arrow) return false;
-    m_own.items.push_back(RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId)));
+    m_own.arrowRemoval = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId));
+    m_own.items.push_back(m_own.arrowRemoval);
     removeArrow(m_own);
     drawArrows();
     ++*m_changeCount;
@@ -411,6 +428,7 @@ void LocalPainter::fullRedraw()
 bool LocalPainter::clearAll()
 {
     Lock lock(m_picture.lock);
+    completeNewItem();
     if (m_global.hasVisible() || !m_arrows.empty()) {
         auto clear = RefObj::Ptr<Clear>::adopt(new Clear(++m_itemCounter, m_userId));
         clear->isGlobal = true;

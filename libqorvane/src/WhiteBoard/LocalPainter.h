@@ -74,6 +74,7 @@ private:
         bool changed = false;
         std::unique_ptr<Arrow> arrow;
         RefObj::Ptr<ArrowItem> arrowItem; // the last placement of the arrow
+        RefObj::Ptr<ArrowItem> arrowRemoval; // the last removal of the arrow, while no placement followed
         size_t points = 0;
     };
 
@@ -86,9 +87,9 @@ private:
     // The user's arrow item becomes item (the earlier placement leaves the user's items).
     void renewArrowItem(UserHistory& user, RefObj::Ptr<ArrowItem> item);
     void removeArrow(UserHistory& user);
-    // Undoing a removal: the arrow of the user's last placement comes back (logged when the user
-    // still has one or never placed one).
-    void restoreArrow(UserHistory& user);
+    // Undoing the removal undone: the arrow of the user's last placement comes back (logged when
+    // the user still has one or never placed one).
+    void restoreArrowFromHistory(UserHistory& user, const Item& undone);
     // Draws arrow at (x, y) at the newest end of the list, above every other arrow.
     void drawOnTop(Arrow& arrow, int32_t x, int32_t y, uint32_t colour);
     // An undone clear gives its arrows back to their users whose arrow slot is free.
@@ -99,9 +100,9 @@ private:
     void eraseArrows();
     void drawArrows();
     void changed(UserHistory& user, const RecordHeader& h);
+    // A new item being completed is done with: it is no longer the current item.
+    void completeNewItem();
 
-    // The item being completed (none: this painter makes no items of its own but clears and arrows).
-    RefObj::Ptr<Item> m_current;
     GlobalHistory m_global;
     std::map<uint32_t, UserHistory> m_users;
     UserHistory m_own; // the presenter's own items and arrow

@@ -26,7 +26,7 @@ size_t RemotePainter::currentIndex() const noexcept
 {
     const auto& items = m_history.all();
     for (size_t i = items.size(); i-- > 0;)
-        if (items[i].get() == m_current) return i;
+        if (items[i].get() == m_current.get()) return i;
     return SIZE_MAX;
 }
 
@@ -69,7 +69,7 @@ void RemotePainter::beginStroke(int32_t x, int32_t y, uint32_t colour)
     path->draw(*this, {0, 0});
     dropArrow();
     m_history.append(path);
-    m_current = path.get();
+    m_current = path;
     queueCurrentItem();
     m_penX = x;
     m_penY = y;
@@ -105,7 +105,7 @@ bool RemotePainter::undo()
     m_pendingRequest = 1;
     auto undo = RefObj::Ptr<UndoItem>::adopt(new UndoItem(++m_itemCounter, m_userId, last.id, last.version));
     m_history.append(undo);
-    m_current = undo.get();
+    m_current = undo;
     queueCurrentItem();
     ++*m_changeCount;
     return true;
@@ -124,7 +124,7 @@ bool RemotePainter::clearMy()
     }
     LOG_DBG("Generate clear request as item %u.%u ...", clear->id, clear->version);
     m_history.append(clear);
-    m_current = clear.get();
+    m_current = clear;
     queueCurrentItem();
     m_pendingRequest = 3;
     ++*m_changeCount;
@@ -296,13 +296,13 @@ void RemotePainter::hostStateCommitted(const State& state)
         const auto& items = m_history.all();
         if (items.empty()) {
             LOG_PNC("WhiteBoard::RemotePainter fail commit undo, history is empty !");
-        } else if (items.back().get() != m_current) {
+        } else if (items.back().get() != m_current.get()) {
             LOG_PNC("WhiteBoard::RemotePainter fail commit undo, last history item is %u, current is %u",
                     items.back()->id, m_current->id);
         } else {
             // The undo goes with its item: read what it undid first.
             const uint32_t undoneId = static_cast<const UndoItem&>(*m_current).undoneId;
-            removeItem(m_current);
+            removeItem(m_current.get());
             if (items.empty()) {
                 LOG_PNC("WhiteBoard::RemotePainter fail commit undo, history is empty before undo!");
             } else if (items.back()->id == undoneId) {

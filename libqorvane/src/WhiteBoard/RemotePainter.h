@@ -50,7 +50,6 @@ public:
 
     State hostState() const noexcept { return m_hostState; }
     State sentState() const noexcept { return m_sentState; }
-    uint32_t pendingRequest() const noexcept { return m_pendingRequest; }
     size_t itemCount() const noexcept { return m_history.size(); }
     // Only the own arrow is shown on the overlay: it is the one lifted.
     void liftArrows(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override;
@@ -74,10 +73,8 @@ private:
     void liftArrow();
     void dropArrow();
 
-    uint32_t m_pendingRequest = 0;
     GlobalHistory m_history;
     size_t m_nextToSend = SIZE_MAX; // index into m_history; SIZE_MAX for none
-    Item* m_current = nullptr;
     State m_sentState, m_hostState;
     bool m_hostReady = false;
     int32_t m_penX = 0, m_penY = 0;

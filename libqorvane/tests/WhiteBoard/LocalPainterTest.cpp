@@ -7,6 +7,7 @@
 #include "TestSupport/LogCapture.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -343,4 +344,44 @@ TEST(LocalPainter, LiftingTakesOffTheArrowsFromTheNewestDownToTheOldestTheBoxTou
     // A box that touches none lifts nothing more.
     painter.liftArrows(0, 0, 5, 5);
     EXPECT_EQ(painter.picture().at(40, 60), colours[0]);
+}
+
+namespace {
+
+// The application's own item being completed on the presenter's painter.
+class DrawingLocalPainter : public LocalPainter {
+public:
+    using LocalPainter::LocalPainter;
+
+    void beginItem(uint32_t id)
+    {
+        std::lock_guard<std::mutex> lock(m_picture.lock);
+        m_current = RefObj::Ptr<Item>::adopt(new ArrowItem(id, m_userId));
+        m_pendingRequest = NewItem;
+    }
+};
+
+} // namespace
+
+TEST(LocalPainter, AnItemBeingCompletedRefusesUndoAndTheClearsCompleteIt)
+{
+    TestSupport::LogCapture log;
+    for (const bool global : {false, true}) {
+        SCOPED_TRACE(global);
+        DrawingLocalPainter painter(1, 100, 200, 120, kWhite);
+        painter.moveMyArrow(40, 40);
+        painter.beginItem(77);
+        EXPECT_FALSE(painter.undo());
+        EXPECT_TRUE(painter.hasMyArrow());
+        EXPECT_EQ(painter.pendingRequest(), Painter::NewItem);
+        ASSERT_TRUE(global ? painter.clearAll() : painter.clearMy());
+        EXPECT_EQ(painter.pendingRequest(), Painter::NoRequest);
+        EXPECT_FALSE(painter.hasMyArrow());
+        // The clear is undone, not the completed item: the arrow comes back.
+        ASSERT_TRUE(painter.undo());
+        EXPECT_TRUE(painter.hasMyArrow());
+    }
+    const auto texts = log.texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "WB: LocalPainter undo with pending item 77"), 2);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "New item 77:0 completed"), 2);
 }

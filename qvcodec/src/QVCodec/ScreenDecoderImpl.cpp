@@ -259,7 +259,7 @@ bool ScreenDecoderImpl::place(uint32_t id, const uint8_t* data, size_t size, Rec
     return true;
 }
 
-void ScreenDecoderImpl::getFrame(uint8_t** pixels, int32_t* stride, int32_t* width, int32_t* height,
+int32_t ScreenDecoderImpl::getFrame(uint8_t** pixels, int32_t* stride, int32_t* width, int32_t* height,
                                  std::vector<Rect>* rects)
 {
     // NOTE: the tile that opened the last frame is still pending; compose it so the frame is whole.
@@ -317,6 +317,7 @@ void ScreenDecoderImpl::getFrame(uint8_t** pixels, int32_t* stride, int32_t* wid
         for (size_t i = 0; i + 4 <= bytes; i += 4) std::memcpy(m_image + i, &colour, 4);
         if (const size_t tail = bytes % 4) std::memcpy(m_image + bytes - tail, &colour, tail);
     }
+    return box.height;
 }
 
 } // namespace QVCodec

@@ -27,7 +27,7 @@ public:
     bool setParams(const std::vector<uint8_t>& bytes) override;
     bool setParams(const uint8_t* data, size_t size, bool ownImage) override;
     void setFrameBuffer(uint8_t* pixels, int32_t stride) override;
-    void getFrame(uint8_t** pixels, int32_t* stride, int32_t* width, int32_t* height,
+    int32_t getFrame(uint8_t** pixels, int32_t* stride, int32_t* width, int32_t* height,
                   std::vector<Rect>* rects) override;
     bool decodeBlock(uint32_t id, const std::vector<uint8_t>& bytes, Rect* rect, Rect* tileRect) override;
     bool decodeBlock(uint32_t id, const uint8_t* data, size_t size, Rect* rect, Rect* tileRect) override;

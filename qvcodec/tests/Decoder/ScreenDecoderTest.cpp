@@ -91,7 +91,7 @@ TEST(ScreenDecoder, ContentBoxFollowsOpaqueTilesAndClosingCall)
     QVCodec::Rect rect, tile;
     EXPECT_TRUE(d.decodeBlock(0, nullptr, 0, &rect, &tile));
     EXPECT_EQ(tile, (QVCodec::Rect{0, 0, 32, 32}));
-    d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
+    EXPECT_EQ(d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects), 0);
     EXPECT_EQ(rects[0], QVCodec::Rect{});
 }
 
@@ -114,7 +114,8 @@ TEST(ScreenDecoder, ContentBoxBoundsTheOpaquePixelsExactly)
         std::vector<uint8_t> bytes;
         while (enc.nextBlock(&id, bytes)) d.decodeBlock(id, bytes, nullptr, nullptr);
         std::vector<QVCodec::Rect> rects;
-        d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects);
+        // The content box's height is the answer too.
+        EXPECT_EQ(d.getFrame(nullptr, nullptr, nullptr, nullptr, &rects), c.height);
         ASSERT_EQ(rects.size(), 1u);
         EXPECT_EQ(rects[0], c) << c.x << "," << c.y << " " << c.width << "x" << c.height;
         EXPECT_EQ(pixel(d, c.x, c.y) >> 24, 0xFFu);
