@@ -954,8 +954,9 @@ TEST_F(SlotStreams, TheClientConfigsLocksFollowTheRoutedPresentersChain)
     EXPECT_EQ(channel->slotOwners(), first);
     EXPECT_TRUE(configIs(first));
     EXPECT_TRUE(log.has(Log::EVT, "Self PeerID is set to 3"));
-    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): presenters back chain is [6636321] (7829367) (703710) (    0)"));
-    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): presenters front chain is [6636321] (7829367) (703710) (1193046)"));
+    // The text ends in a blank and every item starts with one.
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): presenters back chain is  [6636321] (7829367) (703710) (    0)"));
+    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): presenters front chain is  [6636321] (7829367) (703710) (1193046)"));
     EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): number of streams is 3(0x7) and mask(0x7)"));
     // A new order of the same sessions keeps their slots: the bridge switches nothing.
     onEngine([&] { channel->onChainChanged(0, chainOf({kFar, kThird, kOther, kSid})); });
@@ -977,6 +978,10 @@ TEST_F(SlotStreams, TheClientConfigsLocksFollowTheRoutedPresentersChain)
         std::lock_guard lock(agent.mutex);
         EXPECT_EQ(agent.fronts.back(), (std::vector<uint32_t>{kOther, kFar, 0, kSid}));
     }
+    // An empty chain prints nothing after the text, and empties the front chain.
+    onEngine([&] { channel->onChainChanged(0, chainOf({})); });
+    EXPECT_EQ(log.count("Channel(id=1): presenters back chain is "), 1u);
+    EXPECT_EQ(log.count("Channel(id=1): presenters front chain is "), 1u);
 }
 
 // A stopped channel reports its front chain zeroed: of the last reported length, or empty.

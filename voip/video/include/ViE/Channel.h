@@ -216,6 +216,8 @@ private:
     uint32_t ownSessionId() const { return m_ownSid.load(); }
     void takeRecordSessionId(uint32_t sessionId) TK_REQUIRES(m_lock);
     uint32_t ownPeerId() const override { return m_ownSid.load(); }
+    // A new own session id: the RTCP observer's SSRC and slot prefix, and the relay's id.
+    void setSessionId(uint32_t sessionId);
     void applyViewLayout(const VideoEngine::Settings& settings);
     void setViewFormat(const VideoSize& minTile, const VideoSize& maxTile);
     void makePrimaryPresenter(uint32_t sessionId); // posts

@@ -935,15 +935,11 @@ void Channel::applySettings()
     const bool p2p = m_p2p.load();
     transport = videoTransport(p2p);
     RtcpObserver::setTransport(transport, p2p);
-    RtcpObserver::setSsrc(owner, owner & 0xFF00);
     // The view: the relay and the renderer, in the order the settings give them.
     m_ownVideoCaptured = (settings.captureDevice != Device{} && settings.captureCapability != DevCapability{}) ||
                          settings.externalCapture;
     const bool ownerChanged = owner != sessionId();
-    if (ownerChanged) {
-        LOG_EVT("Channel(id=%u) got sessionID=%u", m_id, owner);
-        setSessionId(owner);
-    }
+    if (ownerChanged) setSessionId(owner);
     if (first || settings.minTileSize != m_applied.minTileSize || settings.maxTileSize != m_applied.maxTileSize)
         setViewFormat(settings.minTileSize, settings.maxTileSize);
     const bool layoutChanged = first || settings.viewLayout != m_applied.viewLayout;
@@ -1167,12 +1163,12 @@ void Channel::onChainChanged(uint32_t viewLayout, const PresentersChain& chain)
             owners[uint32_t(i)] = ordered.items[i];
             mask |= 1u << i;
         }
-    LOG_EVT("Channel(id=%u): presenters back chain is%s", m_id, chainText(ordered.items).c_str());
+    LOG_EVT("Channel(id=%u): presenters back chain is %s", m_id, chainText(ordered.items).c_str());
     // 5. The front chain, reported upward on a change.
     std::vector<uint32_t> front = chain.items;
     if (!front.empty() && chain.primaryId != 0 && !chain.discardPrimary) front[0] = chain.primaryId;
     if (front != m_frontChain) {
-        LOG_EVT("Channel(id=%u): presenters front chain is%s", m_id, chainText(front).c_str());
+        LOG_EVT("Channel(id=%u): presenters front chain is %s", m_id, chainText(front).c_str());
         if (auto d = dispatcherOf(owner())) {
             const uint64_t size = stackSize();
             m_frontChain = front;
@@ -1262,6 +1258,14 @@ void Channel::applyViewLayout(const VideoEngine::Settings& settings)
     setViewLayout(settings.viewLayout, settings.viewLayoutFlags,
                   std::min<uint32_t>(renderStats().streamLimit, settings.receiveStreams), settings.discardPrimary,
                   settings.forceRefresh);
+}
+
+void Channel::setSessionId(uint32_t sessionId)
+{
+    LOG_EVT("Channel(id=%u) got sessionID=%u", m_id, sessionId);
+    // Our slots' SSRCs carry bits 8-15 of the id.
+    RtcpObserver::setSsrc(sessionId, sessionId & 0xFF00);
+    PresentersRelay::setSessionId(sessionId);
 }
 
 void Channel::setViewFormat(const VideoSize& minTile, const VideoSize& maxTile)
