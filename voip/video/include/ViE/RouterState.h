@@ -40,6 +40,8 @@ struct RouterState {
     uint32_t activeSlotMask(uint32_t mask, uint32_t n) const;
     // Whether the session stands at an index of 1 or more of chain.
     bool inChain(uint32_t session) const;
+    // The same for any chain.
+    static bool inChain(const PresentersChain& chain, uint32_t session);
     std::string routesText() const; // "[session:position=>slot] ..."
 };
 

@@ -19,6 +19,11 @@ const RouterState::Route* RouterState::findRoute(uint32_t session) const
 
 bool RouterState::inChain(uint32_t session) const
 {
+    return inChain(chain, session);
+}
+
+bool RouterState::inChain(const PresentersChain& chain, uint32_t session)
+{
     return session != 0 && chain.items.size() > 1 &&
            std::find(chain.items.begin() + 1, chain.items.end(), session) != chain.items.end();
 }

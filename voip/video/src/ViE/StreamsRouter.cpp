@@ -9,16 +9,6 @@
 
 namespace qv::ViE {
 
-namespace {
-
-bool standsIn(const PresentersChain& chain, uint32_t session)
-{
-    return session != 0 && chain.items.size() > 1 &&
-           std::find(chain.items.begin() + 1, chain.items.end(), session) != chain.items.end();
-}
-
-} // namespace
-
 void routeStreams(RouterState& state, const PresentersChain& newChain)
 {
     const PresentersChain old = state.chain;
@@ -42,7 +32,7 @@ void routeStreams(RouterState& state, const PresentersChain& newChain)
         std::vector<uint32_t> contested;
         for (const auto& [id, r] : state.routes) {
             if (r.slot != s) continue;
-            if (standsIn(old, id) && standsIn(newChain, id))
+            if (RouterState::inChain(old, id) && RouterState::inChain(newChain, id))
                 settled = true;
             else
                 contested.push_back(id);
@@ -51,7 +41,7 @@ void routeStreams(RouterState& state, const PresentersChain& newChain)
         uint32_t spared = 0;
         if (!settled) {
             for (uint32_t id : contested)
-                if (standsIn(newChain, id)) {
+                if (RouterState::inChain(newChain, id)) {
                     spared = id;
                     break;
                 }
@@ -79,7 +69,7 @@ void routeStreams(RouterState& state, const PresentersChain& newChain)
     }
 
     for (auto it = state.routes.begin(); it != state.routes.end();)
-        it = !standsIn(old, it->first) && !standsIn(newChain, it->first) ? state.eraseRoute(it) : std::next(it);
+        it = !RouterState::inChain(old, it->first) && !RouterState::inChain(newChain, it->first) ? state.eraseRoute(it) : std::next(it);
 
     state.chain = newChain;
     state.dirty = true;

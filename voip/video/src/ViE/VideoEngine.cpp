@@ -4,6 +4,7 @@
 #include "ViE/Channel.h"
 #include "ViE/Engine.h"
 #include "ViE/LocalCapture.h"
+#include "ViE/PresentersRelay.h"
 #include "ViE/VideoDispatch.h"
 #include "Utils/Mutex.h"
 
@@ -48,15 +49,6 @@ VideoEngine::State* current(const VoIPSession* session) TK_REQUIRES(g_facadesLoc
     return it == facades().end() ? nullptr : it->second.back();
 }
 
-const char* viewLayoutName(uint32_t layout)
-{
-    switch (layout) {
-    case VideoEngine::Sidebar: return "Sidebar";
-    case VideoEngine::Gallery: return "Gallery";
-    default: return "UNKNOWN";
-    }
-}
-
 std::string deviceText(const ViE::Device& d)
 {
     return d.name().empty() ? "NONE" : d.name();
@@ -87,7 +79,7 @@ void logDifferences(const VideoEngine::Settings& c, const VideoEngine::Settings&
     if (c.captureCapability != p.captureCapability)
         logChange(" - capture capability: [", c.captureCapability.toString(), p.captureCapability.toString());
     if (c.viewLayout != p.viewLayout)
-        logChange(" - view layout: [", viewLayoutName(c.viewLayout), viewLayoutName(p.viewLayout));
+        logChange(" - view layout: [", ViE::viewLayoutName(c.viewLayout), ViE::viewLayoutName(p.viewLayout));
     if (c.viewLayoutFlags != p.viewLayoutFlags)
         LOG_EVT(" - view layout flags: [0x%x] => [0x%x]", c.viewLayoutFlags, p.viewLayoutFlags);
     if (c.renderFormat != p.renderFormat)
