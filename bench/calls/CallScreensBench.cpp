@@ -17,6 +17,7 @@
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/IncomingCall.h"
 #include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 
@@ -82,7 +83,7 @@ FrameStats incomingWindow(int rounds, QSize& size)
         world.fireNewCall(call);
         const bool shown = pump([&] {
             return state.shown && state.window &&
-                   state.window->findChild<Tallik::Calls::IncomingCall*>("incomingCall") != nullptr;
+                   Tallik::Widgets::childOf<Tallik::Calls::IncomingCall>(state.window, "incomingCall") != nullptr;
         });
         if (!shown) {
             std::fprintf(stderr, "the incoming-call window never showed\n");

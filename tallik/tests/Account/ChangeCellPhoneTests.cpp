@@ -9,6 +9,7 @@
 #include "Tallik/Account/ChangeCellPhonePage.h"
 #include "Tallik/Pnv/PNVWidget.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -131,7 +132,7 @@ TEST_F(ChangeCellPhoneTests, TheVerificationWidgetMayOutliveThePageThatClosedOnT
     TKD::Rest::TkdRESTSignupToken token;
     token.token = "sig";
     token.timestamp = 99;
-    QPointer<QWidget> pnv = window->findChild<Tallik::Pnv::PNVWidget*>();
+    QPointer<QWidget> pnv = Tallik::Widgets::childOf<Tallik::Pnv::PNVWidget>(window);
     ASSERT_TRUE(pnv);
     page->onVerified(std::nullopt, token);
     settle();
@@ -140,12 +141,14 @@ TEST_F(ChangeCellPhoneTests, TheVerificationWidgetMayOutliveThePageThatClosedOnT
     EXPECT_FALSE(shown());
     // The page ends first; the widget, deleted after, leaves the state's listeners as it goes.
     std::weak_ptr<ChangeCellPhonePage> gone = page;
+    bool pageEndedFirst = false;
+    const auto ended = QObject::connect(pnv.data(), &QObject::destroyed, [&] { pageEndedFirst = gone.expired(); });
     page.reset();
     settle();
+    QObject::disconnect(ended);
     ASSERT_TRUE(gone.expired());
-    ASSERT_TRUE(pnv);
-    delete pnv.data();
     EXPECT_FALSE(pnv);
+    EXPECT_TRUE(pageEndedFirst);
 }
 
 // The number change spends the old refresh token: the running session must refresh with the new

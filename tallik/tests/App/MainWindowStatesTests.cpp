@@ -12,6 +12,7 @@
 #include "Tallik/App/MainWindowView.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QMouseEvent>
 
@@ -127,7 +128,7 @@ TEST_F(MainWindowStates, TheContactCardOpensAsTheSecondPage)
     ASSERT_NE(card, nullptr);
     QWidget* shown = content().shown();
     ASSERT_NE(shown->findChild<QWidget*>("page.contactInfo"), nullptr);
-    auto* name = shown->findChild<Tallik::Widgets::FadeText*>("cardTitle");
+    auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(shown, "cardTitle");
     ASSERT_NE(name, nullptr) << "the card's own title";
     EXPECT_EQ(name->text(), "Ann Smith");
     EXPECT_NE(shown->findChild<QWidget*>("action.Call"), nullptr);

@@ -21,6 +21,7 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -415,7 +416,7 @@ TEST_F(EditorTests, AMenuPanelFoldsAndUnfoldsItsPromptsAndOptionsOverThreeTenths
     open();
     auto* panel = dynamic_cast<FlowMenuPanel*>(menuPanel("main"));
     ASSERT_TRUE(panel);
-    auto* body = panel->findChild<Tallik::Widgets::AnimatedHeightBox*>("flow.menu.body");
+    auto* body = Tallik::Widgets::childOf<Tallik::Widgets::AnimatedHeightBox>(panel, "flow.menu.body");
     ASSERT_TRUE(body);
     const int open = body->targetHeight();
     EXPECT_GT(open, 0);
@@ -560,7 +561,7 @@ TEST_F(EditorTests, TheMenuPromptAndSpecialAnnouncementShowTheirWholeText)
     flow.config.mainIvrConfig()->prompts.put(TKL::Ivr::IvrPrompts::welcome, typed);
     store().holdFlow(flow);
     open();
-    auto* body = menuPanel("main")->findChild<Tallik::Widgets::AnimatedHeightBox*>("flow.menu.body");
+    auto* body = Tallik::Widgets::childOf<Tallik::Widgets::AnimatedHeightBox>(menuPanel("main"), "flow.menu.body");
     ASSERT_TRUE(body);
     EXPECT_FALSE(body->isAnimating()) << "a first drawing takes its height at once";
     QWidget* add = find("flow.menu.add");

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/Layout/Panel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QScrollArea>
 
@@ -193,7 +194,7 @@ TEST_F(PresetsTests, CustomChoosesOneOfTheAccountsCallFlows)
     EXPECT_EQ(flows->flows()[0].subscriptionId, 7u);
     auto* marked = flows->findChild<QWidget*>("flow.item.9");
     ASSERT_TRUE(marked);
-    auto* radio = marked->findChild<Tallik::Widgets::RadioBox*>();
+    auto* radio = Tallik::Widgets::childOf<Tallik::Widgets::RadioBox>(marked);
     ASSERT_TRUE(radio);
     EXPECT_TRUE(radio->checked());
     grab(window.get(), "flow-custom-selector");

@@ -14,6 +14,7 @@
 #include <QPropertyAnimation>
 #include "Tallik/Widgets/Controls/ClickMask.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 using namespace Tallik::CallFlow;
 
@@ -111,7 +112,7 @@ TEST_F(SettingsTests, TheAddMenuGroupsThePromptsTheRowsHaveDropDownsAndDeleteByB
     // The voice drop-down marks the current voice.
     QWidget* voice = find("flow.settings.Voice");
     ASSERT_TRUE(voice);
-    auto* combo = voice->findChild<Tallik::Widgets::ComboBox*>("flow.settings.choice");
+    auto* combo = Tallik::Widgets::childOf<Tallik::Widgets::ComboBox>(voice, "flow.settings.choice");
     ASSERT_TRUE(combo);
     EXPECT_EQ(combo->text(), "Jane");
     grab(window.get(), "callflow-settings-rows");
@@ -233,8 +234,8 @@ TEST_F(SettingsTests, ARightClickOnARowsControlOffersDelete)
     for (const auto& c : cases) {
         QWidget* row = find(QString("flow.settings.") + c.row);
         ASSERT_TRUE(row) << c.row;
-        QWidget* control = c.control ? row->findChild<QWidget*>(c.control)
-                                     : row->findChild<Tallik::Widgets::PanelCard*>();
+        QWidget* control =
+            c.control ? row->findChild<QWidget*>(c.control) : Tallik::Widgets::childOf<Tallik::Widgets::PanelCard>(row);
         ASSERT_TRUE(control) << c.row;
         const size_t before = overlayItems();
         QTest::mouseClick(control, Qt::RightButton, {}, QPoint(5, 5));

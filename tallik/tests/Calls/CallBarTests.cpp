@@ -7,6 +7,7 @@
 #include "Tallik/Calls/OtherDeviceCallBar.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 
@@ -80,10 +81,10 @@ TEST_F(CallBar, TheLobbyAndOtherDeviceCallsHaveBarsOfTheirOwnOnTheCommonBody)
     bars.show();
     fireWaitingCalls();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* lobbyBar = bars.findChild<Tallik::Calls::HostLobbyBar*>("topCallBar0");
+    auto* lobbyBar = Tallik::Widgets::childOf<Tallik::Calls::HostLobbyBar>(bars, "topCallBar0");
     ASSERT_NE(lobbyBar, nullptr);
     EXPECT_EQ(lobbyBar->index(), 0);
-    auto* otherBar = bars.findChild<Tallik::Calls::OtherDeviceCallBar*>("topCallBar1");
+    auto* otherBar = Tallik::Widgets::childOf<Tallik::Calls::OtherDeviceCallBar>(bars, "topCallBar1");
     ASSERT_NE(otherBar, nullptr);
     EXPECT_EQ(otherBar->call(), list->otherDevice().calls().front());
 

@@ -10,6 +10,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -68,7 +69,7 @@ TEST_F(CallDialogs, AddCallPicksARecentOrAContactAndHandsTheRecordOver)
     AddCallDialog::show(
         *ctx, "Transfer call", [&](const TKD::TkdStartCallInfo& i) { started.push_back(i); },
         [&](const TKD::TkdStartCallInfo& i) { transferred.push_back(i); });
-    AddCallDialog* dialog = root->findChild<AddCallDialog*>("addCallDialog");
+    AddCallDialog* dialog = Tallik::Widgets::childOf<AddCallDialog>(root, "addCallDialog");
     if (!dialog)
         for (QWidget* w : QApplication::allWidgets())
             if ((dialog = dynamic_cast<AddCallDialog*>(w))) break;

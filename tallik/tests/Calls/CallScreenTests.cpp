@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Text/TimerWidget.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
 
@@ -41,7 +42,7 @@ protected:
     }
     void tapIcon(QWidget& w, const QString& name)
     {
-        auto* icon = w.findChild<Tallik::Widgets::AssetIcon*>(name + "Icon");
+        auto* icon = Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(w, name + "Icon");
         ASSERT_NE(icon, nullptr) << name.toStdString();
         QTest::mouseClick(icon, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -95,7 +96,7 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     EXPECT_EQ(fake().last("tkd_csb_turnHold")->args[1], "1");
     press(screen, "callKeypad");
     ASSERT_TRUE(screen.isKeypadShown());
-    auto* pad = screen.findChild<Tallik::Calls::DialPad*>();
+    auto* pad = Tallik::Widgets::childOf<Tallik::Calls::DialPad>(screen);
     ASSERT_NE(pad, nullptr);
     QTest::mouseClick(pad->findChild<QWidget*>("dialKey7"), Qt::LeftButton);
     EXPECT_EQ(fake().last("tkd_csb_sendDTMF")->args.size(), 2u);

@@ -9,6 +9,7 @@
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -28,7 +29,10 @@ namespace CallsTest {
 
 class Dialer : public CallsFixture {
 protected:
-    DialKey* key(QWidget& pad, const QString& digit) { return pad.findChild<DialKey*>("dialKey" + digit); }
+    DialKey* key(QWidget& pad, const QString& digit)
+    {
+        return Tallik::Widgets::childOf<DialKey>(pad, "dialKey" + digit);
+    }
     void tap(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
     // A joined (5) or joining (4) call of the fake bridges as the session's active call.
     std::shared_ptr<TKD::TkdCallSessionImpl> activeCall(uint32_t status)
@@ -224,7 +228,7 @@ TEST_F(Dialer, APadFollowsItsParentsWidthAcrossThreeHundred)
     QWidget host;
     host.resize(260, 420);
     auto* pad = new DialPad(*ctx, "12", {}, true, 425, &host);
-    auto* field = pad->findChild<DialInput*>("dialInput");
+    auto* field = Tallik::Widgets::childOf<DialInput>(pad, "dialInput");
     ASSERT_NE(field, nullptr);
     host.show();
     EXPECT_TRUE(pad->isCompact()) << "a pad made in a hidden narrow parent";
@@ -290,7 +294,7 @@ TEST_F(DialerResults, TheMatchingContactsShowWithoutALetterColumn)
     Tallik::Calls::DialerWidget dialer(ctx(), "");
     dialer.resize(560, 700);
     dialer.show();
-    QTest::mouseClick(dialer.findChild<DialKey*>("dialKey5"), Qt::LeftButton);
+    QTest::mouseClick(Tallik::Widgets::childOf<DialKey>(dialer, "dialKey5"), Qt::LeftButton);
     EXPECT_EQ(dialer.resultRows(), 2);
     // Rows replaced by a rebuild are hidden until they are deleted.
     int rowsShown = 0, lettersShown = 0;
@@ -329,7 +333,7 @@ TEST_F(DialerResults, AMatchingRowOpensItsCardOrItsGroupOnThePhoneTabsStack)
     Tallik::Calls::DialerWidget dialer(ctx(), "");
     dialer.resize(560, 700);
     dialer.show();
-    QTest::mouseClick(dialer.findChild<DialKey*>("dialKey5"), Qt::LeftButton);
+    QTest::mouseClick(Tallik::Widgets::childOf<DialKey>(dialer, "dialKey5"), Qt::LeftButton);
     ASSERT_EQ(dialer.resultRows(), 2);
     auto rowAt = [&](int i) {
         std::vector<QWidget*> shown;
@@ -359,7 +363,7 @@ TEST_F(DialerResults, TheResultsListKeepsItsPlaceAcrossDiallerPages)
         Tallik::Calls::DialerWidget dialer(ctx(), "");
         dialer.resize(560, 700);
         dialer.show();
-        QTest::mouseClick(dialer.findChild<DialKey*>("dialKey5"), Qt::LeftButton);
+        QTest::mouseClick(Tallik::Widgets::childOf<DialKey>(dialer, "dialKey5"), Qt::LeftButton);
         QCoreApplication::processEvents();
         QScrollBar* bar = dialer.results()->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 200) << "more rows than fit";

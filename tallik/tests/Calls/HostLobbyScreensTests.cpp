@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QImage>
 #include <QLabel>
@@ -61,7 +62,7 @@ protected:
     static std::vector<T*> visible(QWidget& w, const QString& name)
     {
         std::vector<T*> out;
-        for (T* x : w.findChildren<T*>(name))
+        for (T* x : Tallik::Widgets::childrenOf<T>(w, name))
             if (x->isVisibleTo(&w)) out.push_back(x);
         return out;
     }

@@ -2,6 +2,7 @@
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Calls/IncomingCall.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,7 +22,7 @@ protected:
         CallsFixture::SetUp();
         startWindow();
     }
-    IncomingCall* screen() { return callWindow()->findChild<IncomingCall*>("incomingCall"); }
+    IncomingCall* screen() { return Tallik::Widgets::childOf<IncomingCall>(callWindow(), "incomingCall"); }
     std::vector<std::string> requestsTo1() const
     {
         std::vector<std::string> out;
@@ -85,8 +86,9 @@ TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)
     call.peerName = "Ann Lee";
     world->fireNewCall(call);
     ASSERT_NE(screen(), nullptr);
-    EXPECT_EQ(screen()->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller")->shownLines().join("\n"),
-              "Ann Lee");
+    EXPECT_EQ(
+        Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(screen(), "incomingCallCaller")->shownLines().join("\n"),
+        "Ann Lee");
     grab(*window, "incoming-call-with-active");
     grab2x(*window, "incoming-call-with-active");
     QTest::mouseClick(screen()->holdAndAcceptButton(), Qt::LeftButton);
@@ -100,7 +102,9 @@ TEST_F(IncomingCallWindowTest, AnUnnamedPhoneCallerLeavesTheNameLineEmptyAndShow
     call.peerDisplay = "+1 555 0071";
     world->fireNewCall(call);
     ASSERT_NE(screen(), nullptr);
-    EXPECT_EQ(screen()->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller")->shownLines().join("\n"), "")
+    EXPECT_EQ(
+        Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(screen(), "incomingCallCaller")->shownLines().join("\n"),
+        "")
         << "the caller line holds the party's name only";
     auto* number = screen()->findChild<QLabel*>("incomingCallNumber");
     ASSERT_NE(number, nullptr);
@@ -212,7 +216,7 @@ TEST_F(IncomingCallWindowTest, APrimaryPressAnywhereOnTheScreenDragsTheWindowAnd
     window->resize(IncomingCallWindow::kSize, IncomingCallWindow::kSize);
     QCoreApplication::sendPostedEvents();
     QWidget* accept = screen()->acceptButton();
-    QWidget* caller = screen()->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller");
+    QWidget* caller = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(screen(), "incomingCallCaller");
     ASSERT_NE(accept, nullptr);
     ASSERT_NE(caller, nullptr);
     struct Case {

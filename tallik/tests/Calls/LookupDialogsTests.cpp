@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Payment/PaymentNotPossibleDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 
@@ -69,7 +70,8 @@ protected:
     }
     bool warningShown()
     {
-        return root->findChild<TallikWarningDialog*>("warningDialog") != nullptr && OverlayLayer::hasItem(*ctx);
+        return Tallik::Widgets::childOf<TallikWarningDialog>(root, "warningDialog") != nullptr &&
+               OverlayLayer::hasItem(*ctx);
     }
 
     struct {
@@ -115,9 +117,10 @@ TEST_F(LookupDialogs, ANumberOfNoServiceUserEndsInTheWarningUnlessIgnored)
     EXPECT_TRUE(results.empty());
     frame();
     ASSERT_TRUE(warningShown());
-    EXPECT_EQ(root->findChild<Tallik::Widgets::LinesLabel*>("warningMessage")->shownLines().join("\n"),
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(root, "warningMessage")->shownLines().join("\n"),
               "This contact is not available for chat");
-    EXPECT_EQ(root->findChild<Tallik::Widgets::LinesLabel*>("warningTitle")->shownLines().join("\n"), "Not available");
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(root, "warningTitle")->shownLines().join("\n"),
+              "Not available");
     shot("nl-not-available");
     OverlayLayer::closeDialog(*ctx);
 
@@ -251,7 +254,7 @@ TEST_F(LookupDialogs, TheProgramsHooksDialAndOpenOrWriteToTheChatOfANumber)
         ask(r.code, r.payload);
         if (r.lookup == Lookup::waits) {
             frame();
-            const auto waits = root->findChildren<NLWaitDialog*>();
+            const auto waits = Tallik::Widgets::childrenOf<NLWaitDialog>(root);
             EXPECT_TRUE(std::any_of(waits.begin(), waits.end(), [this](NLWaitDialog* d) {
                 return OverlayLayer::isShown(*ctx, d);
             })) << "the wait dialog is up";

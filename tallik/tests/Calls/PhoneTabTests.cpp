@@ -16,6 +16,7 @@
 #include "Tallik/Calls/RecentsSearch.h"
 
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -136,7 +137,7 @@ TEST_F(PhoneTab, TheTabHasItsPageStackPersonaHeaderAndTheWaitingCallsBars)
     PhoneWidget tab(*ctx);
     tab.resize(1000, 640);
     tab.show();
-    EXPECT_NE(tab.left()->findChild<Tallik::Widgets::PersonaHeader*>(), nullptr);
+    EXPECT_NE(Tallik::Widgets::childOf<Tallik::Widgets::PersonaHeader>(tab.left()), nullptr);
     EXPECT_EQ(tab.callBars()->topRow(), nullptr);
 
     fireWaitingCalls();

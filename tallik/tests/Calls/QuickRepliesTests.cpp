@@ -5,6 +5,7 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QImage>
@@ -111,7 +112,7 @@ TEST_F(QuickReply, TheIncomingScreenFollowsTheRingingCallsInformationAndState)
     auto caller = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto* body = screen.findChild<QWidget*>("incomingCallBody");
-        auto* name = body ? body->findChild<Tallik::Widgets::LinesLabel*>("incomingCallCaller") : nullptr;
+        auto* name = body ? Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(body, "incomingCallCaller") : nullptr;
         return name ? name->shownLines().join("|") : QString();
     };
     EXPECT_EQ(caller(), "Ann Lee");

@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -57,8 +58,11 @@ protected:
         i.loadZAZInfo();
         return i;
     }
-    static QString titleIn(QWidget* line) { return line->findChild<FadeText*>("recentTitle")->text(); }
-    static QRgb titleColor(QWidget* line) { return line->findChild<FadeText*>("recentTitle")->look().color; }
+    static QString titleIn(QWidget* line) { return Tallik::Widgets::childOf<FadeText>(line, "recentTitle")->text(); }
+    static QRgb titleColor(QWidget* line)
+    {
+        return Tallik::Widgets::childOf<FadeText>(line, "recentTitle")->look().color;
+    }
 
     int32_t resolved = 0;
     std::string contactName = "Ann Contact";
@@ -138,7 +142,7 @@ TEST_F(RecentTest, AnAlertShowsTheTitleInRedOnlyInTheHistoryLine)
     // Missed: the time in red as well, the arrow of a missed call.
     EXPECT_EQ(historyLine->findChild<QLabel*>("recentTime")->palette().color(QPalette::WindowText),
               QColor::fromRgba(Recent::kAlertColor));
-    EXPECT_EQ(historyLine->findChild<AssetIcon*>("recentIcon")->asset(), "assets/img/arrow-missed.svg");
+    EXPECT_EQ(Tallik::Widgets::childOf<AssetIcon>(historyLine, "recentIcon")->asset(), "assets/img/arrow-missed.svg");
 }
 
 TEST_F(RecentTest, AResolvedContactGivesTheHistoryLineItsNameExceptForAGroupItem)
@@ -196,8 +200,8 @@ TEST_F(RecentTest, SecondLinesShowAPillOnlyForACostAndTheDurationText)
     for (const Case& c : cases) {
         std::unique_ptr<QWidget> second(Recent::buildItem2Ex(*ctx, c.cost, 61, 100, 2));
         EXPECT_EQ(second->findChild<QWidget*>("recentCost") != nullptr, c.pill) << c.cost;
-        EXPECT_EQ(second->findChild<FadeText*>("recentDuration")->text(), "1 min 1 sec");
-        EXPECT_EQ(second->findChild<AssetIcon*>("recentIcon")->asset(), "assets/img/arrow-up-right.svg");
+        EXPECT_EQ(Tallik::Widgets::childOf<FadeText>(second, "recentDuration")->text(), "1 min 1 sec");
+        EXPECT_EQ(Tallik::Widgets::childOf<AssetIcon>(second, "recentIcon")->asset(), "assets/img/arrow-up-right.svg");
     }
 }
 

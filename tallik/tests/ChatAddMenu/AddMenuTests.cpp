@@ -15,6 +15,7 @@
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QTest>
 
@@ -235,7 +236,7 @@ TEST_F(AddMenuTest, APollWaitsInTheStripAsItsTitleAndQuestionOnTheStandardTile)
     turn();
     auto* tile = shownChild<QWidget>(editor, "AttachmentTile");
     ASSERT_NE(tile, nullptr);
-    auto* content = tile->findChild<EditorStdAttachmentTile*>();
+    auto* content = Tallik::Widgets::childOf<EditorStdAttachmentTile>(tile);
     ASSERT_NE(content, nullptr) << "the poll's tile has content";
     EXPECT_EQ(content->title(), "Poll");
     EXPECT_EQ(content->subtitle(), "Tea or coffee?");

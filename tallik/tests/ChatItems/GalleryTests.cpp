@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include "TKD/Zaz/ZazMsgQuote.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 using namespace ChatItems;
 using namespace Tallik::Chat::Messages;
@@ -111,7 +112,7 @@ TEST_F(ItemGallery, TheReactionSelectorMarksTheCurrentReaction)
     box->move(12, 12);
     frame.resize(box->width() + 24, box->height() + 24);
     grab2x(frame, "chat_items_reaction_selector", Qt::white);
-    EXPECT_EQ(box->findChild<EmojiSelectorRow*>()->current(), 1);
+    EXPECT_EQ(Tallik::Widgets::childOf<EmojiSelectorRow>(box)->current(), 1);
 }
 
 TEST_F(ItemGallery, EveryKindOwnAndPeer)

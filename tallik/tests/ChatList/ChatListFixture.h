@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "UiSupport/UiFixture.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 
 #include <deque>
@@ -98,7 +99,7 @@ protected:
     // The lines of w's child label of that name.
     static QString linesOf(QWidget* w, const char* name)
     {
-        auto* l = w ? w->findChild<Tallik::Widgets::LinesLabel*>(name) : nullptr;
+        auto* l = w ? Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(w, name) : nullptr;
         return l ? l->shownLines().join(' ') : QString();
     }
     // Runs what waits for the next turn.

@@ -6,6 +6,7 @@
 #include "Tallik/Chat/MessageForwardDialog.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 namespace ChatListTest {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(ForwardDialog, TheFrameFollowsTheWindowsHeight)
     QWidget* root = Tallik::Widgets::OverlayRoot::root(ctx());
     ASSERT_NE(root, nullptr);
     const auto frameSize = [&](int windowHeight) {
-        return dialog->findChild<Tallik::Widgets::DialogWidget*>()->sizeIn(QSize(1280, windowHeight));
+        return Tallik::Widgets::childOf<Tallik::Widgets::DialogWidget>(dialog)->sizeIn(QSize(1280, windowHeight));
     };
     // The frame with its 16 px margin around it.
     EXPECT_EQ(frameSize(900).height(), 700 + 32); // 70 % of 900 - 80 is less: the 700 hold

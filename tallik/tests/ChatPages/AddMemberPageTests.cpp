@@ -7,6 +7,7 @@
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 using namespace ChatPages;
 using Tallik::Chat::AddMemberPage;
@@ -132,8 +133,8 @@ TEST_F(AddMember, TheTwentyFirstPickShowsTheLimitWarningAndPicksNothing)
     ASSERT_TRUE(layer().hasItem(ctx()));
     QWidget* dialog = layer().items().back()->widget();
     ASSERT_NE(dialog, nullptr);
-    auto* title = dialog->findChild<Tallik::Widgets::LinesLabel*>("warningTitle");
-    auto* message = dialog->findChild<Tallik::Widgets::LinesLabel*>("warningMessage");
+    auto* title = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(dialog, "warningTitle");
+    auto* message = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(dialog, "warningMessage");
     ASSERT_TRUE(title && message);
     EXPECT_EQ(title->shownLines().join(' '), "Limit exceeded");
     EXPECT_EQ(message->shownLines().join(' '), "You can select at last 20 contacts at once");

@@ -14,6 +14,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -30,12 +31,12 @@ namespace ChatPages {
 // A contact row of a picker's list: the name it shows, its check box, and a tap on that box.
 inline QString rowName(QWidget* row)
 {
-    auto* name = row->findChild<Tallik::Widgets::FadeText*>("contactName");
+    auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(row, "contactName");
     return name ? name->text() : QString();
 }
 inline Tallik::Widgets::CheckBox* rowCheck(QWidget* row)
 {
-    return row->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox");
+    return Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(row, "rowCheckBox");
 }
 inline bool rowPicked(QWidget* row)
 {

@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 using namespace ChatPages;
 using Tallik::Chat::GroupChatInfoPage;
@@ -237,7 +238,7 @@ TEST_F(GroupChatInfo, AChatChangeWhileTheSearchIsTypedKeepsTheFieldItsFocusAndCu
 {
     auto page = open();
     QApplication::setActiveWindow(root());
-    auto* search = area().findChild<Tallik::Widgets::SearchInput*>("memberSearch");
+    auto* search = Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(area(), "memberSearch");
     ASSERT_NE(search, nullptr);
     QPointer<Tallik::Widgets::KitLineEdit> field = search->field();
     field->setFocus();
@@ -263,7 +264,7 @@ TEST_F(GroupChatInfo, AChatChangeWhileTheSearchIsTypedKeepsTheFieldItsFocusAndCu
     EXPECT_EQ(names(page->shownMembers()), (std::vector<std::string>{"Robert Bobson"}));
     EXPECT_EQ(page->memberRows().size(), 1u);
     std::vector<std::string> titles;
-    for (auto* title : area().findChildren<Tallik::Widgets::FadeText*>("cardTitle"))
+    for (auto* title : Tallik::Widgets::childrenOf<Tallik::Widgets::FadeText>(area(), "cardTitle"))
         if (title->isVisibleTo(&area())) titles.push_back(title->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"Renamed crew"}));
     grabArea("chatpages_group_chat_info_renamed_while_searching");

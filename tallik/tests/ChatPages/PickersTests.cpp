@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Chat/SuggestionsItem.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 
@@ -146,10 +147,10 @@ TEST_F(Pickers, ChipsAndRowsAreTheContactsListsOwn)
     grab(*root(), "compact-picker-chip");
     const auto chips = picker->findChildren<QWidget*>("contactChip");
     ASSERT_EQ(chips.size(), 1);
-    auto* name = chips[0]->findChild<Tallik::Widgets::FadeText*>("selectedName");
+    auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(chips[0], "selectedName");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Bob");
-    EXPECT_NE(chips[0]->findChild<Tallik::Widgets::AssetIcon*>(), nullptr) << "the close icon";
+    EXPECT_NE(Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(chips[0]), nullptr) << "the close icon";
     QTest::mouseClick(chips[0], Qt::LeftButton, {}, chips[0]->rect().center());
     EXPECT_TRUE(model->selectedUIDs().empty());
     EXPECT_EQ(picker->chipCount(), 0);

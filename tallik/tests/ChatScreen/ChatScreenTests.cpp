@@ -21,6 +21,7 @@
 #include "Tallik/Widgets/Text/WritingText.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -516,8 +517,8 @@ TEST_F(ChatScreen, APeerBlockingTheChatShowsTheWarningEachTime)
     ChatWidget w(ctx());
     auto shownTexts = [this] {
         QStringList texts;
-        for (QWidget* l : root()->findChildren<QWidget*>("warningMessage"))
-            if (auto* lines = dynamic_cast<Tallik::Widgets::LinesLabel*>(l)) texts << lines->shownLines().join(" ");
+        for (auto* lines : Tallik::Widgets::childrenOf<Tallik::Widgets::LinesLabel>(root(), "warningMessage"))
+            texts << lines->shownLines().join(" ");
         return texts;
     };
     for (int report = 0; report < 2; ++report) {

@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Layout/FlowLayout.h"
 #include "TestSupport/TestPaths.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -173,7 +174,7 @@ TEST_F(DropBoxFilesScreenTest, AQueryOpensOnItsResultsAndAnEmptyFieldListsTheRoo
     auto* search = api("files/search_v2");
     ASSERT_TRUE(search);
     EXPECT_NE(search->request.body.indexOf("Contract.pdf"), -1);
-    EXPECT_EQ(s->findChild<Tallik::Widgets::SearchInput*>()->field()->text(), "Contract.pdf");
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(s)->field()->text(), "Contract.pdf");
     search->answer(200, R"({"cursor":null,"has_more":false,"matches":[{"metadata":{"metadata":)" +
                             file("id:c", "Contract.pdf", "/Docs/Contract.pdf") + "}}]}");
     EXPECT_EQ(caption(*s), "Search results");
@@ -372,7 +373,7 @@ TEST_F(DropBoxFilesScreenTest, ContinuationsOnlyWhenThereIsMoreAndAFailureShowsT
     EXPECT_EQ(warningTitle(), std::optional<QString>("Failed to list files"));
     EXPECT_TRUE(s->failed());
     EXPECT_TRUE(has(*s, "dropBoxFilesFailed"));
-    EXPECT_FALSE(s->findChild<Tallik::Widgets::SearchInput*>()->isVisibleTo(s));
+    EXPECT_FALSE(Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(s)->isVisibleTo(s));
 }
 
 TEST_F(DropBoxFilesScreenTest, TheUploadAsksForItsFileInADialogTitledChooseFileToUpload)

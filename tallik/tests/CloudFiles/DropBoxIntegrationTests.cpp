@@ -14,6 +14,7 @@
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
 #include "Tallik/ESign/SignRequestAttachment.h"
 #include "Tallik/Widgets/Media/FileWidget.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -165,7 +166,7 @@ TEST_F(DropBoxIntegrationTest, TheStripTileNamesATemplateOrADocumentRequest)
         attachment.request.dropBoxFileName = "Contract.pdf";
         attachment.request.templateId = c.templateId;
         std::unique_ptr<QWidget> box(attachment.buildListItemWidget(ctx(), nullptr));
-        auto* tile = box->findChild<Tallik::Widgets::FileWidget*>();
+        auto* tile = Tallik::Widgets::childOf<Tallik::Widgets::FileWidget>(box);
         ASSERT_NE(tile, nullptr);
         EXPECT_EQ(tile->nameText(), "Contract.pdf");
         EXPECT_EQ(tile->secondText(), c.kind);

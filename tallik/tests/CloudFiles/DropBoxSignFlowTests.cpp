@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TestSupport/TestPaths.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -279,7 +280,7 @@ TEST_F(DropBoxSignFlowTest, TemplatesSearchOnceASecondAfterTheLastKeyAndPageOn)
     last().answer(200, R"({"templates":[],"list_info":{"page":1,"num_pages":1}})");
     EXPECT_EQ(labelText(s, "dbsTemplatesEmpty")->text(), "No signature templates yet");
 
-    auto* field = s->findChild<Tallik::Widgets::SearchInput*>()->field();
+    auto* field = Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(s)->field();
     for (const char* key : {"n", "d", "a"}) {
         QTest::keyClicks(field, key);
         clock().advance(400);
@@ -462,8 +463,8 @@ TEST_F(DropBoxSignFlowTest, ADisabledContinueIsHalfOpaqueAndLongNamesEndInAnElli
     ASSERT_TRUE(signers);
     grab(signers, "dbs-signers-long-name.png");
     Tallik::Widgets::ElidedLabel* name = nullptr;
-    for (auto* w : signers->findChildren<QWidget*>()) // ElidedLabel has no meta-object: cast each widget
-        if (auto* l = dynamic_cast<Tallik::Widgets::ElidedLabel*>(w); l && l->fullText() == longName) name = l;
+    for (auto* l : Tallik::Widgets::childrenOf<Tallik::Widgets::ElidedLabel>(signers))
+        if (l->fullText() == longName) name = l;
     ASSERT_TRUE(name) << "the member's name is a one-line label";
     EXPECT_TRUE(name->text().endsWith(QChar(0x2026))) << name->text().toStdString();
 }

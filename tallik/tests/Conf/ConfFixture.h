@@ -14,6 +14,7 @@
 #include "Tallik/Conf/ConfWindow.h"
 #include "Tallik/Style/AssetStore.h"
 #include "UiSupport/UiFixture.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QTest>
@@ -175,14 +176,14 @@ protected:
             if (l.level + " " + l.text == levelAndText) return true;
         return false;
     }
-    // The widgets of class T under w (the classes have no meta-object of their own, so the cast is
-    // the C++ one), shown or not hidden explicitly.
+    // The widgets of class T under w, shown or not hidden explicitly.
     template <class T>
     static std::vector<T*> childrenOf(const QWidget& w, bool directOnly = false)
     {
         std::vector<T*> out;
-        for (QWidget* c : w.findChildren<QWidget*>(directOnly ? Qt::FindDirectChildrenOnly : Qt::FindChildrenRecursively))
-            if (auto* t = dynamic_cast<T*>(c); t && !c->isHidden()) out.push_back(t);
+        for (T* t :
+             Tallik::Widgets::childrenOf<T>(w, directOnly ? Qt::FindDirectChildrenOnly : Qt::FindChildrenRecursively))
+            if (!t->isHidden()) out.push_back(t);
         return out;
     }
     static QString grab(QWidget& w, const QString& name) { return UiSupport::UiFixture::grab(w, name); }

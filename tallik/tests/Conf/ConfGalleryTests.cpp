@@ -5,6 +5,7 @@
 #include "Tallik/Conf/VideoArea.h"
 #include "Tallik/Conf/VideoGallery.h"
 #include "Tallik/Conf/VideoSlot.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -152,7 +153,7 @@ TEST_F(ConfGalleryTest, AloneInAConferenceTheSecondTileInvites)
 TEST_F(ConfGalleryTest, ATileNamesItsSlotsOwnerOnceKnownAndNoOtherParticipant)
 {
     const auto nameOf = [](VideoSlot& tile) {
-        for (auto* l : tile.findChildren<Tallik::Widgets::FadeText*>())
+        for (auto* l : Tallik::Widgets::childrenOf<Tallik::Widgets::FadeText>(tile))
             if (l->objectName() == "confNameTagText" || l->objectName() == "confCardName")
                 return l->text().toStdString();
         return std::string();
@@ -203,7 +204,7 @@ TEST_F(ConfGalleryTest, ALongNameFadesAndItsLabelStaysWhole)
         SCOPED_TRACE(name);
         Tallik::Widgets::FadeText* line = nullptr;
         for (VideoSlot* tile : tiles)
-            for (auto* f : tile->findChildren<Tallik::Widgets::FadeText*>(name)) line = f;
+            for (auto* f : Tallik::Widgets::childrenOf<Tallik::Widgets::FadeText>(tile, name)) line = f;
         ASSERT_NE(line, nullptr);
         EXPECT_TRUE(line->text().endsWith(" (you)")) << line->text().toStdString();
         EXPECT_LT(line->width(), line->sizeHint().width()) << "too long for the tile: it fades";

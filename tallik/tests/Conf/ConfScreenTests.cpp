@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -378,7 +379,7 @@ TEST_F(ConfScreenTest, ALobbyForAnotherCallKeepsItsPickerAndPreviewAndAttachesTh
     EXPECT_EQ(count("tkd_csb_selfMute"), mutes + 1) << "the stored settings go to the new call";
     EXPECT_EQ(count("tkd_csb_turnWebCam"), cams + 1);
     QString welcome;
-    for (auto* w : lobby->findChildren<Tallik::Widgets::FadeText*>("lobbyWelcome"))
+    for (auto* w : Tallik::Widgets::childrenOf<Tallik::Widgets::FadeText>(lobby, "lobbyWelcome"))
         if (!w->isHidden()) welcome = w->text();
     EXPECT_EQ(welcome, QString("Welcome to Bob Host\u2019s meeting"));
     grab(*window, "conf-lobby-another-call");
@@ -496,8 +497,8 @@ TEST_F(ConfScreenTest, StartVideoWithNoCameraSaysSo)
     QStringList texts;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* dialog = dynamic_cast<Tallik::Widgets::TallikWarningDialog*>(w))
-            for (QWidget* child : dialog->findChildren<QWidget*>())
-                if (auto* l = dynamic_cast<Tallik::Widgets::LinesLabel*>(child)) texts << l->shownLines().join(" ");
+            for (auto* l : Tallik::Widgets::childrenOf<Tallik::Widgets::LinesLabel>(dialog))
+                texts << l->shownLines().join(" ");
     EXPECT_TRUE(texts.contains("No camera")) << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts.contains("No camera was found. Connect a camera to start video."))
         << texts.join(" | ").toStdString();
@@ -519,7 +520,7 @@ TEST_F(ConfScreenTest, TheMicrophoneShowsItsLevelOnlyWhenConfirmedOnAndOffersThe
     QWidget* level = visible("confMicLevel");
     ASSERT_NE(level, nullptr);
     // The bar is 4 x 8 on the icon's capsule, not the whole icon.
-    auto* bar = level->findChild<Tallik::Widgets::MicLevelWidget*>("confMicLevelBar");
+    auto* bar = Tallik::Widgets::childOf<Tallik::Widgets::MicLevelWidget>(level, "confMicLevelBar");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->drawingSize(), QSize(4, 8));
     EXPECT_EQ(bar->geometry(), QRect(10, 3 - 2, 4, 8 + 4)); // the caps' room above and below
@@ -567,7 +568,7 @@ TEST_F(ConfScreenTest, ATileAsksForTheVideoSettings)
     join();
     state().showVideSettings();
     clock->advance(0);
-    const auto dialogs = window->findChildren<Tallik::Widgets::DialogWidget*>("confVideoSettings");
+    const auto dialogs = Tallik::Widgets::childrenOf<Tallik::Widgets::DialogWidget>(window, "confVideoSettings");
     ASSERT_EQ(dialogs.size(), 1);
     QApplication::processEvents();
     // The settings screens' own dialog: 650 wide, 500 to 720 high.

@@ -5,6 +5,7 @@
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Conf/VideoSlot.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -416,13 +417,13 @@ TEST_F(ConfStateTest, TheLobbysWelcomeAndNameStayOnOneFadingLine)
     ASSERT_NE(lobby, nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Tallik::Widgets::FadeText* welcome = nullptr;
-    for (auto* w : lobby->findChildren<Tallik::Widgets::FadeText*>("lobbyWelcome"))
+    for (auto* w : Tallik::Widgets::childrenOf<Tallik::Widgets::FadeText>(lobby, "lobbyWelcome"))
         if (!w->isHidden()) welcome = w;
     ASSERT_NE(welcome, nullptr);
     EXPECT_TRUE(welcome->text().startsWith("Welcome to Alexandria"));
     EXPECT_LE(welcome->width(), lobby->width()) << "cut at the window's width, not wrapped or widening it";
     EXPECT_EQ(welcome->height(), welcome->sizeHint().height()) << "one line";
-    EXPECT_EQ(lobby->findChildren<Tallik::Widgets::FadeText*>("lobbyName").size() > 0, true);
+    EXPECT_EQ(Tallik::Widgets::childrenOf<Tallik::Widgets::FadeText>(lobby, "lobbyName").size() > 0, true);
     grab(*window, "conf-lobby-long-name");
 }
 

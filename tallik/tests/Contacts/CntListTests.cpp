@@ -5,6 +5,7 @@
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 
@@ -29,7 +30,10 @@ protected:
         return m_rows.back().get();
     }
     QWidget* row(uint32_t i) { return row(i, CntList::ItemOptions{}); }
-    static QString title(QWidget* r) { return r->findChild<Tallik::Widgets::FadeText*>("rowTitle")->text(); }
+    static QString title(QWidget* r)
+    {
+        return Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(r, "rowTitle")->text();
+    }
     static QString letter(QWidget* r) { return r->findChild<QLabel*>("abcLetter")->text(); }
     // The subtitle's texts, joined; empty without one.
     static QString subtitle(QWidget* r)
@@ -191,7 +195,7 @@ TEST_F(CntListTest, AChipTapRemovesItsEntryAndTellsTheOwner)
     std::unique_ptr<QWidget> list(CntList::selectedList(ctx(), model, [&] { ++told; }));
     auto chips = list->findChildren<QWidget*>("selectedContact");
     ASSERT_EQ(chips.size(), 2);
-    EXPECT_EQ(chips[1]->findChild<Tallik::Widgets::FadeText*>("selectedName")->text(), "No Name");
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(chips[1], "selectedName")->text(), "No Name");
     EXPECT_LE(chips[0]->maximumWidth(), CntList::kChipMaxWidth);
     QTest::mouseClick(chips[0], Qt::LeftButton);
     EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{43}));
@@ -232,19 +236,20 @@ TEST_F(CntListTest, ATappedRowsCheckMarkGrowsInOverAQuarterSecond)
     bool tapped = false;
     std::unique_ptr<QWidget> before(
         CntList::buildItem(ctx(), filter(), 0, [&tapped] { tapped = true; }, {.checked = false}));
-    auto* box = before->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox");
+    auto* box = Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(before, "rowCheckBox");
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     ASSERT_TRUE(tapped);
-    auto* other = row(1, {.checked = true})->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox");
+    auto* other = Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(row(1, {.checked = true}), "rowCheckBox");
     EXPECT_EQ(other->markScale(), 1.0) << "another row draws its mark at once";
-    auto* after = row(0, {.checked = true})->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox");
+    auto* after = Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(row(0, {.checked = true}), "rowCheckBox");
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->markScale(), 0.0);
     clock().advance(120);
     EXPECT_NEAR(after->markScale(), 0.5, 0.1);
     clock().advance(200);
     EXPECT_EQ(after->markScale(), 1.0);
-    EXPECT_EQ(row(0, {.checked = true})->findChild<Tallik::Widgets::CheckBox*>("rowCheckBox")->markScale(), 1.0)
+    EXPECT_EQ(
+        Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(row(0, {.checked = true}), "rowCheckBox")->markScale(), 1.0)
         << "only the build right after the tap animates";
 }

@@ -11,6 +11,7 @@
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QFile>
@@ -352,7 +353,7 @@ TEST_F(ContactCard, AStackedNumberRowCapsItsSubtitleAtTwoLines)
     QApplication::processEvents();
     grab(item, "number-row-stacked-long-label");
     EXPECT_LE(item.minimumSizeHint().width(), 160);
-    auto* subtitle = item.findChild<Tallik::Widgets::LinesLabel*>("numberSubtitle");
+    auto* subtitle = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(item, "numberSubtitle");
     ASSERT_NE(subtitle, nullptr);
     const QStringList lines = subtitle->shownLines();
     ASSERT_EQ(lines.size(), 2);

@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 
@@ -59,7 +60,7 @@ protected:
     static std::vector<T*> shown(QWidget& parent, const QString& name)
     {
         std::vector<T*> out;
-        for (T* w : parent.findChildren<T*>(name))
+        for (T* w : Tallik::Widgets::childrenOf<T>(parent, name))
             if (w->isVisibleTo(&parent)) out.push_back(w);
         return out;
     }
@@ -67,7 +68,7 @@ protected:
     {
         settle();
         std::vector<QString> out;
-        for (auto* t : list().rowsBox()->findChildren<Tallik::Widgets::FadeText*>("rowTitle"))
+        for (auto* t : Tallik::Widgets::childrenOf<Tallik::Widgets::FadeText>(list().rowsBox(), "rowTitle"))
             if (t->isVisibleTo(list().rowsBox())) out.push_back(t->text());
         return out;
     }

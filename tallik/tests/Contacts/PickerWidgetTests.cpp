@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "UiSupport/UiFixture.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -48,7 +49,7 @@ protected:
         clock().advance(0);
         root()->grab();
         clock().advance(0);
-        auto* label = root()->findChild<Tallik::Widgets::LinesLabel*>("warningTitle");
+        auto* label = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(root(), "warningTitle");
         return label && label->isVisible() ? label->shownLines().join(" ") : QString();
     }
     std::vector<uint64_t> chosen() const { return model->selectedUIDs(); }
@@ -132,7 +133,10 @@ TEST_F(GeneralPicker, ATelephoneContactWithSeveralNumbersOpensTheNumberChooser)
     auto* p = picker();
     p->tapRow(0);
     settle();
-    EXPECT_NE(root()->findChild<Tallik::Widgets::ContactPhoneSelector*>(), nullptr);
+    const auto& items = ctx().single<Tallik::Widgets::OverlayLayer>().items();
+    EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const auto& item) {
+        return dynamic_cast<Tallik::Widgets::ContactPhoneSelector*>(item->widget()) != nullptr;
+    })) << "the chooser is a dialog of the overlay";
     EXPECT_TRUE(chosen().empty()) << "the chooser adds the numbers itself";
 }
 

@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Controls/Toggle.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QTest>
@@ -146,7 +147,7 @@ TEST_F(SwitchTest, TheLabelledRowPutsTheHintAboveOrBelow)
         auto* label = row->findChild<QLabel*>("label");
         EXPECT_EQ(label->palette().color(QPalette::WindowText).rgba(),
                   c.enabled ? KitColors::darkText : KitColors::grey);
-        auto* sw = row->findChild<TallikSwitch*>("switch");
+        auto* sw = childOf<TallikSwitch>(row, "switch");
         ASSERT_TRUE(sw);
         EXPECT_EQ(sw->geometry().right(), 399); // the switch at the end
         EXPECT_EQ(sw->enabledLook(), c.enabled);
@@ -262,7 +263,7 @@ TEST_F(CheckBoxTest, TheLabelledBoxReportsClicksOnTheBoxAndOnTheLabel)
     std::unique_ptr<QWidget> row(CheckBox::withRightLabel(ctx(), Qt::AlignLeft, true, r.callback(), "Remember me"));
     row->resize(300, 30);
     row->show();
-    auto* box = row->findChild<CheckBox*>("box");
+    auto* box = childOf<CheckBox>(row, "box");
     auto* label = row->findChild<QLabel*>("label");
     ASSERT_TRUE(box && label);
     EXPECT_EQ(box->shape(), CheckBoxShape::squire);

@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Text/StyleText.h"
 #include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -108,7 +109,7 @@ TEST_F(FormsGallery, InputDialog)
     TallikInputDialog::present(
         ctx(), "Add new menu", [](const QString&) {}, "Name the new menu of this call flow", "Add new menu");
     page("input-empty");
-    auto* dialog = root()->findChild<TallikInputDialog*>("inputDialog");
+    auto* dialog = childOf<TallikInputDialog>(root(), "inputDialog");
     ASSERT_NE(dialog, nullptr);
     dialog->field()->setText("Main menu");
     page("input-filled");

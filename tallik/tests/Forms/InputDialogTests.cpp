@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
 
@@ -24,7 +25,7 @@ protected:
             "Add new menu", value);
         turn();
     }
-    TallikInputDialog* dialog() { return root()->findChild<TallikInputDialog*>("inputDialog"); }
+    TallikInputDialog* dialog() { return childOf<TallikInputDialog>(root(), "inputDialog"); }
     bool actionEnabled() { return !static_cast<OvalLink*>(dialog()->actionButton())->disabled(); }
     void type(const QString& text) { QTest::keyClicks(dialog()->field(), text); }
 
@@ -136,8 +137,8 @@ TEST_F(InputDialogTest, TheCardIs350WideWithItsTextsFieldAndButtonInTheirStyles)
     present();
     TallikInputDialog* d = dialog();
     EXPECT_EQ(d->width(), 350);
-    auto* title = d->findChild<LinesLabel*>("inputTitle");
-    auto* message = d->findChild<LinesLabel*>("inputMessage");
+    auto* title = childOf<LinesLabel>(d, "inputTitle");
+    auto* message = childOf<LinesLabel>(d, "inputMessage");
     ASSERT_TRUE(title && message);
     EXPECT_EQ(title->font().pixelSize(), 24);
     EXPECT_EQ(title->font().weight(), QFont::DemiBold);

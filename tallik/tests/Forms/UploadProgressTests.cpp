@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Progress/UploadProgressIndicator.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <optional>
 #include <vector>
@@ -20,11 +21,11 @@ protected:
                                                  [this](const std::optional<QString>& url) { results.push_back(url); });
         turn();
     }
-    UploadProgressIndicator* ring() { return root()->findChild<UploadProgressIndicator*>("uploadProgress"); }
-    TallikWarningDialog* warning() { return root()->findChild<TallikWarningDialog*>("warningDialog"); }
+    UploadProgressIndicator* ring() { return childOf<UploadProgressIndicator>(root(), "uploadProgress"); }
+    TallikWarningDialog* warning() { return childOf<TallikWarningDialog>(root(), "warningDialog"); }
     QString warningText(const char* name)
     {
-        auto* l = warning() ? warning()->findChild<LinesLabel*>(name) : nullptr;
+        auto* l = warning() ? childOf<LinesLabel>(warning(), name) : nullptr;
         return l ? l->shownLines().join('\n') : QString("<none>");
     }
     void cancel() { clickOn(TallikProgressDialog::current(ctx())->cancelButton()); }
@@ -39,7 +40,7 @@ TEST_F(UploadProgressTest, TheDialogShowsTheCaptionTheRingAndCancelWhileTheFileG
     TallikProgressDialog* dialog = TallikProgressDialog::current(ctx());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->card()->size(), QSize(300, 300));
-    EXPECT_EQ(dialog->findChild<LinesLabel*>("progressCaption")->shownLines(), QStringList{"Upload photo"});
+    EXPECT_EQ(childOf<LinesLabel>(dialog, "progressCaption")->shownLines(), QStringList{"Upload photo"});
     ASSERT_NE(dialog->cancelButton(), nullptr);
     ASSERT_NE(ring(), nullptr);
     EXPECT_TRUE(dialog->isAncestorOf(ring()));

@@ -3,6 +3,7 @@
 #include "Calls/CallsFixture.h"
 #include "GalleryShots.h"
 #include "Tallik/Calls/IncomingCall.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(CallsGallery, RingingAlone)
     TKDFake::CallBridge::FakeCall& call = ring(21, 7);
     call.peerName = "Ann Lee";
     world->fireNewCall(call);
-    ASSERT_NE(callWindow()->findChild<Tallik::Calls::IncomingCall*>("incomingCall"), nullptr);
+    ASSERT_NE(Tallik::Widgets::childOf<Tallik::Calls::IncomingCall>(callWindow(), "incomingCall"), nullptr);
     Gallery::golden(*window, "incoming_call");
 }
 
@@ -32,7 +33,7 @@ TEST_F(CallsGallery, RingingOverAnActiveCall)
     TKDFake::CallBridge::FakeCall& call = ring(21, 7);
     call.peerName = "Ann Lee";
     world->fireNewCall(call);
-    ASSERT_NE(callWindow()->findChild<Tallik::Calls::IncomingCall*>("incomingCall"), nullptr);
+    ASSERT_NE(Tallik::Widgets::childOf<Tallik::Calls::IncomingCall>(callWindow(), "incomingCall"), nullptr);
     Gallery::shoot(*window, "incoming_call_with_active");
 }
 

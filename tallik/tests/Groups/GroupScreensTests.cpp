@@ -21,6 +21,7 @@
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKDFake/Core.h"
 #include "UiSupport/UiFixture.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -245,7 +246,7 @@ TEST_F(GroupScreensTest, TheTabShowsItsSectionsAndTheNotSelectedPage)
     list->showSections(one);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    const auto tiles = list->findChildren<GroupWidget*>("groupTile");
+    const auto tiles = Tallik::Widgets::childrenOf<GroupWidget>(list, "groupTile");
     ASSERT_EQ(tiles.size(), 1);
     EXPECT_EQ(tiles[0]->height(), GroupWidget::kHeight);
 
@@ -361,7 +362,8 @@ TEST_F(GroupScreensTest, TheGroupPageIsAProfileCardAndItAndTheManagePageCutTheNa
         w->show();
         QCoreApplication::processEvents();
         if (c.card) {
-            ASSERT_TRUE(w->findChild<Tallik::Widgets::CardLayoutWidget*>()) << "the avatar and the info scroll as one";
+            ASSERT_TRUE(Tallik::Widgets::childOf<Tallik::Widgets::CardLayoutWidget>(w))
+                << "the avatar and the info scroll as one";
             auto* avatar = w->findChild<QWidget*>("groupViewAvatar");
             ASSERT_TRUE(avatar);
             EXPECT_EQ(avatar->width(), Tallik::Widgets::CardLayoutWidget::kAvatarSize);
@@ -436,8 +438,8 @@ TEST_F(GroupScreensTest, TheManagePageLeadsToTheProfileEditorAndToTheGroupsPriva
     ASSERT_NE(privacy, nullptr);
     // The group's own section: its caption above, its 68 px avatar, its name and one line of its bio.
     EXPECT_TRUE(has(*profile, "Edit Group profile"));
-    ASSERT_NE(profile->findChild<Tallik::Widgets::FadeText*>("name"), nullptr);
-    EXPECT_EQ(profile->findChild<Tallik::Widgets::FadeText*>("name")->text(), "Sales");
+    ASSERT_NE(Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(profile, "name"), nullptr);
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(profile, "name")->text(), "Sales");
     ASSERT_NE(profile->findChild<QWidget*>("avatar"), nullptr);
     EXPECT_EQ(profile->findChild<QWidget*>("avatar")->size(), QSize(68, 68));
     ASSERT_NE(profile->findChild<QWidget*>("bio"), nullptr);

@@ -2,6 +2,7 @@
 #include "Tallik/Contacts/ContactTile.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -145,10 +146,10 @@ TEST_F(Tile, TheNameIsTheDisplayNameAndTheAvatarFollowsTheContactsList)
     rows = {{.name = "", .number = "+1 555"}, {.name = "User", .uid = 10}};
     for (size_t i : {size_t{0}, size_t{1}}) {
         auto* t = tile(i, 140, 182, {});
-        auto* name = t->findChild<Tallik::Widgets::FadeText*>("tileNameText");
+        auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(t, "tileNameText");
         ASSERT_TRUE(name);
         EXPECT_EQ(name->text(), i == 0 ? QString() : QString("User"));
-        auto* avatar = t->findChild<Tallik::Widgets::ContactAvatar*>();
+        auto* avatar = Tallik::Widgets::childOf<Tallik::Widgets::ContactAvatar>(t);
         ASSERT_TRUE(avatar) << i;
         EXPECT_EQ(avatar->size(), t->size());
     }
@@ -168,7 +169,7 @@ TEST_F(Tile, AnInfiniteTileTakesItsParentsSize)
     box->show();
     QCoreApplication::processEvents();
     EXPECT_EQ(t->size(), QSize(150, 200));
-    auto* avatar = t->findChild<Tallik::Widgets::ContactAvatar*>();
+    auto* avatar = Tallik::Widgets::childOf<Tallik::Widgets::ContactAvatar>(t);
     ASSERT_TRUE(avatar);
     EXPECT_EQ(avatar->geometry(), QRect(0, 0, 150, 200));
     auto* star = t->findChild<QWidget*>("tileStar");

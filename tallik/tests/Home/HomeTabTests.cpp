@@ -22,6 +22,7 @@
 #include "Tallik/Widgets/Persona/PersonaHeader.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "TKDFake/MeetingsFake.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
@@ -196,7 +197,7 @@ TEST_F(HomeTab, RecreatedWithoutLeavingItKeepsTheSearchLeavingItStartsEmpty)
 TEST_F(HomeTab, TheHomeViewOffersTheMeetingButtonsAndTheSyncingText)
 {
     home();
-    auto* view = home().findChild<HomeView*>("homeView");
+    auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
     ASSERT_NE(view, nullptr);
     for (const char* name : {"homeHostMeeting", "homeScheduleMeeting", "homeJoinMeeting"})
         EXPECT_NE(view->findChild<QWidget*>(name), nullptr) << name;
@@ -262,7 +263,7 @@ TEST_F(HomeTab, TheHomeViewListsThePersonasMeetingsAndItsUsersGroups)
     ASSERT_TRUE(persona->meetings()) << "the persona's meetings model";
     ASSERT_NE(link.onMeetingAdded, nullptr);
 
-    auto* view = home().findChild<HomeView*>("homeView");
+    auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->findChild<QWidget*>("home.meetings"), nullptr) << "no meetings, no row";
     TKDFake::Meetings::FakeMeeting& weekly =
@@ -278,7 +279,7 @@ TEST_F(HomeTab, TheHomeViewListsThePersonasMeetingsAndItsUsersGroups)
     // The tiles by name: the widget classes carry no meta-object of their own.
     const auto tiles = row->findChildren<QWidget*>("meetingTile");
     ASSERT_EQ(tiles.size(), 1);
-    auto* title = tiles[0]->findChild<Tallik::Widgets::FadeText*>("meetingTileTitle");
+    auto* title = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(tiles[0], "meetingTileTitle");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->text(), "Weekly");
 
@@ -329,7 +330,7 @@ TEST_F(HomeTab, TheGroupsRowFollowsThePersonasUserAndTheGroupsRecordsOnly)
     auto& state = TKD::Zaz::ZazState::of(ctx());
     state.init(state.client()->handle());
     ASSERT_NE(link.onUserChanged, nullptr);
-    auto* view = home().findChild<HomeView*>("homeView");
+    auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
     ASSERT_NE(view, nullptr);
     const auto redrawn = [&] {
         clock().advance(1);
@@ -379,7 +380,7 @@ TEST_F(HomeTab, AnotherPersonaShowsItsOwnUsersGroups)
     TKD_FAKE_ON(tkd_zaz_user_groupsCount, [&user](void* u) { return u == &user ? 1u : 0u; });
     TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t) -> uint64_t { return 77; });
     TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [this](void*, uint64_t) -> void* { return handleOf(rows[2]); });
-    QPointer<HomeView> view = home().findChild<HomeView*>("homeView");
+    QPointer<HomeView> view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
     ASSERT_TRUE(view);
     EXPECT_EQ(view->groups().size(), 1u);
     EXPECT_NE(view->findChild<QWidget*>("home.groups"), nullptr);

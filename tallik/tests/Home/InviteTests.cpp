@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "UiSupport/UiFixture.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -209,7 +210,8 @@ TEST_F(InvitePage, AnEmbeddedPageRedrawsItsHostAndOpensCountriesOnTheHostsStack)
     settle();
     EXPECT_GT(host->draws, before) << "the answer redraws the host";
     ASSERT_NE(find("inviteCopy"), nullptr);
-    EXPECT_NE(window->findChild<Tallik::Widgets::ColumnDivider*>(), nullptr) << "margins: the divider above the copy";
+    EXPECT_NE(Tallik::Widgets::childOf<Tallik::Widgets::ColumnDivider>(window), nullptr)
+        << "margins: the divider above the copy";
     grab(window.get(), "invite-to-meeting-embedded");
     QWidget* more = find("addMoreCountries");
     ASSERT_NE(more, nullptr);

@@ -18,6 +18,7 @@
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QVBoxLayout>
 
@@ -158,7 +159,7 @@ TEST_F(IdentityScreensTests, IdentitiesWithDividersApplyAndDeletes)
     area->popPage();
     settle();
 
-    auto* panel = window->findChild<IdentityVerificationPanel*>();
+    auto* panel = Tallik::Widgets::childOf<IdentityVerificationPanel>(window);
     ASSERT_TRUE(panel);
     const auto list = IdentityController::shared(ctx()).verifications();
     const size_t before = http().sent.size();

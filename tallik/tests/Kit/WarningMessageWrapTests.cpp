@@ -2,6 +2,7 @@
 #include "KitFixture.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QRegularExpression>
 
@@ -23,9 +24,9 @@ protected:
     {
         TallikWarningDialog::show(ctx(), message, "Invalid number", {"Enter new number", nullptr, {}});
         turn();
-        return root()->findChild<TallikWarningDialog*>("warningDialog");
+        return childOf<TallikWarningDialog>(root(), "warningDialog");
     }
-    LinesLabel* message(TallikWarningDialog* d) { return d->findChild<LinesLabel*>("warningMessage"); }
+    LinesLabel* message(TallikWarningDialog* d) { return childOf<LinesLabel>(d, "warningMessage"); }
 };
 
 TEST_F(WarningMessageWrap, LongMessagesBreakAtWordsWithinTheCardAndLoseNothing)

@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Controls/ScrollButton.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ TEST_F(ActionButtons, ConfirmedButtonRunsOnceAndReturnsAfterTwoSeconds)
         ConfirmedActionButton b(ctx(), {.onClick = [&] { ++copies; }, .round = c.round});
         b.show();
         EXPECT_EQ(b.size(), c.size);
-        EXPECT_NE(b.findChild<TooltipOwner*>(), nullptr) << "the kit's hover tooltip";
+        EXPECT_NE(childOf<TooltipOwner>(b), nullptr) << "the kit's hover tooltip";
         QTest::mouseClick(&b, Qt::LeftButton);
         QTest::mouseClick(&b, Qt::LeftButton);
         EXPECT_EQ(copies, 1) << "two quick clicks run the action once";

@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Layout/Panel.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QTest>
@@ -16,7 +17,7 @@ namespace {
 template <class T = QWidget>
 T* part(QWidget* root, const char* name)
 {
-    return root->findChild<T*>(QString::fromLatin1(name));
+    return childOf<T>(root, QString::fromLatin1(name));
 }
 
 } // namespace
@@ -54,7 +55,7 @@ TEST_F(Panels, TitleRowsTakeTheirMarksAndIconsFromTheType)
         auto* leading = part(row.get(), "leadingIcon");
         ASSERT_NE(leading, nullptr);
         EXPECT_EQ(leading->size(), c.leadingSize);
-        auto* glyph = c.circled ? leading->findChild<AssetIcon*>() : dynamic_cast<AssetIcon*>(leading);
+        auto* glyph = c.circled ? childOf<AssetIcon>(leading) : dynamic_cast<AssetIcon*>(leading);
         ASSERT_NE(glyph, nullptr);
         EXPECT_EQ(glyph->asset(), "assets/img/bell.svg");
         EXPECT_EQ(glyph->color(), c.circled ? QColor(Qt::white) : QColor::fromRgba(KitColors::darkText));

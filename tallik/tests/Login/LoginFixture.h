@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -63,7 +64,7 @@ protected:
     QString shownText(const char* name)
     {
         turn();
-        for (auto* l : m_root->findChildren<Tallik::Widgets::LinesLabel*>(name))
+        for (auto* l : Tallik::Widgets::childrenOf<Tallik::Widgets::LinesLabel>(m_root, name))
             if (l->isVisibleTo(m_root)) return l->shownLines().join('\n');
         return "<none>";
     }

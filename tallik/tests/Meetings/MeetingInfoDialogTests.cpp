@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -30,13 +31,12 @@ protected:
         auto* l = root.findChild<QLabel*>(name);
         return l ? l->text() : QString("(none)");
     }
-    // The attendee rows shown (the classes have no meta object of their own: findChildren<> would
-    // answer every widget).
+    // The attendee rows shown.
     static std::vector<MeetingAttendeeWidget*> rowsOf(QWidget& root)
     {
         std::vector<MeetingAttendeeWidget*> rows;
-        for (QWidget* w : root.findChildren<QWidget*>())
-            if (auto* row = dynamic_cast<MeetingAttendeeWidget*>(w); row && !row->isHidden()) rows.push_back(row);
+        for (auto* row : Tallik::Widgets::childrenOf<MeetingAttendeeWidget>(root))
+            if (!row->isHidden()) rows.push_back(row);
         return rows;
     }
     // Thursday 14 May 2026, 10:00 local time.

@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "TallikUtils/DateTimeUtils.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -179,7 +180,7 @@ TEST_F(MeetingTimePickerTest, TheScheduleFormsTimeOpensThePickerAndTakesEveryTur
     QTest::mouseClick(time, Qt::LeftButton);
     clock().advance(1);
     QCoreApplication::processEvents();
-    auto* picker = root->findChild<MeetingTimePickerWidget*>("meetingTimePicker");
+    auto* picker = Tallik::Widgets::childOf<MeetingTimePickerWidget>(root, "meetingTimePicker");
     ASSERT_TRUE(picker);
     EXPECT_TRUE(picker->advanced()); // 09:15 is no slot
     picker->minuteWheel().incVal(15);
@@ -193,11 +194,11 @@ TEST_F(MeetingTimePickerTest, TheScheduleFormsTimeOpensThePickerAndTakesEveryTur
         if (l->isVisibleTo(&form)) occurs = l;
     ASSERT_TRUE(occurs);
     EXPECT_EQ(occurs->text(), "Occurs every Fri at " + TallikUtils::DateTimeUtils::formatTime(form.start()));
-    EXPECT_TRUE(root->findChild<MeetingTimePickerWidget*>("meetingTimePicker"));
+    EXPECT_TRUE(Tallik::Widgets::childOf<MeetingTimePickerWidget>(root, "meetingTimePicker"));
     Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
     clock().advance(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(root->findChild<MeetingTimePickerWidget*>("meetingTimePicker"));
+    EXPECT_FALSE(Tallik::Widgets::childOf<MeetingTimePickerWidget>(root, "meetingTimePicker"));
     EXPECT_EQ(form.start().time(), QTime(9, 30));
     form.setParent(nullptr);
     delete root;
@@ -274,7 +275,7 @@ TEST_F(MeetingTimePickerTest, AClickOnAListRowReportsItsTimeAndClosesThePopUp)
         [this](int h, int m) { reports.emplace_back(h, m); }, [&gone] { gone = true; });
     clock().advance(1);
     QCoreApplication::processEvents();
-    auto* picker = root->findChild<MeetingTimePickerWidget*>("meetingTimePicker");
+    auto* picker = Tallik::Widgets::childOf<MeetingTimePickerWidget>(root, "meetingTimePicker");
     ASSERT_TRUE(picker);
     auto rows = picker->findChildren<QWidget*>("meetingTimeSlotRow");
     ASSERT_EQ(rows.size(), MeetingTimePickerWidget::kSlots);
@@ -288,7 +289,7 @@ TEST_F(MeetingTimePickerTest, AClickOnAListRowReportsItsTimeAndClosesThePopUp)
     clock().advance(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone);
-    EXPECT_FALSE(root->findChild<MeetingTimePickerWidget*>("meetingTimePicker"));
+    EXPECT_FALSE(Tallik::Widgets::childOf<MeetingTimePickerWidget>(root, "meetingTimePicker"));
     delete root;
 }
 

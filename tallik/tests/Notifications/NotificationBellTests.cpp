@@ -7,6 +7,7 @@
 #include "Tallik/Notifications/NotificationList.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ TEST_F(NotificationBellTest, TheBadgeShowsTheUnreadCountAndTheBellTogglesItsList
     {
         NotificationBell quiet(ctx(), chat, nullptr, 10);
         EXPECT_EQ(quiet.count(), 0);
-        EXPECT_FALSE(quiet.findChild<Tallik::Widgets::UnreadBadge*>("notificationBellBadge"));
+        EXPECT_FALSE(Tallik::Widgets::childOf<Tallik::Widgets::UnreadBadge>(quiet, "notificationBellBadge"));
     }
     unread = 1;
     chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});

@@ -15,6 +15,7 @@
 #include "Tallik/Notifications/NMMention.h"
 #include "Tallik/Notifications/NotificationList.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -83,15 +84,13 @@ protected:
 std::vector<NMFromUserWidget*> fromUserViews(QWidget& root)
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    std::vector<NMFromUserWidget*> out;
-    for (QWidget* w : root.findChildren<QWidget*>())
-        if (auto* v = dynamic_cast<NMFromUserWidget*>(w)) out.push_back(v);
-    return out;
+    const auto views = Tallik::Widgets::childrenOf<NMFromUserWidget>(root);
+    return {views.begin(), views.end()};
 }
 
 QString titleOf(QWidget* view)
 {
-    auto* t = view ? view->findChild<Tallik::Widgets::FadeText*>("notificationTitle") : nullptr;
+    auto* t = view ? Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(view, "notificationTitle") : nullptr;
     return t ? t->text() : QString();
 }
 
@@ -141,7 +140,7 @@ TEST_F(NotificationEntries, AnEntryAboutAUserRebuildsAloneWhenItsUserChanges)
     NMFromUserWidget* meeting = views[0]->user()->handle() == userFor(44) ? views[0] : views[1];
     NMFromUserWidget* mention = meeting == views[0] ? views[1] : views[0];
     ASSERT_EQ(mention->user()->handle(), userFor(45));
-    QPointer<QWidget> mentionTitle = mention->findChild<Tallik::Widgets::FadeText*>("notificationTitle");
+    QPointer<QWidget> mentionTitle = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(mention, "notificationTitle");
     QPointer<QWidget> groupAvatar = list.findChild<QWidget*>("notificationAvatar");
     ASSERT_TRUE(mentionTitle && groupAvatar);
     const QPointer<NMFromUserWidget> meetingView = meeting;

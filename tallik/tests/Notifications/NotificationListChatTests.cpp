@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Overlay/NotificationsOverlay.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -158,7 +159,7 @@ TEST_F(NotificationListChat, AMeetingEntryShowsItsSendersNameOnceTheUserArrives)
     later();
     const auto title = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        auto* t = list.findChild<Tallik::Widgets::FadeText*>("notificationTitle");
+        auto* t = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(list, "notificationTitle");
         return t ? t->text() : QString();
     };
     const QString before = title();
@@ -178,7 +179,7 @@ TEST_F(NotificationListChat, TheBellsListIsAsWideAsItsAnchorAndAtMostThreeQuarte
     Tallik::Notifications::NotificationBell bell(ctx(), chat, header, 10, header);
     bell.toggle();
     later();
-    auto* list = root()->findChild<NotificationList*>("notificationList");
+    auto* list = Tallik::Widgets::childOf<NotificationList>(root(), "notificationList");
     ASSERT_TRUE(list);
     const QRect at(list->mapTo(root(), QPoint(0, 0)), list->size());
     EXPECT_EQ(at.topLeft(), QPoint(0, 40 + 60 + 10)) << "under the header's left edge, 10 below it";

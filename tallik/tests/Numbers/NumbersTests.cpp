@@ -29,6 +29,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -240,7 +241,7 @@ TEST_F(NumbersTest, ThePageListsTheGroupsSelectsANumberAndSavesItsOwnerAndName)
     w->resize(1000, 700);
     w->show();
     EXPECT_TRUE(has(*w, "Assign number"));
-    auto* owner = w->findChild<Tallik::Widgets::ComboBox*>("pnmOwner");
+    auto* owner = Tallik::Widgets::childOf<Tallik::Widgets::ComboBox>(w, "pnmOwner");
     ASSERT_TRUE(owner);
     EXPECT_TRUE(owner->listLook().checkMark);
     EXPECT_EQ(owner->listLook().rowSpacing, 10);
@@ -1134,7 +1135,7 @@ TEST_F(NumbersTest, TheOwnerFieldShowsTheOwnersAvatarOrTheNobodyIcon)
                                                                         {3, "+1 212 555 0103", 0, true}}) {
         page->selection().select(number(id, text, owner));
         std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
-        auto* field = w->findChild<Tallik::Widgets::ComboBox*>("pnmOwner");
+        auto* field = Tallik::Widgets::childOf<Tallik::Widgets::ComboBox>(w, "pnmOwner");
         ASSERT_TRUE(field) << text;
         ASSERT_TRUE(field->leading()) << text;
         auto* icon = dynamic_cast<Tallik::Widgets::AssetIcon*>(field->leading());

@@ -17,6 +17,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -415,7 +416,7 @@ TEST_F(PurchasePagesTest, AQrCodeThatFailsToLoadSaysSoInsteadOfSpinning)
     const QString url = ctx().tkd.apiURL() + PNMChangeSubscriptionPage::kQrPath;
     ASSERT_EQ(nic.fail(url.toStdString()), 1);
     QCoreApplication::processEvents();
-    auto* failed = dialog.findChild<Tallik::Widgets::RunsText*>("qrFailed");
+    auto* failed = Tallik::Widgets::childOf<Tallik::Widgets::RunsText>(dialog, "qrFailed");
     ASSERT_NE(failed, nullptr);
     EXPECT_TRUE(failed->isVisible());
     EXPECT_EQ(failed->text(), "We are experiencing technical difficulties,\nplease try again later");
@@ -444,7 +445,7 @@ TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResult
     EXPECT_EQ(dialog.findChild<QLineEdit*>("pnmBuyDigits"), field);
     EXPECT_EQ(QApplication::focusWidget(), field);
     EXPECT_EQ(field->text(), "555");
-    auto* match = dialog.findChild<Tallik::Widgets::ComboBox*>("pnmBuyMatch");
+    auto* match = Tallik::Widgets::childOf<Tallik::Widgets::ComboBox>(dialog, "pnmBuyMatch");
     ASSERT_NE(match, nullptr); // the match type follows the first digit
     EXPECT_TRUE(match->listLook().checkMark) << "its menu checks the current type";
     UiSupport::UiFixture::grab(dialog, "numbers-buy-typed");

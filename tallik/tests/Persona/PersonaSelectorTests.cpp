@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Persona/PersonaSelector.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QBoxLayout>
 
@@ -76,7 +77,7 @@ TEST_F(PersonaSelectorTest, TheVerifiedMarkFollowsTheNameRightAfterIt)
     start();
     const auto markAfterName = [](QWidget* line) {
         line->layout()->activate();
-        auto* text = line->findChild<FadeText*>();
+        auto* text = childOf<FadeText>(line);
         QWidget* mark = line->findChild<QWidget*>("verifiedMark");
         EXPECT_NE(text, nullptr);
         EXPECT_NE(mark, nullptr);
@@ -200,18 +201,17 @@ TEST_F(PersonaSelectorTest, NumberLinesPadTheNumberAndLinesTakeTheStylesLineHeig
     line->layout()->activate();
     QWidget* flag = find(line, "flag_us");
     FadeText* number = nullptr;
-    for (auto* w : line->findChildren<QWidget*>()) // FadeText has no meta-object: cast each widget
-        if (auto* t = dynamic_cast<FadeText*>(w); t && t->text() == "+1 555-0003") number = t;
+    for (auto* t : childrenOf<FadeText>(line))
+        if (t->text() == "+1 555-0003") number = t;
     ASSERT_NE(flag, nullptr);
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(flag->x(), 0) << "the line itself has no padding";
     EXPECT_EQ(number->mapTo(line, QPoint(0, 0)), QPoint(16 + 8, 2)) << "the number is padded 8 across, 2 down";
     EXPECT_EQ(number->height(), 20) << "14 px at line height 1.4285714";
-    auto* none =
-        find(find(popup, "persona_300"), "noNumber")->findChild<FadeText*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* none = childOf<FadeText>(find(find(popup, "persona_300"), "noNumber"), QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->height(), 20);
-    auto* name = find(popup, "personaName_200")->findChild<FadeText*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* name = childOf<FadeText>(find(popup, "personaName_200"), QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->height(), 32) << "20 px at line height 1.6";
     std::unique_ptr<QWidget> selectorName(PersonaSelector::userName(*ctx, false, "Ann"));

@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TKDFake/Core.h"
 #include "UiSupport/UiFixture.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QTest>
@@ -60,10 +61,8 @@ protected:
     // The warning dialogs under the root (the class has no meta object of its own).
     std::vector<Tallik::Widgets::TallikWarningDialog*> dialogs() const
     {
-        std::vector<Tallik::Widgets::TallikWarningDialog*> out;
-        for (auto* w : m_root->findChildren<QWidget*>())
-            if (auto* d = dynamic_cast<Tallik::Widgets::TallikWarningDialog*>(w)) out.push_back(d);
-        return out;
+        const auto found = Tallik::Widgets::childrenOf<Tallik::Widgets::TallikWarningDialog>(m_root);
+        return {found.begin(), found.end()};
     }
     // The warning dialogs on screen, each as "title | text | button".
     std::vector<std::string> warnings()

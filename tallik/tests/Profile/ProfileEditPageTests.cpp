@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -88,7 +89,7 @@ protected:
     QColor badgeFill() const
     {
         auto* b = find<QWidget>("profile.edit.badge");
-        auto* box = b ? b->findChild<Tallik::Widgets::RoundBox*>() : nullptr;
+        auto* box = b ? Tallik::Widgets::childOf<Tallik::Widgets::RoundBox>(b) : nullptr;
         return box ? box->fill() : QColor();
     }
     void typeKey(const QString& key)
@@ -357,7 +358,7 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPagesEntriesEndInAChevron)
                                  "profile.entry.Premium_rate_(beta)"}) {
             auto* entry = find<QWidget>(name);
             ASSERT_NE(entry, nullptr) << name;
-            auto* mark = entry->findChild<Tallik::Widgets::AssetIcon*>("trailing");
+            auto* mark = Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(entry, "trailing");
             ASSERT_NE(mark, nullptr) << name;
             EXPECT_EQ(mark->asset(), "assets/img/chevron-right.svg") << name << " " << category;
         }

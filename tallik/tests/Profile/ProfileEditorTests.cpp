@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -322,7 +323,7 @@ TEST_F(ProfileEditorTest, ThePickerOffersTheMissingNetworksAndAddsRowsInTickOrde
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->findChild<QWidget*>("row_instagram"), nullptr);
     auto tick = [&](const char* key) {
-        for (auto* m : popup->findChildren<Tallik::Widgets::RadioBox*>(QString("mark_") + key))
+        for (auto* m : Tallik::Widgets::childrenOf<Tallik::Widgets::RadioBox>(popup, QString("mark_") + key))
             if (m->isVisibleTo(popup)) return click(m);
     };
     tick("linkedin");
@@ -393,7 +394,7 @@ TEST_F(ProfileEditorTest, TheAvatarShowsTheProfilesPictureOrThePlaceholderIcon)
     open(ProfileEditor::kDefaultSections, true, model);
     QWidget* box = find("avatarUrl");
     ASSERT_NE(box, nullptr);
-    auto* picture = box->findChild<Tallik::Widgets::Avatar*>("avatarPicture");
+    auto* picture = Tallik::Widgets::childOf<Tallik::Widgets::Avatar>(box, "avatarPicture");
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->pictureAddress(), "https://cdn.test/ann.png");
     EXPECT_TRUE(picture->options().noBorder);
@@ -404,7 +405,7 @@ TEST_F(ProfileEditorTest, TheAvatarShowsTheProfilesPictureOrThePlaceholderIcon)
     open(ProfileEditor::kDefaultSections, true, model);
     box = find("avatarPlaceholder");
     ASSERT_NE(box, nullptr);
-    auto* icon = box->findChild<Tallik::Widgets::AssetIcon*>("avatarPlaceholderIcon");
+    auto* icon = Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(box, "avatarPlaceholderIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->asset(), "assets/img/image_placeholder.svg");
     const int side = std::min(box->width(), box->height()) / 2;
@@ -439,7 +440,7 @@ TEST_F(ProfileEditorTest, ACancelledUploadSavesNothingKeepsThePictureAndSaveUplo
         fileURL = url;
         link().onCompleted(static_cast<int32_t>(link().refId));
     };
-    const auto warning = [this] { return window->findChild<TallikWarningDialog*>("warningDialog"); };
+    const auto warning = [this] { return Tallik::Widgets::childOf<TallikWarningDialog>(window, "warningDialog"); };
     const auto closeWarning = [&] {
         settle();
         ASSERT_NE(warning(), nullptr);
@@ -465,7 +466,7 @@ TEST_F(ProfileEditorTest, ACancelledUploadSavesNothingKeepsThePictureAndSaveUplo
     EXPECT_EQ(started->args[2], "1");
     TallikProgressDialog* dialog = TallikProgressDialog::current(ctx());
     ASSERT_NE(dialog, nullptr);
-    auto* caption = dialog->findChild<Tallik::Widgets::LinesLabel*>("progressCaption");
+    auto* caption = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(dialog, "progressCaption");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->shownLines(), QStringList{"Upload photo"});
     ASSERT_NE(dialog->cancelButton(), nullptr) << "the upload offers to cancel";

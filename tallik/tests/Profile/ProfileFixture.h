@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QDir>
 #include <QLabel>
@@ -121,12 +122,12 @@ protected:
     template <class T = QWidget>
     T* find(const QString& name) const
     {
-        return window->findChild<T*>(name);
+        return Tallik::Widgets::childOf<T>(window, name);
     }
     template <class T = QWidget>
     QList<T*> findAll(const QString& name) const
     {
-        return window->findChildren<T*>(name);
+        return Tallik::Widgets::childrenOf<T>(window, name);
     }
     // The window rectangle of the shown context menu that holds the entry text, or an empty one.
     QRect menuRect(const QString& entry) const

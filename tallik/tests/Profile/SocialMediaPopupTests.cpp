@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 #include "Tallik/Utils/SocialMediaPopup.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -45,7 +46,7 @@ protected:
     template <class T>
     T* visible(const QString& name) const
     {
-        for (T* w : popup()->findChildren<T*>(name))
+        for (T* w : Tallik::Widgets::childrenOf<T>(popup(), name))
             if (w->isVisibleTo(popup())) return w;
         return nullptr;
     }

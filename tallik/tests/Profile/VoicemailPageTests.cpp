@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 using Tallik::Profile::ProfileVoicemail;
 
@@ -31,7 +32,7 @@ protected:
     std::string warningTitle()
     {
         QWidget* d = dialog();
-        auto* title = d ? d->findChild<Tallik::Widgets::LinesLabel*>("warningTitle") : nullptr;
+        auto* title = d ? Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(d, "warningTitle") : nullptr;
         return title ? title->shownLines().join(' ').toStdString() : std::string();
     }
 

@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -331,7 +332,7 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
     layout->setGeometry(0, 0, 450, 300);
     layout->show();
-    ASSERT_NE(layout->card(1)->findChild<Tallik::Widgets::AssetIcon*>(), nullptr) << "the add icon";
+    ASSERT_NE(Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(layout->card(1)), nullptr) << "the add icon";
     EXPECT_NE(dynamic_cast<UserGeneratedContentDottedBorderWidget*>(layout->card(1)), nullptr) << "in a dotted border";
     EXPECT_EQ(layout->card(1)->height(), layout->card(0)->height()) << "the placeholder takes its neighbour's height";
     grab(*layout, "ugc-layout-new-card");
@@ -391,7 +392,7 @@ TEST_F(CardEditing, TheDragImageIsTheCardInAHighlightedFrameUnderAGrabbingHand)
     layout->startDrag(0, QPoint(20, 10));
     auto* image = layout->findChild<QWidget*>("ugcDragImage");
     ASSERT_NE(image, nullptr);
-    auto* frame = image->findChild<Tallik::Contacts::ContactCardItemContainer*>();
+    auto* frame = Tallik::Widgets::childOf<Tallik::Contacts::ContactCardItemContainer>(image);
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->highlighted());
     // The frame changes from the card's to the moved card's: its border fades in over 250 ms.

@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,7 +89,7 @@ protected:
         clock().advance(0);
         root()->grab();
         clock().advance(0);
-        auto* label = root()->findChild<Tallik::Widgets::LinesLabel*>("warningMessage");
+        auto* label = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(root(), "warningMessage");
         return label ? label->shownLines().join(" ") : QString();
     }
 
@@ -273,7 +274,7 @@ TEST_F(KindScreens, ALongHeadingAndSwitchTextStayOneLineInTheirPlace)
     ASSERT_TRUE(label);
     EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
     EXPECT_LT(label->height(), 2 * label->fontMetrics().height()) << "one line";
-    auto* text = toggle->findChild<Tallik::Widgets::FadeText*>("ugcSwitchText");
+    auto* text = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(toggle, "ugcSwitchText");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), longText);
     EXPECT_LT(text->width(), 300);

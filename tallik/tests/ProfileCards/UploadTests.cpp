@@ -3,6 +3,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +56,7 @@ protected:
         clock().advance(0); // the overlay lays out what it shows
         root()->grab();
         clock().advance(0);
-        auto* label = root()->findChild<Tallik::Widgets::LinesLabel*>("warningMessage");
+        auto* label = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(root(), "warningMessage");
         return label ? label->shownLines().join(" ") : QString();
     }
 

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -389,7 +390,7 @@ TEST_F(CardViews, DocumentAndLinkRowsKeepTheirFormsInsetsAndADocumentShowsOnlyIt
         EXPECT_EQ(m, QMargins(c.inset, c.inset, c.inset, c.inset))
             << (c.link ? "link" : "document") << (c.large ? " large" : " small");
         if (!c.link) {
-            auto* name = row->findChild<Tallik::Widgets::FadeText*>("ugcDocumentName");
+            auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(row, "ugcDocumentName");
             ASSERT_NE(name, nullptr);
             EXPECT_EQ(name->text(), QString()) << "a file without a name shows none";
         }
@@ -451,7 +452,7 @@ TEST_F(CardViews, ASharedVCardShowsTheLoadingBoxUntilReadAndFromAnUnsafeAddressN
     EXPECT_EQ(shown("ugcContactTile"), 0);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 0u) << "nothing is fetched";
     // The loading box holds a 42 px ring drawn with a stroke of 3.
-    auto* ring = host->findChild<Tallik::Widgets::Spinner*>("ugcContactLoadingRing");
+    auto* ring = Tallik::Widgets::childOf<Tallik::Widgets::Spinner>(host, "ugcContactLoadingRing");
     ASSERT_TRUE(ring);
     EXPECT_EQ(ring->size(), QSize(42, 42));
     EXPECT_EQ(ring->stroke(), 3.0);
@@ -661,7 +662,8 @@ TEST_F(CardViews, ADocumentThatDownloadsShowsARingInItsIconsPlaceUntilItEnds)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(host->findChild<QWidget*>("ugcDocumentProgress"), nullptr);
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-    auto* ring = host->findChild<Tallik::Widgets::GrowingCircularProgressIndicator*>("ugcDocumentProgress");
+    auto* ring =
+        Tallik::Widgets::childOf<Tallik::Widgets::GrowingCircularProgressIndicator>(host, "ugcDocumentProgress");
     ASSERT_NE(ring, nullptr);
     EXPECT_TRUE(ring->isVisibleTo(host.get()));
     EXPECT_EQ(ring->value(), 0.0);

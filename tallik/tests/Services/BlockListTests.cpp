@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 
@@ -43,7 +44,7 @@ protected:
     {
         std::vector<std::pair<QString, QString>> out;
         const auto lines = [](QWidget* dialog, const char* name) {
-            auto* l = dialog->findChild<Tallik::Widgets::LinesLabel*>(name);
+            auto* l = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(dialog, name);
             return l ? l->shownLines().join(' ') : QString("<none>");
         };
         for (QWidget* w : QApplication::allWidgets())

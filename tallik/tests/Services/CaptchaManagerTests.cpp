@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "UiSupport/UiFixture.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QFontMetrics>
 #include <QTest>
@@ -162,7 +163,7 @@ TEST_F(CaptchaManagerTest, TheWaitSaysWhatToDoAndItsCancelEndsTheFlow)
     started();
     TallikProgressDialog* dialog = TallikProgressDialog::current(ctx());
     ASSERT_NE(dialog, nullptr);
-    auto* caption = dialog->findChild<Tallik::Widgets::LinesLabel*>("progressCaption");
+    auto* caption = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(dialog, "progressCaption");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->shownLines().join(" "), "Complete captcha in web browser");
     for (const QString& line : caption->shownLines())

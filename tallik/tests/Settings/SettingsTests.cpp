@@ -20,6 +20,7 @@
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -149,7 +150,7 @@ TEST_F(SettingsTest, DevicesListInOrderWithTheCurrentOneSelectedAndAnEmptyNameRe
     EXPECT_EQ(items[0].key, "fake-mic-1");
     EXPECT_TRUE(items[0].selected);
     EXPECT_FALSE(items[1].selected);
-    auto* mic = audio.findChild<Tallik::Widgets::ComboBox*>("audioInputDevices");
+    auto* mic = Tallik::Widgets::childOf<Tallik::Widgets::ComboBox>(audio, "audioInputDevices");
     ASSERT_TRUE(mic);
     EXPECT_EQ(mic->text(), "Default");
 }
@@ -157,7 +158,7 @@ TEST_F(SettingsTest, DevicesListInOrderWithTheCurrentOneSelectedAndAnEmptyNameRe
 TEST_F(SettingsTest, AMovedSliderIsNotOverwrittenForThreeTicks)
 {
     AudioSettings audio(ctx());
-    auto* in = audio.findChild<Tallik::Widgets::Slider2*>("audioInputVolume");
+    auto* in = Tallik::Widgets::childOf<Tallik::Widgets::Slider2>(audio, "audioInputVolume");
     ASSERT_TRUE(in);
     EXPECT_DOUBLE_EQ(in->val1(), 0.4);
     in->resize(200, 30);
@@ -177,8 +178,8 @@ TEST_F(SettingsTest, MetersFollowTheAudioTestOnEveryTickAndTheSwitchesAndTestSou
 {
     AudioSettings audio(ctx());
     audio.resize(560, 620);
-    auto* in = audio.findChild<Tallik::Widgets::Slider2*>("audioInputVolume");
-    auto* out = audio.findChild<Tallik::Widgets::Slider2*>("audioOutputVolume");
+    auto* in = Tallik::Widgets::childOf<Tallik::Widgets::Slider2>(audio, "audioInputVolume");
+    auto* out = Tallik::Widgets::childOf<Tallik::Widgets::Slider2>(audio, "audioOutputVolume");
     ASSERT_TRUE(in && out);
     in->resize(200, 30);
     QTest::mouseClick(in, Qt::LeftButton, {}, QPoint(in->width() - 10, 10)); // holds the volumes

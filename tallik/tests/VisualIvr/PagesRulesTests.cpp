@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Payment/PriceChip.h"
 #include "UiSupport/ApiUiFixture.h"
 #include "UiSupport/UiFixture.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -36,8 +37,8 @@ protected:
     static std::vector<T*> under(QWidget& w, const QString& name = {})
     {
         std::vector<T*> out;
-        for (QWidget* c : w.findChildren<QWidget*>(name))
-            if (auto* t = dynamic_cast<T*>(c); t && !c->isHidden()) out.push_back(t);
+        for (T* t : Tallik::Widgets::childrenOf<T>(w, name))
+            if (!t->isHidden()) out.push_back(t);
         return out;
     }
 };

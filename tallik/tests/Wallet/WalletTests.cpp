@@ -18,6 +18,7 @@
 #include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -266,7 +267,7 @@ TEST_F(WalletTests, BothDialogsStandInTheKitsFrameWhoseCloseButtonEndsThem)
         QWidget* shown = c.show();
         settle();
         for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
-        auto* frame = shown->findChild<Tallik::Widgets::DialogWidget*>();
+        auto* frame = Tallik::Widgets::childOf<Tallik::Widgets::DialogWidget>(shown);
         ASSERT_TRUE(frame) << c.title;
         auto* title = frame->findChild<QLabel*>("dialogTitle");
         ASSERT_TRUE(title) << c.title;
@@ -374,7 +375,7 @@ TEST_F(WalletTests, TheCardTileShowsTheCardsDisplayNameAndItsLastDigits)
     for (const auto& c : cases) {
         const TKD::TkdCreditCardInfo card{"Visa Card", c.name, "4242"};
         std::unique_ptr<QWidget> tile(Tallik::Wallet::CreditCardWidget::build(ctx(), card));
-        auto* name = tile->findChild<Tallik::Widgets::FadeText*>("wallet.cardTile.name");
+        auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(tile, "wallet.cardTile.name");
         ASSERT_TRUE(name) << c.name;
         EXPECT_EQ(name->text(), c.shown) << "the display name, never the brand in its place";
         QStringList lines;
@@ -448,7 +449,7 @@ TEST_F(WalletTests, TheTopUpButtonsShowTheirStyles)
     EXPECT_DOUBLE_EQ(automatic->opacity(), 0.5) << "the normal look at half opacity";
     EXPECT_EQ(automatic->fill(), QColor::fromRgba(KitColors::lightGreyFill));
     // The kit's tooltip, shown when the pointer enters, at the end side.
-    auto* owner = automatic->findChild<Tallik::Widgets::TooltipOwner*>();
+    auto* owner = Tallik::Widgets::childOf<Tallik::Widgets::TooltipOwner>(automatic);
     ASSERT_TRUE(owner);
     {
         QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(automatic->mapToGlobal(QPoint(1, 1))));

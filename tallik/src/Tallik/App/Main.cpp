@@ -13,6 +13,7 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 namespace Tallik::App {
 
@@ -26,7 +27,7 @@ void installProbeReaders()
         Dev::UiProbe::addTextReader([](const QWidget* w) -> std::optional<QString> {
             if (auto* tab = dynamic_cast<const MWLeftPanelButton*>(w)) return Widgets::UnreadBadge::text(tab->alerts());
             if (w->objectName() == QLatin1String("contactChip"))
-                if (auto* name = w->findChild<Widgets::FadeText*>("selectedName")) return name->text();
+                if (auto* name = Widgets::childOf<Widgets::FadeText>(w, "selectedName")) return name->text();
             return std::nullopt;
         });
         return true;

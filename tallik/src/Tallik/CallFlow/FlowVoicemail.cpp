@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikPrompt.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QVBoxLayout>
 
@@ -115,8 +116,7 @@ QWidget* FlowVoicemail::body(TKD::UiContext& ctx, bool enabled, const IvrPrompt&
     QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
         "Enable Voicemail", std::move(onEnabled), enabled, true,
         "If you missed a call or hit Decline button the call will be sent to your Voicemail.");
-    for (auto* w : toggle->findChildren<QWidget*>())
-        if (dynamic_cast<Widgets::TallikSwitch*>(w)) w->setObjectName("voicemail.toggle");
+    for (auto* s : Widgets::childrenOf<Widgets::TallikSwitch>(toggle)) s->setObjectName("voicemail.toggle");
     body->layout()->addWidget(toggle);
     if (enabled) {
         Widgets::TallikPrompt::Labels labels;

@@ -22,6 +22,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -162,7 +163,7 @@ QWidget* CompactContactPicker::buildContactItem(TKD::UiContext& ctx, uint32_t in
             toggle(*m, picked);
         },
         {.contact = contact, .abcGroup = false, .checked = model->testContact(*contact)});
-    if (auto* title = row->findChild<FadeText*>("rowTitle")) title->setObjectName("contactName");
+    if (auto* title = Widgets::childOf<FadeText>(row, "rowTitle")) title->setObjectName("contactName");
     return row;
 }
 

@@ -30,6 +30,7 @@
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -89,9 +90,7 @@ void GroupChatInfoPage::onChatChanged(ZazChat&)
     m_title->deleteLater();
     m_title = title;
     title->show();
-    // The avatar has no meta-object of its own, so findChildren would match every widget.
-    for (auto* w : m_card->findChildren<QWidget*>())
-        if (auto* avatar = dynamic_cast<GroupChatInfoAvatar*>(w)) avatar->update();
+    for (auto* avatar : Widgets::childrenOf<GroupChatInfoAvatar>(m_card)) avatar->update();
     fillMembers();
 }
 

@@ -22,6 +22,7 @@
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Persona/PersonaHeader.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -208,7 +209,7 @@ QWidget* InviteToMeetingPage::content()
     // The texts of both sections can be selected and copied; the links keep their taps.
     for (QWidget* section : {join, dial})
         for (QLabel* label : section->findChildren<QLabel*>())
-            if (!label->findChild<Link*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!Widgets::childOf<Link>(label, QString(), Qt::FindDirectChildrenOnly))
                 label->setTextInteractionFlags(label->textInteractionFlags() | Qt::TextSelectableByMouse);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);

@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Overlay/OverlayAnchor.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "TallikUtils/DateTimeUtils.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,10 +62,7 @@ MeetingTimePickerWidget::~MeetingTimePickerWidget()
 {
     // The wheels (also those of a face put away and not deleted yet) leave their controllers
     // before the controllers go.
-    std::vector<WheelWidget*> wheels;
-    for (QWidget* w : findChildren<QWidget*>())
-        if (auto* wheel = dynamic_cast<WheelWidget*>(w)) wheels.push_back(wheel);
-    for (WheelWidget* wheel : wheels) delete wheel;
+    qDeleteAll(childrenOf<WheelWidget>(this));
 }
 
 void MeetingTimePickerWidget::showUnder(TKD::UiContext& ctx, int hour, const OverlayAnchor& anchor, int minute,

@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Privacy/TallikRateFieldStyle.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -102,8 +103,7 @@ QWidget* PremiumTollPage::createWidget(Utils::ViewController&, QWidget* parent)
         },
         enabled);
     toggle->setObjectName("privacy.premium.switch");
-    for (auto* w : toggle->findChildren<QWidget*>())
-        if (dynamic_cast<Widgets::TallikSwitch*>(w)) w->setObjectName("privacy.premium.toggle");
+    for (auto* s : Widgets::childrenOf<Widgets::TallikSwitch>(toggle)) s->setObjectName("privacy.premium.toggle");
     column->addWidget(toggle);
     column->addSpacing(30);
     if (enabled) {

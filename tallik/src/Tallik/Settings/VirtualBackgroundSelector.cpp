@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikUtils/SavedFile.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QCursor>
 #include <QDir>
@@ -238,9 +239,7 @@ void VirtualBackgroundSelector::chooseVb(const QString& effect)
 
 void VirtualBackgroundSelector::markCurrent(const QString& effect)
 {
-    for (auto* w : findChildren<QWidget*>()) {
-        auto* tile = dynamic_cast<VbTile*>(w);
-        if (!tile) continue;
+    for (auto* tile : childrenOf<VbTile>(this)) {
         const bool adds = tile->objectName() == "vbAddTile";
         tile->setCurrent(!adds && tile->property("effect").toString() == effect);
     }

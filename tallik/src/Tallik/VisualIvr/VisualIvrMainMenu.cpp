@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -64,9 +65,8 @@ void VisualIvrMainMenu::build()
 std::vector<IvrOption*> VisualIvrMainMenu::options() const
 {
     std::vector<IvrOption*> shown;
-    // The classes have no meta-object of their own: cast each child.
-    for (QWidget* w : findChildren<QWidget*>("ivr.option"))
-        if (auto* o = dynamic_cast<IvrOption*>(w); o && !o->isHidden()) shown.push_back(o);
+    for (auto* o : childrenOf<IvrOption>(this, "ivr.option"))
+        if (!o->isHidden()) shown.push_back(o);
     return shown;
 }
 
