@@ -456,6 +456,8 @@ bool QorvaneSDM::sendToSubscriber(Subscriber* subscriber, P2PStrmData* p)
     return true;
 }
 
+void QorvaneSDM::onDataLost(uint32_t, uint32_t) {}
+
 void QorvaneSDM::onSubscriberAllBuffersWriten(Subscriber* subscriber)
 {
     auto* sub = static_cast<QSubscriber*>(subscriber);

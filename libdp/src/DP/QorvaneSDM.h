@@ -72,6 +72,8 @@ public:
 
     Subscriber* createSubscriber(ASIO::IOStream* connection, uint32_t peerVersion) override;
     bool sendToSubscriber(Subscriber* subscriber, Packets::P2PStrmData* packet) override;
+    // Index gaps are normal here: a catch-up skips block versions that newer ones replaced.
+    void onDataLost(uint32_t lastIndex, uint32_t newIndex) override;
     void onSubscriberAllBuffersWriten(Subscriber* subscriber) override;
     void fillSubscribed(Packets::P2PStrmSubscribed* packet) override;
     void onSubscribe(Subscriber* subscriber, uint32_t fromIndex) override;

@@ -198,6 +198,20 @@ TEST(QorvaneSDM, AnOlderBlockVersionIsIgnored)
     b0->release();
 }
 
+// A seeder that catches this node up skips the indexes of superseded block versions: a gap is no
+// loss here and is not reported, and the data after it is taken as usual.
+TEST(QorvaneSDM, AGapInTheIndexesIsNotReportedAsLoss)
+{
+    TestSupport::LogCapture log;
+    Screen s;
+    s.receive(meta(1, 64, 64, 32));
+    s.receive(blocks(6, true, {{0, blk('a')}, {3, blk('d')}}));
+    s.receive(block(9, false, 1, blk('b')));
+    EXPECT_EQ(log.countContaining("onDataLost"), 0u) << log.lines();
+    EXPECT_EQ(s.sdm().blocksPresent(), 3u);
+    EXPECT_EQ(s.sdm().frames(), 1u);
+}
+
 TEST(QorvaneSDM, ALateSubscriberGetsMetaThenTheLatestBlocksMergedBelow2000Bytes)
 {
     Screen s;
