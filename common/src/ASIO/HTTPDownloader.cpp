@@ -75,6 +75,7 @@ void HTTPDownloader::startStep()
     expectedSize = written = 0;
     acceptsRanges = wroteData = m_sizeFromLength = m_rangeRequested = false;
     retries = 0;
+    m_furthest = 0;
     setDownloadState(Opening);
     uint32_t oldMode = 0;
     int old = setAsideOldFile(oldMode);
@@ -149,7 +150,6 @@ void HTTPDownloader::onBodyData(uint32_t size)
     if (m_writer->append(readBuffer.data(), size)) {
         written += size;
         wroteData = true;
-        m_wroteThisAttempt = true;
         onProgress(written);
         batchReceive();
     } else {
@@ -256,8 +256,11 @@ void HTTPDownloader::onStateChanged()
         failDownload();
         return;
     }
-    if (m_wroteThisAttempt) retries = 0;
-    m_wroteThisAttempt = false;
+    // An answer that only brings the same bytes again (an error page, a restart) is no progress.
+    if (written > m_furthest) {
+        m_furthest = written;
+        retries = 0;
+    }
     if (wroteData && acceptsRanges && !cancelled && retries < maxRetries) {
         LOG_DBG("HTTPDownloader[%p] try continue download", static_cast<void*>(this));
         // The file holds what arrived while the retry waits (a resume asks for the bytes after it).
@@ -396,9 +399,12 @@ void HTTPDownloader::failDownload()
 void HTTPDownloader::setDownloadState(uint32_t s)
 {
     if (s == downloadState) return;
-    if (file && (s == DownloadFailed || s == Complete)) {
+    if (file && s == Complete) {
+        // The file is kept: every byte that arrived goes into it first.
+        closeFile();
+    } else if (file && s == DownloadFailed) {
         dropFile();
-        if (s == DownloadFailed) Utils::removeFileUtf8(targetPath.c_str());
+        Utils::removeFileUtf8(targetPath.c_str());
     }
     uint32_t previous = downloadState;
     downloadState = s;

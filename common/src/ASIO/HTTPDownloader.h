@@ -55,7 +55,8 @@ public:
     void onBodyData(uint32_t size) override;
     void onStateChanged() override;
 
-    // Closes the file on 200, closes and deletes it on 500; then onDownloadStateChanged.
+    // Closes the file on 200 (with every byte received written), closes and deletes it on 500; then
+    // onDownloadStateChanged.
     void setDownloadState(uint32_t s);
 
     std::string sourceUrl;
@@ -68,7 +69,8 @@ public:
     bool wroteData = false;
     std::atomic<bool> cancelled{false};
 
-    // Retries in a row without new data before the download fails, and the first pause between
+    // Retries in a row that bring the file no further than it already was (bytes received again
+    // after a restart from 0 do not count) before the download fails, and the first pause between
     // them (doubling up to maxRetryDelayMs).
     uint32_t maxRetries = 5;
     uint32_t retryDelayMs = 1000;
@@ -104,7 +106,8 @@ private:
     std::string m_fileLastModified;
     std::string m_answerETag;
     std::string m_answerLastModified;
-    bool m_wroteThisAttempt = false;
+    // The most bytes the file has held during this download.
+    uint64_t m_furthest = 0;
     Timer::Ptr m_retryTimer;
     std::unique_ptr<FileWriter> m_writer;
     // While a body of known length arrives fast, the socket wakes the loop only once this many

@@ -33,7 +33,8 @@ void AsyncHandler::write(uint32_t level, const char* file, int line, Utils::StrS
         return;
     }
     try {
-        format(m_pending, level, file, line, text);
+        // The standard line, whatever format() a derived handler gives others.
+        formatLine(m_pending, level, file, line, text);
     } catch (const std::bad_alloc&) {
         ++m_dropped;
     }

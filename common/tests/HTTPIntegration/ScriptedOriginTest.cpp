@@ -210,6 +210,16 @@ TEST_F(ScriptedOriginTest, BreaksWithoutRangesOrProgressFail)
         EXPECT_FALSE(std::filesystem::exists(target));
     }
     {
+        // The Range is ignored and every answer breaks where the first did: the file gets no further.
+        SCOPED_TRACE("the same bytes again after each restart");
+        ScriptedOrigin origin([](unsigned i, const std::string&) { return i < 10 ? firstPart(true) : std::string(); });
+        auto d = download(origin, 3);
+        EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::DownloadFailed);
+        EXPECT_EQ(d->errors, std::vector<uint32_t>{ASIO::HTTPDownloader::NetworkError});
+        EXPECT_EQ(origin.requests().size(), 4u);
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    {
         SCOPED_TRACE("chunked body without its last chunk");
         ScriptedOrigin origin([](unsigned, const std::string&) {
             return std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nabcde\r\n");
@@ -218,6 +228,33 @@ TEST_F(ScriptedOriginTest, BreaksWithoutRangesOrProgressFail)
         EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::DownloadFailed);
         EXPECT_FALSE(std::filesystem::exists(target));
     }
+}
+
+namespace {
+// Declares the download complete itself once enough has arrived.
+class EndsItself : public Download {
+public:
+    using Download::Download;
+    void onProgress(uint64_t w) override
+    {
+        Download::onProgress(w);
+        if (w >= 400 && downloadState == Receiving) setDownloadState(Complete);
+    }
+};
+} // namespace
+
+TEST_F(ScriptedOriginTest, ACompleteSetByASubclassKeepsEveryByteReceived)
+{
+    ScriptedOrigin origin([](unsigned, const std::string&) { return whole(false); });
+    auto d = makeRef<EndsItself>(loop, 256);
+    d->start(origin.url("/f"), target);
+    ASSERT_TRUE(pumpUntil(loop, [&] { return d->finished(); }));
+    EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::Complete);
+    ASSERT_GE(d->progress, 400u);
+    EXPECT_TRUE(readFile(target) == kContent.substr(0, d->progress)) << readFile(target).size();
+    d->cancel();
+    ASSERT_TRUE(pumpUntil(loop, [&] { return d->isFinished(); }));
+    EXPECT_TRUE(d->errors.empty());
 }
 
 TEST_F(ScriptedOriginTest, CancelDuringTheBodyDeletesTheFile)

@@ -75,6 +75,23 @@ TEST_F(AsyncThreadTest, LinesLoggedDuringAWriteGoTogetherInTheNextWrite)
     EXPECT_EQ(textsOf(gate.writes[1].second), expect);
 }
 
+// A handler's own format() is for other callers; what it queues is the standard line.
+class OwnFormatHandler : public GatedHandler {
+public:
+    using GatedHandler::GatedHandler;
+    void format(std::string& out, uint32_t, const char*, int, Utils::StrSlice) override { out += "own format\n"; }
+};
+
+TEST_F(AsyncThreadTest, QueuedLinesAreStandardLinesWhateverTheHandlersFormat)
+{
+    OwnFormatHandler h(gate, 0, &thread);
+    thread.start();
+    log(&h, "plain");
+    ASSERT_TRUE(gate.waitFor([&] { return gate.writes.size() == 1 && gate.blocked == 0; }));
+    EXPECT_EQ(textsOf(gate.writes[0].second), std::vector<std::string>{"plain"});
+    thread.stop(); // before the handler goes
+}
+
 TEST_F(AsyncThreadTest, PendingTextIsCappedAndDropsAreReported)
 {
     const size_t cap = 4096;
