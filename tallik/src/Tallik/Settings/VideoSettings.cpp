@@ -42,7 +42,7 @@ VideoSettings::VideoSettings(TKD::UiContext& ctx, QWidget* parent) : VideoSettin
 }
 
 VideoSettings::VideoSettings(TKD::UiContext& ctx, int contentWidth, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_devices(MediaDevices::make(ctx))
+    : QWidget(parent), m_ctx(ctx), m_devices(MediaDevices::settingsOnly(ctx))
 {
     if (contentWidth > 0) m_contentWidth = contentWidth;
     setObjectName("videoSettings");
