@@ -90,6 +90,7 @@ VideoSettings::~VideoSettings()
     if (m_preview) m_preview->destroy();
     m_preview.reset();
     m_devices->onChanged = nullptr;
+    m_devices.reset();
     std::shared_ptr<TKD::TkdCallSessionImpl> call;
     if (m_ctx.windowId() == 1) {
         TKD::TkdUserSession* user = TKD::TkdUserSession::current(m_ctx);
