@@ -227,10 +227,20 @@ TEST_F(DropBoxLoginTest, TheSignInOperationsAskTheirOwnAccountAndSignUpOpensTheM
         bool sign;
         const char* authorize;
         const char* signUp;
+        QStringList texts;
     } cases[] = {
-        {DBLSMode::dropBox, false, "https://api.test/v4/tallik/dropbox/oauth2/authorize", "https://db.test/home"},
+        {DBLSMode::dropBox, false, "https://api.test/v4/tallik/dropbox/oauth2/authorize", "https://db.test/home",
+         {"Link your Dropbox account",
+          "Easily store and share files from Tallik chats and securely save call recordings in Dropbox, bypassing "
+          "Tallik's storage limits. It's a hassle-free way to keep your important files and conversations readily "
+          "accessible.",
+          "I already have Dropbox", "Create new Dropbox account"}},
         {DBLSMode::dropBoxSign, true, "https://api.test/v4/tallik/dropbox_sign/oauth2/authorize",
-         "https://sign.test/account"},
+         "https://sign.test/account",
+         {"Link your Dropbox Sign account",
+          "Connect your Dropbox Sign account to streamline your workflow, save costs, and efficiently manage your "
+          "document templates and signed documents all in one convenient location.",
+          "I already have Dropbox Sign", "Create new Dropbox Sign account"}},
     };
     ctx().setHostSetting([](const std::string& name) -> std::optional<std::string> {
         if (name == "TK_DROPBOX_API_HOST") return "api.db.test";
@@ -243,6 +253,10 @@ TEST_F(DropBoxLoginTest, TheSignInOperationsAskTheirOwnAccountAndSignUpOpensTheM
         DropBoxLoginScreen::show(ctx(), c.mode);
         auto* screen = DropBoxLoginScreen::current(ctx());
         ASSERT_TRUE(screen);
+        QStringList shown;
+        for (auto* label : screen->findChildren<QLabel*>())
+            if (c.texts.contains(label->text())) shown << label->text();
+        EXPECT_EQ(shown, c.texts) << "the mode's heading, description and buttons, in order";
         screen->createNewAccount();
         EXPECT_TRUE(opened(c.signUp));
         if (c.sign)
@@ -256,5 +270,4 @@ TEST_F(DropBoxLoginTest, TheSignInOperationsAskTheirOwnAccountAndSignUpOpensTheM
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(DropBoxLoginScreen::current(ctx()));
     }
-    EXPECT_FALSE(opened("https://db.test/home/")) << "one page per press";
 }

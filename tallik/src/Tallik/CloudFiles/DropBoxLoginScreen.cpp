@@ -173,50 +173,48 @@ void DropBoxLoginScreen::onDropBoxSignAccountError(const TKL::TSRError& e)
     if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Access denied to Dropbox Sign account", e);
 }
 
-void DropBoxLoginScreen::rebuild()
+QWidget* DropBoxLoginScreen::dropBoxContent()
 {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    clearLayout(column);
-    column->setContentsMargins(40, 16, 40, 24);
-    column->setSpacing(12);
-    const bool db = m_mode == DBLSMode::dropBox;
-    // The banner, the texts and both buttons lie under the busy veil while the link steps or a
-    // check of the mode's account run.
+    return content({"Link your Dropbox account",
+                    "Easily store and share files from Tallik chats and securely save call recordings in Dropbox, "
+                    "bypassing Tallik's storage limits. It's a hassle-free way to keep your important files and "
+                    "conversations readily accessible.",
+                    "I already have Dropbox", "Create new Dropbox account"},
+                   &DropBoxLoginScreen::loginDropBox);
+}
+
+QWidget* DropBoxLoginScreen::signContent()
+{
+    return content({"Link your Dropbox Sign account",
+                    "Connect your Dropbox Sign account to streamline your workflow, save costs, and efficiently "
+                    "manage your document templates and signed documents all in one convenient location.",
+                    "I already have Dropbox Sign", "Create new Dropbox Sign account"},
+                   &DropBoxLoginScreen::loginSign);
+}
+
+QWidget* DropBoxLoginScreen::content(const Texts& texts, void (DropBoxLoginScreen::*login)())
+{
     auto* content = new QWidget;
     content->setObjectName("dropBoxLoginContent");
-    auto* outer = column;
-    column = new QVBoxLayout(content);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(new AssetIcon(m_ctx, "assets/img/dropbox_connect_banner.svg", {200, 200}), 0, Qt::AlignHCenter);
-    auto* heading = KitLabel::make(db ? "Link your Dropbox account" : "Link your Dropbox Sign account",
-                                   KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    auto* heading = KitLabel::make(texts.heading, KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
     heading->setAlignment(Qt::AlignHCenter);
     column->addWidget(heading);
-    auto* description = KitLabel::make(
-        db ? "Easily store and share files from Tallik chats and securely save call recordings in Dropbox, bypassing "
-             "Tallik's storage limits. It's a hassle-free way to keep your important files and conversations readily "
-             "accessible."
-           : "Connect your Dropbox Sign account to streamline your workflow, save costs, and efficiently manage your "
-             "document templates and signed documents all in one convenient location.",
-        KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+    auto* description = KitLabel::make(texts.description, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignHCenter);
     column->addWidget(description);
     QPointer<DropBoxLoginScreen> self(this);
-    auto* primary =
-        Widgets::TapBox::primary(db ? "I already have Dropbox" : "I already have Dropbox Sign", !busy(), [self] {
-            if (!self) return;
-            if (self->m_mode == DBLSMode::dropBox)
-                self->loginDropBox();
-            else
-                self->loginSign();
-        });
+    auto* primary = Widgets::TapBox::primary(texts.primary, !busy(), [self, login] {
+        if (self) (self.data()->*login)();
+    });
     primary->setFixedWidth(300);
     column->addWidget(primary, 0, Qt::AlignHCenter);
     // The secondary button: 300 by 44, white with a grey border and grey text.
-    auto* createLabel = KitLabel::make(db ? "Create new Dropbox account" : "Create new Dropbox Sign account",
-                                       KitFont::semibold(15), QColor::fromRgba(KitColors::grey));
+    auto* createLabel = KitLabel::make(texts.secondary, KitFont::semibold(15), QColor::fromRgba(KitColors::grey));
     createLabel->setAlignment(Qt::AlignCenter);
     createLabel->setFixedHeight(44);
     createLabel->setAutoFillBackground(true);
@@ -232,7 +230,18 @@ void DropBoxLoginScreen::rebuild()
     create->setObjectName("dropBoxCreate");
     create->setFixedWidth(300);
     column->addWidget(create, 0, Qt::AlignHCenter);
-    column = outer;
+    return content;
+}
+
+void DropBoxLoginScreen::rebuild()
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    clearLayout(column);
+    column->setContentsMargins(40, 16, 40, 24);
+    column->setSpacing(12);
+    // The banner, the texts and both buttons lie under the busy veil while the link steps or a
+    // check of the mode's account run.
+    QWidget* content = m_mode == DBLSMode::dropBox ? dropBoxContent() : signContent();
     column->addWidget(ProgressOverlay::optimized(m_ctx, content, busy()));
     if (m_linking) {
         auto* wait = KitLabel::make("Waiting for the link in your browser...", KitFont::regular(13),

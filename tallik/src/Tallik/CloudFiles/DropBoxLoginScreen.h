@@ -13,6 +13,7 @@
 #include "TKL/Dropbox/DropBoxUtilObserver.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -48,7 +49,15 @@ public:
     void onDropBoxSignAccountError(const TKL::TSRError& e) override;
 
 private:
+    // The texts of a mode's content.
+    struct Texts {
+        QString heading, description, primary, secondary;
+    };
     void rebuild();
+    // The banner, the texts and both buttons of the mode's account.
+    QWidget* dropBoxContent();
+    QWidget* signContent();
+    QWidget* content(const Texts& texts, void (DropBoxLoginScreen::*login)());
     void login(TKL::Dropbox::DropBoxLinking::Service service);
     // Closes the dialog for a linked account unless the running link steps of that account do.
     void linked(TKL::Dropbox::DropBoxLinking::Service service);
