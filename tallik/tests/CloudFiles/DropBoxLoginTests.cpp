@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 
+using Tallik::CloudFiles::DBLSMode;
 using Tallik::CloudFiles::DropBoxLoginScreen;
 
 namespace {
@@ -41,8 +42,8 @@ protected:
 TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClosesTheDialog)
 {
     int gone = 0;
-    DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBox, [&] { ++gone; });
-    DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBox, [&] { gone += 100; }); // one at a time
+    DropBoxLoginScreen::show(ctx(), DBLSMode::dropBox, [&] { ++gone; });
+    DropBoxLoginScreen::show(ctx(), DBLSMode::dropBox, [&] { gone += 100; }); // one at a time
     auto* screen = DropBoxLoginScreen::current(ctx());
     ASSERT_TRUE(screen);
     // The dialog's title is centred, with no rule under it.
@@ -59,7 +60,7 @@ TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClo
     screen->resize(600, 520);
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(screen->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-login.png"));
-    screen->login();
+    screen->loginDropBox();
     EXPECT_TRUE(screen->busy());
     EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox/oauth2/authorize");
     last().answer(200, R"({"retcode":0,"uri":"https://www.db.test/oauth2/authorize?state=s1"})");
@@ -97,14 +98,12 @@ TEST_F(DropBoxLoginTest, WhateverItsModeTheDialogTellsAccessErrorsAndClosesOnEit
     const QString base = "https://api.test/v4/";
     struct Case {
         const char* name;
-        DropBoxLoginScreen::Mode mode;
+        DBLSMode mode;
         bool sign; // the account whose check answers
         const char* denied;
     } cases[] = {
-        {"Dropbox errors in the Sign dialog", DropBoxLoginScreen::Mode::dropBoxSign, false,
-         "Access denied to Dropbox account"},
-        {"Sign errors in the Dropbox dialog", DropBoxLoginScreen::Mode::dropBox, true,
-         "Access denied to Dropbox Sign account"},
+        {"Dropbox errors in the Sign dialog", DBLSMode::dropBoxSign, false, "Access denied to Dropbox account"},
+        {"Sign errors in the Dropbox dialog", DBLSMode::dropBox, true, "Access denied to Dropbox Sign account"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,10 +152,10 @@ TEST_F(DropBoxLoginTest, WhateverItsModeTheDialogTellsAccessErrorsAndClosesOnEit
 
 TEST_F(DropBoxLoginTest, AFailedAuthorizeAddressShowsAuthenticationFailedWithTheServicesError)
 {
-    DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBox);
+    DropBoxLoginScreen::show(ctx(), DBLSMode::dropBox);
     auto* screen = DropBoxLoginScreen::current(ctx());
     ASSERT_TRUE(screen);
-    screen->login();
+    screen->loginDropBox();
     last().answer(200, R"({"retcode":17,"error_description":"the service is resting","error":"resting"})");
     clock().advance(1);
     const auto& shown = Tallik::Widgets::TallikWarningDialog::last(ctx());
@@ -172,7 +171,7 @@ TEST_F(DropBoxLoginTest, AFailedAuthorizeAddressShowsAuthenticationFailedWithThe
 TEST_F(DropBoxLoginTest, TheContentWaitsUnderTheVeilWhileTheLinkStepsOrACheckOfItsAccountRun)
 {
     auto& util = TKL::Dropbox::DropBoxUtil::of(ctx());
-    DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBoxSign);
+    DropBoxLoginScreen::show(ctx(), DBLSMode::dropBoxSign);
     auto* screen = DropBoxLoginScreen::current(ctx());
     ASSERT_TRUE(screen);
     // The veil lies over the banner, the texts and the buttons (the kit's widgets have no meta-object).
@@ -190,7 +189,7 @@ TEST_F(DropBoxLoginTest, TheContentWaitsUnderTheVeilWhileTheLinkStepsOrACheckOfI
     EXPECT_TRUE(veiled()) << "a check of the Sign account";
     last().answer(200, R"({"retcode":1,"error_description":"no account is linked","error":"not_linked"})");
     EXPECT_FALSE(veiled());
-    screen->login();
+    screen->loginSign();
     EXPECT_TRUE(veiled()) << "the link request";
     last().answer(200, R"({"retcode":0,"uri":"https://sign.test/oauth?state=s2"})");
     EXPECT_TRUE(veiled()) << "polling";
@@ -199,7 +198,7 @@ TEST_F(DropBoxLoginTest, TheContentWaitsUnderTheVeilWhileTheLinkStepsOrACheckOfI
 
 TEST_F(DropBoxLoginTest, BothButtonsAre300By44AndTheSecondaryIsWhiteWithGreyText)
 {
-    DropBoxLoginScreen::show(ctx(), DropBoxLoginScreen::Mode::dropBox);
+    DropBoxLoginScreen::show(ctx(), DBLSMode::dropBox);
     auto* screen = DropBoxLoginScreen::current(ctx());
     ASSERT_TRUE(screen);
     screen->window()->show();
@@ -217,4 +216,58 @@ TEST_F(DropBoxLoginTest, BothButtonsAre300By44AndTheSecondaryIsWhiteWithGreyText
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     screen->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-login-buttons.png");
     DropBoxLoginScreen::hide(ctx());
+}
+
+// Each primary operation asks its own account's authorize address, and the secondary one opens the
+// sign-up page of the dialog's mode (nothing without a page set).
+TEST_F(DropBoxLoginTest, TheSignInOperationsAskTheirOwnAccountAndSignUpOpensTheModesPage)
+{
+    const struct {
+        DBLSMode mode;
+        bool sign;
+        const char* authorize;
+        const char* signUp;
+        QStringList texts;
+    } cases[] = {
+        {DBLSMode::dropBox, false, "https://api.test/v4/tallik/dropbox/oauth2/authorize", "https://db.test/home",
+         {"Link your Dropbox account",
+          "Easily store and share files from Tallik chats and securely save call recordings in Dropbox, bypassing "
+          "Tallik's storage limits. It's a hassle-free way to keep your important files and conversations readily "
+          "accessible.",
+          "I already have Dropbox", "Create new Dropbox account"}},
+        {DBLSMode::dropBoxSign, true, "https://api.test/v4/tallik/dropbox_sign/oauth2/authorize",
+         "https://sign.test/account",
+         {"Link your Dropbox Sign account",
+          "Connect your Dropbox Sign account to streamline your workflow, save costs, and efficiently manage your "
+          "document templates and signed documents all in one convenient location.",
+          "I already have Dropbox Sign", "Create new Dropbox Sign account"}},
+    };
+    ctx().setHostSetting([](const std::string& name) -> std::optional<std::string> {
+        if (name == "TK_DROPBOX_API_HOST") return "api.db.test";
+        if (name == "TK_DROPBOX_SIGNUP_URL") return "https://db.test/home";
+        if (name == "TK_DROPBOX_SIGN_SIGNUP_URL") return "https://sign.test/account";
+        return std::nullopt;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.authorize);
+        DropBoxLoginScreen::show(ctx(), c.mode);
+        auto* screen = DropBoxLoginScreen::current(ctx());
+        ASSERT_TRUE(screen);
+        QStringList shown;
+        for (auto* label : screen->findChildren<QLabel*>())
+            if (c.texts.contains(label->text())) shown << label->text();
+        EXPECT_EQ(shown, c.texts) << "the mode's heading, description and buttons, in order";
+        screen->createNewAccount();
+        EXPECT_TRUE(opened(c.signUp));
+        if (c.sign)
+            screen->loginSign();
+        else
+            screen->loginDropBox();
+        EXPECT_EQ(last().request.url, c.authorize);
+        last().answer(200, R"({"retcode":1,"error_description":"denied","error":"denied"})");
+        clock().advance(1);
+        DropBoxLoginScreen::hide(ctx());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(DropBoxLoginScreen::current(ctx()));
+    }
 }

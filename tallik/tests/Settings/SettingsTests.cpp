@@ -9,6 +9,7 @@
 #include "Tallik/Settings/SettingsWidget.h"
 #include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
+#include "Tallik/Settings/VirtualBackgroundTile.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -136,6 +137,13 @@ protected:
         QCoreApplication::processEvents();
         QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
         EXPECT_TRUE(w.grab().save(QString(TK_BINARY_DIR) + "/grabs/" + name + ".png"));
+    }
+    // The shown tile of a picture.
+    static VirtualBackgroundTile* tileOf(VirtualBackgroundSelector& vb, const QString& imagePath)
+    {
+        for (auto* w : vb.findChildren<QWidget*>())
+            if (auto* t = dynamic_cast<VirtualBackgroundTile*>(w); t && t->image().imagePath == imagePath) return t;
+        return nullptr;
     }
     FakeDevices* last = nullptr;
 };
@@ -488,24 +496,24 @@ TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAn
     loader.pluginsDir = [&] { return plugins.path(); };
 
     VirtualBackgroundSelector vb(ctx(), false);
-    QDir(vb.userDir()).removeRecursively();
-    QDir().mkpath(vb.userDir());
+    QDir(vb.imageUserDir()).removeRecursively();
+    QDir().mkpath(vb.imageUserDir());
     for (const char* name : {"a.PNG", "b.txt", "c.jpg"}) {
-        QFile f(vb.userDir() + "/" + name);
+        QFile f(vb.imageUserDir() + "/" + name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     vb.updateVbImages();
     std::vector<QString> effects;
-    for (const auto& t : vb.tiles()) effects.push_back(t.addsFiles ? "+" : QFileInfo(t.effect).fileName());
+    for (const auto& t : vb.backgroundImageList()) effects.push_back(t.onTap == BackgroundImage::Tap::addFile ? "+" : QFileInfo(t.effect).fileName());
     EXPECT_EQ(effects, (std::vector<QString>{"none", "blur", "background0.jpg", "background1.jpg", "background2.jpg",
                                              "background3.jpg", "a.PNG", "c.jpg", "+"}));
-    EXPECT_EQ(vb.tiles()[2].effect, plugins.path() + "/virtual_background/img/background0.jpg");
-    EXPECT_EQ(vb.tiles()[1].title, QString("Blur"));
-    EXPECT_FALSE(vb.tiles()[6].builtIn);
+    EXPECT_EQ(vb.backgroundImageList()[2].effect, plugins.path() + "/virtual_background/img/background0.jpg");
+    EXPECT_EQ(vb.backgroundImageList()[1].title, QString("Blur"));
+    EXPECT_FALSE(vb.backgroundImageList()[6].builtIn);
 
     vb.chooseVb("blur");
     EXPECT_EQ(l.starts, 1);
-    vb.chooseVb(vb.tiles()[3].effect); // while loading: no second start, the last pick counts
+    vb.chooseVb(vb.backgroundImageList()[3].effect); // while loading: no second start, the last pick counts
     EXPECT_EQ(l.starts, 1);
     l.progress = 40;
     clock().advance(VirtualBackgroundSelector::kLoaderMs);
@@ -524,17 +532,91 @@ TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAn
     l.loading = false;
     l.state = VirtualBackgroundSelector::kInstalled;
     clock().advance(VirtualBackgroundSelector::kLoaderMs);
-    EXPECT_EQ(last->effects, std::vector<QString>{vb.tiles()[3].effect});
+    EXPECT_EQ(last->effects, std::vector<QString>{vb.backgroundImageList()[3].effect});
     vb.chooseVb("blur"); // installed: at once
     EXPECT_EQ(last->effect, "blur");
 
     // Deleting the current picture falls back to blur, another keeps the effect.
-    last->effect = vb.userDir() + "/a.PNG";
-    vb.removeFile(vb.userDir() + "/c.jpg");
-    EXPECT_EQ(last->effect, vb.userDir() + "/a.PNG");
-    vb.removeFile(vb.userDir() + "/a.PNG");
+    last->effect = vb.imageUserDir() + "/a.PNG";
+    tileOf(vb, vb.imageUserDir() + "/c.jpg")->removeFile(vb.imageUserDir() + "/c.jpg");
+    EXPECT_EQ(last->effect, vb.imageUserDir() + "/a.PNG");
+    tileOf(vb, vb.imageUserDir() + "/a.PNG")->removeFile(vb.imageUserDir() + "/a.PNG");
     EXPECT_EQ(last->effect, "blur");
-    EXPECT_FALSE(QFile::exists(vb.userDir() + "/a.PNG"));
+    EXPECT_FALSE(QFile::exists(vb.imageUserDir() + "/a.PNG"));
+}
+
+// A deleted picture gives way to blur only when it is the current effect's file, extension and
+// all: a picture of the same name in another type, or one named after "none", leaves the effect.
+TEST_F(SettingsTest, DeletingAPictureFallsBackToBlurOnlyForTheCurrentEffectsFile)
+{
+    idleLoader();
+    VirtualBackgroundSelector vb(ctx(), false);
+    const QString dir = vb.imageUserDir();
+    const struct {
+        QString current, removed, after;
+    } cases[] = {
+        {dir + "/beach.jpg", dir + "/beach.jpg", "blur"},
+        {dir + "/beach.jpg", dir + "/beach.png", dir + "/beach.jpg"},
+        {"none", dir + "/none.png", "none"},
+        {"blur", dir + "/blur.jpg", "blur"},
+        {dir + "/beach.jpg", dir + "/sea.jpg", dir + "/beach.jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed.toStdString() + " with " + c.current.toStdString());
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        QFile f(c.removed);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        vb.updateVbImages();
+        last->effect = c.current;
+        last->effects.clear();
+        VirtualBackgroundTile* tile = tileOf(vb, c.removed);
+        ASSERT_TRUE(tile);
+        EXPECT_FALSE(tile->image().builtIn);
+        tile->removeFile(c.removed);
+        EXPECT_FALSE(QFile::exists(c.removed));
+        EXPECT_EQ(last->effect, c.after);
+    }
+}
+
+// A user folder that cannot be listed logs why, and the tiles are the built-in ones, add last.
+TEST_F(SettingsTest, AUserFolderThatCannotBeListedLogsTheErrorAndKeepsTheBuiltInTiles)
+{
+    idleLoader();
+    VirtualBackgroundSelector vb(ctx(), false);
+    QDir(vb.imageUserDir()).removeRecursively();
+    vb.updateVbImages();
+    ASSERT_FALSE(logs("panic").empty());
+    EXPECT_EQ(logs("panic").back(), ("Error while opening default vb path " + vb.imageUserDir() +
+                                     ": No such file or directory")
+                                        .toStdString());
+    ASSERT_EQ(vb.backgroundImageList().size(), 7u);
+    EXPECT_EQ(vb.backgroundImageList().back().onTap, BackgroundImage::Tap::addFile);
+    QDir().mkpath(vb.imageUserDir());
+}
+
+// The video section and the effects picker (also the lobby's) hold media settings of their own
+// and start no audio test: only the audio section measures the microphone.
+TEST_F(SettingsTest, TheVideoSectionAndTheEffectsPickerStartNoAudioTest)
+{
+    idleLoader();
+    MediaDevices::factory(ctx()) = nullptr;
+    int settings = 0, destroyed = 0, previews = 0;
+    std::vector<int> handles(3);
+    TKD_FAKE_ON(tkd_msb_create, [&](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &handles[settings++]; });
+    TKD_FAKE_ON(tkd_msb_destroy, [&](void*) { ++destroyed; });
+    TKD_FAKE_ON(tkd_apc_create, [&]() -> void* {
+        ++previews;
+        return nullptr;
+    });
+    {
+        VirtualBackgroundSelector vb(ctx(), true);
+        VideoSettings video(ctx());
+        EXPECT_EQ(settings, 3) << "the lone picker's, the video section's and its picker's";
+    }
+    EXPECT_EQ(destroyed, 3) << "each destroyed with its owner";
+    EXPECT_EQ(previews, 0) << "no audio test";
 }
 
 // A picture added to the virtual backgrounds that cannot be written (a file size limit stands in
@@ -543,8 +625,8 @@ TEST_F(SettingsTest, AnAddedPictureThatCannotBeWrittenIsTold)
 {
     idleLoader();
     VirtualBackgroundSelector vb(ctx(), false);
-    QDir(vb.userDir()).removeRecursively();
-    QDir().mkpath(vb.userDir());
+    QDir(vb.imageUserDir()).removeRecursively();
+    QDir().mkpath(vb.imageUserDir());
     QTemporaryDir chosen;
     const struct {
         const char* name;
@@ -572,7 +654,7 @@ TEST_F(SettingsTest, AnAddedPictureThatCannotBeWrittenIsTold)
             ASSERT_TRUE(limit.ok());
             vb.addFile();
         }
-        const QString target = vb.userDir() + "/" + c.name;
+        const QString target = vb.imageUserDir() + "/" + c.name;
         EXPECT_EQ(QFileInfo(target).size() == 64 * 1024, c.saved);
         const QString told = QString("Tallik could not save the picture (%1):").arg(target);
         EXPECT_EQ(warning().contains(QString(told).remove(' ')), !c.saved) << warning().toStdString();
@@ -585,10 +667,10 @@ TEST_F(SettingsTest, TheTilesWrapAtTheWidthOfTheirArea)
 {
     idleLoader();
     VirtualBackgroundSelector vb(ctx(), false);
-    QDir(vb.userDir()).removeRecursively();
-    QDir().mkpath(vb.userDir());
+    QDir(vb.imageUserDir()).removeRecursively();
+    QDir().mkpath(vb.imageUserDir());
     vb.updateVbImages();
-    ASSERT_EQ(vb.tiles().size(), 7u); // none, blur, four pictures, add
+    ASSERT_EQ(vb.backgroundImageList().size(), 7u); // none, blur, four pictures, add
     bool labelled = false;
     for (auto* l : vb.findChildren<QLabel*>()) labelled = labelled || l->text() == "VirtualBackground:";
     EXPECT_TRUE(labelled);
@@ -636,8 +718,8 @@ TEST_F(SettingsTest, APickLightsItsTileAloneAndTheTitlesStandOnADarkBand)
     loader.startLoad = [] {};
     loader.pluginsDir = [&] { return plugins.path(); };
     VirtualBackgroundSelector vb(ctx(), false);
-    QDir(vb.userDir()).removeRecursively();
-    QDir().mkpath(vb.userDir());
+    QDir(vb.imageUserDir()).removeRecursively();
+    QDir().mkpath(vb.imageUserDir());
     vb.updateVbImages();
     vb.resize(450, 200);
     vb.show();
@@ -661,7 +743,7 @@ TEST_F(SettingsTest, APickLightsItsTileAloneAndTheTitlesStandOnADarkBand)
             if (t->isVisibleTo(&vb) && t->property("effect").toString() == effect) return t;
         return nullptr;
     };
-    for (const QString& pick : {QString("blur"), vb.tiles()[3].effect, QString("none")}) {
+    for (const QString& pick : {QString("blur"), vb.backgroundImageList()[3].effect, QString("none")}) {
         QWidget* tile = tileOf(pick);
         ASSERT_TRUE(tile) << pick.toStdString();
         QTest::mouseClick(tile, Qt::LeftButton);
@@ -682,7 +764,7 @@ TEST_F(SettingsTest, APickLightsItsTileAloneAndTheTitlesStandOnADarkBand)
 
     // A tile that kept an under-mouse flag from a rebuild under the resting pointer is not lit
     // while the pointer is elsewhere.
-    QWidget* stale = tileOf(vb.tiles()[2].effect);
+    QWidget* stale = tileOf(vb.backgroundImageList()[2].effect);
     ASSERT_TRUE(stale);
     QCursor::setPos(vb.mapToGlobal(QPoint(vb.width() + 200, vb.height() + 200)));
     stale->setAttribute(Qt::WA_UnderMouse, true);

@@ -20,6 +20,8 @@ TEST_F(VideoSettingsCall, GoingAwayTurnsTheActiveCallsCameraOffAndOnWhenItIsOn)
         {0, {}},
     };
     uint32_t id = 60;
+    int msb = 0;
+    TKD_FAKE_ON(tkd_msb_create, [&](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &msb; });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sessionFlags);
         TKDFake::CallBridge::FakeCall& fc = world->make(id, id, TKD::TkdCallSessionImpl::kActive);
@@ -32,8 +34,17 @@ TEST_F(VideoSettingsCall, GoingAwayTurnsTheActiveCallsCameraOffAndOnWhenItIsOn)
         { Tallik::Settings::VideoSettings video(*ctx); }
         std::vector<std::string> turns;
         const auto& all = fake().calls();
-        for (size_t i = before; i < all.size(); ++i)
-            if (all[i].name == "tkd_csb_turnWebCam") turns.push_back(all[i].args.back());
+        size_t settingsGone = 0, firstTurn = 0;
+        for (size_t i = before; i < all.size(); ++i) {
+            if (all[i].name == "tkd_csb_turnWebCam") {
+                turns.push_back(all[i].args.back());
+                if (!firstTurn) firstTurn = i;
+            }
+            if (all[i].name == "tkd_msb_destroy" && !settingsGone) settingsGone = i;
+        }
         EXPECT_EQ(turns, c.turns);
+        // The section's own media settings are gone before the call takes up the camera.
+        EXPECT_NE(settingsGone, 0u);
+        if (firstTurn) EXPECT_LT(settingsGone, firstTurn);
     }
 }

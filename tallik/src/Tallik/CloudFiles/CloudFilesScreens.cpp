@@ -11,7 +11,7 @@ using CloudFiles::ServiceLogo;
 
 void CloudFilesScreens::signLogin(TKD::UiContext& ctx, std::function<void()> gone)
 {
-    DropBoxLoginScreen::show(ctx, DropBoxLoginScreen::Mode::dropBoxSign, std::move(gone));
+    DropBoxLoginScreen::show(ctx, CloudFiles::DBLSMode::dropBoxSign, std::move(gone));
 }
 
 QWidget* CloudFilesScreens::signLogo(TKD::UiContext& ctx)

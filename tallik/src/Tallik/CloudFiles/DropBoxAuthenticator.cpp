@@ -30,7 +30,7 @@ void authenticate(TKD::UiContext& ctx, bool sign, std::function<void()> linked, 
     auto done = [&ctx, sign, isLinked, run, linked, notLinked](const std::optional<TKL::TSRError>& error) {
         TallikProgressDialog::hide(ctx);
         if (!error) return run(linked);
-        DropBoxLoginScreen::show(ctx, sign ? DropBoxLoginScreen::Mode::dropBoxSign : DropBoxLoginScreen::Mode::dropBox,
+        DropBoxLoginScreen::show(ctx, sign ? DBLSMode::dropBoxSign : DBLSMode::dropBox,
                                  [isLinked, run, linked, notLinked] { run(isLinked() ? linked : notLinked); });
     };
     auto& util = DropBoxUtil::of(ctx);

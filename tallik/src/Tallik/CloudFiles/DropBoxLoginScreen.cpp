@@ -40,7 +40,7 @@ DropBoxLoginScreen* DropBoxLoginScreen::current(TKD::UiContext& ctx)
     return ctx.single<Shown>().screen.data();
 }
 
-DropBoxLoginScreen::DropBoxLoginScreen(TKD::UiContext& ctx, Mode mode, std::function<void()> onGone)
+DropBoxLoginScreen::DropBoxLoginScreen(TKD::UiContext& ctx, DBLSMode mode, std::function<void()> onGone)
     : m_ctx(ctx), m_mode(mode), m_onGone(std::move(onGone))
 {
     setObjectName("dropBoxLogin");
@@ -57,7 +57,7 @@ DropBoxLoginScreen::~DropBoxLoginScreen()
     if (auto onGone = std::move(m_onGone)) onGone();
 }
 
-void DropBoxLoginScreen::show(TKD::UiContext& ctx, Mode mode, std::function<void()> onGone)
+void DropBoxLoginScreen::show(TKD::UiContext& ctx, DBLSMode mode, std::function<void()> onGone)
 {
     auto& shown = ctx.single<Shown>();
     if (shown.screen) return;
@@ -69,7 +69,7 @@ void DropBoxLoginScreen::show(TKD::UiContext& ctx, Mode mode, std::function<void
     o.titleCentered = true;
     o.titleBorder = false;
     auto* dialog =
-        new DialogWidget(ctx, screen, mode == Mode::dropBox ? "Tallik + Dropbox" : "Tallik + Dropbox Sign", o);
+        new DialogWidget(ctx, screen, mode == DBLSMode::dropBox ? "Tallik + Dropbox" : "Tallik + Dropbox Sign", o);
     shown.screen = screen;
     shown.dialog = dialog;
     OverlayLayer::showDialog(ctx, dialog);
@@ -83,16 +83,30 @@ void DropBoxLoginScreen::hide(TKD::UiContext& ctx)
     shown.dialog = nullptr;
 }
 
-void DropBoxLoginScreen::login()
+void DropBoxLoginScreen::loginDropBox()
+{
+    login(TKL::Dropbox::DropBoxLinking::Service::dropBox);
+}
+
+void DropBoxLoginScreen::loginSign()
+{
+    login(TKL::Dropbox::DropBoxLinking::Service::sign);
+}
+
+void DropBoxLoginScreen::createNewAccount()
+{
+    const QString page =
+        m_ctx.setting(m_mode == DBLSMode::dropBox ? "TK_DROPBOX_SIGNUP_URL" : "TK_DROPBOX_SIGN_SIGNUP_URL");
+    if (!page.isEmpty()) m_ctx.tkd.openUrl(page);
+}
+
+void DropBoxLoginScreen::login(TKL::Dropbox::DropBoxLinking::Service service)
 {
     if (m_linking) return;
     TKD::UiContext& ctx = m_ctx;
     QPointer<DropBoxLoginScreen> self(this);
     m_linking = std::make_unique<TKL::Dropbox::DropBoxLinking>(
-        ctx,
-        m_mode == Mode::dropBox ? TKL::Dropbox::DropBoxLinking::Service::dropBox
-                                : TKL::Dropbox::DropBoxLinking::Service::sign,
-        [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL(),
+        ctx, service, [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; }, ctx.tkd.apiURL(),
         [&ctx, self](bool linked) {
             if (linked) {
                 ctx.scheduler().after(0, [&ctx] { hide(ctx); });
@@ -118,7 +132,7 @@ void DropBoxLoginScreen::login()
 bool DropBoxLoginScreen::busy() const
 {
     const auto& util = TKL::Dropbox::DropBoxUtil::of(m_ctx);
-    return m_linking != nullptr || (m_mode == Mode::dropBox ? util.dropBoxLoading() : util.signLoading());
+    return m_linking != nullptr || (m_mode == DBLSMode::dropBox ? util.dropBoxLoading() : util.signLoading());
 }
 
 void DropBoxLoginScreen::linked(TKL::Dropbox::DropBoxLinking::Service service)
@@ -159,47 +173,48 @@ void DropBoxLoginScreen::onDropBoxSignAccountError(const TKL::TSRError& e)
     if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Access denied to Dropbox Sign account", e);
 }
 
-void DropBoxLoginScreen::rebuild()
+QWidget* DropBoxLoginScreen::dropBoxContent()
 {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    clearLayout(column);
-    column->setContentsMargins(40, 16, 40, 24);
-    column->setSpacing(12);
-    const bool db = m_mode == Mode::dropBox;
-    // The banner, the texts and both buttons lie under the busy veil while the link steps or a
-    // check of the mode's account run.
+    return content({"Link your Dropbox account",
+                    "Easily store and share files from Tallik chats and securely save call recordings in Dropbox, "
+                    "bypassing Tallik's storage limits. It's a hassle-free way to keep your important files and "
+                    "conversations readily accessible.",
+                    "I already have Dropbox", "Create new Dropbox account"},
+                   &DropBoxLoginScreen::loginDropBox);
+}
+
+QWidget* DropBoxLoginScreen::signContent()
+{
+    return content({"Link your Dropbox Sign account",
+                    "Connect your Dropbox Sign account to streamline your workflow, save costs, and efficiently "
+                    "manage your document templates and signed documents all in one convenient location.",
+                    "I already have Dropbox Sign", "Create new Dropbox Sign account"},
+                   &DropBoxLoginScreen::loginSign);
+}
+
+QWidget* DropBoxLoginScreen::content(const Texts& texts, void (DropBoxLoginScreen::*login)())
+{
     auto* content = new QWidget;
     content->setObjectName("dropBoxLoginContent");
-    auto* outer = column;
-    column = new QVBoxLayout(content);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(new AssetIcon(m_ctx, "assets/img/dropbox_connect_banner.svg", {200, 200}), 0, Qt::AlignHCenter);
-    auto* heading = KitLabel::make(db ? "Link your Dropbox account" : "Link your Dropbox Sign account",
-                                   KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    auto* heading = KitLabel::make(texts.heading, KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
     heading->setAlignment(Qt::AlignHCenter);
     column->addWidget(heading);
-    auto* description = KitLabel::make(
-        db ? "Easily store and share files from Tallik chats and securely save call recordings in Dropbox, bypassing "
-             "Tallik's storage limits. It's a hassle-free way to keep your important files and conversations readily "
-             "accessible."
-           : "Connect your Dropbox Sign account to streamline your workflow, save costs, and efficiently manage your "
-             "document templates and signed documents all in one convenient location.",
-        KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+    auto* description = KitLabel::make(texts.description, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignHCenter);
     column->addWidget(description);
     QPointer<DropBoxLoginScreen> self(this);
-    auto* primary =
-        Widgets::TapBox::primary(db ? "I already have Dropbox" : "I already have Dropbox Sign", !busy(), [self] {
-            if (self) self->login();
-        });
+    auto* primary = Widgets::TapBox::primary(texts.primary, !busy(), [self, login] {
+        if (self) (self.data()->*login)();
+    });
     primary->setFixedWidth(300);
     column->addWidget(primary, 0, Qt::AlignHCenter);
-    TKD::UiContext& ctx = m_ctx;
     // The secondary button: 300 by 44, white with a grey border and grey text.
-    auto* createLabel = KitLabel::make(db ? "Create new Dropbox account" : "Create new Dropbox Sign account",
-                                       KitFont::semibold(15), QColor::fromRgba(KitColors::grey));
+    auto* createLabel = KitLabel::make(texts.secondary, KitFont::semibold(15), QColor::fromRgba(KitColors::grey));
     createLabel->setAlignment(Qt::AlignCenter);
     createLabel->setFixedHeight(44);
     createLabel->setAutoFillBackground(true);
@@ -209,17 +224,24 @@ void DropBoxLoginScreen::rebuild()
         pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::white));
         createLabel->setPalette(pal);
     }
-    auto* create =
-        new Widgets::TapBox(createLabel,
-                            [&ctx, db] {
-                                const QString page =
-                                    ctx.setting(db ? "TK_DROPBOX_SIGNUP_URL" : "TK_DROPBOX_SIGN_SIGNUP_URL");
-                                if (!page.isEmpty()) ctx.tkd.openUrl(page);
-                            });
+    auto* create = new Widgets::TapBox(createLabel, [self] {
+        if (self) self->createNewAccount();
+    });
     create->setObjectName("dropBoxCreate");
     create->setFixedWidth(300);
     column->addWidget(create, 0, Qt::AlignHCenter);
-    column = outer;
+    return content;
+}
+
+void DropBoxLoginScreen::rebuild()
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    clearLayout(column);
+    column->setContentsMargins(40, 16, 40, 24);
+    column->setSpacing(12);
+    // The banner, the texts and both buttons lie under the busy veil while the link steps or a
+    // check of the mode's account run.
+    QWidget* content = m_mode == DBLSMode::dropBox ? dropBoxContent() : signContent();
     column->addWidget(ProgressOverlay::optimized(m_ctx, content, busy()));
     if (m_linking) {
         auto* wait = KitLabel::make("Waiting for the link in your browser...", KitFont::regular(13),

@@ -9,9 +9,11 @@
 // and tells an account check's failure other than "no linked account" ("Access denied to ...");
 // a failed authorize address shows "Authentication failed" with the service's error.
 #include "TKL/Dropbox/DropBoxLinking.h"
+#include "Tallik/CloudFiles/DBLSMode.h"
 #include "TKL/Dropbox/DropBoxUtilObserver.h"
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -25,16 +27,19 @@ namespace Tallik::CloudFiles {
 
 class DropBoxLoginScreen : public QWidget, public TKL::Dropbox::DropBoxUtilObserver {
 public:
-    enum class Mode { dropBox, dropBoxSign };
-    DropBoxLoginScreen(TKD::UiContext& ctx, Mode mode, std::function<void()> onGone);
+    DropBoxLoginScreen(TKD::UiContext& ctx, DBLSMode mode, std::function<void()> onGone);
     ~DropBoxLoginScreen() override;
 
     // Shows the dialog unless one is shown (then onGone never runs).
-    static void show(TKD::UiContext& ctx, Mode mode, std::function<void()> onGone = nullptr);
+    static void show(TKD::UiContext& ctx, DBLSMode mode, std::function<void()> onGone = nullptr);
     static void hide(TKD::UiContext& ctx);
     static DropBoxLoginScreen* current(TKD::UiContext& ctx);
 
-    void login();
+    // The primary buttons: the authorize address of the account in the browser, then the polls.
+    void loginDropBox();
+    void loginSign();
+    // The secondary button: the mode's sign-up page in the browser.
+    void createNewAccount();
     // The link steps run, or a check of the mode's account is in flight.
     bool busy() const;
 
@@ -44,12 +49,21 @@ public:
     void onDropBoxSignAccountError(const TKL::TSRError& e) override;
 
 private:
+    // The texts of a mode's content.
+    struct Texts {
+        QString heading, description, primary, secondary;
+    };
     void rebuild();
+    // The banner, the texts and both buttons of the mode's account.
+    QWidget* dropBoxContent();
+    QWidget* signContent();
+    QWidget* content(const Texts& texts, void (DropBoxLoginScreen::*login)());
+    void login(TKL::Dropbox::DropBoxLinking::Service service);
     // Closes the dialog for a linked account unless the running link steps of that account do.
     void linked(TKL::Dropbox::DropBoxLinking::Service service);
 
     TKD::UiContext& m_ctx;
-    Mode m_mode;
+    DBLSMode m_mode;
     std::function<void()> m_onGone;
     std::unique_ptr<TKL::Dropbox::DropBoxLinking> m_linking;
 };

@@ -48,7 +48,7 @@ IntegrationsPage::IntegrationsPage(TKD::UiContext& ctx) : ViewPage(false), m_ctx
     setTitleType(Utils::ViewPageTitleType::full);
     DropBoxUtil::of(ctx).addObserver(this);
     m_observing = true;
-    refresh();
+    refreshIntegrations();
 }
 
 IntegrationsPage::~IntegrationsPage()
@@ -64,7 +64,7 @@ void IntegrationsPage::onPageDispose()
     ViewPage::onPageDispose();
 }
 
-void IntegrationsPage::refresh()
+void IntegrationsPage::refreshIntegrations()
 {
     TKD::UiContext& ctx = m_ctx;
     auto token = [&ctx] { return TallikRest::AccessToken::fromAppConfig(ctx).token; };
@@ -116,13 +116,7 @@ QWidget* IntegrationsPage::card(bool sign)
     row->setContentsMargins(16, 12, 16, 12);
     const bool loading = sign ? util.signLoading() : util.dropBoxLoading();
     const bool linked = sign ? util.signLoggedIn() : util.dropBoxLoggedIn();
-    if (loading) {
-        card->setFixedHeight(kLoadingHeight);
-        QWidget* wait = WaitIndicator::build(m_ctx, kLoadingRing);
-        wait->setObjectName("integrationLoading");
-        row->addWidget(wait, 0, Qt::AlignCenter);
-        return new PanelCard(card, false);
-    }
+    if (loading) return loadingWidget(card);
     auto* texts = new QVBoxLayout;
     texts->addWidget(new ServiceLogo(m_ctx, sign ? ServiceLogo::Service::dropBoxSign : ServiceLogo::Service::dropBox));
     QString line = "Connect your account";
@@ -152,17 +146,24 @@ QWidget* IntegrationsPage::card(bool sign)
         if (sign) return new PanelCard(card, false, [&ctx] { ESign::DropBoxSignRequestsScreen::show(ctx); });
         return new PanelCard(card, false, [&ctx, weak] {
             DropBoxFilesScreen::show(ctx, DBFSMode::view, [weak](const auto&, const auto&) {
-                if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock())) self->refresh();
+                if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock())) self->refreshIntegrations();
             });
         });
     }
     return new PanelCard(card, false, [&ctx, weak, sign] {
-        DropBoxLoginScreen::show(ctx, sign ? DropBoxLoginScreen::Mode::dropBoxSign : DropBoxLoginScreen::Mode::dropBox,
-                                 [weak] {
-                                     if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock()))
-                                         self->refresh();
-                                 });
+        DropBoxLoginScreen::show(ctx, sign ? DBLSMode::dropBoxSign : DBLSMode::dropBox, [weak] {
+            if (auto self = std::static_pointer_cast<IntegrationsPage>(weak.lock())) self->refreshIntegrations();
+        });
     });
+}
+
+QWidget* IntegrationsPage::loadingWidget(QWidget* card)
+{
+    card->setFixedHeight(kLoadingHeight);
+    QWidget* wait = WaitIndicator::build(m_ctx, kLoadingRing);
+    wait->setObjectName("integrationLoading");
+    static_cast<QHBoxLayout*>(card->layout())->addWidget(wait, 0, Qt::AlignCenter);
+    return new PanelCard(card, false);
 }
 
 QWidget* IntegrationsPage::createWidget(Utils::ViewController&, QWidget* parent)
@@ -171,8 +172,8 @@ QWidget* IntegrationsPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(card(false));
-    column->addWidget(card(true));
+    column->addWidget(dropBoxAccount());
+    column->addWidget(dropBoxSignAccount());
     column->addStretch();
     return scrollContent(body, parent);
 }

@@ -25,15 +25,21 @@ public:
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     void onPageDispose() override;
 
-    void refresh();
+    void refreshIntegrations();
     void unlink(bool sign);
     void onDropBoxState() override { update(); }
     void onDropBoxSignState() override { update(); }
     void onDropBoxAccountError(const TKL::TSRError& e) override;
     void onDropBoxSignAccountError(const TKL::TSRError& e) override;
 
+    // The cards of the two accounts.
+    QWidget* dropBoxAccount() { return card(false); }
+    QWidget* dropBoxSignAccount() { return card(true); }
+
 private:
     QWidget* card(bool sign);
+    // A card's content while its account is checked: the ring in an area 80 high.
+    QWidget* loadingWidget(QWidget* card);
 
     TKD::UiContext& m_ctx;
     bool m_observing = false;

@@ -42,7 +42,7 @@ VideoSettings::VideoSettings(TKD::UiContext& ctx, QWidget* parent) : VideoSettin
 }
 
 VideoSettings::VideoSettings(TKD::UiContext& ctx, int contentWidth, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_devices(MediaDevices::make(ctx))
+    : QWidget(parent), m_ctx(ctx), m_devices(MediaDevices::settingsOnly(ctx))
 {
     if (contentWidth > 0) m_contentWidth = contentWidth;
     setObjectName("videoSettings");
@@ -90,6 +90,7 @@ VideoSettings::~VideoSettings()
     if (m_preview) m_preview->destroy();
     m_preview.reset();
     m_devices->onChanged = nullptr;
+    m_devices.reset();
     std::shared_ptr<TKD::TkdCallSessionImpl> call;
     if (m_ctx.windowId() == 1) {
         TKD::TkdUserSession* user = TKD::TkdUserSession::current(m_ctx);

@@ -3,7 +3,8 @@
 // window's native preview, refreshed every 30 ms, its texture fitted into the preview area with
 // rounded corners), "Video source" with the cameras of the media devices (the current one's
 // name, the first camera's when it has none; choosing one selects it by id), then the
-// virtual-background selector. The page form keeps the controls at most contentWidth wide.
+// virtual-background selector. The page form keeps the controls at most contentWidth wide. Its
+// media settings are its own, without the audio test.
 // Going away, it turns the window's active call's camera off and on, so the call takes up the
 // camera chosen here: the main window's from the user session, another window's from the seam
 // its screens set (setWindowCall).

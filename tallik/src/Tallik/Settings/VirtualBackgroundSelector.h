@@ -5,10 +5,13 @@
 // or "Installation failed" with Retry, and under the line why when the program has no key to
 // check a plug-in). An effect picked before the plug-in is installed starts
 // its download and is applied once the loader reports it installed (state 4); the loader is asked
-// every second until then. A pick lights its tile at once (and no other). The tiles scroll in an
-// area that shows two whole rows (142 high); a title is drawn on a dark band along its tile's foot. A user picture's close mark
-// deletes it (the current one falls back to blur). Thread: UI thread.
+// every second until then. A pick lights its tile at once (and no other). The tiles
+// (VirtualBackgroundTile) scroll in an area 130 high. It holds media settings of its own, without
+// the audio test. Thread: UI thread.
+#include "Tallik/Settings/BackgroundImage.h"
 #include "Tallik/Settings/MediaDevices.h"
+
+#include <QStringList>
 
 #include <QString>
 #include <QWidget>
@@ -43,31 +46,27 @@ public:
         std::function<void()> startLoad, cancelLoading;
         std::function<QString()> pluginsDir;
     };
-    struct Tile {
-        bool builtIn = true;
-        QString imagePath;
-        QString effect;
-        std::optional<QString> title;
-        bool addsFiles = false;
-    };
     // Picks the pictures to add; none after a cancel. Tests put theirs here.
     using FilesPicker = std::function<void(std::function<void(QStringList)>)>;
 
     VirtualBackgroundSelector(TKD::UiContext& ctx, bool onDark, QWidget* parent = nullptr);
     ~VirtualBackgroundSelector() override;
 
+    // The picture file types the user's folder offers.
+    static const QStringList& imageExtensions();
     static bool isImage(const QString& path);
+    // The text with its first letter in upper case.
+    static QString capitalize(const QString& text);
     // A tile of path: kind "special", "default", "add_file" or none (a user picture).
-    Tile backgroundImageCreator(const QString& path, const QString& kind = {}) const;
+    BackgroundImage backgroundImageCreator(const QString& path, const QString& kind = {}) const;
     bool checkPluginInstalled() const;
-    const std::vector<Tile>& tiles() const { return m_tiles; }
-    const QString& userDir() const { return m_userDir; }
+    const std::vector<BackgroundImage>& backgroundImageList() const { return m_backgroundImageList; }
+    const QString& imageUserDir() const { return m_imageUserDir; }
     const QString& savedEffect() const { return m_savedEffect; }
     void updateVbImages();
     void chooseVb(const QString& effect);
     void addFile();
     void copyFiles(const QStringList& files);
-    void removeFile(const QString& path);
     // One follow of the loader.
     void followLoader();
 
@@ -75,20 +74,19 @@ public:
 
 private:
     void rebuild();
-    QWidget* tileWidget(const Tile& tile);
     // Lights the tile of effect alone, in place.
     void markCurrent(const QString& effect);
 
     TKD::UiContext& m_ctx;
     bool m_onDark;
     std::unique_ptr<MediaDevices> m_devices;
-    QString m_userDir, m_pluginJson;
-    std::vector<Tile> m_tiles;
-    bool m_installed = false;
+    QString m_imageUserDir, m_pluginJsonFilePath;
+    std::vector<BackgroundImage> m_backgroundImageList;
+    bool m_pluginInstalled = false;
     QString m_savedEffect;
-    int m_state = 0, m_progress = 0;
+    int m_pluginInstallState = 0, m_loadProgress = 0;
     bool m_loading = false;
-    std::optional<uint64_t> m_timer;
+    std::optional<uint64_t> m_vbTimer;
     QFileSystemWatcher* m_watch = nullptr;
     QVBoxLayout* m_column = nullptr;
 };
