@@ -456,7 +456,7 @@ TEST_F(ConfScreenTest, TheCameraWaitsWhileTheBackgroundPluginUpdatesForAnEffect)
     // The dialog frame titled "Please try later" with the plug-in's text, not the warning card.
     auto shownDialogs = [this] {
         std::vector<Tallik::Widgets::DialogWidget*> out;
-        for (auto* d : window->findChildren<Tallik::Widgets::DialogWidget*>("confVBUpdating"))
+        for (auto* d : Tallik::Widgets::childrenOf<Tallik::Widgets::DialogWidget>(window, "confVBUpdating"))
             if (d->isVisible()) out.push_back(d);
         return out;
     };

@@ -7,6 +7,7 @@
 #include "Tallik/Utils/Escapable.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -97,7 +98,7 @@ TEST_F(CardScreenBase, PushOpensTheScreenOnTheNavigatorOrEndsAtOnceWithNoValue)
     EXPECT_EQ(stack().currentPage(), shown);
     EXPECT_EQ(outcomes.size(), 2u) << "the outcome comes when the page closes";
     ASSERT_NE(area().page(), nullptr);
-    auto* escapable = area().page()->findChild<Tallik::Utils::Escapable*>();
+    auto* escapable = Tallik::Widgets::childOf<Tallik::Utils::Escapable>(area().page());
     ASSERT_NE(escapable, nullptr) << "the page is wrapped so that Escape closes it";
     EXPECT_NE(escapable->findChild<QWidget*>("probeBody"), nullptr);
 
