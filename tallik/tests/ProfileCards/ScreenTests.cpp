@@ -98,7 +98,8 @@ TEST_F(CardScreenBase, PushOpensTheScreenOnTheNavigatorOrEndsAtOnceWithNoValue)
     EXPECT_EQ(stack().currentPage(), shown);
     EXPECT_EQ(outcomes.size(), 2u) << "the outcome comes when the page closes";
     ASSERT_NE(area().page(), nullptr);
-    auto* escapable = Tallik::Widgets::childOf<Tallik::Utils::Escapable>(area().page());
+    auto* escapable = dynamic_cast<Tallik::Utils::Escapable*>(area().page());
+    if (!escapable) escapable = Tallik::Widgets::childOf<Tallik::Utils::Escapable>(area().page());
     ASSERT_NE(escapable, nullptr) << "the page is wrapped so that Escape closes it";
     EXPECT_NE(escapable->findChild<QWidget*>("probeBody"), nullptr);
 
