@@ -1,5 +1,6 @@
 // The SRTP contexts against libsrtp2 driven directly, for both suites.
 #include "MTE/ARTPTransport.h"
+#include "Log/Log.h"
 #include "MediaEncryption.h"
 #include "SRTP/AesIcmCipher.h"
 #include "SRTP/HmacSha1Auth.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,6 +119,38 @@ TEST_P(MediaEncryptionPairTest, ProtectedPacketsOpenWithTheOtherEndsSession)
     wire[20] ^= 1;
     EXPECT_FALSE(ours.decrypt(wire, static_cast<uint32_t>(len), out, sizeof(out), outLen, false));
     EXPECT_EQ(log.countContaining("MediaEncryption::decrypt - srtp_unprotect failed"), 1u);
+}
+
+// Only a packet seen already goes unlogged: one whose index is behind the replay window is a
+// refusal like any other.
+TEST_P(MediaEncryptionPairTest, APacketBehindTheReplayWindowIsLogged)
+{
+    qv::MediaEncryption ours(list('L'), list('R'));
+    uint8_t out[1520];
+    uint32_t outLen = 0;
+    // Two senders under the peer's key, so that neither protects one index after a later one.
+    auto sent = [&](uint16_t seq) {
+        RawSession theirSend(key('R'), GetParam(), false);
+        auto packet = rtpPacket(seq, 100);
+        packet.resize(packet.size() + 16);
+        int len = static_cast<int>(packet.size() - 16);
+        EXPECT_EQ(srtp_protect(theirSend.get(), packet.data(), &len), srtp_err_status_ok);
+        packet.resize(static_cast<size_t>(len));
+        return packet;
+    };
+    const auto early = sent(1000);
+    const auto late = sent(1000 + 32768);
+    ASSERT_TRUE(ours.decrypt(late.data(), late.size(), out, sizeof(out), outLen, false));
+
+    TestSupport::LogCapture log;
+    EXPECT_FALSE(ours.decrypt(early.data(), early.size(), out, sizeof(out), outLen, false));
+    EXPECT_EQ(log.count(Log::FLT, "MediaEncryption::decrypt - srtp_unprotect failed: 10 (packet size: " +
+                                      std::to_string(early.size()) + ")"),
+              1u);
+    EXPECT_EQ(ours.replayDrops(), 1u);
+    EXPECT_FALSE(ours.decrypt(late.data(), late.size(), out, sizeof(out), outLen, false));
+    EXPECT_EQ(log.countContaining("MediaEncryption::decrypt"), 1u) << "a packet seen already is not logged";
+    EXPECT_EQ(ours.replayDrops(), 2u);
 }
 
 TEST_P(MediaEncryptionPairTest, PacketsThatDoNotFitTheWorkBufferAreDroppedAndCounted)

@@ -44,7 +44,8 @@ public:
     bool encrypt(const uint8_t* packet, uint32_t length, uint8_t* out, uint32_t capacity, uint32_t& outLength,
                  bool rtcp);
     // Copies the packet into out and authenticates and decrypts it there; false on any failure
-    // (a replayed packet is not logged) or when it does not fit (dropped and counted).
+    // (a packet seen already is not logged; one behind the replay window is) or when it does not
+    // fit (dropped and counted).
     bool decrypt(const uint8_t* packet, uint32_t size, uint8_t* out, uint32_t capacity, uint32_t& outSize, bool rtcp);
 
     // Packets refused because they did not fit the caller's buffer.

@@ -259,9 +259,10 @@ bool MediaEncryption::decrypt(const uint8_t* packet, uint32_t size, uint8_t* out
     srtp_err_status_t status =
         rtcp ? srtp_unprotect_rtcp(m_recv.session, out, &len) : srtp_unprotect(m_recv.session, out, &len);
     if (status != srtp_err_status_ok) {
-        if (status == srtp_err_status_replay_fail || status == srtp_err_status_replay_old)
-            m_replay.fetch_add(1);
-        else
+        if (status == srtp_err_status_replay_fail || status == srtp_err_status_replay_old) m_replay.fetch_add(1);
+        // A packet seen already is a duplicate the network made; any other refusal is logged, one
+        // behind the replay window included.
+        if (status != srtp_err_status_replay_fail)
             LOG_FLT("MediaEncryption::decrypt - %s failed: %i (packet size: %i)",
                     rtcp ? "srtp_unprotect_rtcp" : "srtp_unprotect", static_cast<int>(status), static_cast<int>(size));
         return false;
