@@ -7,6 +7,7 @@
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/CallSession.h"
 #include "TKE/DisplayCaptureService.h"
+#include "TKD/Call/UxCSBridge.h"
 #include "TKD/UxDCBridge.h"
 #include "TKE/UI/DCBridge.h"
 #include "TKE/UITask/UpdateMonitorsList.h"
@@ -504,6 +505,19 @@ TEST_F(DisplayCapture, APickOfTheChooserPresentsItsMonitorAndStartsTheCallsScree
     run();
     app.runMain();
     EXPECT_FALSE(tkd_csb_sessionState(call).sessionFlags & kSharingScreen);
+    EXPECT_FALSE(service.isPresenting());
+
+    // The call bridge's own operation with the display-capture bridge: the same road.
+    TKE::Conf::CSBridge& callBridge = *TKD::objectOrNull<TKD::Call::UxCSBridge>(call);
+    callBridge.startScreenSharing(TKD::objectOrNull<TKD::UxDCBridge>(chooser));
+    EXPECT_FALSE(service.isPresenting()) << "the service presents on the main thread";
+    app.runMain();
+    EXPECT_TRUE(service.isPresenting());
+    run();
+    EXPECT_TRUE(tkd_csb_sessionState(call).sessionFlags & kSharingScreen);
+    tkd_csb_stopScreenShaering(call);
+    run();
+    app.runMain();
     EXPECT_FALSE(service.isPresenting());
 
     // A session that ends before the main thread presents: nothing is presented.
