@@ -110,9 +110,9 @@ TEST_F(DisplayCapture, MonitorBridgesKeepTheirOwnPreviews)
     // A quarter of the 16 x 8 frames.
     auto p = a->existingPreview(0);
     {
-        std::lock_guard<std::mutex> guard(p.texture->bgra->mutex);
-        EXPECT_EQ(p.texture->bgra->width, 4u);
-        EXPECT_EQ(p.texture->bgra->height, 2u);
+        std::lock_guard<std::mutex> guard(p.texture->argbImage->mutex);
+        EXPECT_EQ(p.texture->argbImage->width, 4u);
+        EXPECT_EQ(p.texture->argbImage->height, 2u);
     }
     b->destroy();
     app.runMain();
@@ -562,7 +562,6 @@ TEST(DisplayCapturePreview, AQuarterOfTheGrabFilteredBilinearly)
         SCOPED_TRACE(opaque ? "opaque" : "with alpha");
         TKE::UI::DCBridge::Preview preview;
         preview.texture = makeRef<TKE::UI::Texture>();
-        preview.pixels = std::make_shared<std::vector<uint8_t>>();
         QVCapture::CaptureFrame frame;
         frame.pixels = grab.data();
         frame.width = w;
@@ -571,7 +570,7 @@ TEST(DisplayCapturePreview, AQuarterOfTheGrabFilteredBilinearly)
         frame.opaque = opaque;
         ASSERT_TRUE(preview.scaleFrom(frame));
         EXPECT_EQ(preview.texture->frameCounter(), 1u);
-        const TKE::UI::BgraFrameBuffer& out = *preview.texture->bgra;
+        const TKE::UI::ARGBImage& out = *preview.texture->argbImage;
         ASSERT_EQ(out.width, pw);
         ASSERT_EQ(out.height, ph);
         ASSERT_EQ(out.stride, pw * 4);
