@@ -2,12 +2,14 @@
 // against sws_scale with a cached context. Contenders run interleaved in rounds.
 #include "support/Rounds.h"
 
+#include "Media/Video/I420Buffer.h"
 #include "WinTexture.h"
 
 extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -28,7 +30,14 @@ void texture(benchmark::State& state)
 {
     static Frame frame;
     auto t = RefObj::Ptr<WinTexture>::adopt(new WinTexture(nullptr));
-    t->i420.write(kW, kH, frame.y.data(), kW, frame.u.data(), kW / 2, frame.v.data(), kW / 2);
+    auto picture = Media::Video::I420Buffer::Create(kW, kH);
+    std::copy(frame.y.begin(), frame.y.end(), picture->mutableY());
+    std::copy(frame.u.begin(), frame.u.end(), picture->mutableU());
+    std::copy(frame.v.begin(), frame.v.end(), picture->mutableV());
+    qv::ViE::Frame render;
+    render.setBuffer(picture, qv::ViE::PF_I420);
+    t->i420.lock().copyFrom(render);
+    t->i420.unlock();
     for (auto _ : state) {
         const WinTexture::PixelBuffer* p = t->copyPicture();
         benchmark::DoNotOptimize(p->data[0]);

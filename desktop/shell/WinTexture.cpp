@@ -6,35 +6,8 @@
 #include "TKE/EngineThread.h"
 #include "TextureRegistrar.h"
 
-#include <libyuv/convert_argb.h>
-#include <libyuv/convert_from_argb.h>
 
 #include <utility>
-
-bool WinTexture::Conversion::fit(uint32_t w, uint32_t h)
-{
-    if (w != width || h != height) {
-        width = w;
-        height = h;
-        stride = w * 4;
-    }
-    const size_t needed = size_t(w) * 4 * h;
-    if (capacity < needed) {
-        capacity = block.reset(needed) ? needed : 0;
-        if (!capacity) {
-            width = height = stride = 0;
-            return false;
-        }
-    }
-    return true;
-}
-
-void WinTexture::Conversion::free()
-{
-    block.reset(0);
-    width = height = stride = 0;
-    capacity = 0;
-}
 
 WinTexture::WinTexture(RegistrarSource source, std::shared_ptr<TextureRegistrar> registrar)
     : m_given(std::move(registrar)), m_source(std::move(source))
@@ -107,7 +80,7 @@ const WinTexture::PixelBuffer* WinTexture::copyPicture()
 {
     setLastDrawnFrame(frameCounter());
     std::lock_guard g(m_pictureLock);
-    if (TKE::UI::SharedRgbaBuffer* shared = sharedRgba.get()) {
+    if (TKE::UI::SharedImage* shared = sharedImage.get()) {
         // Stays locked until the release: the producer must not overwrite a picture being drawn.
         shared->mutex.lock();
         if (!shared->data) {
@@ -124,30 +97,18 @@ const WinTexture::PixelBuffer* WinTexture::copyPicture()
         if (shared->stride != shared->width * 4)
             LOG_PNC("Unexpected stide %u for RGB buffer with width %u", shared->stride, shared->width);
         // R, G, B, A bytes to the instance's B, G, R, A, in packed rows.
-        if (m_buffer.fit(shared->width, shared->height))
-            libyuv::ABGRToARGB(shared->data, static_cast<int>(shared->stride), m_buffer.data(),
-                               static_cast<int>(m_buffer.stride), static_cast<int>(shared->width),
-                               static_cast<int>(shared->height));
+        m_buffer.convertRGBA(*shared);
         m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
-    } else if (TKE::UI::BgraFrameBuffer* frame = bgra.get()) {
+    } else if (TKE::UI::ARGBImage* frame = argbImage.get()) {
         std::lock_guard<std::mutex> g(frame->mutex);
-        if (m_buffer.fit(frame->width, frame->height) && frame->data && frame->width && frame->height)
-            libyuv::ARGBCopy(frame->data, static_cast<int>(frame->stride), m_buffer.data(),
-                             static_cast<int>(m_buffer.stride), static_cast<int>(frame->width),
-                             static_cast<int>(frame->height));
+        m_buffer.convertARGB(*frame);
         m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
     } else {
-        i420.lockRead();
-        const uint32_t w = i420.width();
-        const uint32_t h = i420.height();
-        if (w == 0 || h == 0) {
-            // No picture: its conversion goes until the next one.
-            m_buffer.free();
-        } else if (m_buffer.fit(w, h)) {
-            libyuv::I420ToARGB(i420.y(), static_cast<int>(i420.strideY()), i420.u(), static_cast<int>(i420.strideUV()),
-                               i420.v(), static_cast<int>(i420.strideUV()), m_buffer.data(),
-                               static_cast<int>(m_buffer.stride), static_cast<int>(w), static_cast<int>(h));
-        }
+        const TKE::UI::I420Frame& picture = i420.lock();
+        if (picture.width() == 0 || picture.height() == 0)
+            m_buffer.free(); // no picture: its conversion goes until the next one
+        else
+            m_buffer.convertI420(picture);
         i420.unlock();
         m_picture = PixelBuffer{m_buffer.data(), m_buffer.width, m_buffer.height};
     }
@@ -163,7 +124,7 @@ void WinTexture::releasePicture()
         m_pictureOut = false;
         if (std::exchange(m_freeOnRelease, false)) m_buffer.free();
     }
-    if (TKE::UI::SharedRgbaBuffer* shared = sharedRgba.get()) {
+    if (TKE::UI::SharedImage* shared = sharedImage.get()) {
         shared->drawn = true;
         shared->mutex.unlock();
         shared->drawnCondition.notify_one();

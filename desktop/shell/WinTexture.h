@@ -6,8 +6,8 @@
 // the conversion buffer goes then; the registration is dropped 2.5 s later on the engine thread's
 // timer, then on the main thread. Thread: registration on the main thread;
 // copy and release on the instance's render thread.
-#include "Media/Video/FrameMemory.h"
 #include "TKD/UxTexture.h"
+#include "TKE/UI/PixelBuffer.h"
 #include "TextureSource.h"
 
 #include <cstdint>
@@ -49,25 +49,12 @@ protected:
     void unregisterTexture(int64_t textureId) override;
 
 private:
-    struct Conversion {
-        Media::Video::FrameMemory::Block block;
-        uint32_t width = 0;
-        uint32_t height = 0;
-        uint32_t stride = 0;
-        size_t capacity = 0;
-        // False when no block of that size could be had (the picture is then empty).
-        bool fit(uint32_t w, uint32_t h);
-        // Gives the block back; the next picture takes a new one.
-        void free();
-        uint8_t* data() const { return block.data(); }
-    };
-
     std::shared_ptr<TextureRegistrar> registrar() const;
     void onUnregistered();
     void resetRegistration();
 
     std::mutex m_pictureLock; // the conversion and the picture lent from it
-    Conversion m_buffer;
+    TKE::UI::PixelBuffer m_buffer;
     PixelBuffer m_picture;
     bool m_pictureOut = false;    // between copy and release
     bool m_freeOnRelease = false; // unregistered while the picture was out

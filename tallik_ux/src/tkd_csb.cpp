@@ -16,7 +16,6 @@
 #include "TKE/Application.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/SessionViewers.h"
-#include "TKE/DisplayCaptureService.h"
 #include "ZAZ/UI/Chats/AChatsList.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UxClient.h"
@@ -598,21 +597,7 @@ void tkd_csb_showAS(tkd_csb* h, int32_t on) noexcept
 void tkd_csb_startScreenSharing(tkd_csb* h, tkd_dcb* capture) noexcept
 {
     guarded<void>(__func__, [&] {
-        auto* chooser = TKD::objectOrNull<TKD::UxDCBridge>(capture);
-        TKE::Conf::CSBridge::ScreenSharingStart start = bridge(h).screenSharingStart(chooser != nullptr);
-        if (!start) return;
-        TKE::Application* app = TKE::Application::instance();
-        if (!app) return;
-        // The service presents the chooser's monitor on the main thread, then posts the start; a
-        // session that ended meanwhile presents nothing.
-        TKE::UI::DCBridge::Ptr held(chooser);
-        app->postToMain([held, start] {
-            if (!start.sessionAlive()) return;
-            if (TKE::DisplayCaptureService* service = TKE::DisplayCaptureService::instance())
-                service->startPresenting(start.start, held.get());
-            else
-                LOG_WRN("tkd_csb_startScreenSharing: no display-capture service");
-        });
+        bridge(h).startScreenSharing(TKD::objectOrNull<TKD::UxDCBridge>(capture));
     });
 }
 

@@ -1,9 +1,11 @@
+#include "Media/Video/I420Buffer.h"
 #include "TestSupport/LogCapture.h"
 #include "TextureRegistrar.h"
 #include "WinTexture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -33,7 +35,14 @@ struct I420Frame {
     {}
     void into(TKE::UI::Texture& t) const
     {
-        t.i420.write(width, height, Y.data(), width, U.data(), (width + 1) / 2, V.data(), (width + 1) / 2);
+        auto picture = Media::Video::I420Buffer::Create(int(width), int(height));
+        std::copy(Y.begin(), Y.end(), picture->mutableY());
+        std::copy(U.begin(), U.end(), picture->mutableU());
+        std::copy(V.begin(), V.end(), picture->mutableV());
+        qv::ViE::Frame frame;
+        frame.setBuffer(picture, qv::ViE::PF_I420);
+        t.i420.lock().copyFrom(frame);
+        t.i420.unlock();
     }
     uint32_t width, height;
     std::vector<uint8_t> Y, U, V;
@@ -86,14 +95,14 @@ TEST(WinTexture, AnEmptyI420FrameGivesAnEmptyPicture)
 TEST(WinTexture, ASharedBufferIsHandedOnAsBgraAndStaysLockedUntilTheRelease)
 {
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));
-    auto shared = std::make_shared<TKE::UI::SharedRgbaBuffer>();
+    auto shared = std::make_shared<TKE::UI::SharedImage>();
     std::vector<uint8_t> pixels;
     for (int i = 0; i < 3 * 2; ++i) pixels.insert(pixels.end(), {10, 20, 30, 255}); // R, G, B, A
     shared->data = pixels.data();
     shared->width = 3;
     shared->height = 2;
     shared->stride = 12;
-    t->sharedRgba = shared;
+    t->sharedImage = shared;
 
     const WinTexture::PixelBuffer* p = t->copyPicture();
     ASSERT_NE(p, nullptr);
@@ -113,18 +122,18 @@ TEST(WinTexture, ASharedBufferWithoutPixelsGivesNoPictureAndIsNotLeftLocked)
 {
     TestSupport::LogCapture log;
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));
-    t->sharedRgba = std::make_shared<TKE::UI::SharedRgbaBuffer>();
+    t->sharedImage = std::make_shared<TKE::UI::SharedImage>();
     EXPECT_EQ(t->copyPicture(), nullptr);
     EXPECT_EQ(log.count("Failed lock texture shared buffer for DRAW"), 1u);
-    ASSERT_TRUE(t->sharedRgba->mutex.try_lock());
-    t->sharedRgba->mutex.unlock();
+    ASSERT_TRUE(t->sharedImage->mutex.try_lock());
+    t->sharedImage->mutex.unlock();
 }
 
 TEST(WinTexture, ASharedBufferWithAWiderStrideIsPackedRowByRow)
 {
     TestSupport::LogCapture log;
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));
-    auto shared = std::make_shared<TKE::UI::SharedRgbaBuffer>();
+    auto shared = std::make_shared<TKE::UI::SharedImage>();
     const uint32_t w = 640, h = 4, stride = 2600;
     std::vector<uint8_t> pixels(size_t(stride) * h, 0xEE); // padding
     for (uint32_t row = 0; row < h; ++row)
@@ -133,7 +142,7 @@ TEST(WinTexture, ASharedBufferWithAWiderStrideIsPackedRowByRow)
     shared->width = w;
     shared->height = h;
     shared->stride = stride;
-    t->sharedRgba = shared;
+    t->sharedImage = shared;
 
     const WinTexture::PixelBuffer* p = t->copyPicture();
     ASSERT_NE(p, nullptr);
@@ -149,13 +158,13 @@ TEST(WinTexture, ASharedBufferWithRowsShorterThanThePictureDrawsNothing)
 {
     TestSupport::LogCapture log;
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));
-    auto shared = std::make_shared<TKE::UI::SharedRgbaBuffer>();
+    auto shared = std::make_shared<TKE::UI::SharedImage>();
     std::vector<uint8_t> pixels(size_t(100) * 4, 1);
     shared->data = pixels.data();
     shared->width = 32;
     shared->height = 4;
     shared->stride = 100; // under 4 x 32
-    t->sharedRgba = shared;
+    t->sharedImage = shared;
     EXPECT_EQ(t->copyPicture(), nullptr);
     EXPECT_EQ(log.count("Unexpected stide 100 for RGB buffer with width 32"), 1u);
     EXPECT_FALSE(shared->drawn);
@@ -166,14 +175,14 @@ TEST(WinTexture, ASharedBufferWithRowsShorterThanThePictureDrawsNothing)
 TEST(WinTexture, ABgraFrameArrivesAsItIsInPackedRows)
 {
     auto t = RefObj::Ptr<TestTexture>::adopt(new TestTexture(nullptr));
-    auto frame = std::make_shared<TKE::UI::BgraFrameBuffer>();
+    auto frame = std::make_shared<TKE::UI::ARGBImage>();
     // Two pixels a row, stride of three.
     std::vector<uint8_t> bgra = {1, 2, 3, 4, 5, 6, 7, 8, 0, 0, 0, 0, 9, 10, 11, 12, 13, 14, 15, 16, 0, 0, 0, 0};
     frame->data = bgra.data();
     frame->width = 2;
     frame->height = 2;
     frame->stride = 12;
-    t->bgra = frame;
+    t->argbImage = frame;
     const WinTexture::PixelBuffer* p = t->copyPicture();
     ASSERT_NE(p, nullptr);
     const std::vector<uint8_t> out(p->data, p->data + 16);
@@ -224,7 +233,8 @@ TEST(WinTexture, TheConversionGoesOnceItsTextureIsUnregisteredOrItsPictureEmptie
         EXPECT_EQ(t->bufferCapacity(), 3686400u);
         if (end == End::Emptied) {
             r.registrar->release(id);
-            t->i420.reset(false);
+            t->i420.lock().reset(false);
+            t->i420.unlock();
             ASSERT_EQ(r.registrar->copy(id, &pixels), 1);
             EXPECT_EQ(pixels.width, 0);
             EXPECT_EQ(t->bufferCapacity(), 0u);

@@ -712,6 +712,35 @@ TEST_F(CallSessionsTest, TheWindowsViewerGetsTheRemoteScreenShareUntilTheRemoteP
     SessionViewers::clear();
 }
 
+TEST_F(CallSessionsTest, LosingTheOwnPresentationToARemoteOneRequestsTheViewerInItsOwnStateSync)
+{
+    connectOutgoing();
+    CallSession* s = onlySession();
+    ASSERT_NE(s, nullptr);
+    s->startScreenSharing();
+    s->setRemotePresenter(true); // while the own screen is shared: no viewer yet
+    run();
+    ASSERT_FALSE(s->sessionFlags() & SessionFlags::viewerRequested);
+    w1.list->take();
+
+    // The viewer request reaches the bridges in a state sync of its own, then the end of sharing.
+    s->onScreenSharingLost();
+    run();
+    EXPECT_EQ(w1.list->count(" state "), 2u);
+    EXPECT_TRUE(s->sessionFlags() & SessionFlags::viewerRequested);
+    EXPECT_FALSE(s->sessionFlags() & SessionFlags::sharingScreen);
+    EXPECT_EQ(presenterStops, 1);
+
+    // Without a remote presenter only the end of sharing is synced.
+    s->setRemotePresenter(false);
+    s->startScreenSharing();
+    run();
+    w1.list->take();
+    s->onScreenSharingLost();
+    run();
+    EXPECT_EQ(w1.list->count(" state "), 1u);
+}
+
 TEST_F(CallSessionsTest, TheViewersSlotsGoWhenTheOtherSidesVideoStops)
 {
     port.video = std::make_unique<qv::VideoEngine>(nullptr);

@@ -18,7 +18,7 @@ struct ConferenceView : TKE::UI::VideoViewer {
     {
         shareWait = [this](std::unique_lock<std::mutex>&, std::condition_variable&, std::chrono::milliseconds,
                            const std::function<bool()>& pred) {
-            TKE::UI::SharedRgbaBuffer& shared = *screenShareTexture()->sharedRgba;
+            TKE::UI::SharedImage& shared = *screenShareTexture()->sharedImage;
             {
                 std::lock_guard<std::mutex> lock(m_seenLock);
                 m_width = shared.width;

@@ -165,8 +165,8 @@ TEST_F(PreviewClient, AStandalonePreviewPaintsTheSyntheticCameraFromTheVideoEngi
     preview->create();
     ASSERT_TRUE(preview->hasCamera());
     ASSERT_TRUE(eventually([&] { return preview->size() == std::make_pair(1280u, 720u); }));
-    texture->i420.lockRead();
-    const uint32_t painted = texture->i420.width();
+    texture->i420.lock();
+    const uint32_t painted = texture->i420.frame().width();
     texture->i420.unlock();
     EXPECT_EQ(painted, 1280u) << "the frame reached the texture";
     preview->destroy();

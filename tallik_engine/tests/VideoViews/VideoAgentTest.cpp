@@ -62,9 +62,9 @@ TEST_F(Agent, StreamsNoticeFillsTheTilesOfTheirOwners)
 
     Texture& t = *viewer->m_slots.slots[2].texture;
     EXPECT_EQ(t.frameCounter(), 1u);
-    t.i420.lockRead();
+    t.i420.lock();
     auto picture = engine.frames[2]->picture();
-    EXPECT_EQ(std::memcmp(t.i420.y(), picture->dataY(), 32), 0);
+    EXPECT_EQ(std::memcmp(t.i420.frame().y(), picture->dataY(), 32), 0);
     t.i420.unlock();
 }
 
@@ -121,8 +121,8 @@ TEST_F(Agent, ABlackTileKeepsItsOwnerAndLosesItsPicture)
     EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kHeight], 0u);
     EXPECT_EQ(engine.locks, locks) << "a black tile lends no picture";
     Texture& t = *viewer->m_slots.slots[0].texture;
-    t.i420.lockRead();
-    EXPECT_EQ(t.i420.width(), 0u) << "the last picture is gone";
+    t.i420.lock();
+    EXPECT_EQ(t.i420.frame().width(), 0u) << "the last picture is gone";
     t.i420.unlock();
 }
 

@@ -57,8 +57,8 @@ private:
 
 uint8_t firstLuma(TKE::UI::Texture& t)
 {
-    t.i420.lockRead();
-    const uint8_t v = t.i420.width() ? t.i420.y()[0] : 0;
+    t.i420.lock();
+    const uint8_t v = t.i420.frame().width() ? t.i420.frame().y()[0] : 0;
     t.i420.unlock();
     return v;
 }

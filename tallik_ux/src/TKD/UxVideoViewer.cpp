@@ -3,7 +3,6 @@
 #include "Log/Log.h"
 #include "TKE/Application.h"
 
-#include <algorithm>
 
 namespace TKD {
 
@@ -30,36 +29,6 @@ void UxVideoViewer::bringToFront()
     app->postToMain([owner] { owner->main_bringToFront(); });
 }
 
-bool UxVideoViewer::copySlots()
-{
-    // Textures released after unlocking: a release may run a destructor.
-    std::array<TKE::UI::Texture::Ptr, kMaxSlots> dropped;
-    bool changed = false;
-    m_slotLock.lock();
-    if (m_slots.version != m_snapshot.version) {
-        changed = true;
-        m_snapshot.version = m_slots.version;
-        uint32_t count = std::min(m_slots.count, kMaxSlots);
-        for (uint32_t i = 0; i < kMaxSlots; ++i) {
-            Slot& mine = m_snapshot.slots[i];
-            if (i < count) {
-                mine.values = m_slots.slots[i].values;
-                if (!(mine.texture == m_slots.slots[i].texture)) {
-                    dropped[i] = std::move(mine.texture);
-                    mine.texture = m_slots.slots[i].texture;
-                }
-            } else {
-                mine.values = {};
-                dropped[i] = std::move(mine.texture);
-                mine.texture = nullptr;
-            }
-        }
-        m_snapshot.count = count;
-    }
-    m_slotLock.unlock();
-    return changed;
-}
-
 bool UxVideoViewer::refreshTexture(const TKE::UI::Texture::Ptr& texture, int64_t& announcedId)
 {
     auto* ux = dynamic_cast<UxTexture*>(texture.get());
@@ -73,7 +42,7 @@ bool UxVideoViewer::refreshTexture(const TKE::UI::Texture::Ptr& texture, int64_t
 
 bool UxVideoViewer::refresh()
 {
-    bool changed = copySlots();
+    bool changed = copySlots(m_snapshot);
     for (uint32_t i = 0; i < m_snapshot.count; ++i)
         changed |= refreshTexture(m_snapshot.slots[i].texture, m_slotIds[i]);
     // Emptied slots name no texture.

@@ -30,7 +30,6 @@ public:
     int64_t announcedScreenShareId() const noexcept { return m_shareId; }
 
 private:
-    bool copySlots();
     static bool refreshTexture(const TKE::UI::Texture::Ptr& texture, int64_t& announcedId);
 
     SlotList m_snapshot;

@@ -38,11 +38,24 @@ DisplayCaptureService::DisplayCaptureService()
                 if (DisplayCaptureService* service = instance()) service->stopPresenting();
             });
     };
+    Conf::CallEnv::get().presentingTask = [](UI::DCBridge* capture, std::function<bool()> sessionAlive,
+                                             Conf::CallEnv::Task start) -> Conf::CallEnv::Task {
+        UI::DCBridge::Ptr held(capture);
+        // A session that ended meanwhile presents nothing.
+        return [held, sessionAlive = std::move(sessionAlive), start = std::move(start)] {
+            if (!sessionAlive()) return;
+            if (DisplayCaptureService* service = instance())
+                service->startPresenting(start, held.get());
+            else
+                LOG_WRN("TKE:: no display-capture service to start screen sharing");
+        };
+    };
 }
 
 DisplayCaptureService::~DisplayCaptureService()
 {
     Conf::CallEnv::get().stopPresenter = nullptr;
+    Conf::CallEnv::get().presentingTask = nullptr;
     stopCaptureThread();
     DisplayCaptureService* self = this;
     g_instance.compare_exchange_strong(self, nullptr);

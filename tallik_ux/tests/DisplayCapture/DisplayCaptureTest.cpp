@@ -7,6 +7,7 @@
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/CallSession.h"
 #include "TKE/DisplayCaptureService.h"
+#include "TKD/Call/UxCSBridge.h"
 #include "TKD/UxDCBridge.h"
 #include "TKE/UI/DCBridge.h"
 #include "TKE/UITask/UpdateMonitorsList.h"
@@ -109,9 +110,9 @@ TEST_F(DisplayCapture, MonitorBridgesKeepTheirOwnPreviews)
     // A quarter of the 16 x 8 frames.
     auto p = a->existingPreview(0);
     {
-        std::lock_guard<std::mutex> guard(p.texture->bgra->mutex);
-        EXPECT_EQ(p.texture->bgra->width, 4u);
-        EXPECT_EQ(p.texture->bgra->height, 2u);
+        std::lock_guard<std::mutex> guard(p.texture->argbImage->mutex);
+        EXPECT_EQ(p.texture->argbImage->width, 4u);
+        EXPECT_EQ(p.texture->argbImage->height, 2u);
     }
     b->destroy();
     app.runMain();
@@ -506,6 +507,19 @@ TEST_F(DisplayCapture, APickOfTheChooserPresentsItsMonitorAndStartsTheCallsScree
     EXPECT_FALSE(tkd_csb_sessionState(call).sessionFlags & kSharingScreen);
     EXPECT_FALSE(service.isPresenting());
 
+    // The call bridge's own operation with the display-capture bridge: the same road.
+    TKE::Conf::CSBridge& callBridge = *TKD::objectOrNull<TKD::Call::UxCSBridge>(call);
+    callBridge.startScreenSharing(TKD::objectOrNull<TKD::UxDCBridge>(chooser));
+    EXPECT_FALSE(service.isPresenting()) << "the service presents on the main thread";
+    app.runMain();
+    EXPECT_TRUE(service.isPresenting());
+    run();
+    EXPECT_TRUE(tkd_csb_sessionState(call).sessionFlags & kSharingScreen);
+    tkd_csb_stopScreenShaering(call);
+    run();
+    app.runMain();
+    EXPECT_FALSE(service.isPresenting());
+
     // A session that ends before the main thread presents: nothing is presented.
     tkd_csb_startScreenSharing(call, chooser);
     TKE::Conf::CallSession* session = TKE::Conf::CSMap::find(tkd_csb_sessionId(call));
@@ -548,7 +562,6 @@ TEST(DisplayCapturePreview, AQuarterOfTheGrabFilteredBilinearly)
         SCOPED_TRACE(opaque ? "opaque" : "with alpha");
         TKE::UI::DCBridge::Preview preview;
         preview.texture = makeRef<TKE::UI::Texture>();
-        preview.pixels = std::make_shared<std::vector<uint8_t>>();
         QVCapture::CaptureFrame frame;
         frame.pixels = grab.data();
         frame.width = w;
@@ -557,7 +570,7 @@ TEST(DisplayCapturePreview, AQuarterOfTheGrabFilteredBilinearly)
         frame.opaque = opaque;
         ASSERT_TRUE(preview.scaleFrom(frame));
         EXPECT_EQ(preview.texture->frameCounter(), 1u);
-        const TKE::UI::BgraFrameBuffer& out = *preview.texture->bgra;
+        const TKE::UI::ARGBImage& out = *preview.texture->argbImage;
         ASSERT_EQ(out.width, pw);
         ASSERT_EQ(out.height, ph);
         ASSERT_EQ(out.stride, pw * 4);

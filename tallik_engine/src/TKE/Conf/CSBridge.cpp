@@ -4,6 +4,7 @@
 #include "TKE/Conf/CSMap.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/CallSession.h"
+#include "TKE/Application.h"
 
 #include <atomic>
 
@@ -208,17 +209,24 @@ void CSBridge::stopScreenSharing()
             [](CallSession& s) { s.stopScreenSharing(); });
 }
 
-CSBridge::ScreenSharingStart CSBridge::screenSharingStart(bool haveCapture)
+void CSBridge::startScreenSharing(UI::DCBridge* capture)
 {
-    if (!m_session || !haveCapture) {
+    if (!m_session || !capture) {
         LOG_PNC("TKE::CSBridge[%p] unable start screensharing for NULL session", static_cast<void*>(this));
-        return {};
+        return;
+    }
+    Application* app = Application::instance();
+    const CallEnv::PresentingTask& presenting = CallEnv::get().presentingTask;
+    if (!app || !presenting) {
+        LOG_WRN("TKE::CSBridge[%p] no display-capture service to start screensharing", static_cast<void*>(this));
+        return;
     }
     RefObj::Ptr<CallSession> s = m_session;
-    return {[s] { return s->alive(); },
-            [s] {
-                if (s->alive()) s->startScreenSharing();
-            }};
+    app->postToMain(presenting(
+        capture, [s] { return s->alive(); },
+        [s] {
+            if (s->alive()) s->startScreenSharing();
+        }));
 }
 
 void CSBridge::setUnreadMessages(uint32_t count)

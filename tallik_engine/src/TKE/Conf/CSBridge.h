@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace TKE::UI {
+class DCBridge;
+}
+
 namespace TKE::Conf {
 
 class CallSession;
@@ -85,16 +89,10 @@ public:
     void addCall(CallPeerInfo&& peer);
     void upgradeToGroup();
     void stopScreenSharing();
-    // The session's start of screen sharing: `start` is the task for the engine thread (the
-    // display-capture service posts it once it presents the chosen monitor), `sessionAlive` tells
-    // the main thread whether the session still runs before it presents. Empty, logged, without a
-    // session or without a display-capture bridge.
-    struct ScreenSharingStart {
-        std::function<bool()> sessionAlive;
-        std::function<void()> start;
-        explicit operator bool() const noexcept { return static_cast<bool>(start); }
-    };
-    ScreenSharingStart screenSharingStart(bool haveCapture);
+    // Shares the monitor chosen in capture: on the platform thread the display-capture service
+    // presents it while the session is alive, then the session starts sharing on the engine
+    // thread. Logged and nothing done without a session or without capture.
+    void startScreenSharing(UI::DCBridge* capture);
     void setUnreadMessages(uint32_t count);
     void configureVideo(const VideoSlotsConfig& slots);
     // The window's video viewer for the session (none: detached).

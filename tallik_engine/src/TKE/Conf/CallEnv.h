@@ -2,7 +2,7 @@
 // TKE::Conf::CallEnv: the process-wide seams of the call code: posting to the engine thread,
 // whether the VoIP service has started, making a media leg's VoIP client, the media choice of the
 // media settings, the voice engine's sound player, device lists and checks, the ring setting,
-// delayed engine tasks, the call-for-chat-closed notice and the display-capture presenter's stop. The defaults use the
+// delayed engine tasks, the call-for-chat-closed notice and the display-capture presenter's start and stop. The defaults use the
 // engine thread, qv::VoIPService and the application's configuration; tests install their own
 // (set before calls exist, from the test's thread).
 #include "TKE/Conf/LegPort.h"
@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+namespace TKE::UI {
+class DCBridge;
+}
 
 namespace TKE::Conf {
 
@@ -43,6 +47,11 @@ struct CallEnv {
     // Stops the display-capture presenter on the platform thread; the display-capture service
     // installs it while it exists (none: nothing presents).
     std::function<void()> stopPresenter;
+    // The display-capture service's start of presenting the monitor chosen in capture, as a task
+    // for the platform thread: it holds capture and, while sessionAlive() holds there, presents
+    // and then posts start to the engine thread. Installed while the service exists.
+    using PresentingTask = std::function<Task(UI::DCBridge* capture, std::function<bool()> sessionAlive, Task start)>;
+    PresentingTask presentingTask;
 
     static CallEnv& get();
     // Back to the defaults.

@@ -841,7 +841,10 @@ void CallSession::setRemotePresenter(bool on)
 void CallSession::onScreenSharingLost()
 {
     setFlag(SF::sharingScreen, false);
-    if (has(SF::remotePresenter) && !has(SF::viewerRequested)) wantViewer();
+    if (has(SF::remotePresenter) && !has(SF::viewerRequested)) {
+        wantViewer();
+        syncState();
+    }
     syncState();
     stopPresenter();
 }

@@ -4,7 +4,9 @@
 // so a missed or doubled announcement is harmless.
 #include "RefObj.h"
 #include "ViE/Frame.h"
-#include "TKE/UI/FrameBuffers.h"
+#include "TKE/UI/ARGBImage.h"
+#include "TKE/UI/RWI420Buffer.h"
+#include "TKE/UI/SharedImage.h"
 
 #include <atomic>
 #include <cstdint>
@@ -31,10 +33,16 @@ public:
     // clears the picture, a new frame only when there was one; an empty frame changes nothing.
     void setFrame(const qv::ViE::Frame& frame);
 
-    // Frame sources; the shared and BGRA ones are set by their producer before the first frame.
-    std::shared_ptr<SharedRgbaBuffer> sharedRgba;
-    std::shared_ptr<BgraFrameBuffer> bgra;
-    I420Buffer i420;
+    // The hand-off of a screen-share texture and the picture of a capture-preview texture, made
+    // by their producer before the first frame (an existing one is kept).
+    SharedImage& createSharedImage();
+    ARGBImage& createImage();
+
+    // Frame sources, tried in this order when the UI engine takes a picture: the shared image,
+    // the ARGB image, then the texture's own I420 picture.
+    std::shared_ptr<SharedImage> sharedImage;
+    std::shared_ptr<ARGBImage> argbImage;
+    RWI420Buffer i420;
 
 private:
     std::atomic<uint32_t> m_frameCounter{0};

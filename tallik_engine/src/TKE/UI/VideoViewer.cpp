@@ -24,7 +24,7 @@ VideoViewer::~VideoViewer()
 void VideoViewer::start()
 {
     Texture::Ptr texture = createTexture();
-    if (texture) texture->sharedRgba = std::make_shared<SharedRgbaBuffer>();
+    if (texture) texture->createSharedImage();
     setScreenShareTexture(std::move(texture));
 }
 
@@ -55,7 +55,8 @@ void VideoViewer::emptySlotsFrom(uint32_t first)
     for (Texture::Ptr& t : dropped)
         if (t) {
             // The slot shows nothing any more: its picture's memory goes now, not with the texture.
-            t->i420.reset(true);
+            t->i420.lock().release();
+            t->i420.unlock();
             t->requestUnregister();
         }
 }
@@ -152,13 +153,13 @@ void VideoViewer::onScreenShareImage(const ScreenShareImage& image)
     m_share.visible = image.visible;
     Texture::Ptr texture = m_shareTexture;
     m_shareLock.unlock();
-    if (!texture || !texture->sharedRgba) return;
+    if (!texture || !texture->sharedImage) return;
     if (!image.pixels || size_t(image.stride) < size_t(image.width) * 4) {
         // Rows shorter than the picture: nothing could be drawn without reading past them.
         LOG_PNC("TKE:: screensharing image with stride %u for width %u not shown", image.stride, image.width);
         return;
     }
-    SharedRgbaBuffer& shared = *texture->sharedRgba;
+    SharedImage& shared = *texture->sharedImage;
 
     std::unique_lock<std::mutex> lock(shared.mutex);
     shared.data = image.pixels;
@@ -228,6 +229,32 @@ VideoViewer::PreviewSink::Ptr VideoViewer::preview()
     PreviewSink::Ptr out = m_preview;
     m_previewLock.unlock();
     return out;
+}
+
+bool VideoViewer::copySlots(SlotList& snapshot)
+{
+    // Textures released after unlocking: a release may run a destructor.
+    std::array<Texture::Ptr, kMaxSlots> dropped;
+    m_slotLock.lock();
+    if (m_slots.version == snapshot.version) {
+        m_slotLock.unlock();
+        return false;
+    }
+    const uint32_t oldCount = snapshot.count;
+    const uint32_t count = std::min(m_slots.count, kMaxSlots);
+    snapshot.count = count;
+    snapshot.version = m_slots.version;
+    for (uint32_t i = 0; i < count; ++i) {
+        Slot& mine = snapshot.slots[i];
+        mine.values = m_slots.slots[i].values;
+        if (!(mine.texture == m_slots.slots[i].texture)) {
+            dropped[i] = std::move(mine.texture);
+            mine.texture = m_slots.slots[i].texture;
+        }
+    }
+    m_slotLock.unlock();
+    for (uint32_t i = count; i < oldCount && i < kMaxSlots; ++i) snapshot.slots[i] = {};
+    return true;
 }
 
 Texture::Ptr VideoViewer::screenShareTexture()

@@ -122,6 +122,11 @@ public:
     Texture::Ptr screenShareTexture();
     ShareWait shareWait;
 
+    // The interface layer's refresh: when snapshot's version is behind, it takes the count, the
+    // version and the slots below the count (textures referenced anew where they differ), and the
+    // slots it held above the new count are emptied. True when it changed.
+    bool copySlots(SlotList& snapshot);
+
     // Producer side: replace the slot list (its version moves) and the screen-share values.
     void setSlots(const SlotList& slots)
     {

@@ -7,34 +7,15 @@
 #include "TKE/UITask/UpdateMonitorsList.h"
 #include "TKE/UITask/UpdateSharedItemsList.h"
 
-#include <libyuv/scale_argb.h>
-
 #include <mutex>
 
 namespace TKE::UI {
 
 bool DCBridge::Preview::scaleFrom(const QVCapture::CaptureFrame& frame) const
 {
-    if (!texture || !pixels || !frame.isSound()) return false;
-    const uint32_t w = frame.width / 4, h = frame.height / 4;
-    if (w == 0 || h == 0) return false;
-    if (!texture->bgra) texture->bgra = std::make_shared<BgraFrameBuffer>();
-    {
-        std::lock_guard<std::mutex> guard(texture->bgra->mutex);
-        if (pixels->size() < size_t(w) * h * 4) pixels->resize(size_t(w) * h * 4);
-        uint8_t* out = pixels->data();
-        if (libyuv::ARGBScale(frame.pixels, static_cast<int>(frame.stride), static_cast<int>(frame.width),
-                              static_cast<int>(frame.height), out, static_cast<int>(w * 4), static_cast<int>(w),
-                              static_cast<int>(h), libyuv::kFilterBilinear) != 0)
-            return false;
-        // An opaque frame's alpha bytes are padding: the preview is opaque.
-        if (frame.opaque)
-            for (size_t a = 3; a < size_t(w) * h * 4; a += 4) out[a] = 0xFF;
-        texture->bgra->data = pixels->data();
-        texture->bgra->width = w;
-        texture->bgra->height = h;
-        texture->bgra->stride = w * 4;
-    }
+    if (!texture || !frame.isSound()) return false;
+    if (!texture->createImage().scaleFrom(frame.pixels, frame.width, frame.height, frame.stride, frame.opaque))
+        return false;
     texture->frameArrived();
     return true;
 }
@@ -95,8 +76,7 @@ DCBridge::Preview DCBridge::previewTexture(uint32_t monitor)
     Preview made;
     made.texture = createTexture();
     if (!made.texture) return {};
-    made.texture->bgra = std::make_shared<BgraFrameBuffer>();
-    made.pixels = std::make_shared<std::vector<uint8_t>>();
+    made.texture->createImage();
     std::lock_guard<SpinLock> guard(m_previewLock);
     if (m_previews.size() <= monitor) m_previews.resize(monitor + 1);
     if (!m_previews[monitor]) m_previews[monitor] = made;

@@ -38,10 +38,9 @@ public:
         uint32_t id = 0;
         bool selected = false;
     };
-    // A monitor's preview: the texture and the pixels its BGRA frame points into.
+    // A monitor's preview: the texture with its ARGB image.
     struct Preview {
         Texture::Ptr texture;
-        std::shared_ptr<std::vector<uint8_t>> pixels;
         explicit operator bool() const noexcept { return texture.get() != nullptr; }
         // Capture thread: a quarter of the frame's width and height into the texture, filtered
         // bilinearly (strides checked; the block grows, never shrinks), then a new frame number.
