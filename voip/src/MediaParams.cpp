@@ -33,17 +33,6 @@ Utils::Result<std::string, Error> requiredAttr(const Notice& notice, const std::
     return it->second;
 }
 
-// An optional sign, optional leading zeros, then 0 or 1; a minus sign only before 0.
-Utils::Result<bool, Error> toBool(const std::string& text)
-{
-    size_t i = 0;
-    bool minus = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) minus = text[i++] == '-';
-    while (i + 1 < text.size() && text[i] == '0') ++i;
-    if (i + 1 == text.size() && (text[i] == '0' || (text[i] == '1' && !minus))) return text[i] == '1';
-    return Utils::Failure(Error::BadBoolean, "bad boolean value [" + text + "]");
-}
-
 Utils::Result<int32_t, Error> toInt(const std::string& text)
 {
     const auto refuse = [&text] { return Utils::Failure(Error::BadInteger, "bad integer value [" + text + "]"); };
@@ -85,6 +74,16 @@ const char* directionWord(int32_t d)
 }
 
 } // namespace
+
+Utils::Result<bool, Error> MediaParams::noticeBool(const std::string& text)
+{
+    size_t i = 0;
+    bool minus = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) minus = text[i++] == '-';
+    while (i + 1 < text.size() && text[i] == '0') ++i;
+    if (i + 1 == text.size() && (text[i] == '0' || (text[i] == '1' && !minus))) return text[i] == '1';
+    return Utils::Failure(Error::BadBoolean, "bad boolean value [" + text + "]");
+}
 
 MediaParams::MediaParams() : m_order{NoVoice, Audio}
 {
@@ -146,7 +145,7 @@ Utils::Result<void, Error> MediaParams::takeNotice(const Notice& notice)
         int32_t type = typeOfKind(kind);
         addMediaFromNotice(kind, entry.state);
         if (notice.hasAttr("br_force")) {
-            const auto force = toBool(*requiredAttr(notice, "br_force"));
+            const auto force = noticeBool(*requiredAttr(notice, "br_force"));
             if (!force) return force.failure();
             if (*force)
                 m_flags[type] |= 1;

@@ -51,6 +51,8 @@ public:
     // BadInteger (with the attribute's text) when a required attribute is missing or does not
     // convert.
     static Utils::Result<Ptr, Error> fromNotice(const MediaParams& previous, const Notice& notice);
+    // A notice's 0/1 attribute: an optional sign and leading zeros, then 0 or 1; a minus only before 0.
+    static Utils::Result<bool, Error> noticeBool(const std::string& text);
     // The other side's set from its description, against the local set's codec list:
     // NoOfferedMedia, NoOfferedCrypto, BadMediaPort, BadMediaAddress, or the SDES refusal
     // (MalformedCrypto, Keying).

@@ -10,6 +10,7 @@
 #include "Log/Log.h"
 #include "Log/Redact.h"
 #include "MediaDispatcher.h"
+#include "MediaParams.h"
 #include "OLCManager.h"
 #include "SIPEngine.h"
 #include "SessionController.h"
@@ -455,11 +456,9 @@ void VoIPClientImpl::sendNotice(Notice notice)
 {
     bool addition = false;
     if (notice.type() == Notice::Update && notice.hasAttr("set_media")) {
-        const std::string v = *notice.getAttr("set_media");
-        size_t i = v[0] == '+' ? 1 : 0;
-        while (i + 1 < v.size() && v[i] == '0') ++i;
-        if (v.substr(i) != "0" && v.substr(i) != "1") throw VoIPException("bad lexical cast: set_media");
-        addition = v.substr(i) == "1";
+        const auto v = MediaParams::noticeBool(*notice.getAttr("set_media"));
+        if (!v) throw VoIPException("bad lexical cast: set_media");
+        addition = *v;
     }
     if (addition) {
         for (Notice& p : m_pending) {
