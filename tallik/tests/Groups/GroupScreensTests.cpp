@@ -5,6 +5,7 @@
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -380,6 +381,24 @@ TEST_F(GroupScreensTest, TheGroupPageIsAProfileCardAndItAndTheManagePageCutTheNa
         grab(*w, c.grab);
     }
     stack.popToHome();
+}
+
+TEST_F(GroupScreensTest, TheGroupPagesAvatarIsTheGroupsAvatarInfoWhateverTheSizeOfItsSubscriptionId)
+{
+    // Ids past 32 bits pick their default picture from the whole id, as everywhere else.
+    for (const uint64_t subscription : {uint64_t(1007), (uint64_t(1) << 32) + 1, (uint64_t(1) << 40) + 3}) {
+        auto g = group(7, "Design", "Crew");
+        g.info.userId = subscription;
+        Tallik::Widgets::Avatar2Style style;
+        style.borderRadius = 16;
+        style.icon = Tallik::Widgets::Avatar2::kUsersIcon;
+        std::unique_ptr<QWidget> expected(Tallik::Widgets::Avatar2::buildWidget(ctx(), g.avatarInfo(), 200, 200, style));
+        std::unique_ptr<QWidget> shown(GroupView::avatar(ctx(), g, 200, 200));
+        const QImage want = expected->grab().toImage(), got = shown->grab().toImage();
+        ASSERT_FALSE(want.isNull());
+        EXPECT_EQ(got, want) << subscription;
+        if (subscription == (uint64_t(1) << 32) + 1) grab(*shown, "group-page-avatar-wide-id");
+    }
 }
 
 TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)

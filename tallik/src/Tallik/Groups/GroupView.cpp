@@ -29,7 +29,6 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/Chain.h"
-#include "TallikUtils/TextUtils.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -75,17 +74,11 @@ QString GroupView::joinText(bool isMember, uint32_t policy, bool ownRequest)
 QWidget* GroupView::avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, double width,
                            double height)
 {
-    TKD::TkdAvatarInfo info;
-    if (group) {
-        info.url = group->info.avatarUrl;
-        info.initials = TallikUtils::TextUtils::extractInitials(group->info.displayName());
-        info.isTallik = true;
-        info.defaultIndex = int(GroupPage::subscriptionIdOf(*group));
-    }
+    const TKD::TkdAvatarInfo info = group ? group->avatarInfo() : TKD::TkdAvatarInfo{};
     Avatar2Style style;
     style.borderRadius = 16;
     style.icon = Avatar2::kUsersIcon;
-    QWidget* picture = Avatar2::buildWidget(ctx, info, width, height, style);
+    QWidget* picture = Avatar2::buildWidget(ctx, info, height, width, style);
     picture->setObjectName("groupViewAvatar");
     return picture;
 }
