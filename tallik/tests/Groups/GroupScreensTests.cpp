@@ -401,6 +401,50 @@ TEST_F(GroupScreensTest, TheGroupPagesAvatarIsTheGroupsAvatarInfoWhateverTheSize
     }
 }
 
+TEST_F(GroupScreensTest, TheGroupPageKeepsItsScrollOffsetWhenItRedraws)
+{
+    QString longBio;
+    for (int i = 0; i < 60; ++i) longBio += "Everything about the look and feel of our product. ";
+    auto g = group(7, "Design", "Crew", "");
+    g.info.bio = longBio.trimmed();
+    GroupsWidget tab(ctx());
+    UiSupport::UiFixture::onWhite(tab);
+    tab.resize(1000, 420);
+    tab.show();
+    auto page = std::make_shared<GroupViewPage>(ctx(), g);
+    auto& stack = GroupsViewController::instance(ctx());
+    stack.setSecondPage(page, true);
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const auto bar = [&]() -> QScrollBar* {
+        auto* scroll = tab.findChild<QScrollArea*>("cardScroll");
+        return scroll ? scroll->verticalScrollBar() : nullptr;
+    };
+    ASSERT_TRUE(bar());
+    ASSERT_GT(bar()->maximum(), 150);
+    bar()->setValue(150);
+    // Each way the page is told to redraw: the user's requests, the group's invitations, any update.
+    const std::function<void()> redraws[] = {
+        [&] { page->onMyPendingRequestsLoaded(); },
+        [&] { page->onGroupPendingInvitesLoaded("7"); },
+        [&] { page->update(); },
+    };
+    for (const auto& redraw : redraws) {
+        QPointer<QScrollArea> before = tab.findChild<QScrollArea*>("cardScroll");
+        redraw();
+        settle();
+        EXPECT_FALSE(before) << "the page was drawn anew";
+        ASSERT_TRUE(bar());
+        EXPECT_EQ(bar()->value(), 150);
+    }
+    grab(tab, "group-page-scrolled");
+    stack.popToHome();
+}
+
 TEST_F(GroupScreensTest, AGroupWithSocialIdsShowsItsSocialMediaLinks)
 {
     auto g = group(8, "Support");

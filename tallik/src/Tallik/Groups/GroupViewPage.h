@@ -48,6 +48,9 @@ private:
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     // The cards' layout state (expanded lists, pager pages), kept across the page's rebuilds.
     std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey> m_cardsLayoutKey;
+    // The card's scroll offset, kept across the page's rebuilds, and the count of cards built.
+    double m_scrollOffset = 0;
+    uint64_t m_cardGeneration = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
