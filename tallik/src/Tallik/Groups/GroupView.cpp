@@ -91,6 +91,7 @@ GroupView::~GroupView()
 QWidget* GroupView::membersRow()
 {
     Contacts::ContactsRow::Options options;
+    options.restorationId = m_membersKey;
     const Push push = m_push;
     TKD::UiContext& ctx = m_ctx;
     auto* row = new Contacts::ContactsRow(
@@ -104,8 +105,13 @@ QWidget* GroupView::membersRow()
 }
 
 GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group, QWidget* parent,
-                     std::function<QWidget*()> cards, std::optional<Privacy::AclPreviewLimits> aclPreview)
-    : QWidget(parent), m_ctx(ctx), m_push(std::move(push)), m_group(std::move(group))
+                     std::function<QWidget*()> cards, std::optional<Privacy::AclPreviewLimits> aclPreview,
+                     QString membersKey)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_push(std::move(push)),
+      m_group(std::move(group)),
+      m_membersKey(std::move(membersKey))
 {
     setObjectName("groupView");
     auto* column = new QVBoxLayout(this);

@@ -51,6 +51,8 @@ private:
     // The card's scroll offset, kept across the page's rebuilds, and the count of cards built.
     double m_scrollOffset = 0;
     uint64_t m_cardGeneration = 0;
+    // The members row's offset lives under this key, one per page, while the page lives.
+    QString m_membersKey;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
