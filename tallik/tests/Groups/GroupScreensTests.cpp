@@ -5,6 +5,7 @@
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -381,6 +382,69 @@ TEST_F(GroupScreensTest, TheGroupPageIsAProfileCardAndItAndTheManagePageCutTheNa
         EXPECT_LE(lines(bio), Tallik::Widgets::CardLayoutWidget::kBioLines + 0.5) << c.bio;
         grab(*w, c.grab);
     }
+    stack.popToHome();
+}
+
+TEST_F(GroupScreensTest, TheGroupPagesAvatarIsTheGroupsAvatarInfoWhateverTheSizeOfItsSubscriptionId)
+{
+    // Ids past 32 bits pick their default picture from the whole id, as everywhere else.
+    for (const uint64_t subscription : {uint64_t(1007), (uint64_t(1) << 32) + 1, (uint64_t(1) << 40) + 3}) {
+        auto g = group(7, "Design", "Crew");
+        g.info.userId = subscription;
+        Tallik::Widgets::Avatar2Style style;
+        style.borderRadius = 16;
+        style.icon = Tallik::Widgets::Avatar2::kUsersIcon;
+        std::unique_ptr<QWidget> expected(
+            Tallik::Widgets::Avatar2::buildWidget(ctx(), g.avatarInfo(), 200, 200, style));
+        std::unique_ptr<QWidget> shown(GroupView::avatar(ctx(), g, 200, 200));
+        const QImage want = expected->grab().toImage(), got = shown->grab().toImage();
+        ASSERT_FALSE(want.isNull());
+        EXPECT_EQ(got, want) << subscription;
+        if (subscription == (uint64_t(1) << 32) + 1) grab(*shown, "group-page-avatar-wide-id");
+    }
+}
+
+TEST_F(GroupScreensTest, TheGroupPageKeepsItsScrollOffsetWhenItRedraws)
+{
+    QString longBio;
+    for (int i = 0; i < 60; ++i) longBio += "Everything about the look and feel of our product. ";
+    auto g = group(7, "Design", "Crew", "");
+    g.info.bio = longBio.trimmed();
+    GroupsWidget tab(ctx());
+    UiSupport::UiFixture::onWhite(tab);
+    tab.resize(1000, 420);
+    tab.show();
+    auto page = std::make_shared<GroupViewPage>(ctx(), g);
+    auto& stack = GroupsViewController::instance(ctx());
+    stack.setSecondPage(page, true);
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const auto bar = [&]() -> QScrollBar* {
+        auto* scroll = tab.findChild<QScrollArea*>("cardScroll");
+        return scroll ? scroll->verticalScrollBar() : nullptr;
+    };
+    ASSERT_TRUE(bar());
+    ASSERT_GT(bar()->maximum(), 150);
+    bar()->setValue(150);
+    // Each way the page is told to redraw: the user's requests, the group's invitations, any update.
+    const std::function<void()> redraws[] = {
+        [&] { page->onMyPendingRequestsLoaded(); },
+        [&] { page->onGroupPendingInvitesLoaded("7"); },
+        [&] { page->update(); },
+    };
+    for (const auto& redraw : redraws) {
+        QPointer<QScrollArea> before = tab.findChild<QScrollArea*>("cardScroll");
+        redraw();
+        settle();
+        EXPECT_FALSE(before) << "the page was drawn anew";
+        ASSERT_TRUE(bar());
+        EXPECT_EQ(bar()->value(), 150);
+    }
+    grab(tab, "group-page-scrolled");
     stack.popToHome();
 }
 

@@ -336,3 +336,44 @@ TEST_F(GroupSuggestions, TheMembersViewHoldsItsFilterNarrowedToTheSearchText)
     }
     EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), destroyed + 1);
 }
+
+// A member's page keeps its row of member tiles where the user scrolled it when the page redraws.
+TEST_F(GroupSuggestions, TheMembersRowKeepsItsSidewaysOffsetWhenTheGroupPageRedraws)
+{
+    for (int i = 0; i < 8; ++i) rows.push_back({.name = "Member " + std::to_string(i), .uid = uint64_t(100 + i)});
+    int groupFilter = 0; // lists the fixture's contacts
+    TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [&](void*, uint64_t) -> void* { return &groupFilter; });
+    auto page = teamPageOfAMember();
+    stack().pushPage(page);
+    settle();
+    const auto row = [this]() -> QScrollBar* {
+        auto* tiles = area().page()->findChild<QScrollArea*>("groupViewMemberTiles");
+        return tiles ? tiles->horizontalScrollBar() : nullptr;
+    };
+    ASSERT_TRUE(row());
+    ASSERT_GT(row()->maximum(), 100) << "eleven tiles are wider than the column";
+    row()->setValue(100);
+    const std::function<void()> redraws[] = {
+        [&] { page->onMyPendingRequestsLoaded(); },
+        [&] { page->update(); },
+    };
+    for (const auto& redraw : redraws) {
+        QPointer<QScrollArea> before = area().page()->findChild<QScrollArea*>("groupViewMemberTiles");
+        redraw();
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        EXPECT_FALSE(before) << "the page was drawn anew";
+        ASSERT_TRUE(row());
+        EXPECT_EQ(row()->value(), 100);
+    }
+    grab(area(), "group-page-members-row-scrolled");
+    // A page opened afresh starts its row at the start.
+    stack().popPage();
+    settle();
+    stack().pushPage(teamPageOfAMember());
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row());
+    EXPECT_EQ(row()->value(), 0);
+}

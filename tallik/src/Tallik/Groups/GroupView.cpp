@@ -29,7 +29,6 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/Chain.h"
-#include "TallikUtils/TextUtils.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -75,17 +74,11 @@ QString GroupView::joinText(bool isMember, uint32_t policy, bool ownRequest)
 QWidget* GroupView::avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, double width,
                            double height)
 {
-    TKD::TkdAvatarInfo info;
-    if (group) {
-        info.url = group->info.avatarUrl;
-        info.initials = TallikUtils::TextUtils::extractInitials(group->info.displayName());
-        info.isTallik = true;
-        info.defaultIndex = int(GroupPage::subscriptionIdOf(*group));
-    }
+    const TKD::TkdAvatarInfo info = group ? group->avatarInfo() : TKD::TkdAvatarInfo{};
     Avatar2Style style;
     style.borderRadius = 16;
     style.icon = Avatar2::kUsersIcon;
-    QWidget* picture = Avatar2::buildWidget(ctx, info, width, height, style);
+    QWidget* picture = Avatar2::buildWidget(ctx, info, height, width, style);
     picture->setObjectName("groupViewAvatar");
     return picture;
 }
@@ -98,6 +91,7 @@ GroupView::~GroupView()
 QWidget* GroupView::membersRow()
 {
     Contacts::ContactsRow::Options options;
+    options.restorationId = m_membersKey;
     const Push push = m_push;
     TKD::UiContext& ctx = m_ctx;
     auto* row = new Contacts::ContactsRow(
@@ -111,8 +105,13 @@ QWidget* GroupView::membersRow()
 }
 
 GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group, QWidget* parent,
-                     std::function<QWidget*()> cards, std::optional<Privacy::AclPreviewLimits> aclPreview)
-    : QWidget(parent), m_ctx(ctx), m_push(std::move(push)), m_group(std::move(group))
+                     std::function<QWidget*()> cards, std::optional<Privacy::AclPreviewLimits> aclPreview,
+                     QString membersKey)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_push(std::move(push)),
+      m_group(std::move(group)),
+      m_membersKey(std::move(membersKey))
 {
     setObjectName("groupView");
     auto* column = new QVBoxLayout(this);

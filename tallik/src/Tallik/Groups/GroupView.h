@@ -34,11 +34,12 @@ public:
 
     // push: opens a page on the stack that shows the view (a page's pusher()); cards: the group's
     // content cards, or none; aclPreview: the limits of the access-control preview, which alone
-    // decide "Group chat" and the join button.
+    // decide "Group chat" and the join button; membersKey: the members row's sideways offset
+    // survives the view under this key (empty: the row starts at its start).
     using Push = std::function<void(std::shared_ptr<Utils::ViewPage>)>;
     GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::ZazGroupInfo> group,
               QWidget* parent = nullptr, std::function<QWidget*()> cards = nullptr,
-              std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt);
+              std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt, QString membersKey = {});
     ~GroupView() override;
 
     static constexpr int kTitleLines = 3;
@@ -54,6 +55,7 @@ private:
     Push m_push;
     std::optional<TKD::Zaz::ZazGroupInfo> m_group;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
+    QString m_membersKey;
 };
 
 } // namespace Tallik::Groups

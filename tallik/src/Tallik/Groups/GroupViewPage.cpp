@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Lists/ScrollOffsets.h"
 
 namespace Tallik::Groups {
 
@@ -24,6 +25,8 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
                              std::optional<Privacy::AclPreviewLimits> aclPreview)
     : GroupPage(ctx, std::move(group)), m_aclPreview(aclPreview)
 {
+    static uint64_t pages = 0;
+    m_membersKey = "groupViewMembers." + QString::number(++pages);
     setTitleType(Utils::ViewPageTitleType::full);
     if (!m_group) return;
     refreshRoles();
@@ -71,13 +74,21 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
     // The profile card: the group's avatar above its info, scrolling together.
     Widgets::CardLayoutWidget::Config config;
     config.page = shared_from_this();
+    // The card opens where the last one stood; only the newest card records its offset (an old one
+    // may still report while it goes).
+    const uint64_t generation = ++m_cardGeneration;
+    config.initialScrollOffset = m_scrollOffset;
+    config.onScroll = [weak, generation](double offset) {
+        if (auto page = weak.lock(); page && page->m_cardGeneration == generation) page->m_scrollOffset = offset;
+    };
     config.avatarBuilder = [&ctx, weak](double width, double height) -> QWidget* {
         auto page = weak.lock();
         return page ? GroupView::avatar(ctx, page->m_group, width, height) : new QWidget;
     };
     config.infoBuilder = [&ctx, weak, build](double) -> QWidget* {
         auto page = weak.lock();
-        return page ? new GroupView(ctx, page->pusher(), page->m_group, nullptr, build, page->m_aclPreview)
+        return page ? new GroupView(ctx, page->pusher(), page->m_group, nullptr, build, page->m_aclPreview,
+                                    page->m_membersKey)
                     : new QWidget;
     };
     auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
@@ -91,6 +102,7 @@ void GroupViewPage::onPageDispose()
     if (m_cards) m_cards->dispose();
     m_cards.reset();
     m_cardsLayoutKey.reset();
+    m_ctx.single<Widgets::ScrollOffsets>().erase(m_membersKey);
     GroupPage::onPageDispose();
 }
 

@@ -22,6 +22,7 @@ public:
         return it == m_offsets.constEnd() ? std::nullopt : std::optional<double>(*it);
     }
     void store(const QString& key, double offset) { m_offsets.insert(key, offset); }
+    void erase(const QString& key) { m_offsets.remove(key); }
 
 private:
     QHash<QString, double> m_offsets;
