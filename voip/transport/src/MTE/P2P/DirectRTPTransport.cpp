@@ -117,6 +117,7 @@ void DirectRTPTransport::start(P2PSignals* signals)
 {
     m_started = true;
     m_signals = signals;
+    m_signalsRef = RefObj::Ptr<RefObj>(dynamic_cast<RefObj*>(signals));
     setState(PROBE);
     m_my.sec = newSec();
     if (m_sbc) {
@@ -148,6 +149,7 @@ void DirectRTPTransport::stop()
     if (m_agent) m_agent->onP2PStopped();
     setState(OFF);
     m_signals = nullptr;
+    m_signalsRef = nullptr;
     MTEDebugPlugin::instance().unregisterP2PTransport(this);
     {
         Utils::MutexLock guard(m_lock);
