@@ -9,6 +9,7 @@
 #include "SBCInfo.h"
 #include "SDES.h"
 #include "SDPParser.h"
+#include "SignalRedact.h"
 #include "Utils/Clock.h"
 
 #include <sys/random.h>
@@ -40,25 +41,6 @@ std::string newSec()
     std::string text = base64Encode(key);
     wipeSecret(key);
     return text;
-}
-
-// The text with the value of its sec item left out and its key masked (both are the peer's secrets).
-std::string withoutSec(std::string_view text)
-{
-    std::string out;
-    while (!text.empty()) {
-        size_t comma = text.find(',');
-        std::string_view item = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        if (!out.empty()) out += ',';
-        if (item.substr(0, 4) == "sec:")
-            out += "sec:";
-        else if (item.substr(0, 4) == "key:")
-            out += "key:********";
-        else
-            out.append(item);
-    }
-    return out;
 }
 
 } // namespace
@@ -207,7 +189,7 @@ void DirectRTPTransport::setPeerInfo(const std::string& text)
         if (wasComplete) buildEncryption();
         return;
     }
-    std::string logged = withoutSec(text);
+    std::string logged = peerInfoForLog(text);
     PeerInfo next;
     next.id = m_peer.id;
     next.key = m_peer.key;
