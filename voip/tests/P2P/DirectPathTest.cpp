@@ -506,6 +506,33 @@ TEST(DirectPathTest, StunChannelTakesItsCandidateFromTheStunResponder)
     });
 }
 
+// The signals of a started transport (the media's RT filter plugin) live until its stop, also when
+// every other holder let them go: its timer still reports FAIL through them.
+TEST(DirectPathTest, StartedTransportKeepsItsCountedSignalsUntilStop)
+{
+    struct CountedSignals : RefObj, qv::MTE::P2P::P2PSignals {
+        explicit CountedSignals(bool& gone) : gone(gone) {}
+        ~CountedSignals() override { gone = true; }
+        void sendInfo(const std::string&) override {}
+        void sendICE(const std::string&) override {}
+        void sendStatus(int32_t) override {}
+        bool& gone;
+    };
+    MediaTest::LoopThread loop;
+    MediaTest::RecordingAgent agent;
+    bool gone = false;
+    auto t = loop.run([&] {
+        auto signals = RefObj::Ptr<CountedSignals>::adopt(new CountedSignals(gone));
+        auto d = DirectRTPTransport::Ptr::adopt(new DirectRTPTransport(loop.loop, sbcOf(57), &agent, 1));
+        d->start(signals.get());
+        return d;
+    });
+    EXPECT_FALSE(loop.run([&] { return gone; }));
+    loop.run([&] { t->stop(); });
+    EXPECT_TRUE(loop.run([&] { return gone; }));
+    loop.run([&] { t->close(); });
+}
+
 TEST(DirectPathTest, StunAddressTable)
 {
     ASIO::EventLoop loop(false);

@@ -123,6 +123,8 @@ TEST(RTFilterTest, PeerCandidatesAreKeptPerIdAndOnlyFromTheAnnouncedPeer)
     EXPECT_EQ(stored.at(7), "type:1,id:7,ip4:7F000001,port:3");
     EXPECT_EQ(log.countContaining("MTE:: receive ICE for peer 78, expected 77"), 1u);
     EXPECT_EQ(log.countContaining("sec:s"), 0u);
+    // The info is logged as the direct transport logs it: the sec value left out, the key masked.
+    EXPECT_EQ(log.countContaining("MTE:: new peer info for media 1 [id:77,key:********,strm:2,sec:]"), 1u);
 }
 
 TEST(RTFilterTest, AStoredPeerCandidateIsKeyedByTheNumberAfterItsFirstId)

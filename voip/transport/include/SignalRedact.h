@@ -21,5 +21,8 @@ std::string redactSecrets(std::string_view text);
 // "NOTIFY-JOIN,NOTIFY-ENDOFJOINING <84 bytes>". The rest of a line (members' names, numbers,
 // keys) stays out of the log.
 std::string rtLineNames(std::string_view text);
+// A peer info text ("id:..,key:..,strm:..,sec:..") with the value of its sec item left out and its
+// key masked, as one line: "id:9,key:********,strm:3,sec:".
+std::string peerInfoForLog(std::string_view text);
 
 } // namespace qv

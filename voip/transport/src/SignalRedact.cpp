@@ -27,6 +27,24 @@ std::string rtLineNames(std::string_view text)
     return Log::outsideText(names, 200) + " " + Log::textSize(text);
 }
 
+std::string peerInfoForLog(std::string_view text)
+{
+    std::string out;
+    while (!text.empty()) {
+        size_t comma = text.find(',');
+        std::string_view item = text.substr(0, comma);
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        if (!out.empty()) out += ',';
+        if (item.substr(0, 4) == "sec:")
+            out += "sec:";
+        else if (item.substr(0, 4) == "key:")
+            out += "key:********";
+        else
+            out.append(item);
+    }
+    return Log::outsideText(out);
+}
+
 std::string redactSignalling(std::string_view text, size_t maxBytes)
 {
     return Log::outsideText(redactSecrets(text), maxBytes);

@@ -193,7 +193,7 @@ void RTFilterPlugin::applySelection()
 
 void RTFilterPlugin::applyPeerInfo()
 {
-    LOG_EVT("MTE:: new peer info for media %i [%s]", m_media, redactSignalling(m_peerInfo).c_str());
+    LOG_EVT("MTE:: new peer info for media %i [%s]", m_media, peerInfoForLog(m_peerInfo).c_str());
     std::string info = m_peerInfo;
     toTransport([info](DualRTPTransport& t) { t.setPeerInfo(info); });
 }

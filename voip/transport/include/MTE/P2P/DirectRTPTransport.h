@@ -17,7 +17,8 @@
 namespace qv::MTE::P2P {
 
 // Where the direct transport's messages to the peer go (the media's RT filter plugin: P2P-INFO,
-// P2P-ICE, P2P-STATUS lines). Called on the transport's loop.
+// P2P-ICE, P2P-STATUS lines). Called on the transport's loop. Signals that are also a RefObj are
+// held with a reference between start and stop.
 class P2PSignals {
 public:
     virtual ~P2PSignals() = default;
@@ -78,6 +79,8 @@ private:
     std::string m_listing TK_GUARDED_BY(m_listingLock);
     uint32_t m_stateChangedAt = 0;
     P2PSignals* m_signals = nullptr;
+    // The reference that keeps counted signals (the RT filter plugin) alive from start to stop.
+    RefObj::Ptr<RefObj> m_signalsRef;
     PeerInfo m_my, m_peer;
     std::string m_stunHost;
     uint32_t m_stunPort = 0;

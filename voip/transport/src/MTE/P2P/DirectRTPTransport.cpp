@@ -9,6 +9,7 @@
 #include "SBCInfo.h"
 #include "SDES.h"
 #include "SDPParser.h"
+#include "SignalRedact.h"
 #include "Utils/Clock.h"
 
 #include <sys/random.h>
@@ -40,25 +41,6 @@ std::string newSec()
     std::string text = base64Encode(key);
     wipeSecret(key);
     return text;
-}
-
-// The text with the value of its sec item left out and its key masked (both are the peer's secrets).
-std::string withoutSec(std::string_view text)
-{
-    std::string out;
-    while (!text.empty()) {
-        size_t comma = text.find(',');
-        std::string_view item = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        if (!out.empty()) out += ',';
-        if (item.substr(0, 4) == "sec:")
-            out += "sec:";
-        else if (item.substr(0, 4) == "key:")
-            out += "key:********";
-        else
-            out.append(item);
-    }
-    return out;
 }
 
 } // namespace
@@ -117,6 +99,7 @@ void DirectRTPTransport::start(P2PSignals* signals)
 {
     m_started = true;
     m_signals = signals;
+    m_signalsRef = RefObj::Ptr<RefObj>(dynamic_cast<RefObj*>(signals));
     setState(PROBE);
     m_my.sec = newSec();
     if (m_sbc) {
@@ -148,6 +131,7 @@ void DirectRTPTransport::stop()
     if (m_agent) m_agent->onP2PStopped();
     setState(OFF);
     m_signals = nullptr;
+    m_signalsRef = nullptr;
     MTEDebugPlugin::instance().unregisterP2PTransport(this);
     {
         Utils::MutexLock guard(m_lock);
@@ -205,7 +189,7 @@ void DirectRTPTransport::setPeerInfo(const std::string& text)
         if (wasComplete) buildEncryption();
         return;
     }
-    std::string logged = withoutSec(text);
+    std::string logged = peerInfoForLog(text);
     PeerInfo next;
     next.id = m_peer.id;
     next.key = m_peer.key;
