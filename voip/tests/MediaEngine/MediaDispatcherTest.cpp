@@ -306,6 +306,22 @@ TEST_F(LevelsEngineTest, CsrcListBecomesSpeakerLevels)
     EXPECT_EQ(applied.message(), "Failed to setup RTP transport: RTPTransport=0");
 }
 
+// The channels run the level map on their own threads: a stopped engine has dropped its session and
+// reports no speakers.
+TEST_F(LevelsEngineTest, AStoppedEngineReportsNoSpeakers)
+{
+    auto engine = std::make_shared<qv::MediaEngine>(1, loop.loop);
+    std::vector<std::map<uint32_t, int32_t>> reports;
+    engine->setSession(nullptr, nullptr, [&](const std::map<uint32_t, int32_t>& l) { reports.push_back(l); });
+    qv::MTE::RTPHeader h;
+    h.csrcs = {(9u << 4) | 2};
+    engine->onCSRCList(h);
+    ASSERT_EQ(reports.size(), 1u);
+    engine->stop();
+    engine->onCSRCList(h);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
 TEST_F(LevelsEngineTest, FirstDestinationCreatesTheTransportAndRepeatsAreIgnored)
 {
     auto engine = std::make_shared<qv::MediaEngine>(2, loop.loop);
