@@ -126,8 +126,9 @@ void MediaDispatcher::removeEngine(int32_t type)
             }
             voiceLeft = d.m_engines.count(MediaParams::Audio) != 0;
         }
-        if (!voiceLeft) d.stopLevelTimer();
-        if (type == MediaParams::Video) {
+        if (!voiceLeft && d.m_timer) {
+            d.stopLevelTimer();
+        } else if (type == MediaParams::Video) {
             VideoEngine::Settings settings;
             {
                 Utils::MutexLock guard(d.m_lock);
@@ -390,6 +391,11 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
         m_videoSettings.forceRefresh = false;
         if (removed) removed->stop();
     }
+    // A removed channel goes as removeEngine's do: the level timer goes with the last voice engine.
+    if (removed)
+        post([](MediaDispatcher& d) {
+            if (!d.getEngine(MediaParams::Audio)) d.stopLevelTimer();
+        });
     if (!apply) return;
     uint32_t sessionId = 0;
     if (m_sessionId) {
@@ -424,12 +430,11 @@ void MediaDispatcher::changeCallState(int32_t state)
     LOG_EVT("MediaDispatcher(%p,%p): call state is %i", static_cast<void*>(this), static_cast<void*>(m_session.get()),
             state);
     m_callState = state;
-    if (state == CallState::Connected && !m_engines.count(MediaParams::Video))
-        if (auto made = makeVideoChannel()) {
-            LOG_EVT("MediaDispatcher(%p,%p): adding video engine", static_cast<void*>(this),
-                    static_cast<void*>(m_session.get()));
-            m_engines.emplace(MediaParams::Video, made);
-        }
+    if (state == CallState::Connected && !m_engines.count(MediaParams::Video)) {
+        LOG_EVT("MediaDispatcher(%p,%p): adding video engine", static_cast<void*>(this),
+                static_cast<void*>(m_session.get()));
+        if (auto made = makeVideoChannel()) m_engines.emplace(MediaParams::Video, made);
+    }
     if (state == CallState::Closed) {
         auto it = m_engines.find(MediaParams::Video);
         if (it != m_engines.end()) {

@@ -155,6 +155,45 @@ TEST_F(MediaDispatcherTest, CallStateIsLoggedOnceAndSessionChangesSkipAssociatio
     drain();
 }
 
+// Removing the video engine after the voice engines went ends the level timer and nothing else: the
+// signalling's video stays noted until a removal that leaves the timer alone.
+TEST_F(MediaDispatcherTest, ARemovalThatEndsTheLevelTimerKeepsTheVideoNegotiated)
+{
+    auto d = make();
+    d->addEngine(1, std::make_shared<FakeVoiceChannel>(loop.loop));
+    d->addEngine(8, std::make_shared<qv::MediaEngine>(8, loop.loop));
+    drain();
+    ASSERT_TRUE(d->videoSettings().videoNegotiated);
+    d->stopEngines();
+    drain();
+    ASSERT_TRUE(d->levelTimerRunning());
+    d->removeEngine(8);
+    drain();
+    EXPECT_FALSE(d->levelTimerRunning());
+    EXPECT_TRUE(d->videoSettings().videoNegotiated);
+
+    d->addEngine(1, std::make_shared<FakeVoiceChannel>(loop.loop));
+    d->addEngine(8, std::make_shared<qv::MediaEngine>(8, loop.loop));
+    d->removeEngine(8);
+    drain();
+    EXPECT_TRUE(d->levelTimerRunning());
+    EXPECT_FALSE(d->videoSettings().videoNegotiated);
+    d->stop();
+    drain();
+}
+
+// The call's media announces the video engine also when no video engine runs to make one.
+TEST_F(MediaDispatcherTest, TheCallsMediaAnnouncesTheVideoEngineAlsoWhenNoneIsMade)
+{
+    TestSupport::LogCapture log;
+    auto d = make();
+    d->onCallState(4);
+    EXPECT_EQ(d->getEngine(8), nullptr);
+    EXPECT_TRUE(log.has(Log::EVT, "): adding video engine"));
+    d->stop();
+    drain();
+}
+
 // A video engine with presenters that notes how many session changes the voice channel had heard
 // when its own came.
 struct FakePresenters : qv::MediaEngine, qv::ViE::PresentersRelay {
@@ -304,6 +343,22 @@ TEST_F(LevelsEngineTest, CsrcListBecomesSpeakerLevels)
     ASSERT_FALSE(applied.ok());
     EXPECT_EQ(applied.error(), qv::Error::NoTransport);
     EXPECT_EQ(applied.message(), "Failed to setup RTP transport: RTPTransport=0");
+}
+
+// The channels run the level map on their own threads: a stopped engine has dropped its session and
+// reports no speakers.
+TEST_F(LevelsEngineTest, AStoppedEngineReportsNoSpeakers)
+{
+    auto engine = std::make_shared<qv::MediaEngine>(1, loop.loop);
+    std::vector<std::map<uint32_t, int32_t>> reports;
+    engine->setSession(nullptr, nullptr, [&](const std::map<uint32_t, int32_t>& l) { reports.push_back(l); });
+    qv::MTE::RTPHeader h;
+    h.csrcs = {(9u << 4) | 2};
+    engine->onCSRCList(h);
+    ASSERT_EQ(reports.size(), 1u);
+    engine->stop();
+    engine->onCSRCList(h);
+    EXPECT_EQ(reports.size(), 1u);
 }
 
 TEST_F(LevelsEngineTest, FirstDestinationCreatesTheTransportAndRepeatsAreIgnored)

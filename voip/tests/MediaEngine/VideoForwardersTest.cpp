@@ -137,6 +137,27 @@ TEST_F(VideoForwarders, SettingsWaitForTheCallsMediaWhichMakesTheChannelThatKeep
     loop.run([] {});
 }
 
+// Settings that drop the video channel remove it as removeEngine does: without a voice engine the
+// level timer goes too.
+TEST_F(VideoForwarders, SettingsThatDropTheChannelEndTheLevelTimerWithoutVoice)
+{
+    auto d = std::make_shared<qv::MediaDispatcher>(session, loop.loop);
+    d->addEngine(1, std::make_shared<qv::MediaEngine>(1, loop.loop));
+    d->stopEngines(); // the level timer outlives the engines
+    loop.run([&] {
+        d->onCallState(4);
+        d->onCallState(6);
+    });
+    ASSERT_NE(std::dynamic_pointer_cast<qv::ViE::Channel>(d->getEngine(8)), nullptr);
+    ASSERT_TRUE(d->levelTimerRunning());
+    d->setVideoSettings({}); // no camera, the call's media is going, not the signalling's video
+    loop.run([] {});
+    EXPECT_EQ(d->getEngine(8), nullptr);
+    EXPECT_FALSE(d->levelTimerRunning());
+    d->stop();
+    loop.run([] {});
+}
+
 TEST_F(VideoForwarders, SettingsForAChannelAreAppliedWhenTheCallReturnsAndOnTheEnginesLoopAfterIt)
 {
     TestSupport::LogCapture log;

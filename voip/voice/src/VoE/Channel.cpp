@@ -409,11 +409,7 @@ void Channel::onRTPPacket(const uint8_t* data, uint32_t size)
         LOG_EVT("Channel(id=%u): remote SSRC is changed: 0x%x -> 0x%x", m_id, m_remoteSsrc, header.ssrc);
         createReceiveStream(m_localSsrc, header.ssrc);
     }
-    if (!header.csrcs.empty() && m_levels) {
-        std::map<uint32_t, int32_t> levels;
-        for (uint32_t csrc : header.csrcs) levels.emplace(csrc >> 4, static_cast<int32_t>(csrc & 0x0F));
-        m_levels(levels);
-    }
+    if (!header.csrcs.empty()) onCSRCList(header);
     if (!m_settings.aloneCheck || m_othersPresent) deliver(data, size);
 }
 
