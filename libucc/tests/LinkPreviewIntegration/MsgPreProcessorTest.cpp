@@ -268,4 +268,45 @@ TEST_F(PreProcess, ThroughTheManagerTooManyLinksOrBytesSkipPreviewsAndALaterMess
     EXPECT_EQ(fetched().size(), 1u);
 }
 
+TEST_F(PreProcess, ThroughTheManagerPreProcessorsAreListedInCreationOrderAndUnlinkedAsTheyComplete)
+{
+    using ZAZ::UI::AMessage;
+    AMessage* first = nullptr;
+    AMessage* second = nullptr;
+    AMessage* third = nullptr;
+    MsgPreProcessor* a = nullptr;
+    MsgPreProcessor* b = nullptr;
+    MsgPreProcessor* c = nullptr;
+    w.ui.run([&] {
+        first = chat->sendMessage("see " + url("/og/stalled"), nullptr, {});
+        second = chat->sendMessage("see " + url("/og/content-first"), nullptr, {});
+        third = chat->sendMessage("see " + url("/og/stalled"), nullptr, {});
+        ASSERT_TRUE(first && second && third);
+        a = chat->messages().preProcessorOf(first);
+        b = chat->messages().preProcessorOf(second);
+        c = chat->messages().preProcessorOf(third);
+        ASSERT_TRUE(a && b && c);
+        EXPECT_EQ(a->prev, nullptr);
+        EXPECT_EQ(a->next, b);
+        EXPECT_EQ(b->prev, a);
+        EXPECT_EQ(b->next, c);
+        EXPECT_EQ(c->prev, b);
+        EXPECT_EQ(c->next, nullptr);
+    });
+    // The middle one's page answers first: it leaves the list, its neighbours join up.
+    ASSERT_TRUE(w.ui.waitFor([&] { return chat->messages().preProcessorOf(second) == nullptr; }));
+    w.ui.run([&] {
+        EXPECT_EQ(a->next, c);
+        EXPECT_EQ(c->prev, a);
+        EXPECT_EQ(second->action, nullptr) << "still waits behind the first message";
+    });
+    ASSERT_TRUE(w.ui.waitFor([&] { return fetched().size() == 3; })) << "every page asked, its time-out armed";
+    w.advance(20000);
+    ASSERT_TRUE(w.ui.waitFor([&] { return chat->messages().preProcessorOf(third) == nullptr; }));
+    w.ui.run([&] {
+        EXPECT_EQ(chat->messages().preProcessorOf(first), nullptr);
+        EXPECT_NE(third->action, nullptr);
+    });
+}
+
 } // namespace

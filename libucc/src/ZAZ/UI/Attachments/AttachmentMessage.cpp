@@ -189,7 +189,7 @@ void AttachmentMessage::toMeta(std::string& out, const AMessage& message) const
     }
     out.push_back('{');
     JSON::ObjectBuilder b(out);
-    b.add("type", "attachment");
+    writeType(metaType, b);
     if (atype >= 1 && atype <= 3)
         b.add("atype", kAtypes[atype - 1]);
     else

@@ -12,6 +12,7 @@
 #include "ZAZ/UI/Chats/AMetaMessage.h"
 #include "ZAZ/UI/Session/APersona.h"
 #include "ZAZ/UI/Chats/AppMetaMgr.h"
+#include "ZAZ/UI/Chats/ChatLinks.h"
 #include "ZAZ/UI/Chats/ChatMessageAction.h"
 #include "ZAZ/UI/Chats/EditMessageRequest.h"
 #include "ZAZ/UI/Session/F1RequestTracker.h"
@@ -58,11 +59,10 @@ ChatMessagesManager::~ChatMessagesManager()
 {
     // The chat's action queue owns the read-mark action.
     m_mrsAction = nullptr;
-    for (auto& p : m_preProcessors) {
+    while (MsgPreProcessor* p = m_preProcessorsHead) {
         p->detach();
-        p = nullptr;
+        takePreProcessor(p);
     }
-    m_preProcessors.clear();
     m_queue.clear();
     m_wiped.clear();
     m_history.clear();
@@ -99,16 +99,30 @@ void ChatMessagesManager::dropFromOutbox(const AMessage* message)
 
 void ChatMessagesManager::startPreProcessor(AMessage* message, const std::vector<std::string>& links)
 {
+    // The list takes the first reference.
     auto* p = new MsgPreProcessor(&m_chat, message);
-    m_preProcessors.push_back(RefObj::Ptr<MsgPreProcessor>::adopt(p));
+    ChatLinks::linkTail(m_preProcessorsHead, m_preProcessorsTail, p);
     p->setLinks(links);
 }
 
 MsgPreProcessor* ChatMessagesManager::preProcessorOf(const AMessage* message) const noexcept
 {
-    for (const auto& p : m_preProcessors)
-        if (p->message() == message) return p.get();
+    for (MsgPreProcessor* p = m_preProcessorsHead; p; p = p->next)
+        if (p->message() == message) return p;
     return nullptr;
+}
+
+bool ChatMessagesManager::holdsPreProcessor(const MsgPreProcessor* preProcessor) const noexcept
+{
+    for (const MsgPreProcessor* p = m_preProcessorsHead; p; p = p->next)
+        if (p == preProcessor) return true;
+    return false;
+}
+
+RefObj::Ptr<MsgPreProcessor> ChatMessagesManager::takePreProcessor(MsgPreProcessor* preProcessor) noexcept
+{
+    ChatLinks::unlinkItem(m_preProcessorsHead, m_preProcessorsTail, preProcessor);
+    return RefObj::Ptr<MsgPreProcessor>::adopt(preProcessor);
 }
 
 bool ChatMessagesManager::lockedUpTo(const AMessage* message) const
@@ -145,11 +159,9 @@ void ChatMessagesManager::startQueuedActions()
 
 void ChatMessagesManager::onPreProcessed(MsgPreProcessor* preProcessor)
 {
-    auto it = std::find(m_preProcessors.begin(), m_preProcessors.end(), preProcessor);
-    if (it == m_preProcessors.end()) return;
+    if (!holdsPreProcessor(preProcessor)) return;
     // The list's reference, kept to the end.
-    const RefObj::Ptr<MsgPreProcessor> held = std::move(*it);
-    m_preProcessors.erase(it);
+    const RefObj::Ptr<MsgPreProcessor> held = takePreProcessor(preProcessor);
     preProcessor->apply();
     AMessage* message = preProcessor->message();
     if (message && !message->isPending() && !message->action) {
@@ -332,7 +344,7 @@ void ChatMessagesManager::deleteMessage(AMessage* message)
     dropFromOutbox(message);
     if (MsgPreProcessor* p = preProcessorOf(message)) {
         p->detach();
-        m_preProcessors.erase(std::find(m_preProcessors.begin(), m_preProcessors.end(), p));
+        takePreProcessor(p);
     }
     if (auto* action = dynamic_cast<ChatMessageAction*>(message->action)) {
         LOG_DBG("ZAZ::UI::AChat delete message with active action");

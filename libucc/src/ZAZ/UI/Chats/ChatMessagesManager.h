@@ -58,6 +58,8 @@ public:
     void startQueuedActions();
     bool isLocked(const AMessage* message) const;
     void addEndCallMessage(AMessage* message, bool loaded);
+    // The pre-processor under way for message, if any.
+    MsgPreProcessor* preProcessorOf(const AMessage* message) const noexcept;
     // The read mark action was acknowledged or dropped.
     void clearMRSAction(MRSAction* action) noexcept;
     // Clears allLoaded and loadBefore so that the next page starts from the newest message.
@@ -78,7 +80,9 @@ public:
 
 private:
     void startPreProcessor(AMessage* message, const std::vector<std::string>& links);
-    MsgPreProcessor* preProcessorOf(const AMessage* message) const noexcept;
+    bool holdsPreProcessor(const MsgPreProcessor* preProcessor) const noexcept;
+    // Unlinks preProcessor and hands over the list's reference.
+    RefObj::Ptr<MsgPreProcessor> takePreProcessor(MsgPreProcessor* preProcessor) noexcept;
     // True when a pending message up to and including message waits for its previews.
     bool lockedUpTo(const AMessage* message) const;
     void dropQueued(const AMessage* message);
@@ -98,7 +102,9 @@ private:
 
     AChat& m_chat;
     MessagesHistory m_history;
-    std::vector<RefObj::Ptr<MsgPreProcessor>> m_preProcessors;
+    // In creation order, linked through MsgPreProcessor::prev and next; each holds one reference.
+    MsgPreProcessor* m_preProcessorsHead = nullptr;
+    MsgPreProcessor* m_preProcessorsTail = nullptr;
     std::deque<AMessage*> m_queue;
     MRSAction* m_mrsAction = nullptr;
     ZAZ::MRSInfo m_mrs;

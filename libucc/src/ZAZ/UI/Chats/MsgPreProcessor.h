@@ -43,7 +43,7 @@ public:
     const std::vector<std::string>& links() const noexcept { return m_links; }
     const std::map<std::string, LinkPreviewParser::Ptr>& parsers() const noexcept { return m_parsers; }
 
-    // The message manager's list.
+    // The chat's list of pre-processors, kept by its message manager.
     MsgPreProcessor* prev = nullptr;
     MsgPreProcessor* next = nullptr;
 

@@ -38,7 +38,7 @@ QuoteMessage::QuoteMessage(std::string& out, const AMessage& quoted, APersona* p
     out.clear();
     out.push_back('{');
     JSON::ObjectBuilder b(out);
-    b.add("type", "quote");
+    AMetaMessage::writeType(AMetaMessage::Quote, b);
     b.key("sentTS");
     out.append(std::to_string(quoted.sentTS));
     AUsersList* users = persona ? persona->usersList() : nullptr;
