@@ -32,6 +32,12 @@ struct ColumnCase {
     double xOfNarrow;
 };
 
+// By name: the default printer reads the padding bytes too.
+void PrintTo(const ColumnCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ColumnLayout : public UiSupport::UiFixture, public ::testing::WithParamInterface<ColumnCase> {};
 
 TEST_P(ColumnLayout, PlacesChildrenInsideThePaddingWithSpacing)

@@ -65,6 +65,12 @@ struct OverflowCase {
     bool elided;
 };
 
+// By name: the default printer reads the padding bytes too.
+void PrintTo(const OverflowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ParagraphOverflow : public ChatParagraphTest, public ::testing::WithParamInterface<OverflowCase> {};
 
 TEST_P(ParagraphOverflow, ClipsFadesOrElidesWhatDoesNotFit)
@@ -140,6 +146,12 @@ struct HeightBehaviorCase {
     bool firstAscent; // the first line keeps the style's extra height above it
     bool lastDescent; // the last line keeps it below
 };
+
+// By name: the default printer reads the padding bytes too.
+void PrintTo(const HeightBehaviorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ParagraphHeightBehavior : public ChatParagraphTest, public ::testing::WithParamInterface<HeightBehaviorCase> {};
 

@@ -16,6 +16,12 @@ struct ProviderCase {
     std::optional<QString> expected;
 };
 
+// By name: the default printer reads the padding bytes too.
+void PrintTo(const ProviderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class NewLineProvider : public ::testing::TestWithParam<ProviderCase> {};
 
 TEST_P(NewLineProvider, CopiesThePieceWithALineBreakOnlyWhenItReachesTheEnd)

@@ -100,6 +100,12 @@ struct GranularCase {
     Result result;
 };
 
+// By name: the default printer reads the padding bytes too.
+void PrintTo(const GranularCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GranularExtension : public ChatTextSelectionTest, public ::testing::WithParamInterface<GranularCase> {};
 
 TEST_P(GranularExtension, MovesTheEndByGraphemeWordLineOrDocument)

@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "TallikRest/HttpClient.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QClipboard>
@@ -13,6 +14,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using Tallik::CloudFiles::DBLSMode;
 using Tallik::CloudFiles::DropBoxLoginScreen;
@@ -269,5 +273,46 @@ TEST_F(DropBoxLoginTest, TheSignInOperationsAskTheirOwnAccountAndSignUpOpensTheM
         DropBoxLoginScreen::hide(ctx());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(DropBoxLoginScreen::current(ctx()));
+
+namespace {
+
+// The window's state ends with the fixture; each dialog's callback tells whether it went while
+// that state still stood.
+class DropBoxLoginTeardownTest : public DropBoxLoginTest {
+protected:
+    void TearDown() override
+    {
+        DropBoxLoginTest::TearDown();
+        EXPECT_EQ(*endedWithState, std::vector<bool>(expectedEnds, true));
+    }
+    std::shared_ptr<std::vector<bool>> endedWithState = std::make_shared<std::vector<bool>>();
+    size_t expectedEnds = 0;
+};
+
+} // namespace
+
+TEST_F(DropBoxLoginTeardownTest, ADialogWhoseLinkRequestRunsEndsBeforeTheWindowsStateThatItLogsThrough)
+{
+    struct Case {
+        const char* name;
+        DropBoxLoginScreen::Mode mode;
+        bool closed; // closed in the window's last turn, its end still to come
+    } cases[] = {
+        {"closed", DropBoxLoginScreen::Mode::dropBox, true},
+        {"left open", DropBoxLoginScreen::Mode::dropBoxSign, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKD::UiContext* window = &ctx();
+        DropBoxLoginScreen::show(ctx(), c.mode, [window, ended = endedWithState] {
+            ended->push_back(window->findSingle<TallikRest::HttpClient>() != nullptr);
+        });
+        auto* screen = DropBoxLoginScreen::current(ctx());
+        ASSERT_TRUE(screen);
+        screen->login();
+        ASSERT_TRUE(screen->busy());
+        ASSERT_FALSE(http().sent.back()->done->done()) << "the authorize request runs";
+        if (c.closed) DropBoxLoginScreen::hide(ctx());
+        ++expectedEnds;
     }
 }

@@ -250,6 +250,12 @@ struct NumberErrorCase {
     bool requestKept;
 };
 
+// By its number error: the default printer reads the padding bytes too.
+void PrintTo(const NumberErrorCase& c, std::ostream* os)
+{
+    *os << "number error " << c.numberError;
+}
+
 class PNVStateNumberErrorTest : public PNVStateTest, public ::testing::WithParamInterface<NumberErrorCase> {};
 
 TEST_P(PNVStateNumberErrorTest, ShowsTheDialogOfTheFailureAndDropsWhatItShould)

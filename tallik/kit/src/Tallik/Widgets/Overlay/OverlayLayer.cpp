@@ -61,9 +61,19 @@ void OverlayLayer::disposeItem(std::unique_ptr<OverlayItem> item)
 {
     if (item->onDispose) item->onDispose();
     onChanged();
-    // Runs after the redraw that no longer shows the item.
-    std::shared_ptr<OverlayItem> gone(std::move(item));
-    m_ctx.scheduler().after(0, [gone] { gone->dispose(); });
+    // Ends on the next turn, after the redraw that no longer shows it. The layer keeps it until
+    // then: a window ending first ends it with its state, which its widget may reach as it goes.
+    OverlayItem* gone = item.get();
+    m_gone.push_back(std::move(item));
+    m_ctx.scheduler().after(0, [this, alive = m_lifetime.token(), gone] {
+        if (alive.expired()) return;
+        const auto it =
+            std::find_if(m_gone.begin(), m_gone.end(), [gone](const auto& i) { return i.get() == gone; });
+        if (it == m_gone.end()) return;
+        std::unique_ptr<OverlayItem> ending = std::move(*it);
+        m_gone.erase(it);
+        ending->dispose();
+    });
 }
 
 void OverlayLayer::takeWidget(QWidget* w)

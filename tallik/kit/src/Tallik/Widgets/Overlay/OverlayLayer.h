@@ -3,7 +3,9 @@
 // (dialogs, menus, anchored popups; later ones above), the tooltip slot and the positioned slot,
 // and announces each change to the window's AppOverlay, which redraws once per turn. Popups are
 // never pop-up windows. State per window in ctx.single<OverlayLayer>(); GUI thread only.
-// Every pushed widget belongs to the layer until its item is removed.
+// Every pushed widget belongs to the layer until its removed item ends on the next turn, or with
+// the layer.
+#include "TKD/Lifetime.h"
 #include "Tallik/Widgets/Overlay/OverlayAnchor.h"
 #include "Tallik/Widgets/Overlay/OverlayItem.h"
 
@@ -115,10 +117,13 @@ private:
     TKD::UiContext& m_ctx;
     int64_t m_lastId = 0;
     std::vector<std::unique_ptr<OverlayItem>> m_items;
+    // Removed items until their deferred end.
+    std::vector<std::unique_ptr<OverlayItem>> m_gone;
     std::unique_ptr<OverlayItem> m_tooltip;
     QPointer<QWidget> m_slot;
     SlotEdges m_slotEdges;
     bool m_slotCatcher = false;
+    TKD::Lifetime m_lifetime;
 };
 
 } // namespace Tallik::Widgets
