@@ -222,6 +222,19 @@ TEST_F(ChatInfoTest, AGuestRecordAsksForACopyUntilTheUIHoldsACurrentOne)
     EXPECT_EQ(guest->displayName, "Guest");
 }
 
+TEST_F(ChatInfoTest, AGuestCopiedWithItsChatIsNotPublishedAgainUnchanged)
+{
+    auto info = make(UserChatID(ChatID(kGroup, 1), 10));
+    auto guest = makeRef<AGuestInfo>(info->chatId(), 42);
+    ASSERT_TRUE(info->addGuestInfo(guest.get()));
+    EXPECT_TRUE(guest->updateFromGuest("7", "Guest"));
+
+    auto copy = AObjectInfo::Ptr::adopt(info->makeCopy(*resolver));
+    EXPECT_TRUE(static_cast<AChatInfo*>(copy.get())->findGuestInfo(42)->hasFlag(AObjectInfo::UICopyCurrent));
+    EXPECT_FALSE(guest->updateFromGuest("7", "Guest")) << "its copy went out with the chat's";
+    EXPECT_TRUE(guest->updateFromGuest("7", "Renamed"));
+}
+
 TEST_F(ChatInfoTest, ResolvedOnceItsGuestsGotTheirRecords)
 {
     auto info = make(UserChatID(ChatID(kGroup, 1), 10), false);
