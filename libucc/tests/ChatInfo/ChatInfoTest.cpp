@@ -192,8 +192,8 @@ TEST_F(ChatInfoTest, GuestsTakenAndCopied)
     auto info = make(UserChatID(ChatID(kGroup, 1), 10));
     auto guest = makeRef<AGuestInfo>(info->chatId(), 42);
     guest->displayName = "G";
-    info->addGuestInfo(guest.get());
-    info->addGuestInfo(makeRef<AGuestInfo>(info->chatId(), 42).get()); // the first one stays
+    EXPECT_TRUE(info->addGuestInfo(guest.get()));
+    EXPECT_FALSE(info->addGuestInfo(makeRef<AGuestInfo>(info->chatId(), 42).get())); // the first one stays
     EXPECT_EQ(info->findGuestInfo(42), guest.get());
 
     auto copy = AObjectInfo::Ptr::adopt(info->makeCopy(*resolver));
@@ -220,6 +220,19 @@ TEST_F(ChatInfoTest, AGuestRecordAsksForACopyUntilTheUIHoldsACurrentOne)
     EXPECT_FALSE(guest->updateFromGuest("", ""));
     EXPECT_TRUE(guest->updateFromGuest("7", "Guest"));
     EXPECT_EQ(guest->displayName, "Guest");
+}
+
+TEST_F(ChatInfoTest, AGuestCopiedWithItsChatIsNotPublishedAgainUnchanged)
+{
+    auto info = make(UserChatID(ChatID(kGroup, 1), 10));
+    auto guest = makeRef<AGuestInfo>(info->chatId(), 42);
+    ASSERT_TRUE(info->addGuestInfo(guest.get()));
+    EXPECT_TRUE(guest->updateFromGuest("7", "Guest"));
+
+    auto copy = AObjectInfo::Ptr::adopt(info->makeCopy(*resolver));
+    EXPECT_TRUE(static_cast<AChatInfo*>(copy.get())->findGuestInfo(42)->hasFlag(AObjectInfo::UICopyCurrent));
+    EXPECT_FALSE(guest->updateFromGuest("7", "Guest")) << "its copy went out with the chat's";
+    EXPECT_TRUE(guest->updateFromGuest("7", "Renamed"));
 }
 
 TEST_F(ChatInfoTest, ResolvedOnceItsGuestsGotTheirRecords)
@@ -262,15 +275,30 @@ TEST(ChatProfileTest, DescriptionLivesInTheAppMeta)
     EXPECT_EQ((ChatProfile{"T", "D", "broken"}).buildAppMeta(), R"({"description":"D"})");
 }
 
-TEST(ChatProfileTest, UpdateTakesDescriptionAndOnlyANonEmptyAppMeta)
+TEST(ChatProfileTest, UpdateTakesTitleDescriptionAndOnlyANonEmptyAppMeta)
 {
     ChatProfile p{"T", "D", R"({"a":1})"};
-    EXPECT_FALSE(p.update("D", ""));
-    EXPECT_TRUE(p.update("D", R"({"b":2})"));
+    EXPECT_FALSE(p.update(ChatProfile{"T", "D", ""}));
+    EXPECT_TRUE(p.update(ChatProfile{"T", "D", R"({"b":2})"}));
     EXPECT_EQ(p.appMeta, R"({"b":2})");
-    EXPECT_TRUE(p.update("E", ""));
+    EXPECT_TRUE(p.update(ChatProfile{"T", "E", ""}));
     EXPECT_EQ(p.appMeta, R"({"b":2})");
     EXPECT_EQ(p.description, "E");
+    EXPECT_TRUE(p.update(ChatProfile{"U", "E", ""}));
+    EXPECT_EQ(p.title, "U");
+    EXPECT_EQ(p.appMeta, R"({"b":2})");
+}
+
+TEST(ChatProfileTest, AssignTakesTitleAndAppMetaAndReadsTheDescription)
+{
+    ChatProfile p{"T", "stale", R"({"description":"Old"})"};
+    p.assign("U", R"({"description":"New","k":1})");
+    EXPECT_EQ(p.title, "U");
+    EXPECT_EQ(p.appMeta, R"({"description":"New","k":1})");
+    EXPECT_EQ(p.description, "New");
+    p.assign("V", "");
+    EXPECT_EQ(p.title, "V");
+    EXPECT_EQ(p.description, "");
 }
 
 } // namespace

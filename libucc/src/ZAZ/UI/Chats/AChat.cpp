@@ -630,7 +630,7 @@ void AChat::editChatProfile(const std::string& title, const std::string& descrip
     const bool titleChanged = m_info->data.title != title;
     m_info->data.title = title;
     ChatProfile profile = m_info->profile();
-    if (profile.update(description, std::string())) {
+    if (profile.update(ChatProfile{title, description, m_info->data.appMeta})) {
         m_info->data.description = profile.description;
         m_info->data.appMeta = profile.buildAppMeta();
         LOG_EVT("ZAZ::UI::AChat[%p] " ZAZ_CHAT_FMT " profile changed", static_cast<void*>(this), ZAZ_CHAT_ARGS(m_chat));

@@ -310,10 +310,10 @@ bool AChatInfo::setTitle(const std::string& title, const std::string& appMeta, u
     LOG_DBG("AChatInfo[%p] title changed to [%s], appmeta changed to [%s]", static_cast<void*>(this),
             Log::textSize(title).c_str(), Log::textSize(appMeta).c_str());
     data.version = version;
-    ChatProfile p{title, std::string(), appMeta};
-    p.parse();
-    data.title = title;
-    data.appMeta = appMeta;
+    ChatProfile p = profile();
+    p.assign(title, appMeta);
+    data.title = p.title;
+    data.appMeta = p.appMeta;
     data.description = p.description;
     invalidateUICopy();
     return true;
@@ -439,13 +439,11 @@ void AChatInfo::postDropChat(NetClient& netClient, const ZAZ::UserChatID& chat)
     });
 }
 
-void AChatInfo::addGuestInfo(AGuestInfo* info)
+bool AChatInfo::addGuestInfo(AGuestInfo* info)
 {
-    if (!info) return;
+    if (!info) return false;
     const uint64_t id = info->userId;
-    auto [it, inserted] = data.guests.emplace(id, RefObj::Ptr<AGuestInfo>(info));
-    if (!inserted)
-        LOG_PNC("ZAZ::AChatInfo[%p] guest %llu already present", static_cast<void*>(this), static_cast<ull>(id));
+    return data.guests.emplace(id, RefObj::Ptr<AGuestInfo>(info)).second;
 }
 
 AGuestInfo* AChatInfo::findGuestInfo(uint64_t userId) const

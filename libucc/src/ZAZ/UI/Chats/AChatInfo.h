@@ -79,7 +79,8 @@ public:
     bool invalidate();
     void onRemoveConfirmed(NetClient& netClient);
     static void postDropChat(NetClient& netClient, const ZAZ::UserChatID& chat);
-    void addGuestInfo(AGuestInfo* info);
+    // Takes a reference of the guest info; false, keeping the held one, when its id is present.
+    bool addGuestInfo(AGuestInfo* info);
     AGuestInfo* findGuestInfo(uint64_t userId) const;
     bool removeGuestInfo(uint64_t userId);
     // The caller takes the map's reference.

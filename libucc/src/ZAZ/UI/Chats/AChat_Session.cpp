@@ -184,7 +184,7 @@ void AChat::updateGuest(AGuestInfo* info)
     if (!info || !m_info) return;
     if (!m_info->findGuestInfo(info->userId)) {
         AGuest* guest = createGuest(info);
-        m_info->addGuestInfo(info);
+        if (!m_info->addGuestInfo(info)) LOG_PNC("ZAZ::UI guest %llu already present", ull(info->userId));
         linkTail(m_guestsHead, m_guestsTail, guest);
         onGuestAdded(guest);
         return;

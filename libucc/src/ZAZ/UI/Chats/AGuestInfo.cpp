@@ -26,6 +26,13 @@ AGuestInfo::~AGuestInfo()
     if (resolver) resolver->removeGuestInfo(this);
 }
 
+AObjectInfo* AGuestInfo::makeCopy(Resolver&) const
+{
+    // The flag word is the network side's bookkeeping, not the guest's data.
+    const_cast<AGuestInfo*>(this)->setFlag(UICopyCurrent);
+    return new AGuestInfo(*this);
+}
+
 void AGuestInfo::applyOnUI(NetClient& netClient, uint64_t)
 {
     AClient* client = netClient.client();

@@ -20,7 +20,9 @@ public:
     ~AGuestInfo() override;
 
     void checkResolved(Resolver& /*resolver*/) override {}
-    AObjectInfo* makeCopy(Resolver& /*resolver*/) const override { return new AGuestInfo(*this); }
+    // Marks this info's UI copy current, also when the copy goes out inside its chat's copy; the
+    // copy keeps the flags.
+    AObjectInfo* makeCopy(Resolver& resolver) const override;
     // UI thread: the chat of the guest takes this copy.
     void applyOnUI(NetClient& netClient, uint64_t ownerId) override;
     // Takes the guest record's id text and display name (the info is resolved from then on); true

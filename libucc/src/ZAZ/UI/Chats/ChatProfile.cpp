@@ -56,15 +56,26 @@ bool ChatProfile::assign(const ChatProfile& other)
     return true;
 }
 
-bool ChatProfile::update(const std::string& newDescription, const std::string& newAppMeta)
+void ChatProfile::assign(const std::string& newTitle, const std::string& newAppMeta)
+{
+    title = newTitle;
+    appMeta = newAppMeta;
+    parse();
+}
+
+bool ChatProfile::update(const ChatProfile& other)
 {
     bool changed = false;
-    if (newDescription != description) {
-        description = newDescription;
+    if (other.title != title) {
+        title = other.title;
         changed = true;
     }
-    if (!newAppMeta.empty() && newAppMeta != appMeta) {
-        appMeta = newAppMeta;
+    if (other.description != description) {
+        description = other.description;
+        changed = true;
+    }
+    if (!other.appMeta.empty() && other.appMeta != appMeta) {
+        appMeta = other.appMeta;
         changed = true;
     }
     return changed;

@@ -16,8 +16,11 @@ struct ChatProfile {
     std::string buildAppMeta() const;
     // Takes the other profile when it differs; true on a change.
     bool assign(const ChatProfile& other);
-    // Takes the description (and a non-empty app meta) when they differ; true on a change.
-    bool update(const std::string& description, const std::string& appMeta);
+    // Takes the title and the app meta and reads the description out of it.
+    void assign(const std::string& newTitle, const std::string& newAppMeta);
+    // Takes a differing title and description, and the other's app meta when it is not empty and
+    // differs; true on a change.
+    bool update(const ChatProfile& other);
     bool operator==(const ChatProfile&) const = default;
 };
 

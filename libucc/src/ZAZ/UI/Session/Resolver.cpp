@@ -382,7 +382,13 @@ AGuestInfo* Resolver::needGuestInfo(const ZAZ::UserChatID& chat, uint64_t guestI
     auto it = info->data.guests.find(guestId);
     if (it != info->data.guests.end()) return it->second.get();
     AGuestInfo* guest = createGuestInfo(info, guestId);
-    info->data.guests.emplace(guestId, RefObj::Ptr<AGuestInfo>::adopt(guest));
+    const bool added = info->addGuestInfo(guest);
+    guest->release(); // the chat info's map holds it
+    if (!added) {
+        LOG_PNC("ZAZ::AChatInfo[%p] guest %llu already present", static_cast<void*>(info),
+                static_cast<unsigned long long>(guestId));
+        return info->findGuestInfo(guestId);
+    }
     if (!guest->isResolved()) {
         guest->resolver = this;
         m_unresolvedGuests.push_back(guest);

@@ -190,8 +190,8 @@ std::optional<UCPResolveRequest::ChatRead> UCPResolveRequest::readChat(UCP::PKT:
     if (e.chat.chatId.first == 0 && e.chat.chatId.second == 0) return std::nullopt;
     e.chat.user = haveOwner ? owner : defaultOwner;
     // The profile's description travels inside the app meta.
-    ChatProfile profile{e.title, std::string(), e.appMeta};
-    profile.parse();
+    ChatProfile profile;
+    profile.assign(e.title, e.appMeta);
     e.description = std::move(profile.description);
     return read;
 }
