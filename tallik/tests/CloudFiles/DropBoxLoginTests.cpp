@@ -273,6 +273,8 @@ TEST_F(DropBoxLoginTest, TheSignInOperationsAskTheirOwnAccountAndSignUpOpensTheM
         DropBoxLoginScreen::hide(ctx());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(DropBoxLoginScreen::current(ctx()));
+    }
+}
 
 namespace {
 
@@ -295,11 +297,11 @@ TEST_F(DropBoxLoginTeardownTest, ADialogWhoseLinkRequestRunsEndsBeforeTheWindows
 {
     struct Case {
         const char* name;
-        DropBoxLoginScreen::Mode mode;
+        DBLSMode mode;
         bool closed; // closed in the window's last turn, its end still to come
     } cases[] = {
-        {"closed", DropBoxLoginScreen::Mode::dropBox, true},
-        {"left open", DropBoxLoginScreen::Mode::dropBoxSign, false},
+        {"closed", DBLSMode::dropBox, true},
+        {"left open", DBLSMode::dropBoxSign, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,7 +311,10 @@ TEST_F(DropBoxLoginTeardownTest, ADialogWhoseLinkRequestRunsEndsBeforeTheWindows
         });
         auto* screen = DropBoxLoginScreen::current(ctx());
         ASSERT_TRUE(screen);
-        screen->login();
+        if (c.mode == DBLSMode::dropBoxSign)
+            screen->loginSign();
+        else
+            screen->loginDropBox();
         ASSERT_TRUE(screen->busy());
         ASSERT_FALSE(http().sent.back()->done->done()) << "the authorize request runs";
         if (c.closed) DropBoxLoginScreen::hide(ctx());
