@@ -150,6 +150,38 @@ TEST_F(ContactCard, TheRelationshipButtonsBoxGrowsAndShrinksOverAQuarterSecond)
     }
 }
 
+// The block list's news redraws the card; it stays where the user scrolled it. A card opened afresh
+// starts at the top.
+TEST_F(ContactCard, TheCardKeepsItsScrollOffsetWhenTheBlockListRedrawsIt)
+{
+    std::vector<std::string> phones;
+    for (int i = 0; i < 14; ++i) phones.push_back("+1 555 01" + std::to_string(10 + i));
+    rows.reserve(2);
+    rows = {{.name = "Tel Many", .numbers = 14, .number = phones[0], .abId = 9, .phones = phones},
+            {.name = "Tel Other", .numbers = 14, .number = phones[1], .abId = 8, .phones = phones}};
+    auto page = open(0);
+    const auto bar = [this]() -> QScrollBar* {
+        auto* scroll = area().page()->findChild<QScrollArea*>("cardScroll");
+        return scroll ? scroll->verticalScrollBar() : nullptr;
+    };
+    ASSERT_TRUE(bar());
+    ASSERT_GT(bar()->maximum(), 150);
+    bar()->setValue(150);
+    QPointer<QWidget> before = area().page()->findChild<QScrollArea*>("cardScroll");
+    block("[]");
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_FALSE(before) << "the card was drawn anew";
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->value(), 150);
+    grab(*area().page(), "contact-card-scrolled");
+    open(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->value(), 0);
+}
+
 TEST_F(ContactCard, AcceptingFromTheCardAsksToFollowBackFromTheMenuItDoesNot)
 {
     rows = {{.name = "Asks", .uid = 13, .status = 3}};

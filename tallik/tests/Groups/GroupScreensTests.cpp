@@ -197,6 +197,24 @@ TEST_F(GroupScreensTest, ATileShowsBadgeCountPillsAndTheBannerUnlessItIsACard)
     EXPECT_FALSE(has(other, "New join requests (2)"));
 }
 
+// A tile picks its default picture from the whole subscription id, as the group's own avatar does.
+TEST_F(GroupScreensTest, ATilesDefaultPictureIndexIsTheWholeSubscriptionId)
+{
+    const uint64_t ids[] = {1007, (uint64_t(1) << 31) + 5, (uint64_t(1) << 32) + 1, (uint64_t(1) << 40) + 3};
+    for (const uint64_t subscription : ids) {
+        auto g = group(4, "Design", "Crew");
+        g.info.userId = subscription;
+        const GroupWidget::Values v = GroupWidget::valuesFor(ctx(), g, std::nullopt, false);
+        EXPECT_EQ(v.defaultIndex, int64_t(subscription)) << subscription;
+        EXPECT_EQ(v.defaultIndex, g.avatarInfo().defaultIndex) << subscription;
+        if (subscription == (uint64_t(1) << 32) + 1) {
+            GroupWidget tile(ctx(), g, nullptr, GroupWidget::Options{});
+            tile.resize(340, tile.sizeHint().height());
+            grab(tile, "group-tile-wide-id");
+        }
+    }
+}
+
 TEST_F(GroupScreensTest, TheTabShowsItsSectionsAndTheNotSelectedPage)
 {
     GroupsWidget tab(ctx());

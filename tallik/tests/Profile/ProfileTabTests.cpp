@@ -62,6 +62,16 @@ protected:
         settle();
     }
     Tallik::Utils::ViewController& stack() { return ProfileViewController::instance(ctx()); }
+    // The wallet reports a change and its load answers with balance.
+    void walletLoads(int64_t balance)
+    {
+        TKD::TkdWallet::instance(ctx()).onWalletChangeEvent();
+        ASSERT_TRUE(walletDone);
+        TKD::TkdWalletValues values;
+        values.balance = balance;
+        walletDone(values);
+        settle();
+    }
     QStringList labels(QWidget* w)
     {
         QStringList out;
@@ -89,12 +99,7 @@ TEST_F(ProfileTabTests, HomePageEntriesAndTheWalletCard)
     // Until the wallet loads its card takes no clicks.
     click("profile.wallet");
     EXPECT_EQ(stack().pages().size(), 1u);
-    TKD::TkdWallet::instance(ctx()).onWalletChangeEvent();
-    ASSERT_TRUE(walletDone);
-    TKD::TkdWalletValues values;
-    values.balance = 1234500000;
-    walletDone(values);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(walletLoads(1234500000));
     EXPECT_TRUE(labels(find("profile.home")).contains("$" + TKD::TkdWallet::instance(ctx()).balanceAsString()));
     grab(window.get(), "profile-home");
     click("profile.wallet");
@@ -464,4 +469,28 @@ TEST_F(ProfileTabTests, TheSubscriptionsListKeepsItsScrollPositionAcrossRedraws)
     ASSERT_TRUE(again);
     EXPECT_NE(again, area) << "the list was built anew";
     EXPECT_EQ(again->verticalScrollBar()->value(), 200);
+}
+
+// The wallet's news redraws the home page; the card stays where the user scrolled it.
+TEST_F(ProfileTabTests, TheHomePageKeepsItsScrollOffsetWhenTheWalletRedrawsIt)
+{
+    window->resize(760, 360);
+    openTab();
+    const auto bar = [this]() -> QScrollBar* {
+        QWidget* home = find("profile.home");
+        auto* scroll = home ? home->findChild<QScrollArea*>("cardScroll") : nullptr;
+        return scroll ? scroll->verticalScrollBar() : nullptr;
+    };
+    ASSERT_TRUE(bar());
+    ASSERT_GT(bar()->maximum(), 120);
+    bar()->setValue(120);
+    QPointer<QWidget> before = find("profile.home");
+    ASSERT_NO_FATAL_FAILURE(walletLoads(1234500000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_FALSE(before) << "the page was drawn anew";
+    ASSERT_TRUE(bar());
+    EXPECT_TRUE(labels(find("profile.home")).contains("$" + TKD::TkdWallet::instance(ctx()).balanceAsString()));
+    EXPECT_EQ(bar()->value(), 120);
+    grab(window.get(), "profile-home-scrolled");
 }

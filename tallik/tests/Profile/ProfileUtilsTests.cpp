@@ -1,6 +1,7 @@
 #include "ProfileFixture.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "Tallik/Utils/ProfileUtils.h"
+#include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -137,5 +138,28 @@ TEST_F(SubscriptionUrl, IsTheWebUrlAndTheDigitsOfThePersonasNumber)
     for (const Case& c : cases) {
         callNumber = c.number;
         EXPECT_EQ(ProfileUtils::getSubscriptionUrl(ctx(), c.id), c.url) << c.id << " " << c.number;
+    }
+}
+
+// Without an index of its own a subscription picks its default picture from its whole id.
+TEST(SubscriptionDisplay, TheDefaultPictureIndexIsTheWholeSubscriptionId)
+{
+    struct Case {
+        uint64_t subscriptionId;
+        int64_t ownIndex;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {1007, 0, 1007},
+        {(uint64_t(1) << 31) + 5, 0, (int64_t(1) << 31) + 5},
+        {(uint64_t(1) << 32) + 1, 0, (int64_t(1) << 32) + 1},
+        {(uint64_t(1) << 40) + 3, 0, (int64_t(1) << 40) + 3},
+        {(uint64_t(1) << 32) + 1, (int64_t(1) << 33) + 2, (int64_t(1) << 33) + 2},
+    };
+    for (const Case& c : cases) {
+        TKD::TkdSubscription s;
+        s.subscriptionId = c.subscriptionId;
+        s.avatar.defaultIndex = c.ownIndex;
+        EXPECT_EQ(SubscriptionDisplay::avatarInfo(s).defaultIndex, c.expected) << c.subscriptionId;
     }
 }

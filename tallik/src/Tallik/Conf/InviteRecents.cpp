@@ -133,7 +133,7 @@ QWidget* InviteRecents::createWidget()
         } else {
             TKD::TkdAvatarInfo plain;
             plain.isTallik = true;
-            plain.defaultIndex = int(item.info.uid);
+            plain.defaultIndex = int64_t(item.info.uid);
             avatar = Avatar2::buildWidget(m_ctx, plain, 40, 40);
         }
         avatar->setObjectName("confInvite.recentAvatar");

@@ -236,6 +236,7 @@ QWidget* ContactInfoPage::createWidget(Utils::ViewController&, QWidget* parent)
         return page ? page->content(factor) : new QWidget;
     };
     config.page = shared_from_this();
+    m_scroll.keep(config);
     auto* card = new CardLayoutWidget(std::move(config), parent);
     card->setObjectName("page.contactInfo");
     return card;

@@ -11,6 +11,7 @@
 #include "Tallik/Utils/PageWithMenu.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 #include "Tallik/Utils/NavigatorPage.h"
+#include "Tallik/Widgets/CardScrollKeeper.h"
 
 #include <functional>
 #include <memory>
@@ -107,6 +108,8 @@ private:
     bool m_watching = false;
     int m_relationBoxHeight = -1; // the relationship button's box at the last build; -1 before it
     bool m_removed = false;
+    // The card's scroll offset, kept across the page's rebuilds.
+    Widgets::CardScrollKeeper m_scroll;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

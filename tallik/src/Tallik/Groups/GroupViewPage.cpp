@@ -74,13 +74,7 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
     // The profile card: the group's avatar above its info, scrolling together.
     Widgets::CardLayoutWidget::Config config;
     config.page = shared_from_this();
-    // The card opens where the last one stood; only the newest card records its offset (an old one
-    // may still report while it goes).
-    const uint64_t generation = ++m_cardGeneration;
-    config.initialScrollOffset = m_scrollOffset;
-    config.onScroll = [weak, generation](double offset) {
-        if (auto page = weak.lock(); page && page->m_cardGeneration == generation) page->m_scrollOffset = offset;
-    };
+    m_scroll.keep(config);
     config.avatarBuilder = [&ctx, weak](double width, double height) -> QWidget* {
         auto page = weak.lock();
         return page ? GroupView::avatar(ctx, page->m_group, width, height) : new QWidget;

@@ -7,6 +7,7 @@
 #include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Groups/GroupPage.h"
 #include "Tallik/Utils/NavigatorPage.h"
+#include "Tallik/Widgets/CardScrollKeeper.h"
 
 #include <memory>
 
@@ -48,9 +49,8 @@ private:
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     // The cards' layout state (expanded lists, pager pages), kept across the page's rebuilds.
     std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey> m_cardsLayoutKey;
-    // The card's scroll offset, kept across the page's rebuilds, and the count of cards built.
-    double m_scrollOffset = 0;
-    uint64_t m_cardGeneration = 0;
+    // The card's scroll offset, kept across the page's rebuilds.
+    Widgets::CardScrollKeeper m_scroll;
     // The members row's offset lives under this key, one per page, while the page lives.
     QString m_membersKey;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

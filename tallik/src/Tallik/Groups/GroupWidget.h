@@ -9,6 +9,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -43,7 +44,7 @@ public:
         bool hasChat = false;
         std::optional<Invite> ownRequest;
         int newRequests = 0;
-        int defaultIndex = 0;
+        int64_t defaultIndex = 0; // the whole subscription id: the painter reduces it
     };
 
     GroupWidget(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group, OnTap onTap, Options options,

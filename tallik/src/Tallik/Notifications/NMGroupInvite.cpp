@@ -178,7 +178,7 @@ QWidget* NMGroupInvite::_buildGroupAvatar(const QString& name) const
     TKD::TkdAvatarInfo avatar;
     avatar.url = group.info.avatarUrl;
     avatar.initials = TallikUtils::TextUtils::extractInitials(name);
-    avatar.defaultIndex = int(group.info.userId);
+    avatar.defaultIndex = group.avatarInfo().defaultIndex;
     Widgets::Avatar2Style style;
     style.borderRadius = 8;
     style.icon = Widgets::Avatar2::kUsersIcon;

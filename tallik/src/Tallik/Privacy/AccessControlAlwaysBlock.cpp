@@ -51,7 +51,7 @@ QWidget* contactRow(TKD::UiContext& ctx, const Contact& contact)
     // The initials come from the contact's own name, not the subscription's.
     avatar.initials = TallikUtils::TextUtils::extractInitials(contact.displayName.value_or(QString()));
     avatar.isTallik = true;
-    avatar.defaultIndex = int(uid);
+    avatar.defaultIndex = uid;
     avatar.plus = -1;
     Widgets::Avatar2::Style style;
     style.border = Widgets::AvatarBorderType::dual;

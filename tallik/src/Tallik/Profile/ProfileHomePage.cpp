@@ -193,6 +193,7 @@ QWidget* ProfileHomePage::createWidget(Utils::ViewController&, QWidget* parent)
                                                               position);
     };
     config.infoBuilder = [this](double) { return content(nullptr); };
+    m_scroll.keep(config);
     auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
     card->setObjectName("profile.home");
     return card;

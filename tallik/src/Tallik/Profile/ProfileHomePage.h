@@ -7,6 +7,7 @@
 #include "TKD/TkdSubscription.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Utils/PageWithMenu.h"
+#include "Tallik/Widgets/CardScrollKeeper.h"
 
 #include <functional>
 #include <memory>
@@ -39,6 +40,8 @@ private:
     TKD::UiContext& m_ctx;
     TKD::TkdSubscription m_subscription = TKD::TkdSubscription::dummy();
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listListener;
+    // The card's scroll offset, kept across the page's rebuilds.
+    Widgets::CardScrollKeeper m_scroll;
     TKD::TkdListenerPtr m_walletListener;
     TKD::TkdListenerPtr m_updateListener;
 };

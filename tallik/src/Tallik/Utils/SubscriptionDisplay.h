@@ -14,7 +14,7 @@ public:
         info.url = s.avatar.url;
         info.initials = s.avatar.initials.isEmpty() ? s.fullName.left(1).toUpper() : s.avatar.initials;
         info.isTallik = s.avatar.isService;
-        info.defaultIndex = static_cast<int>(s.avatar.defaultIndex ? s.avatar.defaultIndex : s.subscriptionId);
+        info.defaultIndex = s.avatar.defaultIndex ? s.avatar.defaultIndex : int64_t(s.subscriptionId);
         info.plus = s.avatar.plus;
         return info;
     }
