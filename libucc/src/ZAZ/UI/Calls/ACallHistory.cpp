@@ -48,7 +48,7 @@ void ACallHistory::load(uint32_t count)
         return;
     }
     m_pendingLoad = count;
-    if ((m_flags & (FlagOnline | FlagSync)) == FlagOnline) sendLoad(Load::Page, {}, m_lastLoadedTs, count);
+    if (canSendLoads()) sendLoad(Load::Page, {}, m_lastLoadedTs, count);
 }
 
 void ACallHistory::sendLoad(Load kind, const CallGroupKey& key, uint64_t ts, uint32_t count)
@@ -79,13 +79,13 @@ void ACallHistory::reportOutgoingCall(uint64_t peerId, uint64_t time)
 
 void ACallHistory::sendPendingLoads()
 {
-    if ((m_flags & (FlagOnline | FlagSync)) != FlagOnline) {
+    if (!canSendLoads()) {
         LOG_DBG("ZAZ::UI call history flags is %02X", m_flags);
         return;
     }
     if (m_pendingLoad != 0) sendLoad(Load::Page, {}, m_lastLoadedTs, m_pendingLoad);
     for (auto& g : m_groups)
-        if (g->pendingCount() != 0) sendLoad(Load::Group, g->key(), g->lastTs(), g->pendingCount());
+        if (g->pendingCount() != 0) g->sendLoad(*this);
 }
 
 void ACallHistory::initSyncTime()
@@ -168,16 +168,9 @@ void ACallHistory::applyRecord(const CallPeerInfo& record, bool sync)
         return;
     }
     m_groupsByKey[group->key()] = group.get();
-    startGroupLoad(group.get());
+    group->startLoad(*this);
     if (group->addItem(item.get()) && item->info.direction == 2) reportOutgoingCall(record.peerId, record.time);
     onGroupAdded(group.get(), item.get());
-}
-
-void ACallHistory::startGroupLoad(ACallHistoryGroup* group)
-{
-    group->setPendingCount(ACallHistoryGroup::kFirstPage);
-    if ((m_flags & (FlagOnline | FlagSync)) == FlagOnline)
-        sendLoad(Load::Group, group->key(), 0, ACallHistoryGroup::kFirstPage);
 }
 
 void ACallHistory::applyGroupRecord(ACallHistoryGroup* group, const CallPeerInfo& record)

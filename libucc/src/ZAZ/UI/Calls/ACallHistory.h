@@ -113,10 +113,13 @@ protected:
     uint32_t m_channel = kNoChannel;
 
 private:
+    friend class ACallHistoryGroup;
+
+    // Online with no synchronisation due or running: pages and group pages may go out.
+    bool canSendLoads() const noexcept { return (m_flags & (FlagOnline | FlagSync)) == FlagOnline; }
     void sendPendingLoads();
     void sendLoad(Load kind, const CallGroupKey& key, uint64_t ts, uint32_t count);
     void addItemTo(ACallHistoryGroup* group, ACallHistoryItem* item);
-    void startGroupLoad(ACallHistoryGroup* group);
 
     uint32_t m_clientIndex;
     uint32_t m_pendingLoad = 0;
