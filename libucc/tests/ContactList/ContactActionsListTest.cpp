@@ -4,6 +4,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/KVPacket.h"
+#include "Utils/Format.h"
 #include "ZAZ/UI/Contacts/ContactActions.h"
 
 #include <gtest/gtest.h>
@@ -322,4 +323,17 @@ TEST(ContactActionsList, ValuesAreSetAfterMakingAndKeptOnIncomingRecords)
     EXPECT_EQ(arriving.firstName, "Saved");
     EXPECT_EQ(arriving.id, 99u) << "the held record goes over the incoming one, id included";
     EXPECT_FALSE(save->absorb(fav.get()));
+}
+
+TEST(ContactActionsList, MakingAndDestroyingAreLoggedWithOrWithoutAClient)
+{
+    using namespace ZAZ::UI;
+    Fixture f;
+    LogCapture log;
+    auto* action = new CntDelAction(f.contact, f.list.get(), nullptr, 0);
+    const void* at = action;
+    action->release();
+    EXPECT_TRUE(log.has(Utils::format("ZAZ::UI::CntDelAction[%p]::AContactAction(%p:3)", at,
+                                      static_cast<void*>(f.contact))));
+    EXPECT_TRUE(log.has(0x20000, Utils::format("ZAZ::UI::CntDelAction[%p]::~AContactAction()", at)));
 }
