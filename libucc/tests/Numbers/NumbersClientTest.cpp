@@ -153,3 +153,23 @@ TEST(NumbersOnAClient, ALookedUpNumberStaysOutOfTheLog)
     EXPECT_EQ(log.lines().find("202 555 0177"), std::string::npos) << log.lines();
     w.close(client);
 }
+
+TEST(NumbersOnAClient, ManagerHoldsItsClient)
+{
+    World w;
+    std::unique_ptr<NumbersClient> client = startClient(w);
+    NetClient* nc = client->netClient();
+    using Make = RefObj* (*)(NetClient*);
+    const Make makers[] = {
+        [](NetClient* c) -> RefObj* { return new CountingNumbers(c); },
+    };
+    for (Make make : makers) {
+        w.ui.run([&] {
+            const int32_t before = nc->refCount();
+            RefObj* held = make(nc);
+            EXPECT_EQ(nc->refCount(), before + 1);
+            held->release();
+            EXPECT_EQ(nc->refCount(), before);
+        });
+    }
+}

@@ -13,7 +13,15 @@ namespace ZAZ::UI {
 
 using LogValues::ull;
 
-APhoneNumberManager::~APhoneNumberManager() = default;
+APhoneNumberManager::APhoneNumberManager(NetClient* client, uint32_t channel) : m_client(client), m_channel(channel)
+{
+    if (m_client) m_client->addRef();
+}
+
+APhoneNumberManager::~APhoneNumberManager()
+{
+    if (m_client) m_client->release();
+}
 
 uint64_t APhoneNumberManager::nowMs() const
 {

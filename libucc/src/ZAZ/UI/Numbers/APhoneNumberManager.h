@@ -53,7 +53,8 @@ public:
         int32_t slots = 0;
     };
 
-    explicit APhoneNumberManager(NetClient* client, uint32_t channel = 0) : m_client(client), m_channel(channel) {}
+    // Holds a reference of the client.
+    explicit APhoneNumberManager(NetClient* client, uint32_t channel = 0);
     ~APhoneNumberManager() override;
 
     void tryUpdate(bool force);
