@@ -2,6 +2,7 @@
 // the session on the loop and its failure reaches the client's cache or manager on the UI side.
 #include "ClientSupport/ClientHarness.h"
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/Calls/ACallHistory.h"
 #include "ZAZ/UI/Numbers/ANLCache.h"
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/UI/Numbers/APhoneNumberManager.h"
@@ -154,7 +155,7 @@ TEST(NumbersOnAClient, ALookedUpNumberStaysOutOfTheLog)
     w.close(client);
 }
 
-TEST(NumbersOnAClient, ManagerHoldsItsClient)
+TEST(NumbersOnAClient, ManagerAndHistoryHoldTheirClient)
 {
     World w;
     std::unique_ptr<NumbersClient> client = startClient(w);
@@ -162,6 +163,7 @@ TEST(NumbersOnAClient, ManagerHoldsItsClient)
     using Make = RefObj* (*)(NetClient*);
     const Make makers[] = {
         [](NetClient* c) -> RefObj* { return new CountingNumbers(c); },
+        [](NetClient* c) -> RefObj* { return new ACallHistory(c); },
     };
     for (Make make : makers) {
         w.ui.run([&] {

@@ -28,9 +28,15 @@ It placeOf(It begin, It end, uint64_t ts)
 
 } // namespace
 
-ACallHistory::ACallHistory(NetClient* client, uint32_t clientIndex) : m_client(client), m_clientIndex(clientIndex) {}
+ACallHistory::ACallHistory(NetClient* client, uint32_t clientIndex) : m_client(client), m_clientIndex(clientIndex)
+{
+    if (m_client) m_client->addRef();
+}
 
-ACallHistory::~ACallHistory() = default;
+ACallHistory::~ACallHistory()
+{
+    if (m_client) m_client->release();
+}
 
 void ACallHistory::attachPriorityManager(CntUserPriorityManager* manager)
 {
