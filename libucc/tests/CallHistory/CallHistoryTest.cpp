@@ -339,9 +339,9 @@ TEST(CallHistory, AlertsClearedOnceAndOnlyWhenOnline)
     EXPECT_EQ(h.sent.size(), 3u) << "pending clears are not sent again";
 
     h.events.clear();
-    h.onClearAlertsDone(7, 0, 30);
+    h.onClearAlertsDone({7, false}, 30);
     EXPECT_TRUE(g->hasAlert()) << "the call at 20 still has its alert";
-    h.onClearAlertsDone(7, 0, 20); // by the service's event, say
+    h.onClearAlertsDone({7, false}, 20); // by the service's event, say
     EXPECT_FALSE(g->hasAlert());
     EXPECT_FALSE(h.isHavePendingClearAlert());
     EXPECT_EQ(h.events, (std::vector<std::string>{"changed 7 30", "changed 7 20"}));

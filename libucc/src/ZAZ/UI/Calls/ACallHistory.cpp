@@ -238,12 +238,12 @@ void ACallHistory::clearAlert(ACallHistoryGroup* group)
     }
 }
 
-void ACallHistory::onClearAlertsDone(uint64_t peerUid, uint32_t peerKind, uint64_t time)
+void ACallHistory::onClearAlertsDone(const CallGroupKey& key, uint64_t ts)
 {
-    m_pendingAlerts.erase(time);
-    ACallHistoryGroup* group = findGroup({peerUid, peerKind != 0});
+    m_pendingAlerts.erase(ts);
+    ACallHistoryGroup* group = findGroup(key);
     if (!group) return;
-    if (ACallHistoryItem* item = group->clearAlert(time)) onGroupChanged(group, item, false);
+    if (ACallHistoryItem* item = group->clearAlert(ts)) onGroupChanged(group, item, false);
 }
 
 } // namespace ZAZ::UI
