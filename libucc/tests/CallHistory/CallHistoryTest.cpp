@@ -339,9 +339,9 @@ TEST(CallHistory, AlertsClearedOnceAndOnlyWhenOnline)
     EXPECT_EQ(h.sent.size(), 3u) << "pending clears are not sent again";
 
     h.events.clear();
-    h.onClearAlertsDone(7, 0, 30);
+    h.onClearAlertsDone({7, false}, 30);
     EXPECT_TRUE(g->hasAlert()) << "the call at 20 still has its alert";
-    h.onClearAlertsDone(7, 0, 20); // by the service's event, say
+    h.onClearAlertsDone({7, false}, 20); // by the service's event, say
     EXPECT_FALSE(g->hasAlert());
     EXPECT_FALSE(h.isHavePendingClearAlert());
     EXPECT_EQ(h.events, (std::vector<std::string>{"changed 7 30", "changed 7 20"}));
@@ -382,4 +382,41 @@ TEST(CallHistory, TaskAppliesPagesAndDropsUnknownGroups)
     LogCapture log;
     unknown.apply(h);
     EXPECT_TRUE(log.has("ZAZ::UI recent call group 99 : 0 not found"));
+}
+
+TEST(CallHistory, GroupStartsAndSendsItsOwnLoads)
+{
+    struct Case {
+        bool online;
+        bool syncDue;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {true, false, {"group 7 0 20"}},
+        {false, false, {}},
+        {true, true, {"sync 25769803778 0"}},
+    };
+    for (const Case& c : cases) {
+        RecordingHistory h;
+        if (c.syncDue) {
+            h.setSyncTime(0x600000002ull);
+            h.setOffline();
+        }
+        if (c.online) h.setOnline(1);
+        ACallHistoryGroup g(call(7, 30));
+        g.startLoad(h);
+        EXPECT_EQ(g.pendingCount(), 20u);
+        EXPECT_EQ(h.sent, c.sent) << "online " << c.online << " sync " << c.syncDue;
+    }
+
+    // A later page of the group starts from its oldest loaded call.
+    RecordingHistory h;
+    h.setOnline(1);
+    ACallHistoryGroup g(call(7, 30));
+    g.startLoad(h);
+    g.onLoaded(20, 12);
+    g.startLoad(h);
+    h.sent.clear();
+    g.sendLoad(h);
+    EXPECT_EQ(h.sent, (std::vector<std::string>{"group 7 12 20"}));
 }

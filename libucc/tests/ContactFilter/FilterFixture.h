@@ -10,6 +10,7 @@
 #include "ZAZ/UI/Contacts/AUserInfo.h"
 #include "ZAZ/UI/Contacts/AUsersList.h"
 #include "ZAZ/UI/Contacts/CntUserPriorityManager.h"
+#include "ZAZ/UI/Contacts/ZAZSuggestionsRequest.h"
 
 #include <string>
 #include <vector>
@@ -62,8 +63,9 @@ protected:
     }
     void stopTimer() override { timerActive = false; }
     bool isTimerActive() const override { return timerActive; }
-    void sendRequest(UCP::PKT::ContactCmd* packet) override
+    void sendRequest() override
     {
+        UCP::PKT::ContactCmd* packet = ZAZ::UI::ZAZSuggestionsRequest::makePacket(*this);
         sent.push_back(TestSupport::toHex(TestSupport::Bytes(packet->data(), packet->data() + packet->length())));
         packet->release();
     }

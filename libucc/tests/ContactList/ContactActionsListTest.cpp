@@ -4,6 +4,7 @@
 
 #include "TestSupport/LogCapture.h"
 #include "UCP/PKT/KVPacket.h"
+#include "Utils/Format.h"
 #include "ZAZ/UI/Contacts/ContactActions.h"
 
 #include <gtest/gtest.h>
@@ -286,4 +287,53 @@ TEST(ContactActionsTable, EachRowSendsItsCommandUnderItsName)
         EXPECT_EQ(uint16_t(p->data()[16] | (p->data()[17] << 8)), wire(row.command)) << row.row;
         p->release();
     }
+}
+
+TEST(ContactActionsList, ValuesAreSetAfterMakingAndKeptOnIncomingRecords)
+{
+    using namespace ZAZ::UI;
+    Fixture f;
+    f.contact->abInfo.flags = 0;
+    auto fav = RefObj::Ptr<CntFavoriteAction>::adopt(new CntFavoriteAction(f.contact, f.list.get(), nullptr, 0));
+    EXPECT_FALSE(f.contact->abInfo.isFavorite()) << "made without a value";
+    fav->setFavorite(true);
+    EXPECT_TRUE(f.contact->abInfo.isFavorite());
+    EXPECT_TRUE(f.contact->hasFlag(AContact::Favorite));
+    ContactInfo incoming;
+    incoming.id = 3;
+    fav->applyPending(incoming);
+    EXPECT_TRUE(incoming.isFavorite());
+    auto clear = RefObj::Ptr<CntFavoriteAction>::adopt(new CntFavoriteAction(f.contact, f.list.get(), nullptr, 0));
+    clear->setFavorite(false);
+    EXPECT_TRUE(fav->absorb(clear.get()));
+    EXPECT_FALSE(fav->favorite());
+
+    auto save = RefObj::Ptr<CntSaveAction>::adopt(new CntSaveAction(f.contact, f.list.get(), nullptr, 0));
+    EXPECT_EQ(save->record(), nullptr);
+    auto record = ContactInfo::Ptr::adopt(new ContactInfo());
+    record->id = 99;
+    record->firstName = "Saved";
+    save->setRecord(record.get());
+    EXPECT_EQ(f.contact->abInfo.firstName, "Saved");
+    EXPECT_EQ(f.contact->abInfo.id, 3u) << "the id is not copied";
+    ContactInfo arriving;
+    arriving.id = 3;
+    arriving.firstName = "Server";
+    save->applyPending(arriving);
+    EXPECT_EQ(arriving.firstName, "Saved");
+    EXPECT_EQ(arriving.id, 99u) << "the held record goes over the incoming one, id included";
+    EXPECT_FALSE(save->absorb(fav.get()));
+}
+
+TEST(ContactActionsList, MakingAndDestroyingAreLoggedWithOrWithoutAClient)
+{
+    using namespace ZAZ::UI;
+    Fixture f;
+    LogCapture log;
+    auto* action = new CntDelAction(f.contact, f.list.get(), nullptr, 0);
+    const void* at = action;
+    action->release();
+    EXPECT_TRUE(log.has(Utils::format("ZAZ::UI::CntDelAction[%p]::AContactAction(%p:3)", at,
+                                      static_cast<void*>(f.contact))));
+    EXPECT_TRUE(log.has(0x20000, Utils::format("ZAZ::UI::CntDelAction[%p]::~AContactAction()", at)));
 }

@@ -22,8 +22,8 @@ public:
     Action(const char* n, AContact* c, bool absorbs = false) : AContactAction(n, c, 0), m_absorbs(absorbs) {}
     void start() override { g_log.push_back(std::string("start ") + name); }
     void cancel() override { g_log.push_back(std::string("cancel ") + name); }
-    bool consume(AContactAction* other) override { return m_absorbs && std::string(other->name) == name; }
-    void applyTo(ContactInfo& record) override { record.lastName += name; }
+    bool absorb(AContactAction* other) override { return m_absorbs && std::string(other->name) == name; }
+    void applyPending(ContactInfo& record) override { record.lastName += name; }
 
 private:
     bool m_absorbs;

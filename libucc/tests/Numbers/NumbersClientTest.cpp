@@ -2,6 +2,7 @@
 // the session on the loop and its failure reaches the client's cache or manager on the UI side.
 #include "ClientSupport/ClientHarness.h"
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/Calls/ACallHistory.h"
 #include "ZAZ/UI/Numbers/ANLCache.h"
 #include "UCP/PKT/PNMPacket.h"
 #include "ZAZ/UI/Numbers/APhoneNumberManager.h"
@@ -152,4 +153,25 @@ TEST(NumbersOnAClient, ALookedUpNumberStaysOutOfTheLog)
     EXPECT_EQ(log.lines().find("2025550177"), std::string::npos) << log.lines();
     EXPECT_EQ(log.lines().find("202 555 0177"), std::string::npos) << log.lines();
     w.close(client);
+}
+
+TEST(NumbersOnAClient, ManagerAndHistoryHoldTheirClient)
+{
+    World w;
+    std::unique_ptr<NumbersClient> client = startClient(w);
+    NetClient* nc = client->netClient();
+    using Make = RefObj* (*)(NetClient*);
+    const Make makers[] = {
+        [](NetClient* c) -> RefObj* { return new CountingNumbers(c); },
+        [](NetClient* c) -> RefObj* { return new ACallHistory(c); },
+    };
+    for (Make make : makers) {
+        w.ui.run([&] {
+            const int32_t before = nc->refCount();
+            RefObj* held = make(nc);
+            EXPECT_EQ(nc->refCount(), before + 1);
+            held->release();
+            EXPECT_EQ(nc->refCount(), before);
+        });
+    }
 }

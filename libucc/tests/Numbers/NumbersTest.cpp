@@ -134,7 +134,7 @@ TEST(PhoneNumbers, ReplyReader)
     LogCapture log;
     PNMRequest::Reply reply;
     PNMRequest::readReply(*ok, reply);
-    EXPECT_EQ(reply.slots, -1);
+    EXPECT_EQ(reply.subscription.slots, -1);
     EXPECT_EQ(reply.version, 0x77u);
     ASSERT_EQ(reply.numbers.size(), 2u);
     APhoneNumberManager::NumberInfo first{5, "main", "US", "+1 555", "555", 42, 2, 1, 8};
@@ -233,6 +233,8 @@ TEST(PhoneNumbers, SlotLimit)
         RecordingNumbers m;
         m.onLoaded(1, 1, c.slots, c.numbers);
         EXPECT_EQ(m.isAbleBuyMoreNumbers(), c.able) << c.slots << " " << c.numbers.size();
+        const APhoneNumberManager::SubscriptionInfo& account = m.subscription();
+        EXPECT_EQ(account.slots, c.slots);
     }
 }
 

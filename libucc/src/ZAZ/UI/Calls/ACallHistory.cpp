@@ -28,9 +28,15 @@ It placeOf(It begin, It end, uint64_t ts)
 
 } // namespace
 
-ACallHistory::ACallHistory(NetClient* client, uint32_t clientIndex) : m_client(client), m_clientIndex(clientIndex) {}
+ACallHistory::ACallHistory(NetClient* client, uint32_t clientIndex) : m_client(client), m_clientIndex(clientIndex)
+{
+    if (m_client) m_client->addRef();
+}
 
-ACallHistory::~ACallHistory() = default;
+ACallHistory::~ACallHistory()
+{
+    if (m_client) m_client->release();
+}
 
 void ACallHistory::attachPriorityManager(CntUserPriorityManager* manager)
 {
@@ -48,7 +54,7 @@ void ACallHistory::load(uint32_t count)
         return;
     }
     m_pendingLoad = count;
-    if ((m_flags & (FlagOnline | FlagSync)) == FlagOnline) sendLoad(Load::Page, {}, m_lastLoadedTs, count);
+    if (canSendLoads()) sendLoad(Load::Page, {}, m_lastLoadedTs, count);
 }
 
 void ACallHistory::sendLoad(Load kind, const CallGroupKey& key, uint64_t ts, uint32_t count)
@@ -79,13 +85,13 @@ void ACallHistory::reportOutgoingCall(uint64_t peerId, uint64_t time)
 
 void ACallHistory::sendPendingLoads()
 {
-    if ((m_flags & (FlagOnline | FlagSync)) != FlagOnline) {
+    if (!canSendLoads()) {
         LOG_DBG("ZAZ::UI call history flags is %02X", m_flags);
         return;
     }
     if (m_pendingLoad != 0) sendLoad(Load::Page, {}, m_lastLoadedTs, m_pendingLoad);
     for (auto& g : m_groups)
-        if (g->pendingCount() != 0) sendLoad(Load::Group, g->key(), g->lastTs(), g->pendingCount());
+        if (g->pendingCount() != 0) g->sendLoad(*this);
 }
 
 void ACallHistory::initSyncTime()
@@ -168,16 +174,9 @@ void ACallHistory::applyRecord(const CallPeerInfo& record, bool sync)
         return;
     }
     m_groupsByKey[group->key()] = group.get();
-    startGroupLoad(group.get());
+    group->startLoad(*this);
     if (group->addItem(item.get()) && item->info.direction == 2) reportOutgoingCall(record.peerId, record.time);
     onGroupAdded(group.get(), item.get());
-}
-
-void ACallHistory::startGroupLoad(ACallHistoryGroup* group)
-{
-    group->setPendingCount(ACallHistoryGroup::kFirstPage);
-    if ((m_flags & (FlagOnline | FlagSync)) == FlagOnline)
-        sendLoad(Load::Group, group->key(), 0, ACallHistoryGroup::kFirstPage);
 }
 
 void ACallHistory::applyGroupRecord(ACallHistoryGroup* group, const CallPeerInfo& record)
@@ -239,12 +238,12 @@ void ACallHistory::clearAlert(ACallHistoryGroup* group)
     }
 }
 
-void ACallHistory::onClearAlertsDone(uint64_t peerUid, uint32_t peerKind, uint64_t time)
+void ACallHistory::onClearAlertsDone(const CallGroupKey& key, uint64_t ts)
 {
-    m_pendingAlerts.erase(time);
-    ACallHistoryGroup* group = findGroup({peerUid, peerKind != 0});
+    m_pendingAlerts.erase(ts);
+    ACallHistoryGroup* group = findGroup(key);
     if (!group) return;
-    if (ACallHistoryItem* item = group->clearAlert(time)) onGroupChanged(group, item, false);
+    if (ACallHistoryItem* item = group->clearAlert(ts)) onGroupChanged(group, item, false);
 }
 
 } // namespace ZAZ::UI

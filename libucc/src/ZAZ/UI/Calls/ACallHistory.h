@@ -66,8 +66,8 @@ public:
     virtual void setOffline();
     // The persona's flush time; ignored while a synchronisation is due or running.
     virtual void setSyncTime(uint64_t stamp);
-    // The alert of the call at time with the peer (kind flag) was cleared.
-    virtual void onClearAlertsDone(uint64_t peerUid, uint32_t peerKind, uint64_t time);
+    // The alert of the group's call at ts was cleared.
+    void onClearAlertsDone(const CallGroupKey& key, uint64_t ts);
 
     // --- Replies and pushed calls (UI thread)
     ACallHistoryGroup* findGroup(const CallGroupKey& key) const;
@@ -113,10 +113,13 @@ protected:
     uint32_t m_channel = kNoChannel;
 
 private:
+    friend class ACallHistoryGroup;
+
+    // Online with no synchronisation due or running: pages and group pages may go out.
+    bool canSendLoads() const noexcept { return (m_flags & (FlagOnline | FlagSync)) == FlagOnline; }
     void sendPendingLoads();
     void sendLoad(Load kind, const CallGroupKey& key, uint64_t ts, uint32_t count);
     void addItemTo(ACallHistoryGroup* group, ACallHistoryItem* item);
-    void startGroupLoad(ACallHistoryGroup* group);
 
     uint32_t m_clientIndex;
     uint32_t m_pendingLoad = 0;

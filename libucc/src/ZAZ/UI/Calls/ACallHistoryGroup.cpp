@@ -1,5 +1,7 @@
 #include "ZAZ/UI/Calls/ACallHistoryGroup.h"
 
+#include "ZAZ/UI/Calls/ACallHistory.h"
+
 #include "Log/Log.h"
 
 #include <algorithm>
@@ -35,6 +37,17 @@ bool ACallHistoryGroup::updateInfo(const CallPeerInfo& record)
     info = record;
     info.ts = ts;
     return true;
+}
+
+void ACallHistoryGroup::startLoad(ACallHistory& history)
+{
+    m_pendingCount = kFirstPage;
+    if (history.canSendLoads()) sendLoad(history);
+}
+
+void ACallHistoryGroup::sendLoad(ACallHistory& history)
+{
+    history.sendLoad(ACallHistory::Load::Group, key(), m_lastTs, m_pendingCount);
 }
 
 void ACallHistoryGroup::onLoaded(uint32_t count, uint64_t lastTs)

@@ -8,6 +8,8 @@
 
 namespace ZAZ::UI {
 
+class ACallHistory;
+
 class ACallHistoryGroup : public ACallHistoryObject {
 public:
     using Ptr = RefObj::Ptr<ACallHistoryGroup>;
@@ -23,6 +25,10 @@ public:
     bool addItem(ACallHistoryItem* item);
     // Takes a newer call's record, keeping ts until repositioned; false when the call is not newer.
     bool updateInfo(const CallPeerInfo& record);
+    // A new group asks for its first page: sent now when the history may page, else left pending.
+    void startLoad(ACallHistory& history);
+    // Asks the service for pendingCount calls older than lastTs.
+    void sendLoad(ACallHistory& history);
     // The page of calls with this peer ended.
     void onLoaded(uint32_t count, uint64_t lastTs);
     // Clears the alert of the call at ts; that call, or null.
@@ -32,7 +38,6 @@ public:
     uint64_t ts() const noexcept { return info.ts; }
     uint64_t lastTs() const noexcept { return m_lastTs; }
     uint32_t pendingCount() const noexcept { return m_pendingCount; }
-    void setPendingCount(uint32_t n) noexcept { m_pendingCount = n; }
     bool allLoaded() const noexcept { return m_allLoaded; }
     bool hasAlert() const noexcept { return m_hasAlert; }
 

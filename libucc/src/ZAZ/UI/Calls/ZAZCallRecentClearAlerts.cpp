@@ -20,7 +20,7 @@ void ZAZCallRecentClearAlerts::onSuccess(ZAZ::ProgressStatus*)
     const uint64_t ts = m_ts;
     postToUI([key, ts](BasePersona& persona) {
         if (ACallHistory* history = persona.callHistory())
-            history->onClearAlertsDone(key.peerId, key.peerKind2 ? 1 : 0, ts);
+            history->onClearAlertsDone(key, ts);
     });
 }
 

@@ -100,7 +100,7 @@ bool AContact::setUserInfoFromNet(const AUserInfo& record)
 
 bool AContact::setABInfo(ContactInfo& record)
 {
-    for (AContactAction* a = m_actions; a; a = a->next) a->applyTo(record);
+    for (AContactAction* a = m_actions; a; a = a->next) a->applyPending(record);
     abInfo.assign(record, true);
     updateFlags();
     return updateName();
@@ -228,7 +228,7 @@ void AContact::addAction(AContactAction* action, bool clientReady)
     }
     AContactAction* last = m_actions;
     for (AContactAction* a = m_actions->next; a; a = a->next) {
-        if (a->consume(action)) {
+        if (a->absorb(action)) {
             LOG_DBG("ZAZ::UI::AContact[%p] %llu action %s[%p] consumed by %s[%p]", static_cast<void*>(this),
                     ull(abInfo.id), action->name, static_cast<void*>(action), a->name, static_cast<void*>(a));
             return;

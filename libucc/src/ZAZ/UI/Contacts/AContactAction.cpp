@@ -29,10 +29,8 @@ AContactAction::AContactAction(const char* name, AContact* contact, AContactsLis
 
 AContactAction::~AContactAction()
 {
-    if (m_client) {
-        TK_LOG(kActionLogBit, "ZAZ::UI::%s[%p]::~AContactAction()", name, static_cast<void*>(this));
-        m_client->release();
-    }
+    TK_LOG(kActionLogBit, "ZAZ::UI::%s[%p]::~AContactAction()", name, static_cast<void*>(this));
+    if (m_client) m_client->release();
 }
 
 UCP::PKT::KVPacket* AContactAction::makePacket(uint32_t) const

@@ -33,9 +33,9 @@ public:
     ~AContactAction() override;
 
     // Shown an incoming address-book record; may change it.
-    virtual void applyTo(ContactInfo& /*record*/) {}
+    virtual void applyPending(ContactInfo& /*record*/) {}
     // Whether this queued action absorbs a newly added one.
-    virtual bool consume(AContactAction* /*other*/) { return false; }
+    virtual bool absorb(AContactAction* /*other*/) { return false; }
     // Sends the action's command; it completes through onReply or onRefused.
     virtual void start();
     virtual void cancel();

@@ -27,9 +27,6 @@ namespace ZAZ::UI {
 
 namespace {
 
-constexpr uint16_t kSuggestionsCommand = 2;
-constexpr uint32_t kKeyText = 15;
-constexpr uint32_t kKeyNumber = 71;
 constexpr uint32_t kSuggestMask =
     AContactsFilter::NameSuggestions | AContactsFilter::NumberSuggestions | AContactsFilter::HideSelf;
 
@@ -357,21 +354,6 @@ void AContactsFilter::onSuggestionsTimer()
     if (needSuggestions() && isClientReady()) sendSuggestionsRequest();
 }
 
-UCP::PKT::ContactCmd* AContactsFilter::makeSuggestionsPacket() const
-{
-    const uint64_t id = m_text.size() + m_number.size() + 16;
-    auto* p = new UCP::PKT::ContactCmd(kSuggestionsCommand, id, static_cast<uint32_t>(m_text.size() + 16));
-    uint16_t flags = 0;
-    if (hasFlag(HideGroups)) flags |= 1;
-    if (hasFlag(GroupsOnly)) flags |= 2;
-    p->setU16At(18, flags);
-    if (hasFlag(NameSuggestions) && (m_mode == All || m_mode == ServiceUsers) && m_text.size() >= 3)
-        p->addString(kKeyText, Utils::StrSlice(m_text));
-    if (hasFlag(NumberSuggestions) && hasFlag(LikeNumber) && m_number.size() >= 5)
-        p->addString(kKeyNumber, Utils::StrSlice((hasFlag(NumberBeginsWithPlus) ? "+" : "") + m_number));
-    return p;
-}
-
 void AContactsFilter::sendSuggestionsRequest()
 {
     if (hasFlag(SuggestionsPending)) {
@@ -381,19 +363,13 @@ void AContactsFilter::sendSuggestionsRequest()
     LOG_INF("ZAZ::UI::AContactsFilter[%p] send suggestions request [%s] ...", static_cast<void*>(this),
             Log::textSize(m_text).c_str());
     setFlag(SuggestionsPending, true);
-    sendRequest(makeSuggestionsPacket());
+    sendRequest();
     onSuggestionsUpdated();
 }
 
-void AContactsFilter::sendRequest(UCP::PKT::ContactCmd* packet)
+void AContactsFilter::sendRequest()
 {
-    if (!m_client) {
-        packet->release();
-        return;
-    }
-    if (BasePersona* persona = m_client->findPersona(m_channel, m_personaUid))
-        if (persona->hasChannel()) packet->orChannel(static_cast<uint32_t>(persona->channel()));
-    (new ZAZSuggestionsRequest(this, packet))->send();
+    if (m_client) (new ZAZSuggestionsRequest(this))->send();
 }
 
 void AContactsFilter::onSuggestionsResponse(const std::string& text, const Records& records)

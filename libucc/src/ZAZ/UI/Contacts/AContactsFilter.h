@@ -107,8 +107,6 @@ public:
     void onSuggestionsTimer();
     void onSuggestionsResponse(const std::string& text, const Records& records);
     void onSuggestionsFailed(uint32_t code, const std::string& text);
-    // The suggestions request packet for the current state.
-    UCP::PKT::ContactCmd* makeSuggestionsPacket() const;
 
     // Notifications, empty in the base.
     virtual void onContactAdded(AContact* /*contact*/) {}
@@ -142,8 +140,8 @@ protected:
     virtual void startTimer(uint32_t ms);
     virtual void stopTimer();
     virtual bool isTimerActive() const;
-    // Sends the packet (taken) as a suggestions request of this filter.
-    virtual void sendRequest(UCP::PKT::ContactCmd* packet);
+    // Sends a suggestions request for the current text and number.
+    virtual void sendRequest();
 
 private:
     void setFlag(uint32_t f, bool on) noexcept { m_flags = on ? (m_flags | f) : (m_flags & ~f); }

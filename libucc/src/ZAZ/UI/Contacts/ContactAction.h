@@ -25,8 +25,8 @@ public:
         : AContactAction(kName, contact, list, client, channel), Row(contact, std::forward<Args>(args)...)
     {}
 
-    void applyTo(ContactInfo& record) override { Row::show(record); }
-    bool consume(AContactAction* other) override
+    void applyPending(ContactInfo& record) override { Row::show(record); }
+    bool absorb(AContactAction* other) override
     {
         if constexpr (Row::kAbsorbs == ContactRow::Absorbs::Every) {
             return true;

@@ -7,6 +7,7 @@
 #include "ZAZ/UI/Contacts/AContact.h"
 #include "ZAZ/UI/Contacts/AContactAction.h"
 #include "ZAZ/UI/Contacts/AContactsList.h"
+#include "ZAZ/UI/Contacts/ContactActions.h"
 
 namespace ZAZ::UI {
 
@@ -43,11 +44,29 @@ void ContactRow::done(AContactAction& action)
     action.AContactAction::onDone();
 }
 
-FavoriteRow::FavoriteRow(AContact* contact, bool favorite) : m_favorite(favorite)
+namespace {
+
+// Shows the favourite value on the contact: its address-book record's bit and its flags.
+void showFavorite(const FavoriteRow& row, AContact* contact)
 {
     if (!contact) return;
-    show(contact->abInfo);
+    row.show(contact->abInfo);
     contact->updateFlags();
+}
+
+} // namespace
+
+FavoriteRow::FavoriteRow(AContact*) {}
+
+FavoriteRow::FavoriteRow(AContact* contact, bool favorite) : m_favorite(favorite)
+{
+    showFavorite(*this, contact);
+}
+
+void FavoriteRow::setFavorite(bool favorite)
+{
+    m_favorite = favorite;
+    showFavorite(*this, static_cast<CntFavoriteAction*>(this)->contact());
 }
 
 void FavoriteRow::refused(AContactAction& action)
@@ -133,8 +152,17 @@ void DeleteRow::refused(AContactAction& action)
     action.AContactAction::onDone();
 }
 
+SaveRow::SaveRow(AContact*) {}
+
 SaveRow::SaveRow(AContact* contact, ContactInfo* record) : m_record(record)
 {
+    if (contact && record) contact->abInfo.assign(*record, false);
+}
+
+void SaveRow::setRecord(ContactInfo* record)
+{
+    m_record = ContactInfo::Ptr(record);
+    AContact* contact = static_cast<CntSaveAction*>(this)->contact();
     if (contact && record) contact->abInfo.assign(*record, false);
 }
 

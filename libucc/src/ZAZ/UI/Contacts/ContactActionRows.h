@@ -45,7 +45,10 @@ struct FavoriteRow : ContactRow {
     static constexpr ContactCommand kClear = ContactCommand::ClearFavorite;
     static constexpr Absorbs kAbsorbs = Absorbs::Same;
 
+    explicit FavoriteRow(AContact* contact);
     FavoriteRow(AContact* contact, bool favorite);
+    // Stores the value and shows it on the contact at once (its record's bit and its flags).
+    void setFavorite(bool favorite);
     bool favorite() const noexcept { return m_favorite; }
     ContactCommand command() const noexcept { return m_favorite ? kSet : kClear; }
     void show(ContactInfo& record) const;
@@ -53,7 +56,7 @@ struct FavoriteRow : ContactRow {
     void refused(AContactAction& action);
 
 private:
-    bool m_favorite;
+    bool m_favorite = false;
 };
 
 // Adds a user (by user id) or a new entry (from the contact's record) to the address book (command
@@ -104,8 +107,10 @@ struct SaveRow : ContactRow {
     static constexpr Absorbs kAbsorbs = Absorbs::Same;
     static constexpr uint32_t kRoom = 512;
 
-    // Holds the record and copies it into the contact's address-book record (without its id).
+    explicit SaveRow(AContact* contact);
     SaveRow(AContact* contact, ContactInfo* record);
+    // Holds the record and copies it into the contact's address-book record (without its id).
+    void setRecord(ContactInfo* record);
     const ContactInfo* record() const noexcept { return m_record.get(); }
     void show(ContactInfo& record) const;
     void absorb(const SaveRow& other) { m_record = other.m_record; }

@@ -1,7 +1,9 @@
 #include "ZAZ/UI/Contacts/ZAZSuggestionsRequest.h"
 
 #include "Log/Log.h"
+#include "UCP/PKT/ContactCmd.h"
 #include "UCP/PKT/Error.h"
+#include "ZAZ/UI/Session/BasePersona.h"
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Contacts/ZazSuggestionsResponseInfo.h"
 
@@ -10,8 +12,37 @@
 
 namespace ZAZ::UI {
 
-ZAZSuggestionsRequest::ZAZSuggestionsRequest(AContactsFilter* filter, UCP::PKT::BasePacket* packet)
-    : ZAZRequest("Suggestions", filter->client(), packet), m_filter(filter), m_text(filter->text())
+namespace {
+
+constexpr uint16_t kCommand = 2;
+constexpr uint32_t kKeyText = 15;
+constexpr uint32_t kKeyNumber = 71;
+
+} // namespace
+
+UCP::PKT::ContactCmd* ZAZSuggestionsRequest::makePacket(const AContactsFilter& f)
+{
+    using F = AContactsFilter;
+    const std::string& text = f.text();
+    const std::string& number = f.number();
+    const uint64_t id = text.size() + number.size() + 16;
+    auto* p = new UCP::PKT::ContactCmd(kCommand, id, static_cast<uint32_t>(text.size() + 16));
+    uint16_t flags = 0;
+    if (f.hasFlag(F::HideGroups)) flags |= 1;
+    if (f.hasFlag(F::GroupsOnly)) flags |= 2;
+    p->setU16At(18, flags);
+    if (f.hasFlag(F::NameSuggestions) && (f.mode() == F::All || f.mode() == F::ServiceUsers) && text.size() >= 3)
+        p->addString(kKeyText, Utils::StrSlice(text));
+    if (f.hasFlag(F::NumberSuggestions) && f.hasFlag(F::LikeNumber) && number.size() >= 5)
+        p->addString(kKeyNumber, Utils::StrSlice((f.hasFlag(F::NumberBeginsWithPlus) ? "+" : "") + number));
+    if (NetClient* client = f.client())
+        if (BasePersona* persona = client->findPersona(f.channel(), f.personaUid()))
+            if (persona->hasChannel()) p->orChannel(static_cast<uint32_t>(persona->channel()));
+    return p;
+}
+
+ZAZSuggestionsRequest::ZAZSuggestionsRequest(AContactsFilter* filter)
+    : ZAZRequest("Suggestions", filter->client(), makePacket(*filter)), m_filter(filter), m_text(filter->text())
 {}
 
 ZAZSuggestionsRequest::~ZAZSuggestionsRequest()

@@ -13,8 +13,10 @@ namespace ZAZ::UI {
 
 class ZAZSuggestionsRequest : public ZAZRequest {
 public:
-    // Takes the packet.
-    ZAZSuggestionsRequest(AContactsFilter* filter, UCP::PKT::BasePacket* packet);
+    // Asks for the filter's current text and number.
+    explicit ZAZSuggestionsRequest(AContactsFilter* filter);
+    // The request's contact command (2) for the filter's state, with the persona's protocol channel.
+    static UCP::PKT::ContactCmd* makePacket(const AContactsFilter& filter);
     ~ZAZSuggestionsRequest() override;
 
     void onOkPacket(UCP::PKT::KVPacket* packet) override;

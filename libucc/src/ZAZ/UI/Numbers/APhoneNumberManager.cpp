@@ -13,7 +13,15 @@ namespace ZAZ::UI {
 
 using LogValues::ull;
 
-APhoneNumberManager::~APhoneNumberManager() = default;
+APhoneNumberManager::APhoneNumberManager(NetClient* client, uint32_t channel) : m_client(client), m_channel(channel)
+{
+    if (m_client) m_client->addRef();
+}
+
+APhoneNumberManager::~APhoneNumberManager()
+{
+    if (m_client) m_client->release();
+}
 
 uint64_t APhoneNumberManager::nowMs() const
 {
@@ -74,11 +82,12 @@ void APhoneNumberManager::saveNumberInfo(uint64_t id, uint64_t ownerId, const st
 
 bool APhoneNumberManager::isAbleBuyMoreNumbers() const
 {
-    if (m_slots < 0) return true;
+    const int32_t slots = m_subscription.slots;
+    if (slots < 0) return true;
     int32_t used = 0;
     for (const NumberInfo& n : m_numbers)
         used += n.type == NumberInfo::OfService && n.state == NumberInfo::Active ? 1 : 0;
-    return used < m_slots;
+    return used < slots;
 }
 
 void APhoneNumberManager::resetError()
@@ -109,7 +118,7 @@ void APhoneNumberManager::sendPacket(uint32_t code, UCP::PKT::PNMPacket* packet)
 void APhoneNumberManager::onLoaded(uint32_t code, uint64_t version, int32_t slots, std::vector<NumberInfo> numbers)
 {
     m_version = version;
-    m_slots = slots;
+    m_subscription.slots = slots;
     m_numbers = std::move(numbers);
     m_flags |= FlagLoaded;
     m_loadTime = static_cast<uint32_t>(nowMs() / 1000);

@@ -47,7 +47,14 @@ public:
         bool operator==(const NumberInfo&) const = default;
     };
 
-    explicit APhoneNumberManager(NetClient* client, uint32_t channel = 0) : m_client(client), m_channel(channel) {}
+    // What the account allows (key 158): how many numbers of the service (type 2) in use (state 1)
+    // it may hold; negative for no limit.
+    struct SubscriptionInfo {
+        int32_t slots = 0;
+    };
+
+    // Holds a reference of the client.
+    explicit APhoneNumberManager(NetClient* client, uint32_t channel = 0);
     ~APhoneNumberManager() override;
 
     void tryUpdate(bool force);
@@ -73,7 +80,8 @@ public:
     bool isLoaded() const noexcept { return (m_flags & FlagLoaded) != 0; }
     bool needsUpdate() const noexcept { return (m_flags & FlagUpdate) != 0; }
     uint64_t version() const noexcept { return m_version; }
-    int32_t slots() const noexcept { return m_slots; }
+    int32_t slots() const noexcept { return m_subscription.slots; }
+    const SubscriptionInfo& subscription() const noexcept { return m_subscription; }
     const std::vector<NumberInfo>& numbers() const noexcept { return m_numbers; }
     uint32_t pendingRequest() const noexcept { return m_pending; }
     uint32_t failedRequest() const noexcept { return m_failed; }
@@ -104,7 +112,7 @@ private:
     uint32_t m_pending = 0;
     uint32_t m_failed = 0;
     RefObj::Ptr<ZAZ::Error2> m_error;
-    int32_t m_slots = 0;
+    SubscriptionInfo m_subscription;
     std::vector<NumberInfo> m_numbers;
     uint32_t m_loadTime = 0;
 };

@@ -82,7 +82,7 @@ void PNMRequest::readReply(const UCP::PKT::KVPacket& packet, Reply& reply)
 {
     for (UCP::PKT::KVCursor c(packet); c.hasEntry(); c.nextSibling()) {
         switch (c.id()) {
-        case KeySlots: reply.slots = c.getS32(); break;
+        case KeySlots: reply.subscription.slots = c.getS32(); break;
         case KeyVersion: reply.version = c.getU64(); break;
         case KeyNumber:
             KVGroupReader::needGroup(c);
@@ -108,7 +108,7 @@ void PNMRequest::onOkPacket(UCP::PKT::KVPacket* packet)
     const uint32_t code = m_code;
     postToUI([code, reply = std::move(reply)](NetClient& nc, uint32_t number) mutable {
         if (APhoneNumberManager* m = nc.phoneNumberManager(number))
-            m->onLoaded(code, reply.version, reply.slots, std::move(reply.numbers));
+            m->onLoaded(code, reply.version, reply.subscription.slots, std::move(reply.numbers));
     });
 }
 

@@ -19,7 +19,7 @@ namespace ZAZ::UI {
 class PNMRequest : public ZAZClientRequest {
 public:
     struct Reply {
-        int32_t slots = 0;
+        APhoneNumberManager::SubscriptionInfo subscription;
         uint64_t version = 0;
         std::vector<APhoneNumberManager::NumberInfo> numbers;
     };

@@ -104,7 +104,7 @@ ResolvTask* EventTask::make(const UCP::PKT::KVPacket& packet)
         });
     case 105:
         return new PersonaFTask("CHIAlertClearEvent", true, [v](BasePersona& p) {
-            if (ACallHistory* h = p.callHistory()) h->onClearAlertsDone(v.peer, v.kindFlag ? 1 : 0, v.timeStamp);
+            if (ACallHistory* h = p.callHistory()) h->onClearAlertsDone({v.peer, v.kindFlag}, v.timeStamp);
         });
     case 106:
         return new MainClientFTask([v](NetClient& nc) {
