@@ -179,13 +179,9 @@ void ServerRequest::onInvalidToken(const std::shared_ptr<Execution>& e, int /*n*
     }
     // A second invalid token after a refresh, or no one to ask for one, reaches the caller.
     if (e->refreshed) return e->out->fail(ServerApiInvalidTokenException());
-    Completion<AccessToken>::Ptr waiter = st.waiter;
-    if (!waiter) {
-        auto& handler = RestApi::get(m_ctx).handler;
-        if (!handler.refreshRequestHandler) return e->out->fail(ServerApiInvalidTokenException());
-        waiter = st.waiter = Completion<AccessToken>::make();
-        handler.refreshRequestHandler();
-    }
+    if (!st.waiter && !RestApi::get(m_ctx).handler.refreshRequestHandler)
+        return e->out->fail(ServerApiInvalidTokenException());
+    Completion<AccessToken>::Ptr waiter = _requestAccessTokenRefresh(m_ctx);
     e->refreshed = true;
     auto self = shared_from_this();
     waiter->then([self, e](const AccessToken* token, std::exception_ptr error) {
@@ -193,6 +189,16 @@ void ServerRequest::onInvalidToken(const std::shared_ptr<Execution>& e, int /*n*
         e->params._setAccessToken(*token);
         self->run(e);
     });
+}
+
+Completion<AccessToken>::Ptr ServerRequest::_requestAccessTokenRefresh(TKD::UiContext& ctx)
+{
+    auto& st = state(ctx);
+    if (st.waiter) return st.waiter;
+    // The waiter is in place before the handler runs, so a handler that answers at once finds it.
+    Completion<AccessToken>::Ptr waiter = st.waiter = Completion<AccessToken>::make();
+    if (auto& ask = RestApi::get(ctx).handler.refreshRequestHandler) ask();
+    return waiter;
 }
 
 bool ServerRequest::onAccessTokenRefreshStarted(TKD::UiContext& ctx)

@@ -50,6 +50,9 @@ public:
         }
     }
 
+    // The refresh waiter: the one under way, else a new one after asking the main window's handler
+    // (when set) for a refresh. At most one refresh is asked for at a time.
+    static Completion<AccessToken>::Ptr _requestAccessTokenRefresh(TKD::UiContext& ctx);
     // A refresh started elsewhere (request 8): false when one is already awaited.
     static bool onAccessTokenRefreshStarted(TKD::UiContext& ctx);
     // The refresh ended with token (request 10): the waiting executions go on with it.

@@ -189,6 +189,45 @@ TEST_F(ServerRequestTest, InvalidTokenForAnAlreadyRenewedTokenResendsWithTheStor
     EXPECT_FALSE(ServerRequest::refreshPending(ctx()));
 }
 
+// The refresh waiter: one ask of the main window's handler however often it is asked for, none
+// while a refresh started elsewhere is under way; the waiter carries the token to its waiters.
+TEST_F(ServerRequestTest, RequestAccessTokenRefreshAsksOnceAndJoinsTheRefreshUnderWay)
+{
+    installHandler();
+    const Completion<AccessToken>::Ptr first = ServerRequest::_requestAccessTokenRefresh(ctx());
+    const Completion<AccessToken>::Ptr second = ServerRequest::_requestAccessTokenRefresh(ctx());
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(refreshAsks, 1);
+    EXPECT_FALSE(ServerRequest::onAccessTokenRefreshStarted(ctx()));
+    std::optional<QString> got;
+    first->then([&got](const AccessToken* t, std::exception_ptr) {
+        if (t) got = t->token;
+    });
+    ServerRequest::onAccessTokenUpdated(ctx(), {"new"});
+    EXPECT_EQ(got, QString("new"));
+    EXPECT_FALSE(ServerRequest::refreshPending(ctx()));
+
+    EXPECT_TRUE(ServerRequest::onAccessTokenRefreshStarted(ctx()));
+    (void)ServerRequest::_requestAccessTokenRefresh(ctx());
+    EXPECT_EQ(refreshAsks, 1);
+}
+
+// A handler that has the new token at once still reaches the waiter it was asked for.
+TEST_F(ServerRequestTest, RequestAccessTokenRefreshWaiterIsInPlaceBeforeTheHandlerAnswers)
+{
+    RestApi::get(ctx()).handler.refreshRequestHandler = [this] {
+        ++refreshAsks;
+        ServerRequest::onAccessTokenUpdated(ctx(), {"now"});
+    };
+    std::optional<QString> got;
+    ServerRequest::_requestAccessTokenRefresh(ctx())->then([&got](const AccessToken* t, std::exception_ptr) {
+        if (t) got = t->token;
+    });
+    EXPECT_EQ(refreshAsks, 1);
+    EXPECT_EQ(got, QString("now"));
+    EXPECT_FALSE(ServerRequest::refreshPending(ctx()));
+}
+
 TEST_F(ServerRequestTest, RequestDuringRefreshWaitsUntilTokenUpdated)
 {
     EXPECT_TRUE(ServerRequest::onAccessTokenRefreshStarted(ctx()));

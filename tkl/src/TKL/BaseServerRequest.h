@@ -17,17 +17,20 @@ public:
     virtual ~BaseServerRequest() = default;
     const std::optional<TSRError>& error() const { return m_error; }
 
-protected:
-    void storeCallbacks(OnSuccess s, OnError e)
+    // Keeps the two reports; a request class begins its exchange after this.
+    virtual void start(OnSuccess onSuccess = nullptr, OnError onError = nullptr)
     {
-        m_onSuccess = std::move(s);
-        m_onError = std::move(e);
+        m_onSuccess = std::move(onSuccess);
+        m_onError = std::move(onError);
     }
-    void forgetCallbacks()
+    // Forgets the two reports.
+    virtual void dispose()
     {
         m_onSuccess = nullptr;
         m_onError = nullptr;
     }
+
+protected:
 
     std::optional<TSRError> m_error;
     OnSuccess m_onSuccess;

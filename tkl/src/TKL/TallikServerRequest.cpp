@@ -30,7 +30,7 @@ void TallikServerRequest::setHeader(const QString& name, const QString& value)
 
 void TallikServerRequest::start(OnSuccess onSuccess, OnError onError)
 {
-    storeCallbacks(std::move(onSuccess), std::move(onError));
+    BaseServerRequest::start(std::move(onSuccess), std::move(onError));
     beginExchange();
 }
 
@@ -67,7 +67,7 @@ void TallikServerRequest::restart()
 
 void TallikServerRequest::dispose()
 {
-    forgetCallbacks();
+    BaseServerRequest::dispose();
     TKLLogger::infoLog(m_ctx, "[TSR] " + className() + ": DISPOSED");
 }
 

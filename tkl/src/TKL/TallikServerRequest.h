@@ -33,13 +33,13 @@ public:
     // The request's own class name, as log lines show it.
     virtual QString className() const { return "TallikServerRequest"; }
 
-    virtual void start(OnSuccess onSuccess = nullptr, OnError onError = nullptr);
+    void start(OnSuccess onSuccess = nullptr, OnError onError = nullptr) override;
     // Starts a request that nothing else keeps: it lives until it has answered, and once the
     // callback has returned it is disposed of and released.
     static void startOnce(std::shared_ptr<TallikServerRequest> request, OnSuccess onSuccess, OnError onError);
     virtual void restart();
     // Reports to nobody from now on; an exchange under way still updates the state.
-    virtual void dispose();
+    void dispose() override;
 
     // Nothing for a success (after keeping the parsed answer in result), else the failure.
     virtual std::optional<TSRError> parseResponse(const QString& text, const QByteArray& bytes);

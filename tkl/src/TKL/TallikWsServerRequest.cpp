@@ -60,7 +60,7 @@ void TallikWsServerRequest::start(OnSuccess onSuccess, OnError onError)
     waiter->then([this, self, generation, onSuccess, onError](const std::monostate* ok, std::exception_ptr) {
         if (generation != m_generation) return; // disposed or started anew while waiting
         if (!ok) {
-            storeCallbacks(onSuccess, onError);
+            BaseServerRequest::start(onSuccess, onError);
             m_error = revokedAtStart();
             return report(revokedAtStart());
         }

@@ -237,6 +237,27 @@ TEST_F(TklTest, DisposedRequestUpdatesStateButReportsNothing)
     EXPECT_EQ(http().sent.size(), 1u);
 }
 
+// The family's base: start keeps the reports and a request class begins its exchange with it,
+// dispose forgets them; through the base a request still runs and logs as its own class.
+TEST_F(TklTest, BaseStartAndDisposeReachTheRequestClass)
+{
+    Reports out;
+    auto r = ws();
+    BaseServerRequest& base = *r;
+    base.start([&out](TallikServerRequest&) { ++out.successes; }, nullptr);
+    ASSERT_EQ(http().sent.size(), 1u);
+    EXPECT_TRUE(r->isRunning());
+    http().sent[0]->answer(200, R"({"retcode":0})");
+    EXPECT_EQ(out.successes, 1);
+
+    r->restart();
+    base.dispose();
+    http().sent[1]->answer(200, R"({"retcode":0})");
+    EXPECT_EQ(out.successes, 1);
+    EXPECT_FALSE(r->isRunning());
+    EXPECT_NE(allLogs().find("[TSR] TallikWsServerRequest: DISPOSED"), std::string::npos);
+}
+
 TEST_F(TklTest, FailureBodyWithoutErrorIsLoggedThenReported)
 {
     Reports out;
