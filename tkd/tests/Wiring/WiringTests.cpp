@@ -296,6 +296,18 @@ TEST_F(Wiring, SelectingAChatOfAnotherPersonaSelectsThatPersonaWithItsContactsFi
     EXPECT_EQ(ZazState::of(*ctx).selectedPersona()->uid(), 200u);
 }
 
+TEST_F(Wiring, SelectingAChatOfAPersonaTheClientDoesNotKnowFailsThePersonaSelectionAndSelectsTheChat)
+{
+    TkdUserSession& session = startSession();
+    account.clientLink.callbacks.onClientReady(0);
+    ASSERT_EQ(session.persona()->uid(), 100u);
+    int chat = 0;
+    TkdUserSession::selectChat(*ctx, chatOf(chat, 999));
+    EXPECT_EQ(fake().logTexts("panic").back(), "Failed select unknown person 0");
+    EXPECT_EQ(session.persona()->uid(), 100u);
+    EXPECT_EQ(static_cast<const void*>(ZazState::of(*ctx).selectedChat()->handle()), static_cast<const void*>(&chat));
+}
+
 TEST_F(Wiring, WindowChannelMakesTheConfigurationOverItsQueueAndDestroysItAfterTheWindow)
 {
     int window = 0, queue = 0;
