@@ -308,6 +308,16 @@ TEST_F(Wiring, SelectingAChatOfAPersonaTheClientDoesNotKnowFailsThePersonaSelect
     EXPECT_EQ(static_cast<const void*>(ZazState::of(*ctx).selectedChat()->handle()), static_cast<const void*>(&chat));
 }
 
+TEST_F(Wiring, AMeetingStartsNoCallAndReadsNoCallTargetWithoutAUserSession)
+{
+    TKDFake::Meetings::MeetingWorld world;
+    TKDFake::Meetings::FakeMeeting& m = world.add({.id = 9, .hostId = 5, .accessCode = "42", .callDID = "ac:42"});
+    auto meeting = std::make_shared<TKD::Zaz::ZazMeeting>(*ctx, TKDFake::Handle{&m}, 200);
+    meeting->startCall();
+    EXPECT_EQ(fake().count("tkd_zaz_mo_callDID"), 0u);
+    EXPECT_EQ(fake().count("tkd_zaz_mo_bridgeId"), 0u);
+}
+
 TEST_F(Wiring, WindowChannelMakesTheConfigurationOverItsQueueAndDestroysItAfterTheWindow)
 {
     int window = 0, queue = 0;
