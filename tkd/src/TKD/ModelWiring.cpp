@@ -209,6 +209,7 @@ void wireMeetings(UiContext& ctx)
         if (markHost) call->markAsHostCall();
         return true;
     };
+    h.hasUserSession = [&ctx] { return TkdUserSession::current(ctx) != nullptr; };
     h.joinCallOnBridge = [&ctx](uint64_t bridgeId) {
         const std::shared_ptr<TkdCSListImpl> list = sessionCalls(ctx);
         const TkdCallSessionImplPtr call = list ? list->findCallForBridge(bridgeId) : nullptr;

@@ -267,10 +267,10 @@ void TkdUserSession::refreshPersonaNumbers()
 void TkdUserSession::selectChat(UiContext& ctx, const std::shared_ptr<Zaz::ZazChat>& chat)
 {
     TkdUserSession* session = current(ctx);
-    const std::shared_ptr<Zaz::ZazClient>& client = ZazState::of(ctx).client();
-    if (session && chat && chat->handle() && client) {
-        PersonaPtr owner = client->findPersona(ctx.zaz.chat_myUID(chat->handle()));
-        if (owner && owner != session->m_persona)
+    if (session && chat) {
+        // An owner the client does not know is an empty persona: selecting it fails with a panic line.
+        const PersonaPtr owner = chat->owner();
+        if (owner->uid() != session->m_persona->uid())
             session->selectPersonaWithNumber(owner->uid(), owner->contact()->number(0));
     }
     ZazState::of(ctx).selectChat(chat);

@@ -297,6 +297,7 @@ TEST_F(MeetingsManagerTest, StartCallJoinsThePresentCallElseDialsTheMeeting)
     std::vector<TKD::Zaz::ZazMeetingOutCall> dialled;
     bool joined = false;
     auto& hooks = ctx->single<TKD::Zaz::ZazMeetingsHooks>();
+    hooks.hasUserSession = [] { return true; };
     hooks.startOutCall = [&](const TKD::Zaz::ZazMeetingOutCall& c) { dialled.push_back(c); };
     hooks.joinCallOnBridge = [&](uint64_t b) { return joined = (b == 0xAB); };
     FakeMeeting& m = world->add({.id = 31, .hostId = 500, .accessCode = "998877", .callDID = "ac:998877"});

@@ -296,6 +296,28 @@ TEST_F(Wiring, SelectingAChatOfAnotherPersonaSelectsThatPersonaWithItsContactsFi
     EXPECT_EQ(ZazState::of(*ctx).selectedPersona()->uid(), 200u);
 }
 
+TEST_F(Wiring, SelectingAChatOfAPersonaTheClientDoesNotKnowFailsThePersonaSelectionAndSelectsTheChat)
+{
+    TkdUserSession& session = startSession();
+    account.clientLink.callbacks.onClientReady(0);
+    ASSERT_EQ(session.persona()->uid(), 100u);
+    int chat = 0;
+    TkdUserSession::selectChat(*ctx, chatOf(chat, 999));
+    EXPECT_EQ(fake().logTexts("panic").back(), "Failed select unknown person 0");
+    EXPECT_EQ(session.persona()->uid(), 100u);
+    EXPECT_EQ(static_cast<const void*>(ZazState::of(*ctx).selectedChat()->handle()), static_cast<const void*>(&chat));
+}
+
+TEST_F(Wiring, AMeetingStartsNoCallAndReadsNoCallTargetWithoutAUserSession)
+{
+    TKDFake::Meetings::MeetingWorld world;
+    TKDFake::Meetings::FakeMeeting& m = world.add({.id = 9, .hostId = 5, .accessCode = "42", .callDID = "ac:42"});
+    auto meeting = std::make_shared<TKD::Zaz::ZazMeeting>(*ctx, TKDFake::Handle{&m}, 200);
+    meeting->startCall();
+    EXPECT_EQ(fake().count("tkd_zaz_mo_callDID"), 0u);
+    EXPECT_EQ(fake().count("tkd_zaz_mo_bridgeId"), 0u);
+}
+
 TEST_F(Wiring, WindowChannelMakesTheConfigurationOverItsQueueAndDestroysItAfterTheWindow)
 {
     int window = 0, queue = 0;

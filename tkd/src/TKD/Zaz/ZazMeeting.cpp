@@ -203,7 +203,7 @@ void ZazMeeting::resetError()
 void ZazMeeting::startCall()
 {
     ZazMeetingsHooks& hooks = m_ctx.single<ZazMeetingsHooks>();
-    if (!m_handle || !hooks.startOutCall) return;
+    if (!m_handle || !hooks.startOutCall || !hooks.hasUserSession || !hooks.hasUserSession()) return;
     const uint64_t b = bridgeId();
     if (b != 0 && hooks.joinCallOnBridge && hooks.joinCallOnBridge(b)) return;
     ZazMeetingOutCall call;

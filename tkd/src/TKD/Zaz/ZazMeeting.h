@@ -92,6 +92,7 @@ public:
     void removeAttendee(uint64_t userId);
     void cancel();
     void resetError();
+    // Joins the call on the meeting's bridge, else dials the meeting; nothing without a user session.
     void startCall();
 
     // A call on this meeting's bridge came or went (ZazActiveMeetings); a change of the call-present

@@ -37,6 +37,8 @@ struct ZazMeetingsHooks {
     // The session's call list: whether it holds a call on bridge; markHost marks that call as
     // the host's call of a meeting.
     std::function<bool(uint64_t bridgeId, bool markHost)> callOnBridge;
+    // Whether the window has a user session: a meeting starts no call without one.
+    std::function<bool()> hasUserSession;
     // Accepts and brings forward the call on bridge; false when there is none.
     std::function<bool(uint64_t bridgeId)> joinCallOnBridge;
     std::function<void(const ZazMeetingOutCall&)> startOutCall;
