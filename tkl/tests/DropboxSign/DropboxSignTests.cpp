@@ -161,6 +161,18 @@ TEST_F(DropboxSignTest, MalformedAccountOrTokenGivesNoRecordButSucceeds)
     EXPECT_FALSE(util.signLoggedIn());
 }
 
+TEST_F(DropboxSignTest, AbsentQuotasReadAsNull)
+{
+    auto& util = DropBoxUtil::of(ctx());
+    util.loadDropBoxSignAccount(token, base, false);
+    last().answer(200, R"({"retcode":0,"account":{"account_id":"a","email_address":"me@x.test","quotas":{
+        "documents_left":2}}})");
+    last().answer(200, R"({"retcode":0,"access_token":"s1","expires_at":1})");
+    ASSERT_TRUE(util.dbsAccount.has_value());
+    EXPECT_EQ(util.dbsAccount->emailAddress, "me@x.test");
+    EXPECT_TRUE(util.signLoggedIn());
+}
+
 TEST(DBSDocumentFile, TitlesBecomeSafeBaseNames)
 {
     struct Case {
