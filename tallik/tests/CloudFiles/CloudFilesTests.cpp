@@ -4,7 +4,7 @@
 #include "Tallik/Chat/Messages/SignAddress.h"
 #include "Tallik/ESign/SignRequestDefaults.h"
 #include "Tallik/ESign/SignersSelection.h"
-#include "TKL/DropboxSign/MADropBoxSignRequest.h"
+#include "Tallik/ESign/MADropBoxSignRequest.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,7 +176,7 @@ TEST(CloudFiles, SignersKeepThePickingOrderAndTemplatesNeedEveryRole)
 TEST(CloudFiles, AMessagesSignRequestsShareThePaymentOfTheFirstAndTheFirstSigners)
 {
     using TKL::DropboxSign::DropBoxSignPayment;
-    using TKL::DropboxSign::MADropBoxSignRequest;
+    using Tallik::ESign::MADropBoxSignRequest;
     EXPECT_TRUE(SignRequestDefaults::of({}).asksPayment());
     EXPECT_TRUE(SignRequestDefaults::of({}).asksSigners());
 

@@ -4,7 +4,6 @@
 #include "TKD/TkdWallet.h"
 #include "TKD/Zaz/ZazSendAttachmentInfo.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
-#include "TKL/DropboxSign/MADropBoxSignRequest.h"
 #include "Tallik/Chat/EditorAttachmentsList.h"
 #include "Tallik/Chat/MessageEditor.h"
 #include "Tallik/CloudFiles/DropBoxIntegration.h"
@@ -12,7 +11,7 @@
 #include "Tallik/ESign/DBSSelectSignersScreen.h"
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
-#include "Tallik/ESign/SignRequestAttachment.h"
+#include "Tallik/ESign/MADropBoxSignRequest.h"
 #include "Tallik/Widgets/Media/FileWidget.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
@@ -27,7 +26,7 @@
 
 using namespace Tallik::ESign;
 using Tallik::CloudFiles::DropBoxIntegration;
-using TKL::DropboxSign::MADropBoxSignRequest;
+using Tallik::ESign::MADropBoxSignRequest;
 using Payment = TKL::DropboxSign::DropBoxSignPayment;
 
 namespace {
@@ -65,7 +64,7 @@ protected:
     {
         std::vector<MADropBoxSignRequest*> out;
         for (const auto& a : editor->draft()->attachments)
-            if (auto* r = dynamic_cast<Tallik::ESign::SignRequestAttachment*>(a.get())) out.push_back(&r->request);
+            if (auto* r = dynamic_cast<MADropBoxSignRequest*>(a.get())) out.push_back(r);
         return out;
     }
     // Source Files, the document picked and uploaded.
@@ -142,8 +141,8 @@ TEST_F(DropBoxIntegrationTest, TheFirstRequestAsksEverythingAndTheSecondTakesIts
 TEST_F(DropBoxIntegrationTest, AnUnsignableTypeOrACancelledPickAddsNothing)
 {
     make(a);
-    auto known = std::make_shared<Tallik::ESign::SignRequestAttachment>(ctx());
-    known->request.payment = Payment::account;
+    auto known = std::make_shared<MADropBoxSignRequest>();
+    known->payment = Payment::account;
     editor->attachmentsList().tryAddAttachment(known); // fixes the payment
     for (std::optional<QString> doc : {std::optional<QString>(QString("/tmp/docs/tool.exe")), std::optional<QString>(),
                                        std::optional<QString>(QString())}) {
@@ -162,9 +161,9 @@ TEST_F(DropBoxIntegrationTest, TheStripTileNamesATemplateOrADocumentRequest)
         const char* kind;
     } cases[] = {{QString("tpl-1"), "sign template"}, {std::nullopt, "sign document"}};
     for (const auto& c : cases) {
-        Tallik::ESign::SignRequestAttachment attachment(ctx());
-        attachment.request.dropBoxFileName = "Contract.pdf";
-        attachment.request.templateId = c.templateId;
+        MADropBoxSignRequest attachment;
+        attachment.dropBoxFileName = "Contract.pdf";
+        attachment.templateId = c.templateId;
         std::unique_ptr<QWidget> box(attachment.buildListItemWidget(ctx(), nullptr));
         auto* tile = Tallik::Widgets::childOf<Tallik::Widgets::FileWidget>(box);
         ASSERT_NE(tile, nullptr);

@@ -300,8 +300,19 @@ TEST_F(DropBoxSignFlowTest, TemplatesSearchOnceASecondAfterTheLastKeyAndPageOn)
     s->listTemplatesContinue(); // page 2 still loading
     EXPECT_EQ(http().sent.size(), 3u);
     last().answer(200, R"({"templates":[{"template_id":"t2","title":"Lease","signer_roles":[{"name":"Tenant"}]}],)"
-                       R"("list_info":{"page":2,"num_pages":2}})");
+                       R"("list_info":{"page":2,"num_pages":3}})");
     ASSERT_EQ(s->list()->templates.size(), 2u);
+
+    // A newer search still waits: the next page is the one of the shown list's query.
+    QTest::keyClicks(field, "x");
+    s->listTemplatesContinue();
+    ASSERT_EQ(http().sent.size(), 4u);
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/template/list?page=3&page_size=20&query=nda");
+    last().answer(200, R"({"templates":[],"list_info":{"page":3,"num_pages":3}})");
+    clock().advance(1000);
+    ASSERT_EQ(http().sent.size(), 5u);
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/template/list?page=1&page_size=20&query=ndax");
+    last().answer(200, R"({"templates":[],"list_info":{"page":1,"num_pages":1}})");
 
     s->listTemplates();
     last().answer(500, "{}", {}, "Internal");

@@ -1,7 +1,6 @@
 #include "RestSupport/RestFixture.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "TKL/DropboxSign/DBSDocumentFile.h"
-#include "TKL/DropboxSign/MADropBoxSignRequest.h"
 #include "TKL/DropboxSign/TSRDropBoxSignApi.h"
 #include "TKL/DropboxSign/TSRDropBoxSignService.h"
 
@@ -161,6 +160,18 @@ TEST_F(DropboxSignTest, MalformedAccountOrTokenGivesNoRecordButSucceeds)
     EXPECT_FALSE(util.signLoggedIn());
 }
 
+TEST_F(DropboxSignTest, AbsentQuotasReadAsNull)
+{
+    auto& util = DropBoxUtil::of(ctx());
+    util.loadDropBoxSignAccount(token, base, false);
+    last().answer(200, R"({"retcode":0,"account":{"account_id":"a","email_address":"me@x.test","quotas":{
+        "documents_left":2}}})");
+    last().answer(200, R"({"retcode":0,"access_token":"s1","expires_at":1})");
+    ASSERT_TRUE(util.dbsAccount.has_value());
+    EXPECT_EQ(util.dbsAccount->emailAddress, "me@x.test");
+    EXPECT_TRUE(util.signLoggedIn());
+}
+
 TEST(DBSDocumentFile, TitlesBecomeSafeBaseNames)
 {
     struct Case {
@@ -192,51 +203,6 @@ TEST(DBSDocumentFile, EachDownloadGetsItsOwnFolderUnderTheParent)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "two");
     EXPECT_FALSE(DBSDocumentFile::save("/proc/none", "x", ".pdf", "z").has_value());
-}
-
-TEST(MADropBoxSignRequest, FileRequestsOfOneMessageMergeIntoOne)
-{
-    MADropBoxSignRequest a;
-    a.dropBoxFileName = "a.pdf";
-    a.fileUrl = "https://f.test/a?dl=1";
-    a.signersSubscriptions = std::map<QString, int64_t>{{"<ROLE:SIGNER>0", 72057594037927979}};
-    a.payment = DropBoxSignPayment::account;
-    MADropBoxSignRequest b;
-    b.dropBoxFileName = "b.pdf";
-    b.fileUrl = "https://f.test/b";
-    EXPECT_TRUE(a.isSupportManyItems());
-    EXPECT_EQ(a.noteText().value_or(""), "Combined into single Sign request.");
-
-    QString text;
-    QString meta = R"({"type":"other","x":1})";
-    a.writeMetadata(text, meta, QDate(2026, 3, 7));
-    EXPECT_EQ(text, "Signature request");
-    EXPECT_EQ(
-        meta.toStdString(),
-        R"({"type":"ex:dropboxsign","drop_box_file_name":"a.pdf","file_urls":["https://f.test/a?dl=1"],)"
-        R"("signers_subscriptions":{"<ROLE:SIGNER>0":72057594037927979},"signature_request_source":"subscription","text_provided":false})");
-    b.writeMetadata(text, meta, QDate(2026, 3, 7));
-    EXPECT_EQ(text, "Signature request");
-    EXPECT_EQ(
-        meta.toStdString(),
-        R"({"type":"ex:dropboxsign","drop_box_file_name":"DropboxSign-7-Mar-2026.pdf","file_urls":["https://f.test/a?dl=1","https://f.test/b"],)"
-        R"("signers_subscriptions":{"<ROLE:SIGNER>0":72057594037927979},"signature_request_source":"tallik","text_provided":false})");
-}
-
-TEST(MADropBoxSignRequest, TemplateRequestKeepsGivenText)
-{
-    MADropBoxSignRequest t;
-    t.dropBoxFileName = "Lease";
-    t.templateId = "tpl1";
-    EXPECT_FALSE(t.isSupportManyItems());
-    EXPECT_FALSE(t.noteText().has_value());
-    QString text = "please sign";
-    QString meta = "not json";
-    t.writeMetadata(text, meta, QDate(2026, 1, 1));
-    EXPECT_EQ(text, "please sign");
-    EXPECT_EQ(
-        meta.toStdString(),
-        R"({"type":"ex:dropboxsign","drop_box_file_name":"Lease","template_id":"tpl1","signature_request_source":"tallik","text_provided":true})");
 }
 
 TEST_F(DropboxSignTest, LinkAndUnlinkRequestsUseTheSignPathsAndNames)

@@ -52,6 +52,7 @@ public:
 
     void bind(std::shared_ptr<TKD::Zaz::ZazChat> chat, std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state);
     const std::shared_ptr<TKD::Zaz::ZazChat>& chat() const { return m_chat; }
+    TKD::UiContext& ctx() const { return m_ctx; }
 
     // A local file, as a regular-file attachment.
     void tryAddElement(const QString& attachmentPath);

@@ -14,7 +14,7 @@
 #include "Tallik/ESign/DropBoxSignPaymentScreen.h"
 #include "Tallik/ESign/DropBoxSignSourcePicker.h"
 #include "Tallik/ESign/DropboxSignTemplatesScreen.h"
-#include "Tallik/ESign/SignRequestAttachment.h"
+#include "Tallik/ESign/MADropBoxSignRequest.h"
 #include "Tallik/ESign/SignRequestDefaults.h"
 #include "Tallik/Utils/FileDialogFolder.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
@@ -65,8 +65,8 @@ void add(const Target& target, const Document& doc, Payment payment, std::map<QS
 {
     auto* list = target.get();
     if (!list || signers.empty()) return;
-    auto attachment = std::make_shared<ESign::SignRequestAttachment>(target.ctx);
-    auto& request = attachment->request;
+    auto attachment = std::make_shared<ESign::MADropBoxSignRequest>();
+    auto& request = *attachment;
     request.dropBoxFileName = doc.name;
     request.fileUrl = doc.url;
     request.templateId = doc.templateId;

@@ -169,7 +169,9 @@ void DropboxSignTemplatesScreen::start(int64_t page, bool append)
     if (m_request && m_request->isRunning()) m_request->dispose();
     TKD::UiContext& ctx = m_ctx;
     QPointer<DropboxSignTemplatesScreen> self(this);
-    auto request = std::make_shared<TKL::DropboxSign::TSRDropBoxSignListTemplates>(ctx, *t, query(), page);
+    // Further pages keep the query of the list they extend, even while a newer search waits.
+    if (!append) m_listQuery = query();
+    auto request = std::make_shared<TKL::DropboxSign::TSRDropBoxSignListTemplates>(ctx, *t, m_listQuery, page);
     m_request = request;
     m_failed = false;
     request->start(

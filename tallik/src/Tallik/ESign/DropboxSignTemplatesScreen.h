@@ -68,6 +68,7 @@ private:
     QVBoxLayout* m_column = nullptr;
     std::shared_ptr<TKL::TallikServerRequest> m_request;
     std::optional<TKL::DropboxSign::DBSListTemplatesResponse> m_list;
+    QString m_listQuery; // the query that m_list answers
     bool m_failed = false; // the last list request failed
     std::optional<TKD::Scheduler::Id> m_searchDelay;
     QPointer<QScrollArea> m_scroll;

@@ -1,7 +1,6 @@
 #include "Tallik/ESign/SignRequestDefaults.h"
 
-#include "TKL/DropboxSign/MADropBoxSignRequest.h"
-#include "Tallik/ESign/SignRequestAttachment.h"
+#include "Tallik/ESign/MADropBoxSignRequest.h"
 
 namespace Tallik::ESign {
 
@@ -11,8 +10,7 @@ SignRequestDefaults SignRequestDefaults::of(
     SignRequestDefaults d;
     bool paymentTaken = false;
     for (const auto& a : attachments) {
-        const auto* request = dynamic_cast<const TKL::DropboxSign::MADropBoxSignRequest*>(a.get());
-        if (const auto* held = dynamic_cast<const SignRequestAttachment*>(a.get())) request = &held->request;
+        const auto* request = dynamic_cast<const MADropBoxSignRequest*>(a.get());
         if (!request) continue;
         if (!paymentTaken) {
             d.payment = request->payment;

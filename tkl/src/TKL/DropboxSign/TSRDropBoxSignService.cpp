@@ -10,17 +10,6 @@ namespace TKL::DropboxSign {
 using TallikRest::Json;
 namespace JsonRequire = Dropbox::JsonRequire;
 
-namespace {
-
-void optionalInteger(const Json& object, const char* key)
-{
-    const Json& v = JsonRequire::member(object, key);
-    if (!v.is_null() && !v.is_number_integer())
-        throw TallikRest::JsonTypeError(std::string("\"") + key + "\" is not an integer");
-}
-
-} // namespace
-
 TSRDropBoxSignAccount::TSRDropBoxSignAccount(TKD::UiContext& ctx, TokenSource token, const QString& baseUrl)
     : TallikWsServerRequest(ctx, std::move(token), baseUrl, kAccountPath, TSRType::get)
 {}
@@ -32,8 +21,9 @@ std::optional<TSRError> TSRDropBoxSignAccount::parseResponse(const QString& text
         const Json answer = Json::parse(text.toStdString());
         const Json& account = JsonRequire::object(answer, "account");
         const Json& quotas = JsonRequire::object(account, "quotas");
+        // Each quota is an integer or null; an absent one reads as null.
         for (const char* key : {"templates_left", "templates_total", "documents_left", "api_signature_requests_left"})
-            optionalInteger(quotas, key);
+            TallikRest::JsonRead::integer(quotas, key);
         JsonRequire::text(account, "account_id");
         DBSAccount record{JsonRequire::text(account, "email_address")};
         Dropbox::DropBoxUtil::of(m_ctx).dbsAccount = record;

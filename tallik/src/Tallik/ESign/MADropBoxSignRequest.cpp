@@ -1,15 +1,33 @@
-#include "TKL/DropboxSign/MADropBoxSignRequest.h"
+#include "Tallik/ESign/MADropBoxSignRequest.h"
 
 #include "TKD/Zaz/ZazSendMsgTask.h"
+#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/ESign/CloudFilesScreens.h"
+#include "Tallik/Widgets/Media/FileWidget.h"
 #include "TallikRest/Json.h"
 
 #include <QLocale>
 
-namespace TKL::DropboxSign {
+namespace Tallik::ESign {
 
 using TallikRest::Json;
+using TKL::DropboxSign::DropBoxSignPayment;
 
-std::optional<QString> MADropBoxSignRequest::noteText() const
+void MADropBoxSignRequest::addMore(Chat::EditorAttachmentsList& list)
+{
+    CloudFilesScreens::addSignRequest(list.ctx(), list);
+}
+
+QWidget* MADropBoxSignRequest::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    const QString kind = templateId ? QStringLiteral("sign template") : QStringLiteral("sign document");
+    auto* tile = new Widgets::FileWidget(ctx, dropBoxFileName, kind, box);
+    tile->setGeometry(5, 0, Chat::EditorAttachmentsList::kTileWidth - 10, Chat::EditorAttachmentsList::kTileHeight);
+    return box;
+}
+
+std::optional<QString> MADropBoxSignRequest::buildNoteWidget() const
 {
     if (isSupportManyItems()) return QString("Combined into single Sign request.");
     return std::nullopt;
@@ -60,4 +78,4 @@ void MADropBoxSignRequest::writeMetadata(QString& text, QString& appMeta, const 
     if (!textProvided) text = kNoText;
 }
 
-} // namespace TKL::DropboxSign
+} // namespace Tallik::ESign
