@@ -335,6 +335,21 @@ TEST_F(ServiceRequestLife, AnAnswerOfAnotherKindIsLoggedAndAFinalOneFails)
     w.ui.run([&] { r->release(); });
 }
 
+TEST_F(ServiceRequestLife, TheAvailableNumbersReaderPassesOverAnotherKindSilently)
+{
+    using Numbers = GenericAPIRequest<PNMGetAvailableNumbers>;
+    auto* r = new Numbers(nc, PNMGetAvailableNumbers::makePacket(1, "US", ""), new RecordingDelegate(w.ui, outcomes));
+    TestSupport::LogCapture log;
+    UCP::registerPacketFactories();
+    auto last = receive(Wire(UCP::PKT::MeetingPacket::kType, 3, 16).at(24, uint64_t(7)).bytes());
+    ASSERT_TRUE(last);
+    w.io.run([&] { EXPECT_TRUE(r->onResponse(last.get())); });
+    w.settle();
+    EXPECT_EQ(log.count(Log::PNC, "ZAZ::UI unsuported response packet 43"), 0u);
+    EXPECT_EQ(outcomes, (std::vector<std::string>{"failed PNMGetAvailableNumbers 5 -1 bad reply"}));
+    w.ui.run([&] { r->release(); });
+}
+
 TEST_F(ServiceRequestLife, AMeetingAnswerTakesItsMeetingAsPayloadBeforeItsStartOnly)
 {
     using Accept = GenericAPIRequest<MMAcceptInvite>;

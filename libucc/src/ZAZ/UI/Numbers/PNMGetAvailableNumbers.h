@@ -13,6 +13,8 @@ namespace ZAZ::UI {
 
 struct PNMGetAvailableNumbers {
     static constexpr const char* kName = "PNMGetAvailableNumbers";
+    // Its reader passes over answer packets of other kinds silently.
+    static constexpr bool kQuietOnOtherPackets = true;
 
     static UCP::PKT::PNMPacket* makePacket(uint32_t count, const std::string& country, const std::string& area);
     // Reads one OK packet of the reply; throws on a malformed entry.

@@ -111,9 +111,14 @@ void APIRequest::onOkPacket(UCP::PKT::KVPacket* packet)
 void APIRequest::onOtherPacket(UCP::PKT::BasePacket* packet)
 {
     if (!packet) return;
-    LOG_PNC("ZAZ::UI unsuported response packet %u", packet->type());
+    logUnread(*packet);
     // An answer ending with a packet of another kind is no success: the request fails as a bad reply.
     if (packet->hasFlag(UCP::PKT::BasePacket::Final)) fail({Service, -1, "bad reply"});
+}
+
+void APIRequest::logUnread(const UCP::PKT::BasePacket& packet) const
+{
+    LOG_PNC("ZAZ::UI unsuported response packet %u", packet.type());
 }
 
 void APIRequest::onError(ZAZ::ProgressStatus* result)

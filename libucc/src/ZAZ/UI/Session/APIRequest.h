@@ -73,6 +73,8 @@ public:
 protected:
     // Reads one OK packet of the reply into the request's data; throws on a malformed entry.
     virtual void readReply(UCP::PKT::KVPacket* /*packet*/) {}
+    // Logs an answer packet that is no OK packet.
+    virtual void logUnread(const UCP::PKT::BasePacket& packet) const;
 
     void complete();
     void fail(Result result);

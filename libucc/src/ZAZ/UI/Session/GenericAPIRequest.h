@@ -1,7 +1,6 @@
 #pragma once
 // ZAZ::UI::GenericAPIRequest: an API request joined with the data record of its type; the record
 // names the request, builds its packet and reads each OK packet of the reply.
-#include "Log/Log.h"
 #include "UCP/PKT/KVPacket.h"
 #include "UCP/PKT/Ok.h"
 #include "ZAZ/UI/Session/APIRequest.h"
@@ -21,10 +20,15 @@ protected:
     void readReply(UCP::PKT::KVPacket* packet) override
     {
         if (packet->type() != UCP::PKT::Ok::kType) {
-            LOG_PNC("ZAZ::UI unsuported response packet %u", packet->type());
+            logUnread(*packet);
             return;
         }
         m_data.read(*packet);
+    }
+    // A record with kQuietOnOtherPackets passes over packets of other kinds without a log line.
+    void logUnread(const UCP::PKT::BasePacket& packet) const override
+    {
+        if constexpr (!requires { requires Data::kQuietOnOtherPackets; }) APIRequest::logUnread(packet);
     }
 
 private:
