@@ -195,6 +195,30 @@ TEST_F(FakeFixture, InitNamesTheThread)
     }
 }
 
+// The windows' instances share one thread: a line written without a host entry (a timer, a widget
+// event) still carries the name of the instance that writes it.
+TEST_F(FakeFixture, EachInstanceLogsUnderItsOwnNameOnTheSharedThread)
+{
+    UiContext seven(7);
+    seven.start();
+    UiContext main(1);
+    main.start();
+    ASSERT_EQ(fake().threadName(), "UX");
+    const struct {
+        TKD::TkdLog* log;
+        const char* text;
+        const char* thread;
+    } lines[] = {{&seven.log, "seven", "DW 7"}, {&seven.log, "seven again", "DW 7"}, {&main.log, "main", "UX"},
+                 {&seven.log, "seven last", "DW 7"}};
+    for (const auto& l : lines) {
+        l.log->info(l.text);
+        ASSERT_EQ(fake().logs().back().text, l.text);
+        EXPECT_EQ(fake().logs().back().thread, l.thread) << l.text;
+    }
+    // Named again only when another instance wrote in between.
+    EXPECT_EQ(fake().count("tkd_log_setThreadName"), 2u + 3u);
+}
+
 TEST(BindingSignatures, LogBindingsPassAnUnsigned32BitByteCount)
 {
     using LogFn = void (*)(const char*, uint32_t) noexcept;
