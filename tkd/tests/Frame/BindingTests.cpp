@@ -234,6 +234,16 @@ TEST(BindingSignatures, LogBindingsPassAnUnsigned32BitByteCount)
     for (const auto& [name, same] : cases) EXPECT_TRUE(same) << name;
 }
 
+TEST(BindingSignatures, FaviconCountsAreSigned32Bit)
+{
+    using CountFn = int32_t (*)(tkd_fav*) noexcept;
+    const std::pair<const char*, bool> cases[] = {
+        {"tkd_fav_getState", std::is_same_v<decltype(&::tkd_fav_getState), CountFn>},
+        {"tkd_fav_getImagesSize", std::is_same_v<decltype(&::tkd_fav_getImagesSize), CountFn>},
+    };
+    for (const auto& [name, same] : cases) EXPECT_TRUE(same) << name;
+}
+
 TEST(BindingSignatures, TheUploadProgressIsAnUnsignedCountOfThousandths)
 {
     using ProgressFn = uint32_t (*)(tkd_rest*) noexcept;
