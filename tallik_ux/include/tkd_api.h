@@ -1602,7 +1602,7 @@ TKD_API void tkd_nic_destroyStats(tkd_nic_stats* stats) TKD_NOEXCEPT;
 TKD_API tkd_fav* tkd_fav_create(void) TKD_NOEXCEPT;
 TKD_API void tkd_fav_start(tkd_fav* finder, tkd_string* url) TKD_NOEXCEPT;
 TKD_API int32_t tkd_fav_getState(tkd_fav* finder) TKD_NOEXCEPT;
-TKD_API uint32_t tkd_fav_getImagesSize(tkd_fav* finder) TKD_NOEXCEPT;
+TKD_API int32_t tkd_fav_getImagesSize(tkd_fav* finder) TKD_NOEXCEPT;
 TKD_API tkd_EString tkd_fav_getImageUrlByIndex(tkd_fav* finder, uint32_t index) TKD_NOEXCEPT;
 TKD_API uint32_t tkd_fav_release(tkd_fav* finder) TKD_NOEXCEPT;
 TKD_API tkd_ai* tkd_ai_create(tkd_string* path, tkd_queue* queue, const tkd_ai_Link* link) TKD_NOEXCEPT;

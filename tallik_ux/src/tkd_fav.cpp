@@ -34,10 +34,10 @@ int32_t tkd_fav_getState(tkd_fav* finder) noexcept
     return guarded<int32_t>(__func__, [&] { return finder ? finderOf(finder)->state() : 0; });
 }
 
-uint32_t tkd_fav_getImagesSize(tkd_fav* finder) noexcept
+int32_t tkd_fav_getImagesSize(tkd_fav* finder) noexcept
 {
-    return guarded<uint32_t>(__func__,
-                             [&] { return finder ? static_cast<uint32_t>(finderOf(finder)->urls().size()) : 0u; });
+    return guarded<int32_t>(__func__,
+                            [&] { return finder ? static_cast<int32_t>(finderOf(finder)->urls().size()) : 0; });
 }
 
 tkd_EString tkd_fav_getImageUrlByIndex(tkd_fav* finder, uint32_t index) noexcept

@@ -41,7 +41,7 @@ protected:
         TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
         TKD_FAKE_ON(tkd_fav_create, [this] { return static_cast<void*>(&finder); });
         TKD_FAKE_ON(tkd_fav_getState, [this](void*) { return finderState; });
-        TKD_FAKE_ON(tkd_fav_getImagesSize, [this](void*) { return uint32_t(icons.size()); });
+        TKD_FAKE_ON(tkd_fav_getImagesSize, [this](void*) { return int32_t(icons.size()); });
         TKD_FAKE_ON(tkd_fav_getImageUrlByIndex, [this](void*, uint32_t i) {
             return tkd_EString{icons[i].data(), int32_t(icons[i].size()), 0};
         });

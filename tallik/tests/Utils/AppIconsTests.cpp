@@ -109,7 +109,7 @@ protected:
         RestFixture::SetUp();
         TKD_FAKE_ON(tkd_fav_create, [this] { return static_cast<void*>(&finder); });
         TKD_FAKE_ON(tkd_fav_getState, [this](void*) { return state; });
-        TKD_FAKE_ON(tkd_fav_getImagesSize, [this](void*) { return uint32_t(urls.size()); });
+        TKD_FAKE_ON(tkd_fav_getImagesSize, [this](void*) { return int32_t(urls.size()); });
         TKD_FAKE_ON(tkd_fav_getImageUrlByIndex, [this](void*, uint32_t i) {
             return tkd_EString{urls[i].data(), int32_t(urls[i].size()), 0};
         });

@@ -83,8 +83,8 @@ protected:
     std::vector<std::string> urls(tkd_fav* f)
     {
         std::vector<std::string> out;
-        for (uint32_t i = 0; i < tkd_fav_getImagesSize(f); ++i) {
-            tkd_EString s = tkd_fav_getImageUrlByIndex(f, i);
+        for (int32_t i = 0; i < tkd_fav_getImagesSize(f); ++i) {
+            tkd_EString s = tkd_fav_getImageUrlByIndex(f, static_cast<uint32_t>(i));
             out.emplace_back(s.ptr, static_cast<size_t>(s.len));
         }
         return out;

@@ -4,9 +4,29 @@
 
 namespace TKD {
 
+namespace {
+
+// The log that last named this thread in the native log.
+thread_local const TkdLog* t_named = nullptr;
+
+} // namespace
+
+TkdLog::~TkdLog()
+{
+    if (t_named == this) t_named = nullptr;
+}
+
+void TkdLog::nameThread()
+{
+    m_buf.load(m_threadName);
+    m_main.log_setThreadName(m_buf.data(), static_cast<uint32_t>(m_buf.length()));
+    t_named = this;
+}
+
 template <class Fn>
 void TkdLog::write(Fn& fn, const QString& text)
 {
+    if (t_named != this && !m_threadName.isNull()) nameThread();
     m_buf.load(text);
     fn(m_buf.data(), static_cast<uint32_t>(m_buf.length()));
 }
@@ -37,7 +57,8 @@ void TkdLog::panic(const QString& text)
 }
 void TkdLog::setThreadName(const QString& name)
 {
-    write(m_main.log_setThreadName, name);
+    m_threadName = name;
+    nameThread();
 }
 
 } // namespace TKD

@@ -195,6 +195,30 @@ TEST_F(FakeFixture, InitNamesTheThread)
     }
 }
 
+// The windows' instances share one thread: a line written without a host entry (a timer, a widget
+// event) still carries the name of the instance that writes it.
+TEST_F(FakeFixture, EachInstanceLogsUnderItsOwnNameOnTheSharedThread)
+{
+    UiContext seven(7);
+    seven.start();
+    UiContext main(1);
+    main.start();
+    ASSERT_EQ(fake().threadName(), "UX");
+    const struct {
+        TKD::TkdLog* log;
+        const char* text;
+        const char* thread;
+    } lines[] = {{&seven.log, "seven", "DW 7"}, {&seven.log, "seven again", "DW 7"}, {&main.log, "main", "UX"},
+                 {&seven.log, "seven last", "DW 7"}};
+    for (const auto& l : lines) {
+        l.log->info(l.text);
+        ASSERT_EQ(fake().logs().back().text, l.text);
+        EXPECT_EQ(fake().logs().back().thread, l.thread) << l.text;
+    }
+    // Named again only when another instance wrote in between.
+    EXPECT_EQ(fake().count("tkd_log_setThreadName"), 2u + 3u);
+}
+
 TEST(BindingSignatures, LogBindingsPassAnUnsigned32BitByteCount)
 {
     using LogFn = void (*)(const char*, uint32_t) noexcept;
@@ -206,6 +230,16 @@ TEST(BindingSignatures, LogBindingsPassAnUnsigned32BitByteCount)
         {"tkd_log_error", std::is_same_v<decltype(&::tkd_log_error), LogFn>},
         {"tkd_log_panic", std::is_same_v<decltype(&::tkd_log_panic), LogFn>},
         {"tkd_log_setThreadName", std::is_same_v<decltype(&::tkd_log_setThreadName), LogFn>},
+    };
+    for (const auto& [name, same] : cases) EXPECT_TRUE(same) << name;
+}
+
+TEST(BindingSignatures, FaviconCountsAreSigned32Bit)
+{
+    using CountFn = int32_t (*)(tkd_fav*) noexcept;
+    const std::pair<const char*, bool> cases[] = {
+        {"tkd_fav_getState", std::is_same_v<decltype(&::tkd_fav_getState), CountFn>},
+        {"tkd_fav_getImagesSize", std::is_same_v<decltype(&::tkd_fav_getImagesSize), CountFn>},
     };
     for (const auto& [name, same] : cases) EXPECT_TRUE(same) << name;
 }

@@ -67,9 +67,9 @@ struct Load : std::enable_shared_from_this<Load> {
 
     void finish()
     {
-        const uint32_t n = ctx.main.fav_getImagesSize(finder);
-        for (uint32_t i = 0; i < n; ++i) {
-            const QString url = TKD::Tkd::str(ctx.main.fav_getImageUrlByIndex(finder, i));
+        const int32_t n = ctx.main.fav_getImagesSize(finder);
+        for (int32_t i = 0; i < n; ++i) {
+            const QString url = TKD::Tkd::str(ctx.main.fav_getImageUrlByIndex(finder, static_cast<uint32_t>(i)));
             found.push_back(LinkFavicon{url, 0, 0, TallikUtils::CommonUtils::getExtensionForFilePath(url)});
         }
         ctx.main.fav_release(finder);
