@@ -176,6 +176,23 @@ TEST_F(FaviconTest, PageIconsBeforeIcoAndTheSiteIconFirstAmongIco)
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_fav_release"), 1u);
 }
 
+TEST_F(FaviconTest, TheSiteIconAddressIsThePageOrigin)
+{
+    state = 3;
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://Site.test:443/a/page", "https://site.test/favicon.ico"},
+        {"https://ann:pw@site.test/a?q#f", "https://site.test/favicon.ico"},
+        {"https://site.test:8443/", "https://site.test:8443/favicon.ico"},
+    };
+    for (const auto& [page, icon] : cases) {
+        http().sent.clear();
+        LinkFaviconLoader::load(ctx(), page);
+        ASSERT_EQ(http().sent.size(), 1u) << page;
+        EXPECT_EQ(http().sent[0]->request.url, icon) << page;
+        http().sent[0]->answer(404, "");
+    }
+}
+
 TEST(LinkFaviconText, KeepsTheAddressAsFoundEscapesIncluded)
 {
     for (const char* url : {"https://x.test/i.png?u=https%3A%2F%2Fy.test%2Fa", "https://x.test/%1%2/i%3.png"}) {
