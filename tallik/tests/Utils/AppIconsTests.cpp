@@ -100,6 +100,34 @@ TEST_F(AppIconsTest, DestroyingAMiddleIconRenumbersTheLast)
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_ai_destroy"), 3u);
 }
 
+// A picture bigger than the box is filtered down, not point-sampled: thin dark lines every 10 px
+// of a 240 px icon average into a light grey instead of vanishing or turning whole columns dark.
+TEST_F(AppIconsTest, ALargeIconIsFilteredDownToTheBox)
+{
+    QImage big(240, 240, QImage::Format_ARGB32);
+    big.fill(Qt::white);
+    for (int x = 0; x < big.width(); ++x)
+        if (x % 10 == 4 || x % 10 == 5)
+            for (int y = 0; y < big.height(); ++y) big.setPixelColor(x, y, Qt::black);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    big.save(&b, "PNG");
+
+    AppIconsCache cache(ctx());
+    auto icon = cache.getIcon("Large");
+    std::unique_ptr<AppIconWidget> view(icon->createWidget());
+    deliver(*loaders[0], bytes);
+    const QImage shown = view->grab().toImage();
+    if (const QByteArray dir = qgetenv("TK_GALLERY_DIR"); !dir.isEmpty())
+        shown.save(QString::fromLocal8Bit(dir) + "/app-icon-large.png");
+    for (int x = 0; x < 24; ++x) {
+        const QColor c = shown.pixelColor(x, 12);
+        EXPECT_NEAR(c.red(), 204, 12) << "column " << x;
+        EXPECT_EQ(c.red(), c.blue()) << "column " << x;
+    }
+}
+
 namespace {
 
 class FaviconTest : public RestSupport::RestFixture {
@@ -146,6 +174,23 @@ TEST_F(FaviconTest, PageIconsBeforeIcoAndTheSiteIconFirstAmongIco)
               "LinkFavicon{url: https://site.test:8443/favicon.ico, width: 0, height: 0, format: ico}");
     EXPECT_EQ(f[2].url, "https://site.test/a/icon.ico");
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_fav_release"), 1u);
+}
+
+TEST_F(FaviconTest, TheSiteIconAddressIsThePageOrigin)
+{
+    state = 3;
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://Site.test:443/a/page", "https://site.test/favicon.ico"},
+        {"https://ann:pw@site.test/a?q#f", "https://site.test/favicon.ico"},
+        {"https://site.test:8443/", "https://site.test:8443/favicon.ico"},
+    };
+    for (const auto& [page, icon] : cases) {
+        http().sent.clear();
+        LinkFaviconLoader::load(ctx(), page);
+        ASSERT_EQ(http().sent.size(), 1u) << page;
+        EXPECT_EQ(http().sent[0]->request.url, icon) << page;
+        http().sent[0]->answer(404, "");
+    }
 }
 
 TEST(LinkFaviconText, KeepsTheAddressAsFoundEscapesIncluded)

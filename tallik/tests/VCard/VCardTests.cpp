@@ -194,6 +194,28 @@ TEST_F(VCardTest, ReaderFailsOnALeadingContinuationAndLookupsIgnoreCase)
     EXPECT_EQ(card.typedTelephone()[0], (VCard::Telephone{"1", {"CELL"}}));
 }
 
+// Lookups compare upper-case forms; case folding differs on a few letters.
+TEST_F(VCardTest, LookupsCompareUpperCaseForms)
+{
+    struct Case {
+        QString line;
+        QString prefix;
+        QString found;
+    };
+    const Case cases[] = {
+        {QString::fromUtf8("X-SOC\u0131ALPROFILE;TYPE=twitter:jdoe"), "X-SOCIALPROFILE;TYPE=", "twitter:jdoe"},
+        {QString::fromUtf8("\u212Ael:1"), "kel", ""}, // the Kelvin sign upper-cases to itself
+        {"note:hi", "NOTE", ":hi"},
+    };
+    for (const auto& c : cases) {
+        const VCard card(c.line);
+        EXPECT_EQ(card.getWordOfPrefix(c.prefix), c.found) << c.line.toStdString();
+        EXPECT_EQ(card.getWordsOfPrefix(c.prefix).size(), c.found.isEmpty() ? 0u : 1u) << c.line.toStdString();
+    }
+    EXPECT_EQ(VCard(QString::fromUtf8("VERS\u0130ON:3.0")).version(), "");
+    EXPECT_EQ(VCard(QString::fromUtf8("VERS\u0131ON:3.0")).version(), "3.0");
+}
+
 TEST_F(VCardTest, FailedImportIsCachedAsNoneAndNotReadAgain)
 {
     EXPECT_EQ(import(""), nullptr);

@@ -34,9 +34,18 @@ QSize AppIconWidget::sizeHint() const
 void AppIconWidget::paintEvent(QPaintEvent*)
 {
     if (!m_icon || !m_icon->image()) return;
+    const QImage& image = *m_icon->image();
+    const qreal ratio = devicePixelRatioF();
+    if (m_scaledFrom != image.cacheKey() || m_scaled.devicePixelRatio() != ratio) {
+        // Area-averaged when shrinking, bilinear when growing: a large icon doesn't alias.
+        const int side = qRound(AppIcon::kSize * ratio);
+        m_scaled = image.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaledFrom = image.cacheKey();
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(0, 0, AppIcon::kSize, AppIcon::kSize), *m_icon->image());
+    p.drawImage(QRect(0, 0, AppIcon::kSize, AppIcon::kSize), m_scaled);
 }
 
 } // namespace Tallik::Utils

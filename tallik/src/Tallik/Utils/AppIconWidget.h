@@ -1,5 +1,6 @@
 #pragma once
 // Tallik::Utils::AppIconWidget: one application icon at 24 x 24; an empty box until it arrives.
+#include <QImage>
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +24,9 @@ protected:
 
 private:
     std::shared_ptr<AppIcon> m_icon;
+    // The icon's picture filtered down to the box at the last paint's pixel ratio.
+    QImage m_scaled;
+    qint64 m_scaledFrom = 0;
 };
 
 } // namespace Tallik::Utils

@@ -33,7 +33,8 @@ struct Load : std::enable_shared_from_this<Load> {
         QUrl origin;
         origin.setScheme(page.scheme());
         origin.setHost(page.host());
-        origin.setPort(page.port());
+        // An origin names the scheme's default port by leaving it out.
+        if (page.port(443) != 443) origin.setPort(page.port());
         const QString address = origin.toString(QUrl::FullyEncoded) + "/favicon.ico";
         TallikRest::HttpRequest r;
         r.method = "GET";

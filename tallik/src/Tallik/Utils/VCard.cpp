@@ -6,6 +6,16 @@
 
 namespace Tallik::Utils {
 
+namespace {
+
+// Upper-case forms compared, not case-folded ones: the two part ways on a few letters ("ı").
+bool startsWithUpper(const QString& line, const QString& prefix)
+{
+    return line.toUpper().startsWith(prefix.toUpper());
+}
+
+} // namespace
+
 const QStringList& VCard::telTypes()
 {
     static const QStringList types{"TEXT",  "TEXTPHONE", "VOICE", "VIDEO", "CELL",
@@ -30,7 +40,7 @@ VCard::VCard(const QString& text) : m_text(text)
     }
     m_lines = std::move(lines);
     for (const QString& l : m_lines) {
-        if (l.startsWith("VERSION:", Qt::CaseInsensitive)) {
+        if (startsWithUpper(l, "VERSION:")) {
             m_version = l.mid(8);
             break;
         }
@@ -40,7 +50,7 @@ VCard::VCard(const QString& text) : m_text(text)
 QString VCard::getWordOfPrefix(const QString& prefix) const
 {
     for (const QString& l : m_lines)
-        if (l.startsWith(prefix, Qt::CaseInsensitive)) return l.mid(prefix.size());
+        if (startsWithUpper(l, prefix)) return l.mid(prefix.size());
     return {};
 }
 
@@ -48,7 +58,7 @@ std::vector<QString> VCard::getWordsOfPrefix(const QString& prefix) const
 {
     std::vector<QString> out;
     for (const QString& l : m_lines)
-        if (l.startsWith(prefix, Qt::CaseInsensitive)) out.push_back(l.mid(prefix.size()));
+        if (startsWithUpper(l, prefix)) out.push_back(l.mid(prefix.size()));
     return out;
 }
 

@@ -24,7 +24,7 @@ public:
     const QStringList& lines() const { return m_lines; }
     const QString& version() const { return m_version; }
 
-    // The first line starting with prefix (case-insensitive) less the prefix; "" when none.
+    // The first line whose upper-case form starts with prefix's, less the prefix; "" when none.
     QString getWordOfPrefix(const QString& prefix) const;
     std::vector<QString> getWordsOfPrefix(const QString& prefix) const;
     // The text after its first colon; none when there is no colon or nothing follows it.
