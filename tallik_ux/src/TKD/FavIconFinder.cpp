@@ -119,7 +119,8 @@ void FavIconFinder::parse(Utils::StrSlice page, const std::string& baseURL, std:
         if (tag.kind == Utils::HtmlIterator::EndOfText) return;
         if (tag.kind != Utils::HtmlIterator::StartTag || tag.name.size() != 4) continue;
         const Utils::HtmlIterator::Attribute* icon = iconOf(tag);
-        if (!icon || !icon->value.data()) continue;
+        // An attribute without "=" has an empty value.
+        if (!icon) continue;
         addUrl(*base, viewOf(icon->value), out);
     }
 }

@@ -31,13 +31,14 @@ void WebPageLoader::onRedirectURL(const Protocols::HTTP::URL&, const Protocols::
 
 void WebPageLoader::onBodyData(uint32_t size)
 {
-    if (isFinished()) return;
+    if (isFinished() || m_cut) return;
     m_page.append(reinterpret_cast<const char*>(readBuffer.data()), size);
     if (m_page.size() >= FavIconFinder::kMaxPage) {
         LOG_WRN("WebPageLoader too much data received [%u] for [%s], close connection",
                 static_cast<uint32_t>(m_page.size()), Log::urlHost(m_pageURL).c_str());
-        // The load then ends as one whose server closed the connection: done for a body that
-        // only the close ends, failed for one with a length or chunks.
+        // The page is read as far as the finder wants it: the load then ends as one whose
+        // connection closed (failed for a body with a length or chunks), yet what came is parsed.
+        m_cut = true;
         if (std::shared_ptr<ASIO::ClientConnection> conn = connection) closeConnection(conn);
     }
 }
@@ -47,7 +48,7 @@ void WebPageLoader::onStateChanged()
     if (getState() < Failed || m_ended) return;
     m_ended = true;
     const ResponseHdr* head = getResponseHeader();
-    if (getState() == Done && head && head->status >= 200 && head->status <= 299) {
+    if ((getState() == Done || m_cut) && head && head->status >= 200 && head->status <= 299) {
         m_finder->onPage(Utils::StrSlice(m_page), m_finalURL.empty() ? m_pageURL : m_finalURL);
         return;
     }

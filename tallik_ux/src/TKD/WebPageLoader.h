@@ -1,6 +1,7 @@
 #pragma once
 // TKD::WebPageLoader: the page request of a favicon finder: a streamed GET that keeps the body up to
-// the finder's page limit and then closes its connection, and tells the finder how it ended. Holds its finder.
+// the finder's page limit and then closes its connection, and tells the finder how it ended (a 2xx
+// page cut at the limit is a page, parsed as far as it came). Holds its finder.
 #include "ASIO/BaseHTTPLoader.h"
 #include "TKD/FavIconFinder.h"
 
@@ -24,6 +25,8 @@ private:
     std::string m_page;
     std::string m_finalURL;
     bool m_ended = false;
+    // The body reached the page limit and its connection was closed.
+    bool m_cut = false;
 };
 
 } // namespace TKD

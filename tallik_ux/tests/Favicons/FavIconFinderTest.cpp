@@ -40,6 +40,10 @@ TEST(FavIconParse, IconTagsAndTheirResolvedReferences)
         {R"(<meta name="msapplication-tileimage" content="tile.png?v=2">)", {"https://site.example/a/b/tile.png?v=2"}},
         {R"(<meta content="/nameless.png">)", {}},
         {R"(<meta property="og:image">)", {}},
+        // A value-less reference is the empty one: the page itself.
+        {R"(<link rel="icon" href>)", {"https://site.example/a/b/page.html"}},
+        {R"(<link rel="icon" href="">)", {"https://site.example/a/b/page.html"}},
+        {R"(<meta name="og:image" content>)", {"https://site.example/a/b/page.html"}},
         {R"(<link rel="icon" href="/one.png"><link rel="icon" href="/one.png">)",
          {"https://site.example/one.png", "https://site.example/one.png"}},
         {R"(<link rel="icon" href="/a&amp;b.png">)", {"https://site.example/a&amp;b.png"}},
@@ -122,9 +126,10 @@ TEST_F(FavIconFinder, PagesEndDoneOrFailed)
         {Pages::kNoIcons, 3, {}},
         {Pages::kZeroByte, 3, {host->url("/before.png")}},
         {"/content/page/absent", 4, {}},
-        // Cut off at the page limit: the connection closes, which ends a body with a length
-        // short (failed) and a body that only the close ends (done, with what came).
-        {Pages::kLong, 4, {}},
+        // Cut off at the page limit: the connection closes and what came is parsed, whether the
+        // body had a length (its load ends short) or only the close ends it; the icon after the
+        // cut is not read.
+        {Pages::kLong, 3, {host->url("/early.png")}},
         {Pages::kLongUnframed, 3, {host->url("/early.png")}},
     };
     for (const Case& c : cases) {
