@@ -135,7 +135,8 @@ SchemeHandler::Link SchemeHandler::parseLink(std::string_view text)
 {
     Link link;
     skipPrefix(text, kEndOfOptions);
-    if (skipPrefix(text, kScheme) && skipPrefix(text, kConfigPrefix)) {
+    const bool scheme = skipPrefix(text, kScheme);
+    if (scheme && skipPrefix(text, kConfigPrefix)) {
         trimSlashes(text, false);
         link.kind = Link::Config;
         link.value = std::string(text);
@@ -145,7 +146,8 @@ SchemeHandler::Link SchemeHandler::parseLink(std::string_view text)
         trimSlashes(text, true);
         link.kind = Link::Tel;
         link.value = std::string(text);
-    } else if (Application::isChatId(text)) {
+    } else if (!scheme && Application::isChatId(text)) {
+        // Only bare: a scheme link names a shared configuration or a number, never a chat.
         link.kind = Link::Chat;
         link.value = std::string(text);
     }

@@ -50,6 +50,8 @@ TEST(SchemeLinks, TextsBecomeNumbersOrConfigurationIds)
         {"0123456789abcdef0123456789ABCDEF0123456789abcde", SchemeHandler::Link::None, ""},
         {"0123456789abcdef0123456789ABCDEF0123456789abcdeg", SchemeHandler::Link::None, ""},
         {"0123456789abcdef0123456789ABCDEF0123456789abcdef0", SchemeHandler::Link::None, ""},
+        {"tallik://0123456789abcdef0123456789ABCDEF0123456789abcdef", SchemeHandler::Link::None, ""},
+        {"-- tallik://0123456789abcdef0123456789ABCDEF0123456789abcdef", SchemeHandler::Link::None, ""},
     };
     for (const Case& c : cases) {
         SchemeHandler::Link link = SchemeHandler::parseLink(c.text);
