@@ -9,8 +9,11 @@
 #include "DevApplication.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using Tallik::Dev::CallsListWidget;
 using TKDFake::CallBridge::FakeCall;
@@ -129,6 +132,27 @@ TEST_F(CallsListView, ListsTheCallsAndTheSelectedCallsDetails)
                   "Session id: 12, phone cll id: 0, meeting: 0, bridge: 0", "Peer: 0 [Ann] [] []", "Local: 0 [] [] []",
                   "[Carl] [] [] user: [0] url: [], spcall: [44], voipSID: [3], reaction: [2]", "Set unread counter"}));
     grab(QSize(640, 360), "calls-list.png");
+}
+
+TEST_F(CallsListView, OnlyThePeerLineOfTheDetailsIsSelectableText)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    FakeCall& a = calls->make(7, 11, 0x20);
+    a.peerName = "Bob";
+    tkd_csb_ParticipantInfo p{};
+    std::string name = "Carl";
+    p.displayName = {name.data(), int32_t(name.size()), 0};
+    a.participants.push_back(p);
+    calls->fireNewCall(a);
+    show(list);
+    view->select(TKD::TkdCallSessionImpl::fromPtr(*ctx, a.handle()));
+    // The labels of the current drawing by their first word (an older drawing waits for deletion).
+    std::map<QString, Qt::TextInteractionFlags> flags;
+    for (QLabel* l : view->findChildren<QLabel*>())
+        if (l->isVisibleTo(view.get())) flags[l->text().section(' ', 0, 0)] = l->textInteractionFlags();
+    ASSERT_EQ(flags.size(), 5u);
+    for (const auto& [word, f] : flags)
+        EXPECT_EQ(f.testFlag(Qt::TextSelectableByMouse), word == "Peer:") << word.toStdString();
 }
 
 TEST_F(CallsListView, EachPressSendsTheNextUnreadCountToTheSelectedCall)

@@ -146,7 +146,7 @@ void CallsListWidget::callInfo(QVBoxLayout* into)
     const TkdCallPeerInfo peer = c.peerInfo();
     line(QString("Peer: %1 ").arg(peer.uid) + peerText(peer), into, true);
     const TkdCallPeerInfo local = c.localInfo();
-    line(QString("Local: %1 ").arg(local.uid) + peerText(local), into, true);
+    line(QString("Local: %1 ").arg(local.uid) + peerText(local), into);
     const int32_t n = c.participantsCount();
     for (int32_t i = 0; i < n; ++i) {
         const TKD::TkdParticipantInfo p = c.participant(i);
