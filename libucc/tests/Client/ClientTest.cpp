@@ -3,6 +3,7 @@
 #include "ClientSupport/ClientHarness.h"
 #include "KVC4D/StorageSettings.h"
 #include "TestSupport/LogCapture.h"
+#include "Utils/Random.h"
 #include "ZAZ/StorageConfig.h"
 #include "ZAZ/UI/Attachments/ClientStorage.h"
 #include "ZAZ/ConnectionState.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -270,6 +272,24 @@ TEST_F(ClientFixture, InstanceIdAndMessageIds)
     EXPECT_LE(uuid.size(), 44u);
     EXPECT_TRUE(std::regex_match(uuid, std::regex("[0-9a-f]+")));
     EXPECT_EQ(uuid.substr(uuid.size() - 24, 16), "0000000000000000") << "the own user id before the time";
+}
+
+TEST_F(ClientFixture, MessageIdsDrawFromTheClientsOwnGenerator)
+{
+    // The part between the own contact's value and the own user id is the client's generator's next draw.
+    std::string first, second;
+    nc->random().seed(7);
+    nc->newUUID(first);
+    nc->random().seed(7);
+    nc->newUUID(second);
+    Utils::Random expected;
+    expected.seed(7);
+    char text[16];
+    snprintf(text, sizeof text, "%04x", expected.nextUInt());
+    for (const std::string* uuid : {&first, &second}) {
+        ASSERT_GE(uuid->size(), 40u);
+        EXPECT_EQ(uuid->substr(12, uuid->size() - 36), text) << *uuid;
+    }
 }
 
 TEST_F(ClientFixture, ServerTimeFromThePingAnswer)
