@@ -342,6 +342,40 @@ TEST_F(ClientFixture, ASafeCallLogsWhatItsCallableThrowsAndTheNextTaskRuns)
     }
 }
 
+TEST_F(ClientFixture, ATaskThatThrowsIsLoggedAndTheReadyTasksBehindItRun)
+{
+    establish();
+    struct Case {
+        std::function<void()> fn;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw std::runtime_error("boom"); }, "error in ResolvTask [IOF]: boom"},
+        {[] { throw 7; }, "error in ResolvTask [IOF]: UNKNOWN"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::atomic<int> ran{0};
+        w.io.run([&] {
+            nc->mainResolver()->runTask(new IOFResolveTask(c.fn));
+            nc->mainResolver()->runTask(new IOFResolveTask([&] { ++ran; }));
+        });
+        w.settle();
+        EXPECT_EQ(log.count(Log::PNC, c.line), 1u) << c.line;
+        EXPECT_EQ(ran.load(), 1) << c.line;
+    }
+}
+
+TEST_F(ClientFixture, ANewChatIsTouchedEvenWithoutAnActivityTime)
+{
+    establish();
+    LogCapture log;
+    const ZAZ::UserChatID chat(ZAZ::ChatID(0x0100000000000001ull, 2), 0);
+    w.io.run([&] { nc->mainResolver()->needChatInfo(chat, 0, false); });
+    w.settle();
+    EXPECT_EQ(log.count(Log::DBG, "ZAZ::UI ignore LA to 0 for chat P:100000000000001:2@0, have 0"), 1u);
+}
+
 TEST_F(ClientFixture, UnresolvedUserIsAskedThreeTimesThenTheSessionIsDropped)
 {
     establish();
