@@ -627,8 +627,7 @@ void Resolver::reset()
     std::vector<RefObj::Ptr<APIRequest>> queued;
     queued.swap(m_requests);
     for (auto& r : queued) {
-        ZAZ::ProgressStatus aborted = ZAZ::ProgressStatus::aborted();
-        r->onError(&aborted);
+        r->abort();
         r = nullptr;
     }
 }
