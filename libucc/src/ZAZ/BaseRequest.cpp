@@ -51,14 +51,19 @@ void BaseRequest::send()
 void BaseRequest::doSend()
 {
     if (!canSend()) {
-        ProgressStatus result = ProgressStatus::aborted();
-        onError(&result);
+        abort();
         release();
         return;
     }
     m_packet->addRef();
     m_client->transport().send(m_packet);
     m_client->transport().addPending(this);
+}
+
+void BaseRequest::abort()
+{
+    ProgressStatus result = ProgressStatus::aborted();
+    onError(&result);
 }
 
 bool BaseRequest::onResponse(UCP::PKT::BasePacket* packet)

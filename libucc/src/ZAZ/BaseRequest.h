@@ -39,6 +39,8 @@ public:
     // Posts doSend to the client's network loop.
     void send();
     void doSend();
+    // Completes the request through onError with "Command aborted" (code 0x10004).
+    void abort();
 
     // OK result of a response on the channel of its header.
     void buildOkResult(UCP::PKT::KVPacket* packet, ProgressStatus& result);

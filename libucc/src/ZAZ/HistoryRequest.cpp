@@ -32,8 +32,7 @@ void startHistoryRequest(ClientImpl* client, uint32_t cookie, Packet packet, uin
             auto* request = new HistoryRequest(client, packet.detach(), cookie, chatType);
             LOG_WRN("ZAZ::HistoryRequest[%p] no channel for user %llu, abort", static_cast<void*>(request),
                     static_cast<unsigned long long>(owner));
-            ProgressStatus result = ProgressStatus::aborted();
-            request->onError(&result);
+            request->abort();
             request->release();
             return;
         }

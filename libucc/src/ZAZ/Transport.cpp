@@ -183,10 +183,7 @@ void Transport::endPending(bool tellOwners)
     std::map<uint32_t, RefObj::Ptr<BaseRequest>> pending;
     pending.swap(m_pending);
     for (auto& [id, request] : pending) {
-        if (tellOwners) {
-            ProgressStatus result = ProgressStatus::aborted();
-            request->onError(&result);
-        }
+        if (tellOwners) request->abort();
         request = nullptr;
         m_client->listener().zazRequestDone(id);
     }

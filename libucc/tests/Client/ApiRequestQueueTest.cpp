@@ -51,4 +51,15 @@ TEST_F(ApiRequestQueueTest, QueuedUntilSessionReadyCancelledOrAbortedOnLoss)
     EXPECT_EQ(log, (std::vector<std::string>{"a completed 2", "b error 65540"}));
 }
 
+TEST_F(ApiRequestQueueTest, AbortCompletesThroughTheErrorPathAsCommandAborted)
+{
+    std::vector<std::string> log;
+    w.io.run([&] {
+        auto* a = new RecordingApiRequest(nc, log, "a");
+        a->abort();
+        a->release();
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"a error 65540"}));
+}
+
 } // namespace

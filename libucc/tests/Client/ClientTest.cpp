@@ -3,6 +3,7 @@
 #include "ClientSupport/ClientHarness.h"
 #include "KVC4D/StorageSettings.h"
 #include "TestSupport/LogCapture.h"
+#include "Utils/Random.h"
 #include "ZAZ/StorageConfig.h"
 #include "ZAZ/UI/Attachments/ClientStorage.h"
 #include "ZAZ/ConnectionState.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <stdexcept>
@@ -272,6 +274,24 @@ TEST_F(ClientFixture, InstanceIdAndMessageIds)
     EXPECT_EQ(uuid.substr(uuid.size() - 24, 16), "0000000000000000") << "the own user id before the time";
 }
 
+TEST_F(ClientFixture, MessageIdsDrawFromTheClientsOwnGenerator)
+{
+    // The part between the own contact's value and the own user id is the client's generator's next draw.
+    std::string first, second;
+    nc->random().seed(7);
+    nc->newUUID(first);
+    nc->random().seed(7);
+    nc->newUUID(second);
+    Utils::Random expected;
+    expected.seed(7);
+    char text[16];
+    snprintf(text, sizeof text, "%04x", expected.nextUInt());
+    for (const std::string* uuid : {&first, &second}) {
+        ASSERT_GE(uuid->size(), 40u);
+        EXPECT_EQ(uuid->substr(12, uuid->size() - 36), text) << *uuid;
+    }
+}
+
 TEST_F(ClientFixture, ServerTimeFromThePingAnswer)
 {
     uint32_t before = 0, after = 0;
@@ -320,6 +340,40 @@ TEST_F(ClientFixture, ASafeCallLogsWhatItsCallableThrowsAndTheNextTaskRuns)
         EXPECT_TRUE(next) << c.line;
         EXPECT_EQ(nc->refCount(), refs) << c.line;
     }
+}
+
+TEST_F(ClientFixture, ATaskThatThrowsIsLoggedAndTheReadyTasksBehindItRun)
+{
+    establish();
+    struct Case {
+        std::function<void()> fn;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw std::runtime_error("boom"); }, "error in ResolvTask [IOF]: boom"},
+        {[] { throw 7; }, "error in ResolvTask [IOF]: UNKNOWN"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        std::atomic<int> ran{0};
+        w.io.run([&] {
+            nc->mainResolver()->runTask(new IOFResolveTask(c.fn));
+            nc->mainResolver()->runTask(new IOFResolveTask([&] { ++ran; }));
+        });
+        w.settle();
+        EXPECT_EQ(log.count(Log::PNC, c.line), 1u) << c.line;
+        EXPECT_EQ(ran.load(), 1) << c.line;
+    }
+}
+
+TEST_F(ClientFixture, ANewChatIsTouchedEvenWithoutAnActivityTime)
+{
+    establish();
+    LogCapture log;
+    const ZAZ::UserChatID chat(ZAZ::ChatID(0x0100000000000001ull, 2), 0);
+    w.io.run([&] { nc->mainResolver()->needChatInfo(chat, 0, false); });
+    w.settle();
+    EXPECT_EQ(log.count(Log::DBG, "ZAZ::UI ignore LA to 0 for chat P:100000000000001:2@0, have 0"), 1u);
 }
 
 TEST_F(ClientFixture, UnresolvedUserIsAskedThreeTimesThenTheSessionIsDropped)

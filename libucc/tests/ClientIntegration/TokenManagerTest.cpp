@@ -6,6 +6,7 @@
 #include "DevService/Server.h"
 #include "DevService/WebApi/Module.h"
 #include "TestSupport/DevWebApi.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,21 @@ TEST_F(TokenManagerTest, RefreshesInsideTheWindowOnly)
 
     w.ui.run([&] { client->disconnect(); });
     w.settle();
+}
+
+TEST_F(TokenManagerTest, ClosingDuringTheDelayedSendLogsTheDroppedRefresh)
+{
+    TestSupport::LogCapture log;
+    auto t = module->issueTokens(module->demoSubscriptionId(), "dev-tokens");
+    connect(settings(t, 0));
+    w.advance(20000, 1000);
+    ASSERT_TRUE(w.ui.waitFor([&] { return client->saw("refreshRequested"); }))
+        << "the first check starts the refresh; its send waits 10 s";
+    w.ui.run([&] { client->shutdown(); });
+    w.settle();
+    EXPECT_EQ(log.count(Log::PNC, "ZAZ::UI ignore response for not alive access token manager"), 1u);
+    auto requests = module->requestLog();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), std::string("POST /api/v4/token")), 0);
 }
 
 TEST_F(TokenManagerTest, PlainTextTokenAddressIsRefused)

@@ -31,7 +31,6 @@
 
 #include <cstdio>
 #include <exception>
-#include <random>
 
 namespace ZAZ::UI {
 
@@ -718,13 +717,12 @@ std::pair<AClient2*, bool> NetClient::findClient2(uint32_t channel) const
 
 void NetClient::newUUID(std::string& out)
 {
-    thread_local std::mt19937 random(std::random_device{}());
     uint32_t selfValue = 0;
     if (m_session)
         if (auto contact = m_session->myContact()) selfValue = contact->value5;
     char text[64];
     snprintf(text, sizeof text, "%04x%08x%04x%016llx%08x", static_cast<uint32_t>(m_clock->nowMs() & 0xFFFF), selfValue,
-             static_cast<uint32_t>(random()), static_cast<unsigned long long>(ownUid()), m_clock->wallSeconds());
+             m_random.nextUInt(), static_cast<unsigned long long>(ownUid()), m_clock->wallSeconds());
     out += text;
 }
 

@@ -5,6 +5,7 @@
 // operations and back only by being posted to the loop, each holding a reference on this object.
 // Thread: io_* on the loop passed in; ui_* on the main client's UI thread; the rest as noted.
 #include "RefObj.h"
+#include "Utils/Random.h"
 #include "ZAZ/ChatID.h"
 #include "ZAZ/ClientConnectInfo.h"
 #include "ZAZ/ConnectionState.h"
@@ -184,6 +185,8 @@ public:
     uint32_t flags() const noexcept { return m_flags; }
     uint32_t seq() const noexcept { return m_seq; }
     const std::string& instanceId() const noexcept { return m_instanceId; }
+    // The generator of newUUID's random part (UI thread).
+    Utils::Random& random() noexcept { return m_random; }
     const ZAZ::UserChatID& activeChat() const noexcept { return m_activeChat; }
     FavoritesMgr* favorites() const noexcept { return m_favorites; }
     AcessTokenManager* tokenManager() const noexcept { return m_tokenManager.get(); }
@@ -217,6 +220,7 @@ private:
     Barrier m_closeBarrier{2};
     ASIO::EventLoop& m_loop;
     LoopClock::Ptr m_clock;
+    Utils::Random m_random;
     std::atomic<bool> m_ready{false};
     std::atomic<bool> m_connected{false};
     std::atomic<uint64_t> m_ownUid{0};

@@ -80,12 +80,13 @@ void RefreshRequest::cancel()
 
 void RefreshRequest::onStateChanged()
 {
-    if (m_handled || state < 100) return;
+    // Checked first: the end that stop's close brings is told too.
     if (m_manager->isStopped()) {
         LOG_PNC("ZAZ::UI ignore response for not alive access token manager %p", static_cast<void*>(m_manager.get()));
         m_handled = true;
         return;
     }
+    if (m_handled || state < 100) return;
     m_handled = true;
     if (state != Done) {
         LOG_PNC("ZAZ::UI token refresh failed (load state %u)", state);

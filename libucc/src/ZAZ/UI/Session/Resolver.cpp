@@ -142,6 +142,9 @@ void Resolver::runTasks()
         } catch (const std::exception& e) {
             LOG_PNC("ZAZ::UI::Resolver[%p] error in ResolvTask [%s]: %s", static_cast<void*>(this),
                     task->taskName().c_str(), e.what());
+        } catch (...) {
+            LOG_PNC("ZAZ::UI::Resolver[%p] error in ResolvTask [%s]: %s", static_cast<void*>(this),
+                    task->taskName().c_str(), "UNKNOWN");
         }
     }
     if (!m_netClient) return;
@@ -335,7 +338,7 @@ AChatInfo* Resolver::needChatInfo(const ZAZ::UserChatID& chat, uint64_t activity
     else
         info->data.globalFlags &= ~1u;
     m_chats[chat] = AChatInfo::Ptr::adopt(info);
-    if (activity != 0) info->touch(activity, true, nullptr);
+    info->touch(activity, true, nullptr);
     if (RefObj::Ptr<ZAZ::BaseChatImpl> open = sessionChat(chat)) {
         LOG_DBG("ZAZ::UI::Resolver[%p] chat " ZAZ_CHAT_FMT " found in ZAZ chat manager", static_cast<void*>(this),
                 ZAZ_CHAT_ARGS(chat));
@@ -630,8 +633,7 @@ void Resolver::reset()
     std::vector<RefObj::Ptr<APIRequest>> queued;
     queued.swap(m_requests);
     for (auto& r : queued) {
-        ZAZ::ProgressStatus aborted = ZAZ::ProgressStatus::aborted();
-        r->onError(&aborted);
+        r->abort();
         r = nullptr;
     }
 }
