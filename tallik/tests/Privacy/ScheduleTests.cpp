@@ -42,7 +42,9 @@ TEST(ScheduleRulesTest, TextsAndStatus)
     const std::pair<int64_t, const char*> times12[] = {{63000, "05:30pm"}, {0, "12:00am"}, {45000, "12:30pm"}};
     for (auto [s, text] : times12) EXPECT_EQ(ScheduleRules::timeText(s, false).toStdString(), text);
     EXPECT_EQ(ScheduleRules::timeText(86400, true).toStdString(), "24:00");
-    EXPECT_EQ(ScheduleRules::weekdaysInDateTimeFormat({"Sunday", "monday", "Monday"}), (QList<int>{7, 1}));
+    Schedule odd;
+    odd.weekdays = {"Sunday", "monday", "Monday"};
+    EXPECT_EQ(odd.weekdaysInDateTimeFormat(), (QList<int>{7, 1}));
 
     // Monday 2026-12-28: on at 09:01, off at exactly 09:00 and at 17:00, off all Sunday.
     const QDate monday(2026, 12, 28), sunday(2026, 12, 27);

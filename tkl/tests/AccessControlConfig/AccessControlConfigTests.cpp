@@ -61,6 +61,24 @@ TEST(AccessControlConfigTest, ScheduleDaysThatAreNoTextsTakeTheirPrintedForm)
     EXPECT_EQ(c.schedule.weekdays.list(), (QStringList{"Monday", "null", "3", "true"}));
 }
 
+TEST(AccessControlConfigTest, ScheduleDaysAsIsoNumbersInTheListsOrder)
+{
+    const struct {
+        QStringList days;
+        QList<int> iso;
+    } cases[] = {
+        {{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"}, {1, 2, 3, 4, 5, 6, 7}},
+        {{"Sunday", "Friday", "Monday"}, {7, 5, 1}},
+        {{"Mon", "monday", "Monday ", "", "Saturday", "Saturday"}, {6, 6}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        TKL::Utils::Schedule s;
+        s.weekdays = c.days;
+        EXPECT_EQ(s.weekdaysInDateTimeFormat(), c.iso) << c.days.join(',').toStdString();
+    }
+}
+
 TEST(AccessControlConfigTest, MalformedConfigurationsFailTheParse)
 {
     const char* bad[] = {

@@ -1,15 +1,14 @@
 #include "Tallik/Privacy/ScheduleRules.h"
 
+#include "TallikUtils/DateTimeUtils.h"
+
 #include <algorithm>
 
 namespace Tallik::Privacy {
 
 namespace {
 
-QString two(int64_t n)
-{
-    return QString::number(n).rightJustified(2, '0');
-}
+using TallikUtils::DateTimeUtils;
 
 int64_t periodHour(int64_t hour)
 {
@@ -44,9 +43,9 @@ QString ScheduleRules::daysText(const QStringList& days)
 
 QString ScheduleRules::timeText(int64_t seconds, bool is24h)
 {
-    const int64_t hour = seconds / 3600, minute = (seconds % 3600) / 60;
-    if (is24h) return two(hour) + ":" + two(minute);
-    return two(periodHour(hour)) + ":" + two(minute) + (hour < 12 ? "am" : "pm");
+    const auto [hour, minute] = DateTimeUtils::secondsToTimeOfDay(seconds);
+    if (is24h) return DateTimeUtils::d2(hour) + ":" + DateTimeUtils::d2(minute);
+    return DateTimeUtils::d2(periodHour(hour)) + ":" + DateTimeUtils::d2(minute) + (hour < 12 ? "am" : "pm");
 }
 
 QString ScheduleRules::scheduleString(const TKL::Utils::Schedule& s, bool is24h)
@@ -54,21 +53,11 @@ QString ScheduleRules::scheduleString(const TKL::Utils::Schedule& s, bool is24h)
     return daysText(s.weekdays) + "   " + timeText(s.startTime, is24h) + " - " + timeText(s.endTime, is24h);
 }
 
-QList<int> ScheduleRules::weekdaysInDateTimeFormat(const QStringList& days)
-{
-    static const QStringList iso{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-    QList<int> out;
-    for (const QString& d : days)
-        if (const auto i = iso.indexOf(d); i >= 0) out << int(i + 1);
-    return out;
-}
-
 bool ScheduleRules::isActive(const TKL::Utils::Schedule& s, const QDateTime& localNow)
 {
     const QTime t = localNow.time();
     const int64_t now = t.hour() * 3600 + t.minute() * 60;
-    return weekdaysInDateTimeFormat(s.weekdays).contains(localNow.date().dayOfWeek()) && s.startTime < now &&
-           now < s.endTime;
+    return s.weekdaysInDateTimeFormat().contains(localNow.date().dayOfWeek()) && s.startTime < now && now < s.endTime;
 }
 
 QStringList ScheduleRules::toggleDay(const QStringList& days, const QString& day)
@@ -136,8 +125,8 @@ int64_t ScheduleRules::periodTime(const QString& text, bool pm)
 
 QString ScheduleRules::fieldText(int64_t seconds, bool is24h)
 {
-    const int64_t hour = seconds / 3600, minute = (seconds % 3600) / 60;
-    return two(is24h ? hour : periodHour(hour)) + ":" + two(minute);
+    const auto [hour, minute] = DateTimeUtils::secondsToTimeOfDay(seconds);
+    return DateTimeUtils::d2(is24h ? hour : periodHour(hour)) + ":" + DateTimeUtils::d2(minute);
 }
 
 } // namespace Tallik::Privacy

@@ -25,8 +25,6 @@ public:
     static QString timeText(int64_t seconds, bool is24h);
     // The days, three blanks, then "start - end".
     static QString scheduleString(const TKL::Utils::Schedule& schedule, bool is24h);
-    // ISO day numbers (Monday 1 .. Sunday 7) of the exact day names, in the list's order.
-    static QList<int> weekdaysInDateTimeFormat(const QStringList& days);
     // On-day and strictly between start and end, counting whole minutes of the local time.
     static bool isActive(const TKL::Utils::Schedule& schedule, const QDateTime& localNow);
     // day added or removed, the result in week order with each day once.

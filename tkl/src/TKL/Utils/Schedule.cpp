@@ -50,4 +50,13 @@ Json Schedule::toJson() const
                 {"weekdays", std::move(days)}};
 }
 
+QList<int> Schedule::weekdaysInDateTimeFormat() const
+{
+    static const QStringList iso{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    QList<int> out;
+    for (const QString& d : weekdays)
+        if (const auto i = iso.indexOf(d); i >= 0) out << int(i + 1);
+    return out;
+}
+
 } // namespace TKL::Utils

@@ -5,6 +5,7 @@
 // and whether both hold the very same list of days.
 #include "TallikRest/Json.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,9 @@ struct Schedule {
     // The same values and the same list of days.
     Schedule clone() const { return *this; }
     bool equals(const Schedule& other) const { return *this == other; }
+    // ISO day numbers (Monday 1 .. Sunday 7) of the days, in the list's order; a name that is not
+    // exactly one of the seven is skipped.
+    QList<int> weekdaysInDateTimeFormat() const;
     bool operator==(const Schedule&) const = default;
 };
 
