@@ -198,3 +198,37 @@ TEST_F(PaymentTests, TheWelcomeCardPlaysOnlyAPromptWithItsFile)
         if (c.plays && QString(c.prefer) == "url") grab(card.get(), "flow-charge-cards");
     }
 }
+
+// A page opened on a payment the page itself confirmed has nothing to confirm until the user
+// changes something: the configurator's first report of a range carries the fixed field's figure
+// (0), which a variable payment drops, so it is no change.
+TEST_F(PaymentTests, APaymentReopenedUnchangedHasNoNext)
+{
+    PaymentData range;
+    range.type = PaymentData::kVariable;
+    range.varMin = 500;
+    range.varRec = 1500;
+    range.varMax = 5000;
+    PaymentData fixed = range;
+    fixed.type = PaymentData::kFixed;
+    fixed.fixedAmount = 1999;
+    for (const PaymentData& data : {range, fixed}) {
+        const IvrExtension pay = FlowMenuChargeElement::withPayment(FlowMenuUtils::charge(7), {data, "Tip"});
+        auto page = std::make_shared<FlowMenuSetPayment>(ctx(), FlowMenuChargeElement::paymentOf(pay),
+                                                         [](const TKL::Ivr::IvrPaymentData&) {});
+        showPage(page);
+        window->show();
+        settle();
+        EXPECT_FALSE(page->canConfirm()) << data.type;
+        if (data.type == PaymentData::kVariable) grab(window.get(), "callflow-payment-reopened");
+        page->setDescription("Tips");
+        EXPECT_TRUE(page->canConfirm()) << data.type;
+    }
+
+    // An option without any amount: the configurator's starting range is enough for Next.
+    auto fresh = std::make_shared<FlowMenuSetPayment>(
+        ctx(), FlowMenuChargeElement::paymentOf(FlowMenuUtils::charge(7)), [](const TKL::Ivr::IvrPaymentData&) {});
+    showPage(fresh);
+    settle();
+    EXPECT_TRUE(fresh->canConfirm());
+}

@@ -36,7 +36,13 @@ bool FlowMenuSetPayment::isValid(const PaymentData& d)
 
 bool FlowMenuSetPayment::canConfirm() const
 {
-    const bool changed = !(m_data == m_given.paymentData) || m_description != m_given.description;
+    const PaymentData& was = m_given.paymentData;
+    // The configurator reports its fixed field in both modes; a variable payment drops it, so
+    // there it is no change.
+    const bool fixedChanged = m_data.type == PaymentData::kFixed && m_data.fixedAmount != was.fixedAmount;
+    const bool changed = m_data.type != was.type || fixedChanged || m_data.varMin != was.varMin ||
+                         m_data.varMax != was.varMax || m_data.varRec != was.varRec ||
+                         m_description != m_given.description;
     return changed && isValid(m_data);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::CallFlow::FlowMenuSetPayment: the "Charge amount" page: a fixed amount or a variable
 // range (the payment configurator) and the description the payer sees. Next hands the edited data
-// back while it differs from what the page was given and is valid: a fixed amount of 100 to 10000
-// cents, or 0 < minimum <= recommended <= maximum <= 10000. The caller pops the page.
+// back while it differs from what the page was given (the fixed amount counts only for a fixed
+// payment) and is valid: a fixed amount of 100 to 10000 cents, or 0 < minimum <= recommended <=
+// maximum <= 10000. The caller pops the page.
 #include "TKL/Ivr/IvrPaymentData.h"
 #include "Tallik/Utils/ViewPage.h"
 
