@@ -144,7 +144,11 @@ TEST_F(ConnectionStatusBarTest, TheBarLiesOverTheTopEdgeOfTheSignedInLayoutAcros
     }
     ASSERT_TRUE(bar()->isVisible());
     EXPECT_EQ(bar()->geometry(), QRect(0, 0, content().width(), Bar::kHeight));
-    EXPECT_TRUE(inHost(bar()).intersects(inHost(header)));
+    // The chat area's top edge is the tab's tiny title bar over the chat header.
+    auto* titleBar = host->findChild<QWidget*>("titleBar");
+    ASSERT_NE(titleBar, nullptr);
+    EXPECT_TRUE(inHost(bar()).intersects(inHost(titleBar)));
+    EXPECT_LE(inHost(titleBar).bottom(), inHost(header).top());
     EXPECT_EQ(bar()->text().toStdString(), "Connecting ");
     grab("status_bar_over_chat");
 }

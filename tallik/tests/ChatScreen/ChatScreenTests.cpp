@@ -98,6 +98,31 @@ TEST_F(ChatScreen, WithoutASelectedChatTheNoChatPageShows)
     grab(*root(), "chat_screen_no_chat");
 }
 
+// The home page is drawn like every page of the stack: under the tab's tiny title bar (36 above,
+// no title, nothing to go back to), with or without a selected chat.
+TEST_F(ChatScreen, TheChatScreenSitsUnderTheTabsTinyTitleBar)
+{
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "a chat" : "no chat");
+        if (selected) select(makeChat({.type = 2, .peer = 0, .members = 3, .name = "Design team"}));
+        ChatMainWidget* tab = showTab();
+        auto* bar = tab->rightPane()->findChild<QWidget*>("titleBar");
+        ASSERT_NE(bar, nullptr) << "the chat screen has the tab's title bar over it";
+        ASSERT_NE(bar->layout(), nullptr);
+        const QMargins m = bar->layout()->contentsMargins();
+        EXPECT_EQ(m.top(), 36);
+        EXPECT_EQ(m.bottom(), 0);
+        EXPECT_EQ(m.left(), 16);
+        EXPECT_EQ(bar->findChild<QLabel*>("pageTitle"), nullptr) << "the tiny kind shows no title";
+        EXPECT_EQ(bar->height(), 36) << "no buttons and no title: the bar is its top margin";
+        ASSERT_NE(screen(), nullptr);
+        const QPoint top = screen()->mapTo(tab->rightPane(), QPoint(0, 0));
+        EXPECT_GE(top.y(), bar->mapTo(tab->rightPane(), QPoint(0, bar->height())).y()) << "the screen is under the bar";
+        grab(*root(), selected ? "chat_screen_title_bar_chat" : "chat_screen_title_bar_no_chat");
+        delete tab;
+    }
+}
+
 TEST_F(ChatScreen, SelectingAChatPopsTheStackBackToTheChatScreen)
 {
     showTab();

@@ -170,8 +170,9 @@ void ViewController::onPageTitleChanged(const ViewPage* page)
 QWidget* ViewController::titleSlot(QWidget* button)
 {
     if (button) return button;
+    // Only the width is kept: a bar without buttons and title is as high as its margins.
     auto* empty = new QWidget;
-    empty->setFixedSize(kTitleButtonSlot, kTitleButtonSlot);
+    empty->setFixedWidth(kTitleButtonSlot);
     return empty;
 }
 
