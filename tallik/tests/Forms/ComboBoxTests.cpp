@@ -134,6 +134,23 @@ TEST_F(ComboBoxTest, TheListDropsTwoUnderTheFieldAsWideAsItWithTheCurrentChoiceM
     EXPECT_EQ(image.pixel(150, 0), KitColors::lineGrey);
 }
 
+TEST_F(ComboBoxTest, OnClickDropsTheListUnderTheKeyItIsGivenAndRemembersItsId)
+{
+    ComboBox* combo = field();
+    // Called as the field's tap calls it, with the field's key.
+    combo->_onClick(combo);
+    turn();
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(inRoot(list()), QRect(40, 100 + 44 + 2, 300, list()->height()));
+    EXPECT_GT(combo->listId(), 0);
+
+    // Without an items callback it does nothing.
+    auto* bare = new ComboBox(ctx(), "Speaker", nullptr, nullptr, StyleText::regular16(), root());
+    bare->_onClick(bare);
+    EXPECT_EQ(bare->listId(), -1);
+}
+
 TEST_F(ComboBoxTest, EachOpeningAsksForTheItemsAgainAndShowsTheOwnersCurrentChoice)
 {
     ComboBox* combo = field();

@@ -99,7 +99,7 @@ TEST_F(FormsGallery, ComboBox)
     for (QWidget* w : {static_cast<QWidget*>(shortText), static_cast<QWidget*>(longText), static_cast<QWidget*>(small)})
         w->show();
     page("combo-fields");
-    shortText->openList();
+    shortText->_onClick(shortText);
     page("combo-open");
 }
 

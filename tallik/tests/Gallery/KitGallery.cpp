@@ -204,7 +204,7 @@ TEST_F(KitGallery, ComboClosedAndOpen)
     combo->setGeometry(40, 40, 300, 44);
     combo->show();
     shoot("kit_combo");
-    combo->openList();
+    combo->_onClick(combo);
     shoot("kit_combo_open");
 }
 

@@ -17,7 +17,7 @@ namespace Tallik::Widgets {
 
 ComboBox::ComboBox(TKD::UiContext& ctx, const QString& text, Items items, OnSelected onSelected, const TextLook& style,
                    QWidget* parent)
-    : TappableWidget([this] { openList(); }, parent),
+    : TappableWidget([this] { _onClick(this); }, parent),
       m_ctx(ctx),
       m_text(text),
       m_items(std::move(items)),
@@ -60,7 +60,7 @@ int ComboBox::textLeft() const
     return m_leading ? kPadding + m_leadingSize.width() + kLeadingGap : kPadding;
 }
 
-void ComboBox::openList()
+void ComboBox::_onClick(QWidget* anchor)
 {
     if (!m_items) return;
     const std::vector<ComboBoxItem> items = m_items();
@@ -73,7 +73,7 @@ void ComboBox::openList()
             OverlayLayer::removeItem(*ctx, *id);
         },
         nullptr, m_listLook);
-    *id = OverlayLayer::showUnderWithSameWidth(m_ctx, this, list);
+    *id = OverlayLayer::showUnderWithSameWidth(m_ctx, anchor, list);
     m_listId = *id;
 }
 
@@ -102,7 +102,7 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
     // Space, Enter and Return tap it (TappableWidget); Down opens the list too.
     if (event->key() == Qt::Key_Down && hasFocus()) {
         event->accept();
-        openList();
+        _onClick(this);
         return;
     }
     TappableWidget::keyPressEvent(event);

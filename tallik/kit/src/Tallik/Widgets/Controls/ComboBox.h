@@ -52,8 +52,9 @@ public:
     void setListLook(ComboBoxList::Look look) { m_listLook = look; }
     ComboBoxList::Look listLook() const { return m_listLook; }
 
-    // What a click does: asks for the items and shows their list.
-    void openList();
+    // What a tap on the field does: asks for the items and drops their list under anchor (the
+    // field's own key).
+    void _onClick(QWidget* anchor);
     // The overlay id of the last list opened; -1 before the first.
     int64_t listId() const { return m_listId; }
 
