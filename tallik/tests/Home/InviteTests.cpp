@@ -2,6 +2,10 @@
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Meetings/InviteToMeetingPageProxy.h"
+#include "Tallik/Meetings/SelectDialInNumberPage.h"
+#include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Layout/ColumnDivider.h"
 #include "Profile/ProfileFixture.h"
 #include "Tallik/Widgets/Controls/ConfirmedActionButton.h"
@@ -34,6 +38,10 @@ Number number(const char* country, const char* display)
 }
 
 class Invite : public UiSupport::UiFixture {};
+
+struct BlankPage : Tallik::Utils::ViewPage {
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+};
 
 } // namespace
 
@@ -123,6 +131,41 @@ TEST_F(Invite, TheDialInDialogCentresItsTitleKeepsTheListIn75AndGoesBackOnAPick)
     ASSERT_EQ(DialNumbersSelector::chosen(ctx()).size(), 1u);
     EXPECT_EQ(DialNumbersSelector::chosen(ctx()).back().display, "+49 30 1234");
     grab(*dialog, "dial-in-numbers-dialog");
+}
+
+TEST_F(Invite, TheDialInPagePopsOnAPickAndDisposesItsSearchWithThePage)
+{
+    const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234")};
+    DialNumbersSelector::chosen(ctx()).clear();
+    auto page = std::make_shared<Tallik::Meetings::SelectDialInNumberPage>(ctx(), all, std::nullopt);
+    EXPECT_EQ(page->title(), "Dial-in numbers");
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<BlankPage>());
+    stack.pushPage(page);
+    auto build = [&] {
+        std::unique_ptr<QWidget> w(page->createWidget(stack, nullptr));
+        w->resize(500, 500);
+        return w;
+    };
+    auto rows = [](QWidget& w) { return w.findChildren<QWidget*>("dialRow").size(); };
+    auto search = [](QWidget& w) { return w.findChild<Tallik::Widgets::SearchInput*>("dialSearch")->field(); };
+
+    std::unique_ptr<QWidget> first = build();
+    QTest::keyClicks(search(*first), "Ger");
+    std::unique_ptr<QWidget> searched = build();
+    EXPECT_EQ(search(*searched)->text(), "Ger") << "a rebuild keeps the search";
+    EXPECT_EQ(rows(*searched), 1);
+    grab(*searched, "dial-in-numbers-page");
+
+    searched->show();
+    QTest::mouseClick(searched->findChildren<QWidget*>("dialRow")[0], Qt::LeftButton);
+    EXPECT_EQ(stack.pages().size(), 1u) << "a pick pops the page";
+    ASSERT_EQ(DialNumbersSelector::chosen(ctx()).size(), 1u);
+    EXPECT_EQ(DialNumbersSelector::chosen(ctx()).back().display, "+49 30 1234");
+
+    // Popped, the page is disposed: its selector no longer holds the search.
+    std::unique_ptr<QWidget> after = build();
+    EXPECT_EQ(search(*after)->text(), "");
+    EXPECT_EQ(rows(*after), 2);
 }
 
 namespace {

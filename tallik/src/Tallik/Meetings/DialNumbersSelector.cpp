@@ -125,9 +125,15 @@ QWidget* DialNumbersSelector::dialInNumbersList(TKD::UiContext& ctx, std::functi
     return box;
 }
 
+void DialNumbersSelector::dispose()
+{
+    m_search.reset();
+}
+
 QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<void()> onPicked,
                                           const std::vector<Number>& all, std::function<void()> onSearch)
 {
+    if (!m_search) m_search = std::make_shared<Widgets::TextController>();
     const QMargins margins = m_margins.value_or(QMargins(16, 0, 16, 0));
     auto* box = new QWidget;
     box->setObjectName("dialNumbersSelector");

@@ -47,6 +47,8 @@ public:
     static QWidget* dialInNumbersList(TKD::UiContext& ctx, std::function<void()> onAddMore,
                                       std::function<void()> onChanged);
     static QWidget* phoneItem(TKD::UiContext& ctx, const Number& number);
+    // Releases the search text; a widget built after it starts with an empty search.
+    void dispose();
 
     static constexpr int kDialogSize = 600;
     static constexpr int kDialogInset = 75;

@@ -10,6 +10,7 @@
 #include "TallikUtils/PhoneNumberUtils.h"
 #include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
+#include "Tallik/Meetings/SelectDialInNumberPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
@@ -35,38 +36,6 @@ namespace Tallik::Meetings {
 
 using namespace Widgets;
 using TKD::Zaz::Api::ZazAPIGetInviteInfo;
-
-namespace {
-
-// The page of the dial-in numbers, which pops itself on a pick.
-class SelectDialInNumberPage : public Utils::ViewPage {
-public:
-    SelectDialInNumberPage(TKD::UiContext& ctx, std::vector<TKD::Zaz::ZazPhoneNumberInfo> all,
-                           std::optional<QMargins> m)
-        : ViewPage(false), m_ctx(ctx), m_all(std::move(all)), m_selector(m)
-    {}
-    QString title() const override { return QStringLiteral("Dial-in numbers"); }
-    QWidget* createWidget(Utils::ViewController&, QWidget*) override
-    {
-        std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
-        return m_selector.buildWidget(
-            m_ctx,
-            [weak] {
-                if (auto p = weak.lock()) p->popPage();
-            },
-            m_all,
-            [weak] {
-                if (auto p = weak.lock()) p->update();
-            });
-    }
-
-private:
-    TKD::UiContext& m_ctx;
-    std::vector<TKD::Zaz::ZazPhoneNumberInfo> m_all;
-    DialNumbersSelector m_selector;
-};
-
-} // namespace
 
 InviteToMeetingPage::InviteToMeetingPage(TKD::UiContext& ctx, uint64_t hostUID, QString inviteName, uint64_t inviteId,
                                          QString hostNumber, std::optional<QMargins> padding, uint64_t phoneCallId)
