@@ -147,7 +147,7 @@ TEST_F(Invite, TheDialInPagePopsOnAPickAndDisposesItsSearchWithThePage)
         return w;
     };
     auto rows = [](QWidget& w) { return w.findChildren<QWidget*>("dialRow").size(); };
-    auto search = [](QWidget& w) { return w.findChild<Tallik::Widgets::SearchInput*>("dialSearch")->field(); };
+    auto search = [](QWidget& w) { return Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(&w, "dialSearch")->field(); };
 
     std::unique_ptr<QWidget> first = build();
     QTest::keyClicks(search(*first), "Ger");
