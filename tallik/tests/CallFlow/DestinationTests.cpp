@@ -82,6 +82,17 @@ protected:
         for (auto* l : findAll<QLabel>(name)) out.push_back(l->text().toStdString());
         return out;
     }
+    // The chip names on a destination card; with a shot name the card is grabbed 450 wide too.
+    std::vector<std::string> cardChips(std::unique_ptr<QWidget> card, const QString& shot = {})
+    {
+        std::vector<std::string> out;
+        for (auto* l : card->findChildren<QLabel*>("flow.chip.name")) out.push_back(l->text().toStdString());
+        if (!shot.isEmpty()) {
+            card->resize(450, card->sizeHint().height());
+            grab(card.get(), shot);
+        }
+        return out;
+    }
     TallikRest::Json savedOption(const char* key)
     {
         EXPECT_FALSE(sent.empty());
@@ -265,6 +276,23 @@ TEST_F(DestinationTests, AMeetingHostIsPickedFromServiceUsersOnly)
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_cnf_destroy"), 1u);
 }
 
+// A group card shows the chip of the owned group it names, an unnamed one too; a group owned by
+// someone else, or none, leaves the caption alone.
+TEST_F(DestinationTests, AGroupCardShowsTheChipOfAnyOwnedGroupItNames)
+{
+    people.groups = {{5, "Design team", 1}, {7, "", 1}, {6, "Not mine", 99}};
+    struct Case {
+        int64_t id;
+        std::vector<std::string> chips;
+    };
+    for (const Case& c : {Case{7, {""}}, Case{5, {"Design team"}}, Case{6, {}}, Case{0, {}}}) {
+        IvrExtension option = FlowMenuUtils::companyDirectory(c.id);
+        std::unique_ptr<QWidget> card(FlowMenuGroupElement::build(ctx(), option, {}, {},
+                                                                  FlowMenuGroupElement::_getGroupInfo(ctx(), option)));
+        EXPECT_EQ(cardChips(std::move(card), c.id == 7 ? "callflow-group-unnamed" : ""), c.chips) << c.id;
+    }
+}
+
 // A meeting card shows the chip of its host as soon as there is one, before the host's name has
 // arrived too; without a host (a subscription id below 1) it shows its caption alone.
 TEST_F(DestinationTests, AMeetingCardShowsItsHostsChipBeforeTheNameArrives)
@@ -279,13 +307,7 @@ TEST_F(DestinationTests, AMeetingCardShowsItsHostsChipBeforeTheNameArrives)
         option.subscriptionId = c.id;
         std::unique_ptr<QWidget> card(FlowMenuMeetingElement::build(
             ctx(), option, {}, {}, FlowMenuMeetingElement::_getMeetingContact(ctx(), option)));
-        std::vector<std::string> chips;
-        for (auto* l : card->findChildren<QLabel*>("flow.chip.name")) chips.push_back(l->text().toStdString());
-        EXPECT_EQ(chips, c.chips) << c.id;
-        if (c.id == 40) {
-            card->resize(450, card->sizeHint().height());
-            grab(card.get(), "callflow-meeting-host-unnamed");
-        }
+        EXPECT_EQ(cardChips(std::move(card), c.id == 40 ? "callflow-meeting-host-unnamed" : ""), c.chips) << c.id;
     }
 }
 

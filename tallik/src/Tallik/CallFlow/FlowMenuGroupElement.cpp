@@ -37,11 +37,10 @@ QWidget* FlowMenuGroupElement::build(TKD::UiContext& ctx, const IvrExtension& op
         avatar.initials = TallikUtils::TextUtils::extractInitials(group->info.displayName());
         avatar.isTallik = true;
     }
+    // An owned group shows its chip even when its name is empty.
     QWidget* card =
         FlowUi::choiceCard(ctx, "Group", avatar,
-                           group && !group->info.displayName().isEmpty()
-                               ? std::optional<QString>(group->info.displayName())
-                               : std::nullopt,
+                           group ? std::optional<QString>(group->info.displayName()) : std::nullopt,
                            [&ctx, option, navigator, onChange] { _chooseGroup(ctx, option, navigator, onChange); });
     card->setObjectName("flow.group.element");
     return card;
