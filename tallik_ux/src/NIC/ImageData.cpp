@@ -189,7 +189,10 @@ bool ImageData::lock()
         present = m_data != nullptr;
     }
     if (!present) return false;
-    if (first) requestIdleSync();
+    if (first) {
+        m_touched.store(true, std::memory_order_release);
+        requestIdleSync();
+    }
     return true;
 }
 
@@ -206,7 +209,8 @@ void ImageData::unlock()
 void ImageData::requestIdleSync()
 {
     // One pending sync serves any number of lock and unlock turns before it runs: it applies the
-    // count it finds then, which is where the turns in their order lead.
+    // count it finds then, and a lock turn among them makes the record the newest idle one, which
+    // is where the turns in their order lead.
     if (ImageCache::instance() != &m_cache || m_syncPending.exchange(true, std::memory_order_acq_rel)) return;
     m_cache.requestSync(this);
 }
@@ -214,6 +218,7 @@ void ImageData::requestIdleSync()
 void ImageData::syncIdle()
 {
     m_syncPending.store(false, std::memory_order_release);
+    const bool touched = m_touched.exchange(false, std::memory_order_acq_rel);
     bool locked;
     {
         SpinGuard guard(m_spin);
@@ -223,6 +228,7 @@ void ImageData::syncIdle()
         if (idleList) idleList->remove(this);
         return;
     }
+    if (touched && idleList) idleList->remove(this);
     addToIdleIfFree();
 }
 

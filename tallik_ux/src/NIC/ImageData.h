@@ -101,6 +101,9 @@ private:
     uint32_t m_size = 0;
     mutable std::atomic<int32_t> m_spin{0};
     std::atomic<bool> m_syncPending{false};
+    // A lock turn (a first lock of the bytes) since the last sync: the sync moves the record to the
+    // newest end of its idle list, as the remove and add of that turn would.
+    std::atomic<bool> m_touched{false};
     std::atomic<bool> m_failed{false};
     std::atomic<bool> m_storageBound{false};
     bool m_refused = false;

@@ -113,6 +113,24 @@ protected:
     {
         return until([&] { return deliveries().size() >= n; });
     }
+    // The cache with a 1500-byte small budget and two 1000-byte images loaded through bridges that
+    // then ended, so both are idle, older first, and a trim is due.
+    bool twoIdle(const std::string& older, const std::string& newer)
+    {
+        NIC::ImageCache::Options options;
+        options.smallBudget = 1500;
+        startCache(options);
+        TestUi& ui = addWindow();
+        uint32_t idle = 0;
+        for (const std::string& url : {older, newer}) {
+            auto* b = bridge(ui, url, 1);
+            tkd_nic_data(b);
+            tkd_nic_destroy(b);
+            ++idle;
+            if (!until([&] { return stats().smallIdleEntries == idle; })) return false;
+        }
+        return true;
+    }
     tkd_nic_Stats stats()
     {
         auto* s = tkd_nic_createStats();
@@ -320,19 +338,8 @@ TEST_F(NetImageCache, TheFolderScanReadsHashAndSlotFromMetaNames)
 
 TEST_F(NetImageCache, ALockedImageMetByATrimKeepsItsBytesAndReturnsAsTheNewest)
 {
-    NIC::ImageCache::Options options;
-    options.smallBudget = 1500;
-    startCache(options);
-    TestUi& ui = addWindow();
     const std::string older = host->url(path("older.png")), newer = host->url(path("newer.png"));
-    uint32_t idle = 0;
-    for (const std::string& url : {older, newer}) {
-        auto* b = bridge(ui, url, 1);
-        tkd_nic_data(b);
-        tkd_nic_destroy(b);
-        ++idle;
-        ASSERT_TRUE(until([&] { return stats().smallIdleEntries == idle; })) << "in this order";
-    }
+    ASSERT_TRUE(twoIdle(older, newer)) << "in this order";
     NIC::ImageData::Ptr image = cache->getImage(older);
     // Locked in the same engine turn as the trim, before its idle-list move could run.
     onEngine([&] {
@@ -350,6 +357,27 @@ TEST_F(NetImageCache, ALockedImageMetByATrimKeepsItsBytesAndReturnsAsTheNewest)
     advance(50);
     EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + shown(newer) + "] drained"))
         << "the unlocked one is now the newest";
+    EXPECT_TRUE(image->hasData());
+}
+
+TEST_F(NetImageCache, ALockTurnBeforeTheIdleSyncMakesTheImageTheNewestIdleOne)
+{
+    const std::string older = host->url(path("shown.png")), newer = host->url(path("unseen.png"));
+    ASSERT_TRUE(twoIdle(older, newer)) << "in this order";
+    ASSERT_EQ(clock->pending(), std::vector<uint64_t>{50});
+    NIC::ImageData::Ptr image = cache->getImage(older);
+    // Read and given back within one engine turn: one sync serves both moves.
+    onEngine([&] {
+        EXPECT_TRUE(image->lock());
+        image->unlock();
+        return 0;
+    });
+    onEngine([] { return 0; });
+    const void* oldest = onEngine([&] { return static_cast<const void*>(cache->smallIdle().oldest()); });
+    EXPECT_NE(oldest, static_cast<const void*>(image.get()));
+    advance(50);
+    EXPECT_TRUE(LogCapture::get().has(Log::DBG, "[" + shown(newer) + "] drained"));
+    EXPECT_FALSE(LogCapture::get().has(Log::DBG, "[" + shown(older) + "] drained"));
     EXPECT_TRUE(image->hasData());
 }
 
