@@ -1,6 +1,7 @@
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
@@ -456,11 +457,11 @@ TEST_F(CardScreens, AViewScreensLongCaptionTitleIsCutToThreeLinesWithAnEllipsis)
     ASSERT_TRUE(UserGeneratedContentViewScreen::push(context, card));
     settle();
     const QStringList lines = stack().currentPage()->title().split('\n');
-    ASSERT_EQ(lines.size(), UserGeneratedContentViewScreen::kTitleLines);
+    ASSERT_EQ(lines.size(), UserGeneratedContentCommonWidgets::kTitleLines);
     EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
     const QFontMetrics fm(Tallik::Widgets::KitFont::bold(20));
     for (const QString& line : lines)
-        EXPECT_LE(fm.horizontalAdvance(line), UserGeneratedContentViewScreen::kTitleWidth) << line.toStdString();
-    EXPECT_EQ(UserGeneratedContentViewScreen::titleOf("Shops"), "Shops") << "a short caption stays whole";
+        EXPECT_LE(fm.horizontalAdvance(line), UserGeneratedContentCommonWidgets::kTitleWidth) << line.toStdString();
+    EXPECT_EQ(UserGeneratedContentCommonWidgets::titleOf("Shops"), "Shops") << "a short caption stays whole";
     grabArea("ugc-memo-view-screen-long-title");
 }

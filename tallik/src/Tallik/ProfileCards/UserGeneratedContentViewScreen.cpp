@@ -1,6 +1,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -44,9 +45,9 @@ bool UserGeneratedContentViewScreen::push(const std::shared_ptr<UGCPageViewConte
 QString UserGeneratedContentViewScreen::title() const
 {
     switch (m_card->kind()) {
-    case Kind::documents: return titleOf(m_card->documentsValue().caption);
-    case Kind::links: return titleOf(m_card->linksValue().caption);
-    case Kind::memo: return titleOf(m_card->memoValue().caption);
+    case Kind::documents: return UserGeneratedContentCommonWidgets::titleOf(m_card->documentsValue().caption);
+    case Kind::links: return UserGeneratedContentCommonWidgets::titleOf(m_card->linksValue().caption);
+    case Kind::memo: return UserGeneratedContentCommonWidgets::titleOf(m_card->memoValue().caption);
     default: return {};
     }
 }

@@ -3,7 +3,6 @@
 // (every entry in the large form) or the whole memo, titled by the card's caption; opened when a
 // card's half-width form cannot show all, in the view frame. Escape and back close it with no
 // value. Each kind has its screen (documents, links, memo); push opens the one of the card's kind.
-#include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentScreen.h"
 
 #include <memory>
@@ -19,10 +18,6 @@ namespace Tallik::ProfileCards {
 class UserGeneratedContentViewScreen : public UserGeneratedContentScreen {
 public:
     static constexpr int kMemoLines = 200;
-    // The caption as the title, as the title row shows it.
-    static constexpr int kTitleLines = UserGeneratedContentCommonWidgets::kTitleLines;
-    static constexpr int kTitleWidth = UserGeneratedContentCommonWidgets::kTitleWidth;
-    static QString titleOf(const QString& caption) { return UserGeneratedContentCommonWidgets::titleOf(caption); }
 
     // The screen of card's kind; none for a kind without one.
     static std::shared_ptr<UserGeneratedContentViewScreen> create(TKD::UiContext& ctx, UserGeneratedContent::Ptr card);
