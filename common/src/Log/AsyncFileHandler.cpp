@@ -16,8 +16,9 @@
 
 namespace Log {
 
-AsyncFileHandler::AsyncFileHandler(AsyncThread* thread, const char* path, size_t maxPending)
-    : AsyncHandler(std::string("AFILE: ") + (path ? path : ""), thread, maxPending), m_path(path ? path : "")
+AsyncFileHandler::AsyncFileHandler(std::mutex* loggerLock, AsyncThread* thread, const char* path, size_t maxPending)
+    : AsyncHandler(std::string("AFILE: ") + (path ? path : ""), loggerLock, thread, maxPending),
+      m_path(path ? path : "")
 {}
 
 AsyncFileHandler::~AsyncFileHandler()

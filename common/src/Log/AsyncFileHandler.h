@@ -15,7 +15,8 @@ class AsyncFileHandler : public AsyncHandler {
 public:
     static constexpr uint32_t kDefaultSlowWriteMs = 5000;
 
-    AsyncFileHandler(AsyncThread* thread, const char* path, size_t maxPending = kDefaultMaxPending);
+    AsyncFileHandler(std::mutex* loggerLock, AsyncThread* thread, const char* path,
+                     size_t maxPending = kDefaultMaxPending);
     ~AsyncFileHandler() override;
 
     // Stores the path and opens the file, emptying it when truncate is set and appending

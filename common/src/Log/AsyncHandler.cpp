@@ -14,8 +14,8 @@ namespace {
 constexpr size_t kKeepCapacity = size_t(4) << 20;
 }
 
-AsyncHandler::AsyncHandler(std::string name, AsyncThread* thread, size_t maxPending)
-    : Handler(std::move(name)), m_thread(thread), m_maxPending(maxPending)
+AsyncHandler::AsyncHandler(std::string name, std::mutex* loggerLock, AsyncThread* thread, size_t maxPending)
+    : Handler(std::move(name)), m_loggerLock(loggerLock), m_thread(thread), m_maxPending(maxPending)
 {}
 
 void AsyncHandler::queue()

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace Log {
@@ -17,7 +18,8 @@ class AsyncHandler : public Handler {
 public:
     static constexpr size_t kDefaultMaxPending = size_t(64) << 20;
 
-    AsyncHandler(std::string name, AsyncThread* thread, size_t maxPending = kDefaultMaxPending);
+    // loggerLock: the lock of the logger the handler is added to, held around write() and flush().
+    AsyncHandler(std::string name, std::mutex* loggerLock, AsyncThread* thread, size_t maxPending = kDefaultMaxPending);
 
     void write(uint32_t level, const char* file, int line, Utils::StrSlice text) override;
     void flush() override;
@@ -43,10 +45,12 @@ public:
     void writeTaken(bool reopen);
 
     size_t maxPending() const noexcept { return m_maxPending; }
+    std::mutex* loggerLock() const noexcept { return m_loggerLock; }
 
 private:
     void queue();
 
+    std::mutex* m_loggerLock;
     AsyncThread* m_thread;
     std::string m_pending;
     bool m_idle = true;

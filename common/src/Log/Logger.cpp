@@ -241,7 +241,7 @@ void Logger::addHandler(Handler* handler)
 
 AsyncFileHandler* Logger::createFileHandler(const char* path, size_t maxPending)
 {
-    return new AsyncFileHandler(m_thread.get(), path, maxPending);
+    return new AsyncFileHandler(&m_lock, m_thread.get(), path, maxPending);
 }
 
 void Logger::flushHandlers()

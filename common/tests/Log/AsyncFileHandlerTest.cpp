@@ -67,6 +67,12 @@ TEST_F(AsyncFileHandlerTest, NameCarriesThePath)
     EXPECT_EQ(none->id(), h->id() + 1);
 }
 
+TEST_F(AsyncFileHandlerTest, HoldsTheLockOfTheLoggerThatMadeIt)
+{
+    std::unique_ptr<Log::AsyncFileHandler> h(logger->createFileHandler(dir.file("l.log").c_str()));
+    EXPECT_EQ(h->loggerLock(), &logger->lock());
+}
+
 TEST_F(AsyncFileHandlerTest, TruncateEmptiesAndAppendKeepsTheOldContents)
 {
     struct Case {
@@ -323,7 +329,7 @@ TEST_F(AsyncFileHandlerTest, AWriteThatStoresNothingIsReportedAndCountedInTheFil
     logger.reset();
     std::mutex lock;
     Log::AsyncThread thread(&lock);
-    Log::AsyncFileHandler h(&thread, "/dev/full");
+    Log::AsyncFileHandler h(&lock, &thread, "/dev/full");
     h.open("/dev/full", false);
     testing::internal::CaptureStderr();
     h.writeData("lost one\nlost two\n");
@@ -355,7 +361,7 @@ TEST_F(AsyncFileHandlerTest, AFailedReopenLosesLinesUntilAReopenWorks)
     std::string sub = dir.file("sub");
     std::filesystem::create_directory(sub);
     std::string path = sub + "/app.log";
-    Log::AsyncFileHandler h(&thread, path.c_str());
+    Log::AsyncFileHandler h(&lock, &thread, path.c_str());
     h.open(path.c_str(), true);
     h.writeData("one\n");
     std::filesystem::remove_all(sub);

@@ -28,7 +28,7 @@ struct AsyncThreadTest : ::testing::Test {
 
     GatedHandler* addHandler(size_t maxPending = Log::AsyncHandler::kDefaultMaxPending)
     {
-        handlers.push_back(std::make_unique<GatedHandler>(gate, static_cast<int>(handlers.size()), &thread,
+        handlers.push_back(std::make_unique<GatedHandler>(gate, static_cast<int>(handlers.size()), &loggerLock, &thread,
                                                           maxPending));
         return handlers.back().get();
     }
@@ -84,7 +84,7 @@ public:
 
 TEST_F(AsyncThreadTest, QueuedLinesAreStandardLinesWhateverTheHandlersFormat)
 {
-    OwnFormatHandler h(gate, 0, &thread);
+    OwnFormatHandler h(gate, 0, &loggerLock, &thread);
     thread.start();
     log(&h, "plain");
     ASSERT_TRUE(gate.waitFor([&] { return gate.writes.size() == 1 && gate.blocked == 0; }));
@@ -196,8 +196,8 @@ TEST_F(AsyncThreadTest, AStoppedWriterIsNotStartedAgain)
 // Throws from writeData as given, once.
 class ThrowingHandler : public Log::AsyncHandler {
 public:
-    ThrowingHandler(Log::AsyncThread* t, std::function<void()> thrower)
-        : AsyncHandler("THROW", t), m_thrower(std::move(thrower))
+    ThrowingHandler(std::mutex* lock, Log::AsyncThread* t, std::function<void()> thrower)
+        : AsyncHandler("THROW", lock, t), m_thrower(std::move(thrower))
     {}
     void writeData(const std::string& text) override
     {
@@ -226,7 +226,7 @@ TEST(AsyncThreadFailureTest, WriteFailuresArePrintedAndTheHandlerGoesOn)
     for (const Case& c : cases) {
         std::mutex lock;
         Log::AsyncThread thread(&lock);
-        ThrowingHandler h(&thread, c.thrower);
+        ThrowingHandler h(&lock, &thread, c.thrower);
         thread.start();
         testing::internal::CaptureStdout();
         {

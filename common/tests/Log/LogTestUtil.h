@@ -137,8 +137,9 @@ struct GateLog {
 
 class GatedHandler : public Log::AsyncHandler {
 public:
-    GatedHandler(GateLog& log, int tag, Log::AsyncThread* thread, size_t maxPending = kDefaultMaxPending)
-        : AsyncHandler("GATE", thread, maxPending), m_log(log), m_tag(tag)
+    GatedHandler(GateLog& log, int tag, std::mutex* loggerLock, Log::AsyncThread* thread,
+                 size_t maxPending = kDefaultMaxPending)
+        : AsyncHandler("GATE", loggerLock, thread, maxPending), m_log(log), m_tag(tag)
     {}
     void writeData(const std::string& text) override
     {
