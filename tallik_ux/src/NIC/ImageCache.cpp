@@ -10,6 +10,7 @@
 #include "NIC/ImageLoader.h"
 #include "TKE/Application.h"
 #include "TKD/PeerPolicy.h"
+#include "Utils/Format.h"
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -171,9 +172,7 @@ uint32_t ImageCache::slotState(uint64_t hash, uint32_t slot) const
 
 std::string ImageCache::stem(uint64_t hash, uint32_t slot) const
 {
-    char name[64];
-    std::snprintf(name, sizeof(name), "/%016" PRIX64 "-%u.", hash, slot);
-    return m_folder + name;
+    return Utils::format("%s/%016llX-%u.", m_folder.c_str(), static_cast<unsigned long long>(hash), slot);
 }
 
 void ImageCache::store(ImageData& image)
