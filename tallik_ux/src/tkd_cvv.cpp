@@ -63,9 +63,8 @@ tkd_cvv_SlotInfo tkd_cvv_slotsInfo(tkd_cvv* h, uint32_t slot) noexcept
             LOG_PNC("tkd_cvv_slotsInfo: slot %u out of range", slot);
             return tkd_cvv_SlotInfo{};
         }
-        const auto& values = v.slots().slots[slot].values;
-        return tkd_cvv_SlotInfo{v.announcedSlotId(slot), values[UxVideoViewer::kCallId], values[UxVideoViewer::kWidth],
-                                values[UxVideoViewer::kHeight], 0};
+        const TKE::UI::VideoSlot& s = v.slots().slots[slot];
+        return tkd_cvv_SlotInfo{v.announcedSlotId(slot), s.callId, s.width, s.height, 0};
     });
 }
 

@@ -572,7 +572,7 @@ TEST_F(CallSessionsTest, TheLegsVideoAgentFeedsTheSessionsViewerAndTheCameraFoll
     // The channel's streams notice becomes the viewer's slots.
     video.agent()->onVideoStreamsChanged({{0, 0x0101}, {1, 0x0202}}, 3);
     EXPECT_EQ(viewer->m_slots.count, 2u);
-    EXPECT_EQ(viewer->m_slots.slots[1].values[TKE::UI::VideoViewer::kCallId], 0x0202u);
+    EXPECT_EQ(viewer->m_slots.slots[1].callId, 0x0202u);
 
     // The camera: the chosen one with its 720p capability; a new choice switches it.
     b->turnWebCam(true);

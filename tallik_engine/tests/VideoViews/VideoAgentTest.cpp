@@ -52,11 +52,11 @@ TEST_F(Agent, StreamsNoticeFillsTheTilesOfTheirOwners)
     agent.onVideoStreamsChanged({{0, 0x1101}, {2, 0x3303}}, 0x5);
 
     EXPECT_EQ(viewer->m_slots.count, 3u) << "the highest tile + 1";
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kCallId], 0x1101u);
-    EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 0u) << "a tile without a picture";
-    EXPECT_EQ(viewer->m_slots.slots[2].values[VideoViewer::kCallId], 0x3303u);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 64u);
-    EXPECT_EQ(viewer->m_slots.slots[2].values[VideoViewer::kHeight], 24u);
+    EXPECT_EQ(viewer->m_slots.slots[0].callId, 0x1101u);
+    EXPECT_EQ(viewer->m_slots.slots[1].callId, 0u) << "a tile without a picture";
+    EXPECT_EQ(viewer->m_slots.slots[2].callId, 0x3303u);
+    EXPECT_EQ(viewer->m_slots.slots[0].width, 64u);
+    EXPECT_EQ(viewer->m_slots.slots[2].height, 24u);
     EXPECT_EQ(engine.locks, 2);
     EXPECT_EQ(engine.releases, 2) << "every lent picture goes back";
 
@@ -92,18 +92,18 @@ TEST_F(Agent, SlotsKeepTheirOwnersBetweenNoticesUntilTheyLeaveTheMask)
     agent.onVideoStreamsChanged({{0, 0x11}, {1, 0x22}}, 0x3);
     agent.onVideoStreamsChanged({{2, 0x33}}, 0x7);
     EXPECT_EQ(viewer->m_slots.count, 3u);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kCallId], 0x11u) << "not named again, still shown";
-    EXPECT_EQ(viewer->m_slots.slots[2].values[VideoViewer::kCallId], 0x33u);
+    EXPECT_EQ(viewer->m_slots.slots[0].callId, 0x11u) << "not named again, still shown";
+    EXPECT_EQ(viewer->m_slots.slots[2].callId, 0x33u);
 
     agent.onVideoStreamsChanged({{0, 0x11}}, 0x1);
     EXPECT_EQ(viewer->m_slots.count, 1u) << "slots 1 and 2 left the mask";
     agent.onVideoStreamsChanged({{1, 0x44}}, 0x3);
-    EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 0x44u);
+    EXPECT_EQ(viewer->m_slots.slots[1].callId, 0x44u);
 
     // 0x44 moves to tile 0 while tile 1 stays in the mask unnamed: it shows 0x44 once.
     agent.onVideoStreamsChanged({{0, 0x44}}, 0x3);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kCallId], 0x44u);
-    EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 0u) << "not a second tile of 0x44";
+    EXPECT_EQ(viewer->m_slots.slots[0].callId, 0x44u);
+    EXPECT_EQ(viewer->m_slots.slots[1].callId, 0u) << "not a second tile of 0x44";
 }
 
 // A tile marked black (its presenter stopped sending, or sends none) keeps its owner and loses
@@ -113,12 +113,12 @@ TEST_F(Agent, ABlackTileKeepsItsOwnerAndLosesItsPicture)
     agent.setViewer(viewer);
     engine.frames[0] = frameOf(pattern(64, 48, 1), 0);
     agent.onVideoStreamsChanged({{0, 0x1101}}, 0x1);
-    ASSERT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 64u);
+    ASSERT_EQ(viewer->m_slots.slots[0].width, 64u);
     const int locks = engine.locks;
     agent.onVideoStreamsChanged({{0, 0x1101 | qv::VideoEngine::Agent::kBlackOwner}}, 0x1);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kCallId], 0x1101u);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 0u);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kHeight], 0u);
+    EXPECT_EQ(viewer->m_slots.slots[0].callId, 0x1101u);
+    EXPECT_EQ(viewer->m_slots.slots[0].width, 0u);
+    EXPECT_EQ(viewer->m_slots.slots[0].height, 0u);
     EXPECT_EQ(engine.locks, locks) << "a black tile lends no picture";
     Texture& t = *viewer->m_slots.slots[0].texture;
     t.i420.lock();

@@ -91,10 +91,10 @@ TEST_F(Viewer, ShrinkingEmptiesTheSlotsAboveAndUnregistersTheirTextures)
     viewer->setSlots({21, 22}, 2);
     EXPECT_EQ(viewer->made.size(), 5u) << "slots 0 and 1 keep their textures";
     EXPECT_GT(viewer->m_slots.version, version);
-    EXPECT_EQ(viewer->m_slots.slots[1].values[VideoViewer::kCallId], 22u);
+    EXPECT_EQ(viewer->m_slots.slots[1].callId, 22u);
     for (uint32_t i = 2; i < 5; ++i) {
         EXPECT_EQ(viewer->m_slots.slots[i].texture, nullptr) << i;
-        EXPECT_EQ(viewer->m_slots.slots[i].values[VideoViewer::kCallId], 0u) << i;
+        EXPECT_EQ(viewer->m_slots.slots[i].callId, 0u) << i;
         EXPECT_EQ(viewer->made[i]->unregisters, 1) << i;
         EXPECT_EQ(viewer->made[i]->refCount(), 1) << "only the test holds it";
     }
@@ -111,7 +111,7 @@ TEST_F(Viewer, ASnapshotCopiesTheSlotsOnceAVersionAndDropsThoseAboveTheNewCount)
     ASSERT_TRUE(viewer->copySlots(snapshot));
     EXPECT_EQ(snapshot.count, 3u);
     EXPECT_EQ(snapshot.version, viewer->m_slots.version);
-    EXPECT_EQ(snapshot.slots[2].values[VideoViewer::kCallId], 13u);
+    EXPECT_EQ(snapshot.slots[2].callId, 13u);
     EXPECT_EQ(snapshot.slots[2].texture.get(), viewer->made[2].get());
     EXPECT_EQ(viewer->made[2]->refCount(), 3) << "the test, the viewer and the snapshot";
     EXPECT_FALSE(viewer->copySlots(snapshot)) << "same version";
@@ -119,10 +119,10 @@ TEST_F(Viewer, ASnapshotCopiesTheSlotsOnceAVersionAndDropsThoseAboveTheNewCount)
     viewer->setSlots({21}, 1);
     ASSERT_TRUE(viewer->copySlots(snapshot));
     EXPECT_EQ(snapshot.count, 1u);
-    EXPECT_EQ(snapshot.slots[0].values[VideoViewer::kCallId], 21u);
+    EXPECT_EQ(snapshot.slots[0].callId, 21u);
     for (uint32_t i = 1; i < 3; ++i) {
         EXPECT_EQ(snapshot.slots[i].texture, nullptr) << i;
-        EXPECT_EQ(snapshot.slots[i].values[VideoViewer::kCallId], 0u) << i;
+        EXPECT_EQ(snapshot.slots[i].callId, 0u) << i;
         EXPECT_EQ(viewer->made[i]->refCount(), 1) << "only the test holds it";
     }
 }
@@ -135,8 +135,8 @@ TEST_F(Viewer, AnOddFrameIsCopiedWithStridesRoundedToFour)
     viewer->onFrames(engine, engine.report());
     EXPECT_EQ(engine.locks, 1);
     EXPECT_EQ(engine.releases, 1);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 321u);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kHeight], 241u);
+    EXPECT_EQ(viewer->m_slots.slots[0].width, 321u);
+    EXPECT_EQ(viewer->m_slots.slots[0].height, 241u);
 
     CountingTexture& t = *viewer->made[0];
     EXPECT_EQ(t.frameCounter(), 1u);
@@ -198,7 +198,7 @@ TEST_F(Viewer, ABssFrameClearsThePictureOnceAndReportsNoSize)
 
     viewer->onFrames(engine, {{0, bssFrame(0)}});
     EXPECT_EQ(t.frameCounter(), 2u);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 0u);
+    EXPECT_EQ(viewer->m_slots.slots[0].width, 0u);
     t.i420.lock();
     EXPECT_EQ(t.i420.frame().width(), 0u);
     t.i420.unlock();
@@ -219,7 +219,7 @@ TEST_F(Viewer, UnlockableFramesAndUnknownSourcesAreLoggedAndDropped)
     viewer->onFrames(engine, report);
     EXPECT_EQ(log.count(Log::WRN, "TKE::VideoViewer fail lock render frame"), 2u);
     EXPECT_EQ(log.count("TKE:: receive video frame for slot 7, but current slots count is 2"), 1u);
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 64u) << "the slot keeps its picture and size";
+    EXPECT_EQ(viewer->m_slots.slots[0].width, 64u) << "the slot keeps its picture and size";
     EXPECT_EQ(viewer->made[0]->frameCounter(), 1u);
 }
 
@@ -333,7 +333,7 @@ TEST_F(Viewer, ASlotWithoutATextureStillCarriesItsOwner)
     EXPECT_EQ(viewer->m_slots.slots[0].texture, nullptr);
     engine.frames[0] = frameOf(pattern(8, 8, 0), 0);
     viewer->onFrames(engine, engine.report());
-    EXPECT_EQ(viewer->m_slots.slots[0].values[VideoViewer::kWidth], 8u);
+    EXPECT_EQ(viewer->m_slots.slots[0].width, 8u);
 }
 
 } // namespace

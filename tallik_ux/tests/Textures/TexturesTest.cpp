@@ -122,12 +122,14 @@ TEST_F(Textures, ViewerSnapshotFollowsSlotsScreenShareAndCursor)
         auto t = makeRef<TestTexture>();
         textures.push_back(t);
         list.slots[i].texture = t;
-        list.slots[i].values = {i, i * 10, i * 100};
+        list.slots[i].width = i;
+        list.slots[i].height = i * 10;
+        list.slots[i].callId = i * 100;
     }
     viewer->setSlots(list);
     EXPECT_TRUE(viewer->refresh()) << "version moved";
     EXPECT_EQ(viewer->slots().count, 5u);
-    EXPECT_EQ(viewer->slots().slots[4].values[2], 400u);
+    EXPECT_EQ(viewer->slots().slots[4].callId, 400u);
     EXPECT_FALSE(viewer->refresh()) << "same version, no frames";
 
     textures[1]->frameArrived();
@@ -146,7 +148,7 @@ TEST_F(Textures, ViewerSnapshotFollowsSlotsScreenShareAndCursor)
     EXPECT_TRUE(viewer->refresh());
     EXPECT_EQ(viewer->slots().count, 3u);
     EXPECT_EQ(viewer->slots().slots[4].texture, nullptr);
-    EXPECT_EQ(viewer->slots().slots[4].values[2], 0u);
+    EXPECT_EQ(viewer->slots().slots[4].callId, 0u);
     EXPECT_EQ(viewer->announcedSlotId(4), 0) << "an emptied slot names no texture";
     EXPECT_EQ(textures[4]->refCount(), 1) << "only the test holds it: the viewer's references are gone";
     EXPECT_GT(textures[2]->refCount(), 1);

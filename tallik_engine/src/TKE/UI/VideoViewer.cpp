@@ -17,7 +17,7 @@ VideoViewer::~VideoViewer()
 {
     LOG_MA1("TKE::VideoViewer[%p]::~VideoViewer()", static_cast<void*>(this));
     if (m_shareTexture) m_shareTexture->requestUnregister();
-    for (Slot& slot : m_slots.slots)
+    for (VideoSlot& slot : m_slots.slots)
         if (slot.texture) slot.texture->requestUnregister();
 }
 
@@ -90,8 +90,8 @@ void VideoViewer::setSlots(const std::vector<uint32_t>& callIds, uint32_t usedCo
         return; // made textures go here, outside the lock
     }
     for (uint32_t i = 0; i < count; ++i) {
-        Slot& slot = m_slots.slots[i];
-        slot.values[kCallId] = callIds[i];
+        VideoSlot& slot = m_slots.slots[i];
+        slot.callId = callIds[i];
         if (!slot.texture && next < made.size()) slot.texture = std::move(made[next++]);
     }
     ++m_slots.version;
@@ -135,10 +135,10 @@ void VideoViewer::onFrames(FrameLender& engine, const std::map<uint32_t, std::sh
             engine.releaseFrame(locked);
         }
         m_slotLock.lock();
-        Slot& slot = m_slots.slots[source];
-        if (source < m_slots.count && (slot.values[kWidth] != width || slot.values[kHeight] != height)) {
-            slot.values[kWidth] = width;
-            slot.values[kHeight] = height;
+        VideoSlot& slot = m_slots.slots[source];
+        if (source < m_slots.count && (slot.width != width || slot.height != height)) {
+            slot.width = width;
+            slot.height = height;
             ++m_slots.version;
         }
         m_slotLock.unlock();
@@ -245,11 +245,14 @@ bool VideoViewer::copySlots(SlotList& snapshot)
     snapshot.count = count;
     snapshot.version = m_slots.version;
     for (uint32_t i = 0; i < count; ++i) {
-        Slot& mine = snapshot.slots[i];
-        mine.values = m_slots.slots[i].values;
-        if (!(mine.texture == m_slots.slots[i].texture)) {
+        VideoSlot& mine = snapshot.slots[i];
+        const VideoSlot& theirs = m_slots.slots[i];
+        mine.width = theirs.width;
+        mine.height = theirs.height;
+        mine.callId = theirs.callId;
+        if (!(mine.texture == theirs.texture)) {
             dropped[i] = std::move(mine.texture);
-            mine.texture = m_slots.slots[i].texture;
+            mine.texture = theirs.texture;
         }
     }
     m_slotLock.unlock();

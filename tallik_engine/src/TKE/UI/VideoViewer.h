@@ -1,6 +1,6 @@
 #pragma once
 // TKE::UI::VideoViewer: the conference's video as the media side keeps it: a versioned list of at
-// most 25 slots (a texture and three values each: width, height, call id) under the list's spin
+// most 25 slots (VideoSlot: a texture, its picture's size, the owner's call id) under the list's spin
 // lock, the screen-share texture, and under the viewer's spin lock the screen-share size,
 // presenter, visible rectangle and remote cursor shape; the queue of remote cursor positions and
 // the attached camera preview under locks of their own. No operation holds two of the four.
@@ -11,6 +11,7 @@
 #include "TKE/UI/CursorShape.h"
 #include "TKE/UI/FrameLender.h"
 #include "TKE/UI/Texture.h"
+#include "TKE/UI/VideoSlot.h"
 
 #include <array>
 #include <atomic>
@@ -44,8 +45,6 @@ public:
     static constexpr uint32_t kMaxSlots = 25;
     // The local camera's source number.
     static constexpr uint32_t kPreviewSource = 256;
-    // Slot values.
-    static constexpr size_t kWidth = 0, kHeight = 1, kCallId = 2;
     // What nextCursorPos answers with no position.
     static constexpr int32_t kNoCursorPos = 1000000;
     static constexpr std::chrono::milliseconds kShareDrawTimeout{1000};
@@ -73,14 +72,10 @@ public:
     VideoViewer();
     ~VideoViewer() override;
 
-    struct Slot {
-        Texture::Ptr texture;
-        std::array<uint32_t, 3> values{};
-    };
     struct SlotList {
         uint32_t version = 0;
         uint32_t count = 0;
-        std::array<Slot, kMaxSlots> slots;
+        std::array<VideoSlot, kMaxSlots> slots;
     };
     struct ScreenShare {
         uint32_t width = 0;
