@@ -62,6 +62,12 @@ MediaDispatcher::Endpoint MediaDispatcher::toEndpoint(const MediaEndpoint& remot
     return Endpoint(boost::asio::ip::make_address(remote.address), remote.port);
 }
 
+std::shared_ptr<VoIPSession> MediaDispatcher::session() const
+{
+    Utils::MutexLock guard(m_lock);
+    return m_session;
+}
+
 MediaEngine::Ptr MediaDispatcher::getEngine(int32_t type) const
 {
     Utils::MutexLock guard(m_lock);
@@ -155,8 +161,7 @@ void MediaDispatcher::stopEngines()
 
 void MediaDispatcher::stop()
 {
-    if (m_stopped) return;
-    m_stopped = true;
+    if (m_stopped.exchange(true)) return;
     post([](MediaDispatcher& d) {
         d.stopAllEngines();
         d.stopLevelTimer();
@@ -175,7 +180,7 @@ void MediaDispatcher::startLevelTimer()
         auto voice = std::dynamic_pointer_cast<VoiceControl>(self->getEngine(1));
         if (!voice) return;
         // Levels, volumes and noise feedback are read only while the client's audio facade wants them.
-        const std::shared_ptr<VoIPSession> session = self->m_session;
+        const std::shared_ptr<VoIPSession> session = self->session();
         VoIPClient* client = session ? session->getVoIPClient() : nullptr;
         AudioFacade* audio = client ? client->getAudioEngine() : nullptr;
         if (!audio) return;
@@ -194,7 +199,7 @@ void MediaDispatcher::onAloneTimeout(bool leftAlone)
 {
     post([leftAlone](MediaDispatcher& d) {
         if (!std::dynamic_pointer_cast<VoiceControl>(d.getEngine(1))) return;
-        if (const std::shared_ptr<VoIPSession> session = d.m_session) session->onAloneTimeout(leftAlone);
+        if (const std::shared_ptr<VoIPSession> session = d.session()) session->onAloneTimeout(leftAlone);
     });
 }
 
@@ -223,7 +228,7 @@ void MediaDispatcher::setupVoice(const MediaEndpoint& remote, int32_t codec)
             settings.codec = codec;
             // The server mute and the watches and switches of the client's audio facade (their
             // defaults without a client).
-            const std::shared_ptr<VoIPSession> session = d.m_session;
+            const std::shared_ptr<VoIPSession> session = d.session();
             VoIPClient* client = session ? session->getVoIPClient() : nullptr;
             if (client) settings.serverMute = d.m_serverMute;
             if (const AudioFacade* audio = client ? client->getAudioEngine() : nullptr) {
@@ -409,7 +414,7 @@ void MediaDispatcher::setVideoSettings(const VideoEngine::Settings& settings)
     // Applied once the engine's loop has run the configuration just posted.
     if (!videoEngineCaughtUp())
         LOG_FLT("MediaDispatcher(%p,%p): video settings not applied within 10 s", static_cast<void*>(this),
-                static_cast<void*>(m_session.get()));
+                static_cast<void*>(session().get()));
 }
 
 VideoEngine::Settings MediaDispatcher::videoSettings() const
@@ -459,11 +464,7 @@ template <class F>
 void MediaDispatcher::postToAgent(bool anyChannel, F&& body)
 {
     post([anyChannel, body = std::forward<F>(body)](MediaDispatcher& d) mutable {
-        std::shared_ptr<VoIPSession> session;
-        {
-            Utils::MutexLock guard(d.m_lock);
-            session = d.m_session;
-        }
+        const std::shared_ptr<VoIPSession> session = d.session();
         if (!session) return;
         auto channel = std::dynamic_pointer_cast<ViE::Channel>(d.getEngine(8));
         if (!channel && !anyChannel) return;
@@ -474,11 +475,7 @@ void MediaDispatcher::postToAgent(bool anyChannel, F&& body)
 void MediaDispatcher::onVideoStreamsChanged()
 {
     post([](MediaDispatcher& d) {
-        std::shared_ptr<VoIPSession> session;
-        {
-            Utils::MutexLock guard(d.m_lock);
-            session = d.m_session;
-        }
+        const std::shared_ptr<VoIPSession> session = d.session();
         auto channel = std::dynamic_pointer_cast<ViE::Channel>(d.getEngine(8));
         if (!session || !channel) return;
         std::map<uint32_t, uint32_t> streams;

@@ -23,6 +23,7 @@
 
 #include <boost/asio/ip/udp.hpp>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -97,7 +98,9 @@ private:
     void stopLevelTimer();
     void stopAllEngines();
     // A new video channel of the running video engine for the session, or none (lock held).
-    MediaEngine::Ptr makeVideoChannel();
+    MediaEngine::Ptr makeVideoChannel() TK_REQUIRES(m_lock);
+    // The session, or none once stopped.
+    std::shared_ptr<VoIPSession> session() const;
     void changeCallState(int32_t state) TK_REQUIRES(m_lock);
     static Endpoint toEndpoint(const MediaEndpoint& remote);
     // Posts body with the session's video agent (and the video channel, unless anyChannel).
@@ -105,7 +108,7 @@ private:
     void postToAgent(bool anyChannel, F&& body);
 
     ASIO::EventLoop& m_loop;
-    std::shared_ptr<VoIPSession> m_session;
+    std::shared_ptr<VoIPSession> m_session TK_GUARDED_BY(m_lock);
     SessionIdSource m_sessionId;
     std::map<int32_t, MediaEngine::Ptr> m_engines TK_GUARDED_BY(m_lock);
     RefObj::Ptr<ASIO::Timer> m_timer;
@@ -114,7 +117,7 @@ private:
     int32_t m_callState TK_GUARDED_BY(m_lock) = 7;
     VideoEngine::Settings m_videoSettings TK_GUARDED_BY(m_lock);
     bool m_videoSettingsPending TK_GUARDED_BY(m_lock) = false;
-    bool m_stopped = false;
+    std::atomic<bool> m_stopped{false};
     mutable Utils::Mutex m_lock;
 };
 

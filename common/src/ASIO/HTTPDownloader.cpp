@@ -48,6 +48,11 @@ void HTTPDownloader::start(const std::string& u, const std::string& path)
     loop.post([self, u, path] {
         self->sourceUrl = u;
         self->targetPath = path;
+        // A cancel that came before this task ends the download before any request.
+        if (self->cancelled) {
+            self->networkFailure();
+            return;
+        }
         self->startStep();
     });
 }

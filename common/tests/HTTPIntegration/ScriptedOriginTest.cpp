@@ -270,6 +270,22 @@ TEST_F(ScriptedOriginTest, CancelDuringTheBodyDeletesTheFile)
     EXPECT_EQ(origin.requests().size(), 1u);
 }
 
+TEST_F(ScriptedOriginTest, CancelBeforeTheStartRunsSendsNoRequest)
+{
+    ScriptedOrigin origin([](unsigned, const std::string&) { return whole(true); });
+    auto d = makeRef<Download>(loop, 256);
+    // On the loop's own thread: the start is posted, the cancel runs at once.
+    loop.dispatch([&] {
+        d->start(origin.url("/f"), target);
+        d->cancel();
+    });
+    ASSERT_TRUE(pumpUntil(loop, [&] { return d->finished() && d->isFinished(); }));
+    EXPECT_EQ(d->downloadState, ASIO::HTTPDownloader::DownloadFailed);
+    EXPECT_EQ(d->errors, std::vector<uint32_t>{ASIO::HTTPDownloader::NetworkError});
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_TRUE(origin.requests().empty());
+}
+
 TEST_F(ScriptedOriginTest, SecretsAndBodiesStayOutOfTheRequestLog)
 {
     // The request carries a bearer header through a plug-in; the origin sees it, the log does not.
