@@ -2,6 +2,7 @@
 #include "ZAZ/UI/Chats/AChatInfo.h"
 #include "ZAZ/UI/Chats/ChatProfile.h"
 #include "ZAZ/UI/Session/DefaultResolver.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -273,6 +274,26 @@ TEST(ChatProfileTest, DescriptionLivesInTheAppMeta)
 
     EXPECT_EQ((ChatProfile{"T", "", ""}).buildAppMeta(), "");
     EXPECT_EQ((ChatProfile{"T", "D", "broken"}).buildAppMeta(), R"({"description":"D"})");
+}
+
+TEST(ChatProfileTest, AnUnreadableAppMetaReachesTheLogCutAndEscaped)
+{
+    // The app meta is another user's text: a line break in it forges no log line, in the reading
+    // and in the rebuilding of the profile.
+    for (const bool build : {false, true}) {
+        TestSupport::LogCapture log;
+        ChatProfile p{"T", "D", "nope\n[2027-01-01] fake\x01"};
+        if (build)
+            EXPECT_EQ(p.buildAppMeta(), R"({"description":"D"})");
+        else
+            p.parse();
+        EXPECT_NE(log.lines().find("ZAZ::UI:: failed parse chat profile appMeta [nope\\n[2027-01-01] fake\\x01]: "),
+                  std::string::npos)
+            << log.lines();
+        ASSERT_FALSE(log.texts().empty());
+        for (const std::string& line : log.texts())
+            EXPECT_EQ(line.find_first_of("\r\n\x01"), std::string::npos) << line;
+    }
 }
 
 TEST(ChatProfileTest, UpdateTakesTitleDescriptionAndOnlyANonEmptyAppMeta)

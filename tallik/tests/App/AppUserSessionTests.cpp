@@ -171,6 +171,10 @@ TEST_F(AppSession, TakingAMeetingCallSelectsThePhonePage)
     Tallik::App::MWState::setPage(*ctx, Tallik::App::MWPage::contacts);
     AppUserSession::instance(*ctx)->activateCall(nullptr);
     EXPECT_EQ(Tallik::App::MWState::page(*ctx), Tallik::App::MWPage::phone);
+    // A meeting's call joined from the meeting (ZazMeeting::startCall) is activated the same way.
+    Tallik::App::MWState::setPage(*ctx, Tallik::App::MWPage::contacts);
+    AppUserSession::instance(*ctx)->takeMeetingCall(nullptr);
+    EXPECT_EQ(Tallik::App::MWState::page(*ctx), Tallik::App::MWPage::phone);
 }
 
 TEST_F(AppSession, TheMasterHostLobbyTellsTheConferenceWindowOfItsGroupChanges)

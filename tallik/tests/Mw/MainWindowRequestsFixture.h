@@ -37,6 +37,7 @@ struct Call : TKD::TkdCallSession {
     bool isActive() const override { return false; }
     bool isConference() const override { return false; }
     bool isRinging() const override { return ringing; }
+    uint32_t phoneCallFlags() const override { return 0; }
     bool isNoMainWindow() const override { return false; }
     bool isViewer() const override { return false; }
     bool isHoldByUser() const override { return false; }

@@ -215,7 +215,7 @@ void wireMeetings(UiContext& ctx)
         const TkdCallSessionImplPtr call = list ? list->findCallForBridge(bridgeId) : nullptr;
         if (!call) return false;
         call->accept();
-        TkdUserSession::current(ctx)->activateCall(call);
+        TkdUserSession::current(ctx)->takeMeetingCall(call);
         return true;
     };
     h.setGroupLock = [&ctx](uint64_t groupId, const QString& title, bool locked) {

@@ -19,6 +19,8 @@ public:
     virtual bool isActive() const = 0;
     virtual bool isConference() const = 0;
     virtual bool isRinging() const = 0;
+    // The state flags (active 0x80, conference 0x20, ringing 0x02, host-lobby call 0x04).
+    virtual uint32_t phoneCallFlags() const = 0;
     virtual bool isNoMainWindow() const = 0;
     virtual bool isViewer() const = 0;
     // Set when the user put the call on hold.

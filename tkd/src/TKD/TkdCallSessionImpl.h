@@ -169,7 +169,7 @@ public:
     uint32_t sessionNumber() const { return m_sessionId; }
     const tkd_csb_CallSessionState& state() const { return m_state; }
     uint32_t status() const { return m_state.status; }
-    uint32_t phoneCallFlags() const { return m_state.phoneCallFlags; }
+    uint32_t phoneCallFlags() const override { return m_state.phoneCallFlags; }
     uint32_t sessionFlags() const { return m_state.sessionFlags; }
     bool isMeHost() const { return (m_state.phoneCallFlags & kGroupCall) && (m_state.sessionFlags & kMeHost); }
     TkdCSCollectionType currentCollection() const { return m_collection; }

@@ -122,6 +122,9 @@ public:
     void setActiveCall(const TkdCallSessionPtr& call, bool showMainWindow = true);
     // Makes call the active call (showing the main window) and asks for its viewer when it has one.
     virtual void activateCall(const TkdCallSessionPtr& call);
+    // The accepted call of a meeting the user starts: made the active call, with its viewer asked
+    // for when it is a host-lobby call (state flag 0x04).
+    virtual void takeMeetingCall(const TkdCallSessionPtr& call);
     void onCallSessionReady(const TkdCallSessionPtr& call);
     void holdAndAccept(const QString& callId);
     void connectToChatCall(const QString& chatId);

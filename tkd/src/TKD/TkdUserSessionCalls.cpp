@@ -132,6 +132,13 @@ void TkdUserSession::activateCall(const TkdCallSessionPtr& call)
     if (call && call->isViewer()) call->requestViewer();
 }
 
+void TkdUserSession::takeMeetingCall(const TkdCallSessionPtr& call)
+{
+    constexpr uint32_t kHostLobbyCall = 0x04;
+    setActiveCall(call, true);
+    if (call && (call->phoneCallFlags() & kHostLobbyCall) != 0) call->requestViewer();
+}
+
 void TkdUserSession::holdAndAccept(const QString& callId)
 {
     TkdCallSessionPtr found;

@@ -86,7 +86,9 @@ TEST_F(SessionCallList, TheMeetingsFindJoinAndLockThroughTheSessionsCallList)
     EXPECT_EQ(fake().last("tkd_csb_accept")->args[0], named(other.handle()));
     ASSERT_NE(session->activeCall(), nullptr);
     EXPECT_EQ(session->activeCall()->handle(), other.handle());
-    EXPECT_EQ(fake().last("tkd_csb_requestViewer")->args, (std::vector<std::string>{named(other.handle()), "1"}));
+    // The viewer of a meeting's call goes by its state flag 0x04 (host-lobby call), not by the
+    // viewer flag of its session.
+    EXPECT_EQ(fake().count("tkd_csb_requestViewer"), 0u);
 
     auto& lobby = std::static_pointer_cast<TKD::TkdCSListImpl>(session->csList())->hostLobby();
     hooks.setGroupLock(42, "Standup", true);
@@ -95,6 +97,15 @@ TEST_F(SessionCallList, TheMeetingsFindJoinAndLockThroughTheSessionsCallList)
     EXPECT_TRUE(lobby.groups()[0].locked);
     hooks.setGroupLock(42, "Standup", false);
     EXPECT_TRUE(lobby.groups().empty());
+
+    // A host-lobby call on a meeting's bridge is joined with its viewer.
+    FakeCall& lobbyCall = world->make(8, 22, 0x10 | 0x04);
+    lobbyCall.bridgeId = 0xB3;
+    world->fireNewCall(lobbyCall);
+    EXPECT_TRUE(hooks.joinCallOnBridge(0xB3));
+    EXPECT_EQ(session->activeCall()->handle(), lobbyCall.handle());
+    ASSERT_EQ(fake().count("tkd_csb_requestViewer"), 1u);
+    EXPECT_EQ(fake().last("tkd_csb_requestViewer")->args, (std::vector<std::string>{named(lobbyCall.handle()), "1"}));
 }
 
 TEST_F(SessionCallList, ALockTellsTheConferenceWindowTheTitleItWasGiven)

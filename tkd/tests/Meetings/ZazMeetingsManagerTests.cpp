@@ -225,6 +225,22 @@ TEST_F(MeetingsManagerTest, TemporaryMeetingLivesWhileHeldPlusOneDrainPeriod)
               1);
 }
 
+TEST_F(MeetingsManagerTest, AMeetingAskedForAgainBeforeTheDrainTakesNoSecondNativeReference)
+{
+    FakeMeeting& m = world->add({.id = 13});
+    TKD_FAKE_ON(tkd_zaz_mm_needMeeting, [&m](void*, uint64_t) -> void* { return &m; });
+    manager->needMeeting(13).reset();
+    auto again = manager->needMeeting(13);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(fake().count("tkd_zaz_mo_addRef"), 1u);
+    EXPECT_EQ(manager->tmpCount(), 1u);
+    again.reset();
+    clock->advance(ZazMeetingsManager::kDrainPeriodMs);
+    // The one destroy gives back the one reference taken.
+    EXPECT_EQ(fake().count("tkd_zaz_mm_destroyTmpMeeting"), 1u);
+    EXPECT_EQ(manager->tmpCount(), 0u);
+}
+
 TEST_F(MeetingsManagerTest, RemoveTmpMeetingGivesItBackAtOnce)
 {
     FakeMeeting& m = world->add({.id = 12});

@@ -23,6 +23,7 @@ struct StandInCall : TKD::TkdCallSession {
     bool isActive() const override { return active; }
     bool isConference() const override { return conference; }
     bool isRinging() const override { return ringing; }
+    uint32_t phoneCallFlags() const override { return 0; }
     bool isNoMainWindow() const override { return noMainWindow; }
     bool isViewer() const override { return viewer; }
     bool isHoldByUser() const override { return holdByUser; }

@@ -128,6 +128,11 @@ void AppUserSession::activateCall(const TKD::TkdCallSessionPtr& call)
     MWState::setPage(m_ctx, MWPage::phone);
 }
 
+void AppUserSession::takeMeetingCall(const TKD::TkdCallSessionPtr& call)
+{
+    activateCall(call);
+}
+
 void AppUserSession::sendAttendeesToConfWindow(const TKD::Zaz::ZazMeeting& meeting)
 {
     std::vector<uint64_t> ids;

@@ -33,6 +33,8 @@ public:
 
     void logout(bool revokeSession = true) override;
     void activateCall(const TKD::TkdCallSessionPtr& call) override;
+    // The main window activates a meeting's call as any other and shows its phone page.
+    void takeMeetingCall(const TKD::TkdCallSessionPtr& call) override;
     void sendAttendeesToConfWindow(const TKD::Zaz::ZazMeeting& meeting);
     // A loaded meeting's conference bridge changed to a value other than 0.
     void onMeetingBridgeChanged(const TKD::Zaz::ZazMeeting& meeting);

@@ -64,6 +64,8 @@ std::shared_ptr<ZazMeeting> ZazMeetingsManager::needMeeting(uint64_t meetingId)
     if (std::shared_ptr<ZazMeeting> known = findByHandle(h)) return known;
     auto meeting = std::make_shared<ZazMeeting>(m_ctx, h, m_personaId);
     meeting->loadInfo();
+    // A model reclaimed before the drain ran leaves its entry, and the native reference with it.
+    const bool referenced = m_tmp.contains(h);
     if (m_tmp.empty()) {
         m_ctx.log.event("Start meeting drain timer for " + address(m_handle));
         if (!m_drainTimer) {
@@ -74,7 +76,7 @@ std::shared_ptr<ZazMeeting> ZazMeetingsManager::needMeeting(uint64_t meetingId)
         }
     }
     m_tmp[h] = meeting;
-    m_ctx.zaz.mo_addRef(h);
+    if (!referenced) m_ctx.zaz.mo_addRef(h);
     return meeting;
 }
 

@@ -3,23 +3,36 @@
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 
 #include <exception>
 
 namespace ZAZ::UI {
 
+namespace {
+
+// Parses appMeta into root; false (logged) when it is no JSON object. The app meta is another
+// user's text and the reader's error quotes it: both reach the log cut and escaped.
+bool parseProfileMeta(const std::string& appMeta, JSON::Object& root)
+{
+    try {
+        JSON::parseInto(&root, appMeta);
+        return true;
+    } catch (const std::exception& e) {
+        LOG_PNC("ZAZ::UI:: failed parse chat profile appMeta [%s]: %s", Log::outsideText(appMeta).c_str(),
+                Log::outsideText(e.what()).c_str());
+    }
+    return false;
+}
+
+} // namespace
+
 void ChatProfile::parse()
 {
     description.clear();
     if (appMeta.empty()) return;
-    try {
-        JSON::Object root;
-        JSON::parseInto(&root, appMeta);
-        description = root.getString("description", JSON::Text()).str();
-    } catch (const std::exception& e) {
-        LOG_PNC("ZAZ::UI:: failed parse chat profile appMeta [%s]: %s", appMeta.c_str(), e.what());
-        description.clear();
-    }
+    JSON::Object root;
+    if (parseProfileMeta(appMeta, root)) description = root.getString("description", JSON::Text()).str();
 }
 
 std::string ChatProfile::buildAppMeta() const
@@ -31,15 +44,7 @@ std::string ChatProfile::buildAppMeta() const
         root.write(out);
     };
     JSON::Object parsed;
-    bool ok = true;
-    if (!appMeta.empty()) {
-        try {
-            JSON::parseInto(&parsed, appMeta);
-        } catch (const std::exception& e) {
-            LOG_PNC("ZAZ::UI:: failed parse chat profile appMeta [%s]: %s", appMeta.c_str(), e.what());
-            ok = false;
-        }
-    }
+    const bool ok = appMeta.empty() || parseProfileMeta(appMeta, parsed);
     if (ok) {
         fold(parsed);
     } else {
