@@ -95,6 +95,25 @@ TEST_F(ScheduleSelectorTests, ATypedTimeIsTakenOncePausedAndThePeriodAtOnce)
     EXPECT_EQ(handed.size(), before);
 }
 
+// An AM/PM choice while a typed time waits rewrites the field with the time chosen, and the pause
+// then takes that text, not the one typed.
+TEST_F(ScheduleSelectorTests, APeriodChosenDuringThePauseRewritesTheTextThePauseTakes)
+{
+    std::vector<int64_t> handed;
+    auto state = std::make_shared<TimeSelectorState>(ctx(), false, [&](int64_t s) { handed.push_back(s); });
+    TimeSelector selector(state, 50400, "field"); // 02:00 PM
+    selector.field()->setText("13:30");
+    state->handleTimeChanged("13:30");
+    state->handlePeriodChanged(false); // 13 is no hour of a period: 13:30 as it stands
+    EXPECT_EQ(state->currentSeconds(), 48600);
+    EXPECT_EQ(selector.field()->text(), "01:30");
+    EXPECT_EQ(state->text(), "01:30");
+    clock().advance(TimeSelectorState::kPauseMs);
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_EQ(handed.back(), 48600) << "01:30 read in the period of 13:30 (PM)";
+    EXPECT_EQ(selector.field()->text(), "01:30");
+}
+
 TEST_F(ScheduleSelectorTests, ATapHandsANewListInWeekOrderAndTheButtonsStandSundayToSaturday)
 {
     const struct {

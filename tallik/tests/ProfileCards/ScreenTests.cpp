@@ -268,3 +268,29 @@ TEST_F(CardScreenBase, EscapeInAFieldClosesAnEditScreenWithNoValueDespiteChanges
     EXPECT_FALSE(TallikConfirmDialog::pending(ctx()));
     EXPECT_NE(stack().currentPage(), screen);
 }
+
+// The delete button beside a control answers a press: darker red while held, its red again and
+// the delete run once let go inside it.
+TEST_F(CardScreenBase, TheDeleteButtonBesideAControlDarkensWhileHeld)
+{
+    int deletes = 0;
+    auto* field = new QLineEdit("Plumber");
+    std::unique_ptr<QWidget> row(Common::buildExpandedChildWithDeleteButton(ctx(), field, [&] { ++deletes; }));
+    row->resize(300, row->sizeHint().height());
+    row->show();
+    settle();
+    auto* button = row->findChild<QWidget*>("ugcDeleteItem");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    // A point of the red ground clear of the corner rounding and the trash icon.
+    const QPoint ground(button->width() / 2, 3);
+    const QColor idle = button->grab().toImage().pixelColor(ground);
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    const QColor held = button->grab().toImage().pixelColor(ground);
+    UiSupport::UiFixture::grab(*row, "ugc-delete-beside-held");
+    EXPECT_LT(held.lightness(), idle.lightness()) << "darker while held";
+    EXPECT_EQ(deletes, 0) << "a press alone deletes nothing";
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(deletes, 1);
+    EXPECT_EQ(button->grab().toImage().pixelColor(ground), idle);
+}

@@ -64,20 +64,25 @@ void TimeSelectorState::handleTimeChanged(const QString& shown)
     cancelPause();
     m_pending = shown;
     auto weak = weak_from_this();
-    m_pause = m_ctx.scheduler().after(kPauseMs, [weak, shown] {
+    m_pause = m_ctx.scheduler().after(kPauseMs, [weak] {
         auto s = weak.lock();
         if (!s) return;
         s->m_pause = 0;
+        // The text as the field shows it now (an AM/PM tap during the pause rewrote it), read in
+        // the period of the time as it stands now.
+        const QString text = s->text();
         s->m_pending.reset();
-        // The period of the time as it stands now: an AM/PM tap during the pause counts.
-        s->setCurrentSeconds(ScheduleRules::typedTime(shown, s->m_is24h, s->isPm()));
+        s->setCurrentSeconds(ScheduleRules::typedTime(text, s->m_is24h, s->isPm()));
     });
 }
 
 void TimeSelectorState::handlePeriodChanged(bool pm)
 {
     // The time as the field shows it, typed or not.
-    setCurrentSeconds(ScheduleRules::periodTime(m_field ? m_field->text() : text(), pm));
+    const int64_t seconds = ScheduleRules::periodTime(m_field ? m_field->text() : text(), pm);
+    // The field shows the time chosen, also while a typed text waits for its pause.
+    if (m_pending) m_pending = ScheduleRules::fieldText(seconds, m_is24h);
+    setCurrentSeconds(seconds);
 }
 
 } // namespace Tallik::Privacy

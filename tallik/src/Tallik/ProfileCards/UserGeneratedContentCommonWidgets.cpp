@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -36,10 +37,11 @@ using Common = UserGeneratedContentCommonWidgets;
 
 namespace {
 
+// The red delete button; with feedback it shows a darker red while the left button holds it.
 class DeleteButton : public TappableWidget {
 public:
-    DeleteButton(TKD::UiContext& ctx, std::function<void()> onTap, QSize size, int radius)
-        : TappableWidget(std::move(onTap)), m_radius(radius)
+    DeleteButton(TKD::UiContext& ctx, std::function<void()> onTap, QSize size, int radius, bool feedback = false)
+        : TappableWidget(std::move(onTap)), m_radius(radius), m_feedback(feedback)
     {
         setObjectName("ugcDeleteItem");
         setFixedSize(size);
@@ -50,18 +52,43 @@ public:
         row->addWidget(new AssetIcon(ctx, "assets/img/trash.svg", {14, 14}, QColor(Qt::white)), 0, Qt::AlignCenter);
     }
 
+    bool isHeld() const { return m_held; }
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (m_feedback && event->button() == Qt::LeftButton) setHeld(true);
+        TappableWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        // The tap may delete this widget: the press look ends first.
+        if (event->button() == Qt::LeftButton) setHeld(false);
+        TappableWidget::mouseReleaseEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(KitColors::red));
+        const QColor fill = QColor::fromRgba(KitColors::red);
+        p.setBrush(m_held ? fill.darker(kHeldDarker) : fill);
         p.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
     }
 
 private:
+    static constexpr int kHeldDarker = 125;
+
+    void setHeld(bool held)
+    {
+        if (held == m_held) return;
+        m_held = held;
+        update();
+    }
+
     int m_radius;
+    bool m_feedback;
+    bool m_held = false;
 };
 
 } // namespace
@@ -240,7 +267,7 @@ QWidget* Common::buildExpandedChildWithDeleteButton(TKD::UiContext& ctx, QWidget
     line->setSpacing(8);
     line->addWidget(control, 1);
     const int side = std::max(control->sizeHint().height(), kDeleteSize);
-    line->addWidget(new DeleteButton(ctx, std::move(onDelete), {side, side}, 8));
+    line->addWidget(new DeleteButton(ctx, std::move(onDelete), {side, side}, 8, true));
     return row;
 }
 

@@ -77,7 +77,8 @@ public:
     static QWidget* buildSwitch(const QString& text, std::function<void(bool)> onChanged, bool value);
     // The small red delete button with the white trash icon.
     static QWidget* buildIconButton(TKD::UiContext& ctx, std::function<void()> onTap);
-    // control taking the free width, then a square delete button as high as the row.
+    // control taking the free width, then a square delete button as high as the row, darker red
+    // while the button is held.
     static QWidget* buildExpandedChildWithDeleteButton(TKD::UiContext& ctx, QWidget* control,
                                                        std::function<void()> onDelete);
     // The Show more / Hide link of a card: centred accent text on one line; faded and inert
