@@ -177,6 +177,11 @@ std::string UxMessage::attachmentPathOf(const UI::AMessage& message, const UI::A
 uint64_t UxMessage::referenceTS(const UI::AMessage& message) noexcept
 {
     if (message.type == EndOfCall) return message.linkedMessage ? message.linkedMessage->sentTS : 0;
+    // A notice refers to the member it names: the one added, who left or was removed, or who was
+    // given the history.
+    if (message.type == UI::AMessage::Join || message.type == UI::AMessage::Leave ||
+        message.type == UI::AMessage::HistoryShared)
+        return message.peer;
     if (message.metaType != UI::AMetaMessage::Quote) return 0;
     JSON::Object root;
     std::string error;

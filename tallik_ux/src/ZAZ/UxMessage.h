@@ -47,7 +47,8 @@ public:
     // name. Empty for an index beyond both lists.
     static std::string attachmentPathOf(const UI::AMessage& message, const UI::AttachmentMessage& view, int32_t index,
                                         const std::string& appDir, std::string* name);
-    // The time stamp the message refers to: the record of an end-of-call message, the quoted one.
+    // What the message refers to: the record of an end-of-call message, the quoted one, or for a
+    // join, leave or shared-history notice the member it names.
     static uint64_t referenceTS(const UI::AMessage& message) noexcept;
     // The call event of an end-of-call or call-record message (status 0 for any other).
     static tkd_zaz_CallMsg callEventOf(UI::AMessage& message);

@@ -225,6 +225,20 @@ TEST(MessageRecords, InfoCarriesTheMessageFields)
     EXPECT_EQ(second.code, 0x1F44Du);
 }
 
+TEST(MessageRecords, ANoticeRefersToTheMemberItNames)
+{
+    // The UI names the second user of a join, leave or shared-history notice from this field.
+    for (const uint32_t type : {AMessage::Join, AMessage::Leave, AMessage::HistoryShared}) {
+        Msg m(0x0000006400000004ull);
+        m->type = type;
+        m->sender = 11;
+        m->peer = 12;
+        const tkd_zaz_MsgInfo info = tkd_zaz_msg_info(TKD::handleOf<tkd_zaz_msg>(m.m), 0);
+        EXPECT_EQ(info.party, 11u) << type;
+        EXPECT_EQ(info.quotedTS, 12u) << type;
+    }
+}
+
 TEST(MessageRecords, DeliveryErrorCodes)
 {
     const std::pair<const char*, uint32_t> cases[] = {
