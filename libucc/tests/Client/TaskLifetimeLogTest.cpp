@@ -1,10 +1,13 @@
+#include "ASIO/EventLoop.h"
 #include "Log/Levels.h"
 #include "TestSupport/LogCapture.h"
+#include "ZAZ/UI/Session/AcessTokenManager.h"
 #include "ZAZ/UI/Session/DefaultResolver.h"
 #include "ZAZ/UI/Session/IOFResolveTask.h"
 #include "ZAZ/UI/Session/LoginOkTask.h"
 #include "ZAZ/UI/Session/MainClientFTask.h"
 #include "ZAZ/UI/Session/PersonaFTask.h"
+#include "ZAZ/UI/Session/RefreshRequest.h"
 #include "ZAZ/UI/Session/ResolvTask.h"
 #include "ZAZ/UI/Session/SessionReadyTask.h"
 #include "ZAZ/UI/Session/SubChannelTask.h"
@@ -75,10 +78,15 @@ TEST(TaskLifetimeLogTest, ConstructorAndDestructorLines)
 // The client core's other objects log theirs at MA1.
 TEST(ObjectLifetimeLogTest, ConstructorAndDestructorLines)
 {
+    ASIO::EventLoop loop(false);
+    // Made outside the captures: only the request's own lines count.
+    auto manager = makeRef<AcessTokenManager>(nullptr);
     expectLifetimeLines(
         {
             {[] { return new DefaultResolver(nullptr); }, "ZAZ::UI::Resolver[%p]::Resolver()",
              "ZAZ::UI::Resolver[%p]::~Resolver()"},
+            {[&] { return new RefreshRequest(loop, manager.get()); }, "ZAZ::UI::RefreshRequest[%p]::RefreshRequest()",
+             "ZAZ::UI::RefreshRequest[%p]::~RefreshRequest()"},
         },
         Log::MA1);
 }
