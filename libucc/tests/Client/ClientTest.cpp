@@ -342,6 +342,27 @@ TEST_F(ClientFixture, ASafeCallLogsWhatItsCallableThrowsAndTheNextTaskRuns)
     }
 }
 
+TEST_F(ClientFixture, ASafeCallRunsOnceAndOnlyForItsSide)
+{
+    w.settle();
+    const int32_t refs = nc->refCount();
+    struct Case {
+        uint32_t channel;
+        int runs;
+    } cases[] = {{0, 1}, {3, 0}}; // the main client is there; no second client serves channel 3
+    for (const Case& c : cases) {
+        int ran = 0;
+        w.ui.run([&] {
+            NetClient::SafeCall call(nc, c.channel, [&] { ++ran; });
+            EXPECT_EQ(nc->refCount(), refs + 1) << c.channel;
+            call();
+            call();
+            EXPECT_EQ(nc->refCount(), refs) << c.channel;
+        });
+        EXPECT_EQ(ran, c.runs) << c.channel;
+    }
+}
+
 TEST_F(ClientFixture, ATaskThatThrowsIsLoggedAndTheReadyTasksBehindItRun)
 {
     establish();

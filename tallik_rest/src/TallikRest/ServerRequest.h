@@ -47,6 +47,9 @@ public:
         } catch (const std::exception& e) {
             logParseFailure(ctx, e.what());
             throw ServerApiParseResponseException(QString::fromUtf8(e.what()));
+        } catch (...) {
+            logParseFailure(ctx, "unknown error");
+            throw ServerApiParseResponseException("unknown error");
         }
     }
 

@@ -2,7 +2,9 @@
 #include "TallikRest/RestApi.h"
 #include "TallikRest/ServerRequest.h"
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 using namespace TallikRest;
@@ -446,4 +448,39 @@ TEST_F(ServerRequestTest, ParserFailuresBecomeParseExceptions)
                                            [](const Json& j) { return JsonRead::integer(j, "id"); }),
               5);
     EXPECT_NE(allLogs().find("Failed to parse response: "), std::string::npos);
+}
+
+TEST_F(ServerRequestTest, AnyParserFailureIsLoggedAsAParseException)
+{
+    struct Case {
+        std::function<int(const Json&)> parser;
+        const char* text;
+    } cases[] = {
+        {[](const Json&) -> int { throw ServerApiParseResponseException("bad id"); },
+         "ServerApiParseResponseException: bad id"},
+        {[](const Json&) -> int { throw std::runtime_error("no id"); }, "no id"},
+        {[](const Json&) -> int { throw 7; }, "unknown error"},
+    };
+    for (const Case& c : cases) {
+        std::optional<QString> errors;
+        try {
+            ServerRequest::parseResponse(ctx(), Json::object(), c.parser);
+        } catch (const ServerApiParseResponseException& e) {
+            errors = e.errors();
+        } catch (...) {}
+        ASSERT_TRUE(errors.has_value()) << c.text;
+        EXPECT_NE(allLogs().find(std::string("Failed to parse response: ") + c.text), std::string::npos) << c.text;
+    }
+}
+
+TEST_F(ServerRequestTest, EachFamilySharedIsTheHoldersMember)
+{
+    RestApi& api = RestApi::get(ctx());
+    EXPECT_EQ(&Account::AccountApi::shared(ctx()), &api.account);
+    EXPECT_EQ(&Captcha::CaptchaApi::shared(ctx()), &api.captcha);
+    EXPECT_EQ(&Contacts::ContactsApi::shared(ctx()), &api.contacts);
+    EXPECT_EQ(&Group::GroupApi::shared(ctx()), &api.group);
+    EXPECT_EQ(&Storage::StorageApi::shared(ctx()), &api.storage);
+    EXPECT_EQ(&Stripe::StripeApi::shared(ctx()), &api.stripe);
+    EXPECT_EQ(&UserGeneratedContent::UserGeneratedContentApi::shared(ctx()), &api.ugc);
 }

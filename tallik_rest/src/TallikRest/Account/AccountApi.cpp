@@ -5,8 +5,14 @@
 #include "TallikRest/ApiRequest.h"
 #include "TallikRest/Chain.h"
 #include "TallikRest/Contacts/ContactMessenger.h"
+#include "TallikRest/RestApi.h"
 
 namespace TallikRest::Account {
+
+AccountApi& AccountApi::shared(TKD::UiContext& ctx)
+{
+    return RestApi::get(ctx).account;
+}
 
 namespace {
 

@@ -37,6 +37,8 @@ public:
     using ProfileChange = Account::ProfileChange;
 
     explicit AccountApi(TKD::UiContext& ctx) : m_ctx(ctx) {}
+    // The window's one instance, RestApi's account member.
+    static AccountApi& shared(TKD::UiContext& ctx);
 
     // Empty after a failure.
     Completion<std::vector<IdentityVerificaiton>>::Ptr getVerifications(const AccessToken& token);

@@ -2,8 +2,14 @@
 
 #include "TallikRest/ApiRequest.h"
 #include "TallikRest/Chain.h"
+#include "TallikRest/RestApi.h"
 
 namespace TallikRest::Captcha {
+
+CaptchaApi& CaptchaApi::shared(TKD::UiContext& ctx)
+{
+    return RestApi::get(ctx).captcha;
+}
 
 namespace {
 

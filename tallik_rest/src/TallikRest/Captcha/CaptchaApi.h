@@ -17,6 +17,8 @@ namespace TallikRest::Captcha {
 class CaptchaApi {
 public:
     explicit CaptchaApi(TKD::UiContext& ctx) : m_ctx(ctx) {}
+    // The window's one instance, RestApi's captcha member.
+    static CaptchaApi& shared(TKD::UiContext& ctx);
 
     Completion<std::optional<CaptchaSession>>::Ptr startSession(const AccessToken& token);
     Completion<std::optional<CaptchaSession>>::Ptr getSessionStatus(const AccessToken& token, const QString& sessionId);

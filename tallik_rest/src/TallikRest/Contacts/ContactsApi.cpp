@@ -4,8 +4,14 @@
 #include "TallikRest/Chain.h"
 #include "TallikRest/Contacts/ServerRequestBlockedContacts.h"
 #include "TallikRest/Contacts/ServerRequestContact.h"
+#include "TallikRest/RestApi.h"
 
 namespace TallikRest::Contacts {
+
+ContactsApi& ContactsApi::shared(TKD::UiContext& ctx)
+{
+    return RestApi::get(ctx).contacts;
+}
 
 namespace {
 

@@ -20,6 +20,8 @@ public:
     using OnError = std::function<void()>;
 
     explicit ContactsApi(TKD::UiContext& ctx) : m_ctx(ctx) {}
+    // The window's one instance, RestApi's contacts member.
+    static ContactsApi& shared(TKD::UiContext& ctx);
 
     // The blocked contacts in the server's order; a failure calls onError first and gives an empty list.
     Completion<std::vector<Contact>>::Ptr getBlockedContacts(const AccessToken& token, OnError onError = {});

@@ -12,8 +12,14 @@
 #include "TallikRest/Group/ServerRequestSetInviteStatus.h"
 #include "TallikRest/Group/ServerRequestToJoin.h"
 #include "TallikRest/Group/ServerRequestsetGroupInfo.h"
+#include "TallikRest/RestApi.h"
 
 namespace TallikRest::Group {
+
+GroupApi& GroupApi::shared(TKD::UiContext& ctx)
+{
+    return RestApi::get(ctx).group;
+}
 
 namespace {
 

@@ -28,6 +28,8 @@ public:
     using Invites = std::vector<GroupInvite>;
 
     explicit GroupApi(TKD::UiContext& ctx) : m_ctx(ctx) {}
+    // The window's one instance, RestApi's group member.
+    static GroupApi& shared(TKD::UiContext& ctx);
 
     // The new group; a failure calls onError with it and gives none.
     Completion<std::optional<Group>>::Ptr createGroup(const AccessToken& token, const std::optional<QString>& avatarUrl,

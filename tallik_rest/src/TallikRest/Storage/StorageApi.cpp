@@ -2,6 +2,7 @@
 
 #include "TallikRest/ApiRequest.h"
 #include "TallikRest/Chain.h"
+#include "TallikRest/RestApi.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
@@ -10,6 +11,11 @@
 #include <stdexcept>
 
 namespace TallikRest::Storage {
+
+StorageApi& StorageApi::shared(TKD::UiContext& ctx)
+{
+    return RestApi::get(ctx).storage;
+}
 
 namespace {
 

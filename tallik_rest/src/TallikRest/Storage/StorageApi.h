@@ -20,6 +20,8 @@ public:
     static constexpr int kUploadTimeoutMs = 180000;
 
     explicit StorageApi(TKD::UiContext& ctx) : m_ctx(ctx) {}
+    // The window's one instance, RestApi's storage member.
+    static StorageApi& shared(TKD::UiContext& ctx);
 
     // Streams the file at path as the part "data" named name; the stored file, or none when the
     // file cannot be read, the upload fails or the answer lacks "id" or "url".

@@ -1,8 +1,14 @@
 #include "TallikRest/UserGeneratedContent/UserGeneratedContentApi.h"
 
 #include "TallikRest/ApiRequest.h"
+#include "TallikRest/RestApi.h"
 
 namespace TallikRest::UserGeneratedContent {
+
+UserGeneratedContentApi& UserGeneratedContentApi::shared(TKD::UiContext& ctx)
+{
+    return RestApi::get(ctx).ugc;
+}
 
 namespace {
 

@@ -24,6 +24,8 @@ public:
     using Encoder = std::function<QByteArray(const Json& body)>;
 
     explicit UserGeneratedContentApi(TKD::UiContext& ctx) : m_ctx(ctx) {}
+    // The window's one instance, RestApi's ugc member.
+    static UserGeneratedContentApi& shared(TKD::UiContext& ctx);
 
     // The stored content map of subscriptionId, read for the persona personaId; none when the
     // service holds none.

@@ -253,27 +253,34 @@ void NetClient::postToUI(uint32_t target, Callable fn)
     }
 }
 
+NetClient::SafeCall::SafeCall(NetClient* client, uint32_t channel, Callable fn)
+    : m_client(client), m_fn(std::move(fn)), m_channel(channel)
+{}
+
+void NetClient::SafeCall::operator()()
+{
+    if (!m_client) return;
+    const bool there = m_channel == 0 ? m_client->isAlive() : m_client->findClient2(m_channel).second;
+    if (there && m_fn) {
+        try {
+            m_fn();
+        } catch (const std::exception& e) {
+            LOG_PNC("ZAZ::UI exception in safe call: %s", e.what());
+        } catch (...) {
+            LOG_PNC("ZAZ::UI exception in safe call: %s", "UNKNOWN");
+        }
+    }
+    m_client = nullptr;
+    m_fn = nullptr;
+}
+
 void NetClient::postToUI2(uint32_t channel, Callable fn)
 {
-    Ptr self(this);
-    auto safe = [self, channel, fn = std::move(fn)]() mutable {
-        const bool there = channel == 0 ? self->isAlive() : self->findClient2(channel).second;
-        if (there) {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                LOG_PNC("ZAZ::UI exception in safe call: %s", e.what());
-            } catch (...) {
-                LOG_PNC("ZAZ::UI exception in safe call: %s", "UNKNOWN");
-            }
-        }
-        fn = nullptr;
-        self = nullptr;
-    };
+    SafeCall call(this, channel, std::move(fn));
     if (channel == 0) {
-        if (AClient* c = client()) c->postToUISync(std::move(safe));
+        if (AClient* c = client()) c->postToUISync(std::move(call));
     } else if (AClient2* c2 = client2()) {
-        c2->postToUISync(std::move(safe));
+        c2->postToUISync(std::move(call));
     }
 }
 

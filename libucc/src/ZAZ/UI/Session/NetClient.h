@@ -87,9 +87,23 @@ public:
     // Waits for the file tasks, then returns when the loop has finished io_close; twice is harmless.
     void uiClose();
 
+    // The one-shot record of postToUI2: on the UI side it runs its callable only while that side
+    // is still there (channel 0: the main client; other: the second client serving the channel),
+    // logs what the callable throws, then gives up its reference on the client and the callable.
+    class SafeCall {
+    public:
+        SafeCall(NetClient* client, uint32_t channel, Callable fn);
+        void operator()();
+
+    private:
+        Ptr m_client;
+        Callable m_fn;
+        uint32_t m_channel;
+    };
+
     // --- Posting between the threads (any thread)
     void postToUI(uint32_t target, Callable fn);
-    // A safe call: runs fn only while the target side still exists; exceptions are logged.
+    // Posts fn as a SafeCall through postToUISync of the main client (channel 0) or the second client.
     void postToUI2(uint32_t channel, Callable fn);
     // Posts fn to the loop with a reference on this client.
     void postToIO(Callable fn);

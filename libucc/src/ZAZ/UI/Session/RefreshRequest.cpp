@@ -12,10 +12,13 @@ namespace ZAZ::UI {
 
 RefreshRequest::RefreshRequest(ASIO::EventLoop& loop, AcessTokenManager* manager)
     : ASIO::BaseHTTPLoader(loop, 4096), m_manager(manager)
-{}
+{
+    LOG_MA1("ZAZ::UI::RefreshRequest[%p]::RefreshRequest()", static_cast<void*>(this));
+}
 
 RefreshRequest::~RefreshRequest()
 {
+    LOG_MA1("ZAZ::UI::RefreshRequest[%p]::~RefreshRequest()", static_cast<void*>(this));
     if (m_retryWait) m_retryWait->cancel();
 }
 

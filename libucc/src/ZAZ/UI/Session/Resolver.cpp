@@ -47,10 +47,14 @@ void unlink(std::vector<T*>& list, T* item)
 
 } // namespace
 
-Resolver::Resolver(NetClient* netClient) : m_netClient(netClient), m_pcm(std::make_unique<NetPCM>()) {}
+Resolver::Resolver(NetClient* netClient) : m_netClient(netClient), m_pcm(std::make_unique<NetPCM>())
+{
+    LOG_MA1("ZAZ::UI::Resolver[%p]::Resolver()", static_cast<void*>(this));
+}
 
 Resolver::~Resolver()
 {
+    LOG_MA1("ZAZ::UI::Resolver[%p]::~Resolver()", static_cast<void*>(this));
     abortTasks();
     for (AGuestInfo* g : m_unresolvedGuests) g->resolver = nullptr;
     m_unresolvedGuests.clear();
