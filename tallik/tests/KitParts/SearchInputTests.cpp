@@ -142,6 +142,19 @@ TEST_F(SearchField, StandardFieldLinesLengthAndDigits)
     EXPECT_TRUE(hinted->placeholderText().isEmpty()) << "drawn once, by the field";
     EXPECT_EQ(hinted->hintFont().pixelSize(), 16);
     EXPECT_EQ(hinted->hintFont().weight(), QFont::Thin);
+    // The alignment holds for the lines of the multi-line form too, and for its hint.
+    QWidget centredPage;
+    onWhite(centredPage);
+    centredPage.resize(320, 110);
+    auto* centred = static_cast<KitTextEdit*>(StyleText::input(
+        {.hintText = "Centred hint", .maxLines = 2, .textAlign = Qt::AlignHCenter}, &centredPage));
+    centred->setGeometry(8, 8, 304, 94);
+    EXPECT_EQ(centred->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    centredPage.show();
+    grab(centredPage, "standard_input_centred_hint");
+    QTest::keyClicks(centred, "ab");
+    EXPECT_EQ(centred->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    grab(centredPage, "standard_input_centred_text");
 
     std::vector<QString> heard;
     auto* digits = StyleText::lineInput({.maxLength = 4, .numbersOnly = true, .onChanged = [&](const QString& t) {
@@ -151,6 +164,17 @@ TEST_F(SearchField, StandardFieldLinesLengthAndDigits)
     EXPECT_EQ(digits->text(), "1234");
     EXPECT_EQ(digits->maxLength(), 4);
     EXPECT_FALSE(heard.empty());
+    // A pasted text keeps its digits: the filter drops the rest instead of refusing it all.
+    digits->clear();
+    digits->insert("1-23");
+    EXPECT_EQ(digits->text(), "123");
+    EXPECT_EQ(digits->cursorPosition(), 3);
+    digits->setCursorPosition(1);
+    digits->insert("x");
+    EXPECT_EQ(digits->text(), "123");
+    EXPECT_EQ(digits->cursorPosition(), 1) << "the cursor stays where the dropped text went";
+    digits->resize(200, 56);
+    grab(*digits, "digits_field_pasted");
     delete digits;
 
     heard.clear();

@@ -34,7 +34,8 @@ void KitTextEdit::paintEvent(QPaintEvent* event)
     p.setPen(m_hintColor);
     const QRectF line = blockBoundingGeometry(document()->firstBlock()).translated(contentOffset());
     const qreal margin = document()->documentMargin();
-    p.drawText(line.adjusted(margin, 0, -margin, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_hint);
+    const int align = int(document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask);
+    p.drawText(line.adjusted(margin, 0, -margin, 0), align | Qt::AlignVCenter | Qt::TextSingleLine, m_hint);
 }
 
 } // namespace Tallik::Widgets

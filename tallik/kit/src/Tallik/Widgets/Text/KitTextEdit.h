@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Widgets::KitTextEdit: the multi-line text field of the kit: draws its hint itself as
-// KitLineEdit does (hint colour, the base font 400 weight steps lighter), at the first line.
+// KitLineEdit does (hint colour, the base font 400 weight steps lighter), at the first line and
+// aligned as the text.
 #include <QFont>
 #include <QPlainTextEdit>
 

@@ -6,25 +6,42 @@
 #include "Tallik/Widgets/Text/OverflowText.h"
 
 #include <QPlainTextEdit>
-#include <QRegularExpressionValidator>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace Tallik::Widgets {
 
 namespace {
 
-const QRegularExpression& digitsOnly()
+bool isDigit(QChar c)
 {
-    static const QRegularExpression re(QStringLiteral("[0-9]*"));
-    return re;
+    return c.isDigit() && c.unicode() < 128;
 }
 
 // The text within the field's rules: digits only, at most maxLength characters.
 QString allowed(QString text, std::optional<int> maxLength, bool numbersOnly)
 {
-    if (numbersOnly) text.removeIf([](QChar c) { return !(c.isDigit() && c.unicode() < 128); });
+    if (numbersOnly) text.removeIf([](QChar c) { return !isDigit(c); });
     if (maxLength && text.size() > *maxLength) text.truncate(*maxLength);
     return text;
 }
+
+// Lets the digits of an edit through and drops the rest, so a pasted "1-23" gives "123".
+class DigitsFilter : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        const int dropped = int(std::count_if(input.begin(), input.begin() + std::min<qsizetype>(pos, input.size()),
+                                              [](QChar c) { return !isDigit(c); }));
+        input.removeIf([](QChar c) { return !isDigit(c); });
+        pos -= dropped;
+        return Acceptable;
+    }
+};
 
 void applyLook(QWidget* w, const TextLook& look)
 {
@@ -81,7 +98,7 @@ KitLineEdit* StyleText::lineInput(const TextInputOptions& o, QWidget* parent)
     edit->setHint(o.hintText, QColor::fromRgba(KitColors::grey));
     edit->setHintBase(regular16().font()); // the hint keeps its look whatever the text's style
     if (o.maxLength) edit->setMaxLength(*o.maxLength);
-    if (o.numbersOnly) edit->setValidator(new QRegularExpressionValidator(digitsOnly(), edit));
+    if (o.numbersOnly) edit->setValidator(new DigitsFilter(edit));
     if (o.onChanged) QObject::connect(edit, &QLineEdit::textEdited, edit, o.onChanged);
     return edit;
 }
@@ -92,6 +109,9 @@ QWidget* StyleText::input(const TextInputOptions& o, QWidget* parent)
     auto* edit = new KitTextEdit(parent);
     applyLook(edit, o.style.value_or(regular16()));
     edit->setStyleSheet(inputStyleSheet(o.internal, true));
+    QTextOption lines = edit->document()->defaultTextOption();
+    lines.setAlignment(o.textAlign);
+    edit->document()->setDefaultTextOption(lines);
     edit->setHint(o.hintText, QColor::fromRgba(KitColors::grey));
     edit->setHintBase(regular16().font());
     const QFontMetrics fm(edit->font());
