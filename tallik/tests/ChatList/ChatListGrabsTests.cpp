@@ -3,6 +3,7 @@
 #include "TKD/Zaz/ZazMsgEditorState.h"
 #include "Tallik/Chat/ChatAvatar.h"
 #include "Tallik/Chat/ChatListItem.h"
+#include "Tallik/Chat/ChatListItemDelegate.h"
 #include "Tallik/Chat/ChatsListWidget.h"
 #include "Tallik/Chat/LeftWidget.h"
 #include "Tallik/Chat/MembersTooltip.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QPainter>
 
 namespace ChatListTest {
 namespace {
@@ -79,6 +81,49 @@ TEST_F(ChatListGrabs, RowsTypingPendingAndSearchWithSuggestions)
     QApplication::processEvents();
     ASSERT_EQ(list.model().rowCount(), 2);
     grab(list, "chatlist_search_suggestions");
+}
+
+// The leftmost column of shot's rows [top, bottom) darker than the white ground; -1 for none.
+int leftmostInk(const QImage& shot, int top, int bottom)
+{
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = top; y < bottom; ++y)
+            if (qGray(shot.pixel(x, y)) < 200) return x;
+    return -1;
+}
+
+TEST_F(ChatListGrabs, TheSuggestionsTitleHasTheSameSpaceOnTheLeftAsAboveAndBelow)
+{
+    startClient();
+    suggestContact(99, "Zed Suggested");
+    Tallik::Chat::ChatsListWidget list(ctx(), persona(), nullptr, nullptr, nullptr, true);
+    onWhite(list);
+    list.resize(360, 80 + 2 * ChatListItem::height());
+    list.show();
+    list.search()->field()->setText("zed");
+    QApplication::processEvents();
+    ASSERT_EQ(list.model().rowCount(), 1);
+    grab(list, "chatlist_suggestions_title");
+
+    const int space = Tallik::Chat::ChatListItemDelegate::kHeaderSpace;
+    const int header = Tallik::Chat::ChatListItemDelegate::headerHeight();
+    const QImage shot = list.view()->viewport()->grab().toImage();
+    // The same title drawn at x 0: its own left bearing.
+    const Tallik::Widgets::TextLook look{14, QFont::DemiBold, Tallik::Widgets::KitColors::grey};
+    QImage plain(shot.size(), QImage::Format_RGB32);
+    plain.fill(Qt::white);
+    {
+        QPainter p(&plain);
+        p.setFont(look.font());
+        p.setPen(QColor::fromRgba(look.color));
+        p.drawText(QRectF(0, 0, plain.width(), header), Qt::AlignVCenter | Qt::AlignLeft,
+                   Tallik::Chat::ChatListItemDelegate::kSuggestions);
+    }
+    const int bearing = leftmostInk(plain, 0, header);
+    ASSERT_GE(bearing, 0);
+    EXPECT_EQ(leftmostInk(shot, 0, header) - bearing, space);
+    // Above and below the title: ground only.
+    EXPECT_EQ(leftmostInk(shot, 0, space - 1), -1);
 }
 
 TEST_F(ChatListGrabs, ChatAvatarWidgets)

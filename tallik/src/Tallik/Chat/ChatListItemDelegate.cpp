@@ -114,8 +114,8 @@ void ChatListItemDelegate::paintSuggestion(QPainter& p, QRectF rect, bool hovere
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (row.header) {
-        const QRectF header(rect.left() + ChatListItem::kPadding, rect.top(), rect.width() - 2 * ChatListItem::kPadding,
-                            headerHeight());
+        // The same space on every side of the title.
+        const QRectF header(rect.left() + kHeaderSpace, rect.top(), rect.width() - 2 * kHeaderSpace, headerHeight());
         p.setFont(headerLook().font());
         p.setPen(QColor::fromRgba(headerLook().color));
         p.drawText(header, Qt::AlignVCenter | Qt::AlignLeft, kSuggestions);
