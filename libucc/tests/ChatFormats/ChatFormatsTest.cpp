@@ -226,6 +226,20 @@ TEST(ChatNotificationTexts, TextsThatAreNotOneObjectAreLoggedAndGiveNone)
     EXPECT_EQ(ChatNotificationText::read(Utils::StrSlice(whole, 20), 0).kind, Kind::None);
 }
 
+TEST(ChatNotificationTexts, AnUnreadableTextsErrorReachesTheLogEscaped)
+{
+    // The peer's text, line breaks and all, may reach the reader's error message.
+    TestSupport::LogCapture log;
+    EXPECT_EQ(ChatNotificationText::read("{\"type\":\"typing\"\n2027-01-03 FORGED LINE\n", 0).kind, Kind::None);
+    bool logged = false;
+    for (const std::string& line : log.texts()) {
+        if (line.rfind("Fail to parse notification: ", 0) != 0) continue;
+        logged = true;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+    EXPECT_TRUE(logged) << log.lines();
+}
+
 TEST(MessageUserDataTexts, WritersGiveTheExactTexts)
 {
     using Number = MessageUserDataText::Number;

@@ -104,7 +104,9 @@ ChatNotificationText ChatNotificationText::read(Utils::StrSlice text, uint64_t c
             LOG_PNC("Unknown notification type [%s]", Log::outsideText(type, 64).c_str());
         }
     } catch (const std::exception& e) {
-        LOG_PNC("Fail to parse notification: [%s], error: %s", Log::textSize(text.view()).c_str(), e.what());
+        // The reader's error may quote the peer's text: it goes to the log cut and escaped.
+        LOG_PNC("Fail to parse notification: [%s], error: %s", Log::textSize(text.view()).c_str(),
+                Log::outsideText(e.what()).c_str());
         return ChatNotificationText();
     } catch (...) {
         LOG_PNC("Fail to parse notification: [%s], error: %s", Log::textSize(text.view()).c_str(), "unknown");
