@@ -290,3 +290,22 @@ TEST_F(ModelAvatars, CallAvatarFollowsItsSession)
     next.link()->onSessionInfoChanged(next.index());
     EXPECT_EQ(avatar.builds(), builds + 1);
 }
+
+TEST_F(ModelAvatars, CallAvatarShowsTheChatDescriptionsItsSessionHolds)
+{
+    TKDFake::CallBridge::CallWorld world;
+    TKDFake::CallBridge::FakeCall& native = world.make(7, 70);
+    native.peerNumber = "chat:0badc0de";
+    TKD_FAKE_ON(tkd_csb_isChatCall, [](void*) { return int32_t(1); });
+    auto session = TKD::TkdCallSessionImpl::fromPtr(ctx(), native.handle());
+    CallAvatar avatar(ctx(), session, 39, 39);
+    avatar.show();
+    EXPECT_EQ(avatar.tile()->objectName(), "avatarDefault"); // the peer until the descriptions arrive
+    TkdAvatarInfo a, b;
+    a.initials = "A";
+    b.initials = "B";
+    session->setChatAvatars({a, b}); // as a secondary window stores the main window's answer
+    native.link()->onSessionInfoChanged(native.index());
+    EXPECT_EQ(avatar.tile()->objectName(), "avatarGrid");
+    save(shot(&avatar), "call-avatar-chat");
+}
