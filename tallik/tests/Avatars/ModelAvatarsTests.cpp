@@ -163,6 +163,37 @@ TEST_F(ModelAvatars, GroupAvatarAlwaysRoundsByFour)
     EXPECT_EQ(group.size(), QSize(40, 40));
 }
 
+TEST_F(ModelAvatars, GroupAvatarPicksItsDefaultPictureByTheGroupRecordsUserId)
+{
+    int list = 0, record = 0;
+    const std::string name = "Design team";
+    TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [&record](void*, uint64_t) -> void* { return &record; });
+    // The record's user id chooses the gradient; its extra word (5 here) does not.
+    TKD_FAKE_ON(tkd_zaz_cnt_userInfo, [&name](void*, void*) {
+        tkd_zaz_ContactInfo info{};
+        info.userId = 3;
+        info.extra = 5;
+        info.firstName = tkd_EString{name.c_str(), int32_t(name.size()), 0};
+        return info;
+    });
+    auto users = TKD::Zaz::ZazUsersList::fromImpl(ctx(), TKDFake::Handle{&list});
+    GroupAvatar group(ctx(), users, 77, 40, 40, AvatarBorderType::none);
+    const QImage image = shot(&group);
+    save(image, "group-avatar");
+    const auto tile = [&](int64_t index) {
+        TkdAvatarInfo info = users->groupInfo(77).avatarInfo();
+        info.defaultIndex = index;
+        Avatar2::Style style;
+        style.icon = Avatar2::kUsersIcon;
+        std::unique_ptr<QWidget> w(Avatar2::buildWidget(ctx(), info, 40, 40, style));
+        return shot(w.get());
+    };
+    ASSERT_EQ(users->groupInfo(77).avatarInfo().defaultIndex, 3);
+    const QPoint at(6, 34); // inside the rounded corner, clear of the initials
+    ASSERT_FALSE(near(tile(3).pixel(at), tile(5).pixel(at), 8));
+    EXPECT_TRUE(near(image.pixel(at), tile(3).pixel(at), 8));
+}
+
 TEST_F(ModelAvatars, ControlsRebuildOnTheirOwnEventsOnlyWhileShown)
 {
     users[3] = FakeUser{1, "Ann Lee", "", 1};
@@ -258,4 +289,23 @@ TEST_F(ModelAvatars, CallAvatarFollowsItsSession)
     EXPECT_EQ(avatar.builds(), builds);
     next.link()->onSessionInfoChanged(next.index());
     EXPECT_EQ(avatar.builds(), builds + 1);
+}
+
+TEST_F(ModelAvatars, CallAvatarShowsTheChatDescriptionsItsSessionHolds)
+{
+    TKDFake::CallBridge::CallWorld world;
+    TKDFake::CallBridge::FakeCall& native = world.make(7, 70);
+    native.peerNumber = "chat:0badc0de";
+    TKD_FAKE_ON(tkd_csb_isChatCall, [](void*) { return int32_t(1); });
+    auto session = TKD::TkdCallSessionImpl::fromPtr(ctx(), native.handle());
+    CallAvatar avatar(ctx(), session, 39, 39);
+    avatar.show();
+    EXPECT_EQ(avatar.tile()->objectName(), "avatarDefault"); // the peer until the descriptions arrive
+    TkdAvatarInfo a, b;
+    a.initials = "A";
+    b.initials = "B";
+    session->setChatAvatars({a, b}); // as a secondary window stores the main window's answer
+    native.link()->onSessionInfoChanged(native.index());
+    EXPECT_EQ(avatar.tile()->objectName(), "avatarGrid");
+    save(shot(&avatar), "call-avatar-chat");
 }

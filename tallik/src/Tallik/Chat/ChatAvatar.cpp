@@ -247,7 +247,7 @@ void ChatAvatar::paint(TKD::UiContext& ctx, QPainter& p, QPointF topLeft, const 
         const TKD::Zaz::ZazGroupInfo group = users ? users->groupInfo(c.groupId()) : TKD::Zaz::ZazGroupInfo{};
         Avatar2::Style s = style;
         s.icon = Avatar2::kUsersIcon;
-        paintOne(Widgets::GroupAvatar::avatarInfo(group), s, topLeft, height, width);
+        paintOne(group.avatarInfo(), s, topLeft, height, width);
         return;
     }
     const std::vector<Tile> tiles = memberTiles(c, height, width, options.fillBox);

@@ -9,7 +9,6 @@
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Text/FadeText.h"
-#include "Tallik/Widgets/Avatars/GroupAvatar.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QAbstractItemView>
@@ -96,7 +95,7 @@ void ChatListItemDelegate::paintGroup(QPainter& p, const QRectF& rect, bool hove
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     if (hovered) p.fillRect(rect, QColor::fromRgba(ChatListItem::kHover));
-    const TKD::TkdAvatarInfo info = Widgets::GroupAvatar::avatarInfo(row.group);
+    const TKD::TkdAvatarInfo info = row.group.avatarInfo();
     const QPointF at(rect.left() + ChatListItem::kPadding, rect.top() + kRowPadding);
     const double a = ChatListItem::kAvatar;
     Widgets::Avatar2::Style style;

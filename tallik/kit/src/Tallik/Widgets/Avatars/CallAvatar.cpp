@@ -17,6 +17,7 @@ CallAvatar::Session CallAvatar::sessionOf(const std::shared_ptr<TKD::TkdCallSess
     Session s;
     s.chatAvatars = std::move(chatAvatars);
     if (!call) return s;
+    if (!s.chatAvatars && !call->chatAvatars().isEmpty()) s.chatAvatars = call->chatAvatars();
     const TKD::TkdCallPeerInfo peer = call->peerInfo();
     s.peer = peer.avatarInfo();
     s.chatCall = peer.isChatCall;
@@ -133,14 +134,13 @@ QWidget* CallAvatar::build(TKD::UiContext& ctx, const Session& session, double h
 }
 
 CallAvatar::CallAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> session, double width,
-                       double height, double borderRadius, ChatAvatarsOf chatAvatars, QWidget* parent)
+                       double height, double borderRadius, QWidget* parent)
     : AvatarHolder(parent),
       m_ctx(ctx),
       m_session(std::move(session)),
       m_width(width),
       m_height(height),
-      m_borderRadius(borderRadius),
-      m_chatAvatars(std::move(chatAvatars))
+      m_borderRadius(borderRadius)
 {
     setObjectName("callAvatar");
     if (m_session) m_session->addListener(this);
@@ -162,10 +162,7 @@ void CallAvatar::setSession(std::shared_ptr<TKD::TkdCallSessionImpl> session)
 
 QWidget* CallAvatar::buildTile()
 {
-    std::optional<QList<TkdAvatarInfo>> chatAvatars;
-    if (m_chatAvatars && m_session) chatAvatars = m_chatAvatars(m_session);
-    return build(m_ctx, sessionOf(m_session, std::move(chatAvatars)), m_height, m_width, m_borderRadius,
-                 AvatarBorderType::dual);
+    return build(m_ctx, sessionOf(m_session), m_height, m_width, m_borderRadius, AvatarBorderType::dual);
 }
 
 } // namespace Tallik::Widgets

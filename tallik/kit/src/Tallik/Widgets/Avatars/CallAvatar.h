@@ -55,7 +55,8 @@ public:
     static ChatTile& chatTile(TKD::UiContext& ctx);
     static constexpr uint32_t kConferenceFlag = 0x20;
 
-    // The description of a call: its peer, kind, own call id and participants in order.
+    // The description of a call: its peer, kind, own call id and participants in order, and the chat
+    // avatar descriptions given, else those the session holds (none while it holds none).
     static Session sessionOf(const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
                              std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars = std::nullopt);
     // The participant's avatar description: service user when it has a user id.
@@ -70,13 +71,9 @@ public:
                                     AvatarBorderType borderType, double height, double width,
                                     QWidget* parent = nullptr);
 
-    // A window's chat avatar descriptions of a session, once it has them.
-    using ChatAvatarsOf =
-        std::function<std::optional<QList<TKD::TkdAvatarInfo>>(const std::shared_ptr<TKD::TkdCallSessionImpl>&)>;
-
     // The control: the session's tile, always with the border kind dual.
     CallAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> session, double width, double height,
-               double borderRadius = 4, ChatAvatarsOf chatAvatars = {}, QWidget* parent = nullptr);
+               double borderRadius = 4, QWidget* parent = nullptr);
     ~CallAvatar() override;
     // A new configuration: leaves the old session and joins the new one.
     void setSession(std::shared_ptr<TKD::TkdCallSessionImpl> session);
@@ -99,7 +96,6 @@ private:
     double m_width;
     double m_height;
     double m_borderRadius;
-    ChatAvatarsOf m_chatAvatars;
 };
 
 } // namespace Tallik::Widgets

@@ -1,21 +1,8 @@
 #include "Tallik/Widgets/Avatars/GroupAvatar.h"
 
-#include "TallikUtils/TextUtils.h"
-
 namespace Tallik::Widgets {
 
 using TKD::Zaz::ZazUsersList;
-
-TKD::TkdAvatarInfo GroupAvatar::avatarInfo(const TKD::Zaz::ZazGroupInfo& group)
-{
-    TKD::TkdAvatarInfo info;
-    info.url = group.info.avatarUrl;
-    info.initials = TallikUtils::TextUtils::extractInitials(group.info.displayName());
-    info.isTallik = false;
-    const uint64_t id = group.info.groupId != 0 ? group.info.groupId : group.groupId;
-    info.defaultIndex = int(id % 7);
-    return info;
-}
 
 GroupAvatar::GroupAvatar(TKD::UiContext& ctx, std::shared_ptr<ZazUsersList> users, uint64_t groupId, double width,
                          double height, AvatarBorderType borderType, QWidget* parent)
@@ -48,7 +35,7 @@ QWidget* GroupAvatar::buildTile()
     Avatar2::Style style;
     style.border = m_borderType;
     style.icon = Avatar2::kUsersIcon;
-    return Avatar2::buildWidget(m_ctx, avatarInfo(group), m_height, m_width, style);
+    return Avatar2::buildWidget(m_ctx, group.avatarInfo(), m_height, m_width, style);
 }
 
 } // namespace Tallik::Widgets

@@ -1,6 +1,7 @@
 #pragma once
-// Tallik::Widgets::GroupAvatar: the avatar of a roster group over the renderer (radius 4, the
-// group icon without initials); rebuilt when the users list reports the group's info changed.
+// Tallik::Widgets::GroupAvatar: the avatar of a roster group over the renderer: the group record's
+// avatar description (ZazGroupInfo::avatarInfo) with radius 4 and the group icon; rebuilt when the
+// users list reports the group's info changed.
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Avatars/AvatarHolder.h"
@@ -11,9 +12,6 @@ namespace Tallik::Widgets {
 
 class GroupAvatar : public AvatarHolder, public TKD::Zaz::ZazUsersListListenerMixin {
 public:
-    // The group's avatar description: picture, initials of the name, not a service user.
-    static TKD::TkdAvatarInfo avatarInfo(const TKD::Zaz::ZazGroupInfo& group);
-
     GroupAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazUsersList> users, uint64_t groupId, double width,
                 double height, AvatarBorderType borderType = AvatarBorderType::dual, QWidget* parent = nullptr);
     ~GroupAvatar() override;
