@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPainter>
 
-#include <deque>
 #include <map>
 
 using Tallik::Conf::ConfState;
@@ -324,19 +323,11 @@ TEST_F(ConfStateTest, TheInviteTileKeepsTheCheckMarkFiveSecondsAfterTheLastCopy)
 // 750 ms each way, keeping its place) and Copy.
 TEST_F(ConfStateTest, TheInviteTilesCheckMarkFadesInOnCopyAndOutAfterFiveSeconds)
 {
-    const std::string url = "https://meet.tallik.test/join/4f6c";
-    std::deque<int> handles;
-    std::map<void*, tkd_zaz_api_Link> links;
-    TKD_FAKE_ON(tkd_zaz_api_gii_create, [&handles](auto...) -> void* { return &handles.emplace_back(0); });
-    TKD_FAKE_ON(tkd_zaz_api_setLink, [&links](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
-    TKD_FAKE_ON(tkd_zaz_api_getRefId, [&links](void* h) { return int32_t(links[h].index); });
-    TKD_FAKE_ON(tkd_zaz_api_gii_url, [&url](void*) { return tkd_EString{url.data(), int32_t(url.size()), 0}; });
-    TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+    fakeInviteLink("https://meet.tallik.test/join/4f6c");
     TKDFake::CallBridge::FakeCall& call = conference();
     world->fireNewCall(call);
     Tallik::Conf::ConfInviteSlot slot(*two, state());
-    ASSERT_FALSE(handles.empty());
-    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    ASSERT_TRUE(completeInviteLink());
     slot.setFixedSize(420, 300);
     slot.show();
     QCoreApplication::processEvents();
@@ -377,18 +368,11 @@ TEST_F(ConfStateTest, TheInviteTilesCheckMarkFadesInOnCopyAndOutAfterFiveSeconds
 TEST_F(ConfStateTest, TheInviteTilesLinkKeepsToOneLineWithinTheTile)
 {
     const std::string url = "https://meet.tallik.test/join/4f6c2a9e0b7d41c3?pwd=7d2e9f4a1c6b";
-    std::deque<int> handles;
-    std::map<void*, tkd_zaz_api_Link> links;
-    TKD_FAKE_ON(tkd_zaz_api_gii_create, [&handles](auto...) -> void* { return &handles.emplace_back(0); });
-    TKD_FAKE_ON(tkd_zaz_api_setLink, [&links](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
-    TKD_FAKE_ON(tkd_zaz_api_getRefId, [&links](void* h) { return int32_t(links[h].index); });
-    TKD_FAKE_ON(tkd_zaz_api_gii_url, [&url](void*) { return tkd_EString{url.data(), int32_t(url.size()), 0}; });
-    TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+    fakeInviteLink(url);
     TKDFake::CallBridge::FakeCall& call = conference();
     world->fireNewCall(call);
     Tallik::Conf::ConfInviteSlot slot(*two, state());
-    ASSERT_FALSE(handles.empty());
-    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    ASSERT_TRUE(completeInviteLink());
     slot.setFixedSize(420, 300); // the gallery gives its tile a place
     slot.show();
     QCoreApplication::processEvents();

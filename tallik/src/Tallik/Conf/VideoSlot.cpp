@@ -233,15 +233,22 @@ QWidget* VideoSlot::container(QWidget* child, double w, double h)
 {
     auto* outer = new QWidget;
     outer->setObjectName("confTileContainer");
-    outer->setFixedSize(int(std::lround(w)), int(std::lround(h)));
     auto* frame = new Frame(outer);
-    frame->setGeometry(kMargin, kMargin, std::max(0, outer->width() - 2 * kMargin),
-                       std::max(0, outer->height() - 2 * kMargin));
     auto* l = new QVBoxLayout(frame);
     l->setContentsMargins(0, 0, 0, 0);
     // No alignment: a child that may grow fills the frame, one of fixed size stands in its centre.
     l->addWidget(child);
+    resizeContainer(outer, w, h);
     return outer;
+}
+
+void VideoSlot::resizeContainer(QWidget* outer, double w, double h)
+{
+    outer->setFixedSize(int(std::lround(w)), int(std::lround(h)));
+    // The frame is the container's only child.
+    if (auto* frame = outer->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        frame->setGeometry(kMargin, kMargin, std::max(0, outer->width() - 2 * kMargin),
+                           std::max(0, outer->height() - 2 * kMargin));
 }
 
 int VideoSlot::videoHeightFor(double w, double h)
