@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,6 +188,25 @@ protected:
         return out;
     }
     static QString grab(QWidget& w, const QString& name) { return UiSupport::UiFixture::grab(w, name); }
+    // The invite-info requests made from now on answer url; completeInviteLink finishes the last.
+    void fakeInviteLink(const std::string& url)
+    {
+        inviteUrl = url;
+        TKD_FAKE_ON(tkd_zaz_api_gii_create, [this](auto...) -> void* { return &inviteHandles.emplace_back(0); });
+        TKD_FAKE_ON(tkd_zaz_api_setLink, [this](void* h, const tkd_zaz_api_Link* link) { inviteLinks[h] = *link; });
+        TKD_FAKE_ON(tkd_zaz_api_getRefId, [this](void* h) { return int32_t(inviteLinks[h].index); });
+        TKD_FAKE_ON(tkd_zaz_api_gii_url, [this](void*) {
+            return tkd_EString{inviteUrl.data(), int32_t(inviteUrl.size()), 0};
+        });
+        TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+    }
+    bool completeInviteLink()
+    {
+        if (inviteHandles.empty()) return false;
+        const tkd_zaz_api_Link& link = inviteLinks.at(&inviteHandles.back());
+        link.onCompleted(int32_t(link.index));
+        return true;
+    }
 
     std::unique_ptr<TKDFake::CallBridge::CallWorld> world;
     std::unique_ptr<TKD::UiContext> two;
@@ -196,6 +216,9 @@ protected:
     int videoViewObject = 0;
     int previewObject = 0;
     std::vector<tkd_cvv_SlotInfo> slots;
+    std::string inviteUrl;
+    std::deque<int> inviteHandles;
+    std::map<void*, tkd_zaz_api_Link> inviteLinks;
     tkd_cvv_SlotInfo share{};
     bool changed = false;
     tkd_cvv_SlotInfo previewInfo{};

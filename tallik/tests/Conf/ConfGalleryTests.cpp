@@ -147,6 +147,53 @@ TEST_F(ConfGalleryTest, AloneInAConferenceTheSecondTileInvites)
     grab(*gallery, "conf-gallery-alone");
 }
 
+// The invitation tile outlives the passes that keep one: a resize, or the own video coming, leaves
+// its copied mark on; a second participant takes its place.
+TEST_F(ConfGalleryTest, TheInvitationTileKeepsItsCopiedMarkThroughResizesAndVideoChanges)
+{
+    const std::string url = "https://meet.tallik.test/join/4f6c";
+    fakeInviteLink(url);
+    call->participants.resize(1);
+    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+    gallery->resize(1600, 900);
+    gallery->show();
+    setSlots(1);
+    tick();
+    const auto invites = [&gallery] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery);
+    };
+    ASSERT_EQ(invites().size(), 1u);
+    Tallik::Conf::ConfInviteSlot* invite = invites()[0];
+    ASSERT_TRUE(completeInviteLink());
+    ASSERT_EQ(invite->link().toStdString(), url);
+    invite->copy();
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCheckFadeMs);
+    ASSERT_TRUE(invite->isCopied());
+
+    gallery->resize(1400, 800);
+    ASSERT_EQ(invites().size(), 1u);
+    EXPECT_TRUE(invites()[0]->isCopied());
+    ASSERT_EQ(invites()[0], invite);
+    ASSERT_NE(gallery->inviteTile(), nullptr);
+    EXPECT_EQ(gallery->inviteTile()->geometry(), QRect(700, 0, 700, 800));
+    EXPECT_TRUE(invite->isVisible());
+    EXPECT_GT(invite->checkOpacity(), 0.9);
+
+    setSlots(1, 640, 480); // the own video changes its size
+    tick();
+    ASSERT_EQ(invites().size(), 1u);
+    EXPECT_TRUE(invites()[0]->isCopied());
+    ASSERT_EQ(invites()[0], invite);
+    grab(*gallery, "conf-gallery-alone-resized-copied");
+
+    addParticipant(*call, 9, kLocalCallId + 1, "Second");
+    setSlots(2);
+    tick();
+    EXPECT_TRUE(invites().empty());
+    EXPECT_EQ(gallery->inviteTile(), nullptr);
+}
+
 // A tile names its slot's owner only: one made before the owner's participant was known takes it
 // when it comes, a slot of no known owner (0) is not the member without a conference leg, and the
 // own tile says "(you)" once the own call id is known.

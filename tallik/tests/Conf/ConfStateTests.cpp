@@ -6,13 +6,14 @@
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Overlay/OverlayItem.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 
-#include <deque>
 #include <map>
 
 using Tallik::Conf::ConfState;
@@ -41,6 +42,25 @@ protected:
         startWindow({1600, 990});
         state().addListener(&notices);
     }
+    // The user's own 400 x 225 tile in a conference with the camera on, given media settings whose
+    // noise reduction is on; the settings come back for the test to destroy.
+    auto ownTile(Tallik::Conf::VideoSlot::Inputs& in)
+    {
+        TKD_FAKE_ON(tkd_msb_create, [this](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &msbObject; });
+        TKD_FAKE_ON(tkd_msb_noiseReduction, [](void*) -> int32_t { return 1; });
+        TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kCameraOn);
+        addParticipant(call, 1, kLocalCallId, "Me");
+        world->fireNewCall(call);
+        auto ms = TKD::TkdMediaSettings::create(*two);
+        in.width = 400;
+        in.height = 225;
+        in.participant = state().call()->participant4CallID(kLocalCallId);
+        in.call = state().call();
+        in.state = &state();
+        in.ms = ms.get();
+        return ms;
+    }
+    int msbObject = 0;
     void TearDown() override
     {
         state().delListener(&notices);
@@ -262,22 +282,10 @@ TEST_F(ConfStateTest, TheSpeakingBorderFollowsTheLevel)
 
 TEST_F(ConfStateTest, TheOwnTileOffersNoiseReductionAndBackgroundOnHoverAndPulsesOnNoise)
 {
-    int msb = 0;
     bool noise = false;
-    TKD_FAKE_ON(tkd_msb_create, [&msb](void*, const tkd_msb_UxLink*, int32_t) -> void* { return &msb; });
-    TKD_FAKE_ON(tkd_msb_noiseReduction, [](void*) -> int32_t { return 1; });
     TKD_FAKE_ON(tkd_csb_isHaveNoise, [&noise](void*) -> int32_t { return noise ? 1 : 0; });
-    TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kCameraOn);
-    addParticipant(call, 1, kLocalCallId, "Me");
-    world->fireNewCall(call);
-    auto ms = TKD::TkdMediaSettings::create(*two);
     Tallik::Conf::VideoSlot::Inputs in;
-    in.width = 400;
-    in.height = 225;
-    in.participant = state().call()->participant4CallID(kLocalCallId);
-    in.call = state().call();
-    in.state = &state();
-    in.ms = ms.get();
+    auto ms = ownTile(in);
     Tallik::Conf::VideoSlot tile(*two, in);
     tile.show();
     auto shown = [&tile](const QString& name) {
@@ -299,6 +307,52 @@ TEST_F(ConfStateTest, TheOwnTileOffersNoiseReductionAndBackgroundOnHoverAndPulse
     for (QWidget* w : tile.findChildren<QWidget*>("confKrispOn"))
         if (!w->isHidden()) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "0");
+    ms->destroy();
+}
+
+// The tile's controls carry the kit's hover tooltips, shown at once on entering the control.
+TEST_F(ConfStateTest, TheOwnTilesControlsShowTheKitsTooltipsOnHover)
+{
+    Tallik::Conf::VideoSlot::Inputs in;
+    auto ms = ownTile(in);
+    auto* tile = new Tallik::Conf::VideoSlot(*two, in, window);
+    tile->show();
+    QEnterEvent enterTile(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(tile, &enterTile);
+    struct Control {
+        const char* name;
+        QString tip;
+    };
+    const Control controls[] = {
+        {"confMuteIcon", "Unmuted"},
+        {"confKrispOn", "Krisp eliminates background noises from your\nmicrophone ensuring distraction-free "
+                        "calls.\nNoise reduction is ON"},
+        {"confVBOff", "Virtual Background  allows you to display an image\nas your background during a video "
+                      "call.\nVirtual background is OFF"},
+    };
+    for (const Control& c : controls) {
+        QWidget* control = nullptr;
+        for (QWidget* w : tile->findChildren<QWidget*>(c.name))
+            if (!w->isHidden()) control = w;
+        ASSERT_NE(control, nullptr) << c.name;
+        EXPECT_TRUE(control->toolTip().isEmpty()) << c.name << ": not the platform's delayed tooltip";
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(control->mapToGlobal(QPoint(1, 1))));
+        QApplication::sendEvent(control, &enter);
+        Tallik::Widgets::OverlayItem* tip = Tallik::Widgets::OverlayLayer::tooltip(*two);
+        ASSERT_NE(tip, nullptr) << c.name;
+        auto* label = tip->widget()->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->text(), c.tip) << c.name;
+        if (std::string(c.name) == "confKrispOn") {
+            clock->advance(0);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(tip->widget()->isVisible()) << "no delay before showing";
+            grab(*window, "conf-tile-krisp-tooltip");
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(control, &leave);
+    }
+    delete tile;
     ms->destroy();
 }
 
@@ -324,19 +378,11 @@ TEST_F(ConfStateTest, TheInviteTileKeepsTheCheckMarkFiveSecondsAfterTheLastCopy)
 // 750 ms each way, keeping its place) and Copy.
 TEST_F(ConfStateTest, TheInviteTilesCheckMarkFadesInOnCopyAndOutAfterFiveSeconds)
 {
-    const std::string url = "https://meet.tallik.test/join/4f6c";
-    std::deque<int> handles;
-    std::map<void*, tkd_zaz_api_Link> links;
-    TKD_FAKE_ON(tkd_zaz_api_gii_create, [&handles](auto...) -> void* { return &handles.emplace_back(0); });
-    TKD_FAKE_ON(tkd_zaz_api_setLink, [&links](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
-    TKD_FAKE_ON(tkd_zaz_api_getRefId, [&links](void* h) { return int32_t(links[h].index); });
-    TKD_FAKE_ON(tkd_zaz_api_gii_url, [&url](void*) { return tkd_EString{url.data(), int32_t(url.size()), 0}; });
-    TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+    fakeInviteLink("https://meet.tallik.test/join/4f6c");
     TKDFake::CallBridge::FakeCall& call = conference();
     world->fireNewCall(call);
     Tallik::Conf::ConfInviteSlot slot(*two, state());
-    ASSERT_FALSE(handles.empty());
-    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    ASSERT_TRUE(completeInviteLink());
     slot.setFixedSize(420, 300);
     slot.show();
     QCoreApplication::processEvents();
@@ -377,18 +423,11 @@ TEST_F(ConfStateTest, TheInviteTilesCheckMarkFadesInOnCopyAndOutAfterFiveSeconds
 TEST_F(ConfStateTest, TheInviteTilesLinkKeepsToOneLineWithinTheTile)
 {
     const std::string url = "https://meet.tallik.test/join/4f6c2a9e0b7d41c3?pwd=7d2e9f4a1c6b";
-    std::deque<int> handles;
-    std::map<void*, tkd_zaz_api_Link> links;
-    TKD_FAKE_ON(tkd_zaz_api_gii_create, [&handles](auto...) -> void* { return &handles.emplace_back(0); });
-    TKD_FAKE_ON(tkd_zaz_api_setLink, [&links](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
-    TKD_FAKE_ON(tkd_zaz_api_getRefId, [&links](void* h) { return int32_t(links[h].index); });
-    TKD_FAKE_ON(tkd_zaz_api_gii_url, [&url](void*) { return tkd_EString{url.data(), int32_t(url.size()), 0}; });
-    TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+    fakeInviteLink(url);
     TKDFake::CallBridge::FakeCall& call = conference();
     world->fireNewCall(call);
     Tallik::Conf::ConfInviteSlot slot(*two, state());
-    ASSERT_FALSE(handles.empty());
-    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    ASSERT_TRUE(completeInviteLink());
     slot.setFixedSize(420, 300); // the gallery gives its tile a place
     slot.show();
     QCoreApplication::processEvents();

@@ -122,14 +122,21 @@ void VideoGallery::relayout()
         m_rows = m_pass.rows;
         m_state.tellSlotsConfig(false, 25, uint32_t(m_pass.videoHeight));
     }
-    // The tiles follow the slots.
-    if (keepsTiles(slots, m_pass.tiles.size())) return;
+    const bool invites =
+        std::any_of(m_pass.tiles.begin(), m_pass.tiles.end(), [n](const Tile& t) { return t.slot >= n; });
+    // The tiles follow the slots; the invitation tile stays while a pass has one.
+    if (keepsTiles(slots, m_pass.tiles.size(), invites ? m_invite.data() : nullptr)) return;
+    if (!invites) m_invite = nullptr;
     for (const Tile& tile : m_pass.tiles) {
-        if (tile.slot >= n)
-            addTile(VideoSlot::container(new ConfInviteSlot(m_ctx, m_state), tile.rect.width(), tile.rect.height()),
-                    tile.rect.topLeft());
-        else
+        if (tile.slot < n) {
             addSlotTile(slots[size_t(tile.slot)], tile.rect.width(), tile.rect.height(), tile.rect.topLeft());
+            continue;
+        }
+        if (m_invite)
+            VideoSlot::resizeContainer(m_invite, tile.rect.width(), tile.rect.height());
+        else
+            m_invite = VideoSlot::container(new ConfInviteSlot(m_ctx, m_state), tile.rect.width(), tile.rect.height());
+        addTile(m_invite, tile.rect.topLeft());
     }
 }
 

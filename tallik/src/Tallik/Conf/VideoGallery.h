@@ -6,6 +6,7 @@
 // pass. A pass runs when the video view changes and when the gallery is resized. GUI thread.
 #include "Tallik/Conf/VideoTiles.h"
 
+#include <QPointer>
 #include <QRectF>
 
 #include <vector>
@@ -38,6 +39,8 @@ public:
 
     bool isRows() const { return m_rows; }
     const Pass& lastPass() const { return m_pass; }
+    // The invitation tile's frame while a pass has one.
+    QWidget* inviteTile() const { return m_invite; }
 
 protected:
     void relayout() override;
@@ -46,6 +49,8 @@ private:
     bool m_rows = true;
     int m_lastCount = 0;
     Pass m_pass;
+    // Kept from pass to pass while there is one, so its copied mark survives a resize.
+    QPointer<QWidget> m_invite;
 };
 
 } // namespace Tallik::Conf

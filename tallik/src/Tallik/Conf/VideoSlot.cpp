@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
+#include "Tallik/Widgets/Overlay/TooltipOwner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -233,15 +234,22 @@ QWidget* VideoSlot::container(QWidget* child, double w, double h)
 {
     auto* outer = new QWidget;
     outer->setObjectName("confTileContainer");
-    outer->setFixedSize(int(std::lround(w)), int(std::lround(h)));
     auto* frame = new Frame(outer);
-    frame->setGeometry(kMargin, kMargin, std::max(0, outer->width() - 2 * kMargin),
-                       std::max(0, outer->height() - 2 * kMargin));
     auto* l = new QVBoxLayout(frame);
     l->setContentsMargins(0, 0, 0, 0);
     // No alignment: a child that may grow fills the frame, one of fixed size stands in its centre.
     l->addWidget(child);
+    resizeContainer(outer, w, h);
     return outer;
+}
+
+void VideoSlot::resizeContainer(QWidget* outer, double w, double h)
+{
+    outer->setFixedSize(int(std::lround(w)), int(std::lround(h)));
+    // The frame is the container's only child.
+    if (auto* frame = outer->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        frame->setGeometry(kMargin, kMargin, std::max(0, outer->width() - 2 * kMargin),
+                           std::max(0, outer->height() - 2 * kMargin));
 }
 
 int VideoSlot::videoHeightFor(double w, double h)
@@ -444,9 +452,10 @@ void VideoSlot::rebuild()
         TKD::TkdMediaSettings* ms = m_in.ms;
         const bool on = ms->noiseReduction();
         QWidget* krisp = ConfControlPanel::buildKrispButton(m_ctx, on, 24 * z, [ms, on] { ms->setNoiseReduction(!on); });
-        krisp->setToolTip("Krisp eliminates background noises from your\nmicrophone ensuring distraction-free "
-                          "calls.\nNoise reduction is " +
-                          QString(on ? "ON" : "OFF"));
+        Widgets::TooltipOwner::withText(m_ctx, krisp,
+                                        "Krisp eliminates background noises from your\nmicrophone ensuring "
+                                        "distraction-free calls.\nNoise reduction is " +
+                                            QString(on ? "ON" : "OFF"));
         rl->addWidget(krisp);
         krispIcon = krisp;
         startNoisePoll();
@@ -460,9 +469,10 @@ void VideoSlot::rebuild()
                 else if (state)
                     state->showVideSettings();
             });
-            vbButton->setToolTip("Virtual Background  allows you to display an image\nas your background during a "
-                                 "video call.\nVirtual background is " +
-                                 QString(vb ? "ON" : "OFF"));
+            Widgets::TooltipOwner::withText(m_ctx, vbButton,
+                                            "Virtual Background  allows you to display an image\nas your background "
+                                            "during a video call.\nVirtual background is " +
+                                                QString(vb ? "ON" : "OFF"));
             rl->addWidget(vbButton);
         }
     }
@@ -486,7 +496,7 @@ QWidget* VideoSlot::muteControl(double z)
 {
     const bool muted = m_in.participant.stateFlags & kMutedFlag;
     QWidget* w = ConfControlPanel::buildMuteButton(m_ctx, muted, 24 * z, 18 * z, [this] { onMuteClicked(); });
-    w->setToolTip(muted ? "Muted" : "Unmuted");
+    Widgets::TooltipOwner::withText(m_ctx, w, muted ? "Muted" : "Unmuted");
     return w;
 }
 

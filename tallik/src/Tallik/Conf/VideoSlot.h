@@ -65,6 +65,8 @@ public:
                                QWidget* overlay = nullptr);
     // A tile frame of outer size w x h: 3 of margin, a dark rounded frame, child centred in it.
     static QWidget* container(QWidget* child, double w, double h);
+    // Gives a frame made by container another outer size.
+    static void resizeContainer(QWidget* outer, double w, double h);
     // Video lines to ask for a tile of this size: 180, 360 or 720.
     static int videoHeightFor(double w, double h);
     // The scale of the controls of an inner size.

@@ -28,13 +28,14 @@ void VideoTiles::resizeEvent(QResizeEvent* e)
     relayout();
 }
 
-bool VideoTiles::keepsTiles(const std::vector<TKD::TkdVideoSlotInfo>& slots, size_t count)
+bool VideoTiles::keepsTiles(const std::vector<TKD::TkdVideoSlotInfo>& slots, size_t count, QWidget* keep)
 {
     // A frame alone repaints its tile without a new one.
     if (slots == m_shownSlots && size() == m_shownSize && m_tiles.size() == count) return true;
     m_shownSlots = slots;
     m_shownSize = size();
     for (QWidget* t : m_tiles) {
+        if (t == keep) continue;
         t->hide();
         t->setParent(nullptr);
         t->deleteLater();

@@ -32,8 +32,9 @@ protected:
     virtual void relayout() = 0;
 
     // Whether count tiles of slots at the current size are what shows; otherwise the shown tiles
-    // go and slots with this size become what shows.
-    bool keepsTiles(const std::vector<TKD::TkdVideoSlotInfo>& slots, size_t count);
+    // go (all but keep, which leaves the list for the caller to add again) and slots with this
+    // size become what shows.
+    bool keepsTiles(const std::vector<TKD::TkdVideoSlotInfo>& slots, size_t count, QWidget* keep = nullptr);
     // The tile of slot at w x h, its top-left corner at (rounded) at.
     void addSlotTile(const TKD::TkdVideoSlotInfo& slot, double w, double h, QPointF at);
     void addTile(QWidget* tile, QPointF at);
