@@ -14,7 +14,6 @@
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -55,15 +54,6 @@ protected:
 private:
     std::optional<TileShape> m_shape;
 };
-
-QLabel* text(const QString& s, int px, QRgb color = 0xFFFFFFFF)
-{
-    auto* l = new QLabel(s);
-    l->setStyleSheet(QString("color: %1; font-size: %2px; background: transparent;")
-                         .arg(QColor::fromRgba(color).name(QColor::HexArgb))
-                         .arg(std::max(6, px)));
-    return l;
-}
 
 // A name that fades at its end when it is too long, then its label (" (you)" and the like), which
 // always shows whole; text() is the whole line.
