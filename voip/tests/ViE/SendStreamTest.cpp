@@ -764,3 +764,45 @@ TEST_F(ViESendingStream, ALayersStatisticsCountWholePacketsAndWhatItsReceiversRe
     EXPECT_EQ(layers[QT_720P].jitter, 90u);
     onLoop([&] { stream->stopAndReset(); });
 }
+
+TEST_F(ViESendingStream, TheEncoderStreamIsBuiltFromTheLayersAndFedAsItsSource)
+{
+    auto call = Media::Streams::Call::Create({});
+    Recording wire;
+    StreamReset reset{stream};
+    sendTestCamera(*call, wire, 7);
+    ASSERT_TRUE(TestSupport::waitFor([&] { return wire.seen().size() >= 3; })); // frames reach the encoder
+    onLoop([&] {
+        Media::Video::VideoSendStream* encoder = stream->encoderStream();
+        ASSERT_NE(encoder, nullptr);
+        const auto& rtp = encoder->GetConfig().rtp;
+        EXPECT_EQ(rtp.payload_type, 120);
+        EXPECT_EQ(rtp.payload_name, "VP8");
+        EXPECT_EQ(rtp.nack_history_ms, 5000);
+        EXPECT_EQ(rtp.max_packet_size, 1200u);
+        EXPECT_EQ(encoder->degradationPreference(), Media::Video::DegradationPreference::DISABLED);
+        const auto config = encoder->encoderConfig();
+        EXPECT_TRUE(config.video_stream_factory);
+        EXPECT_EQ(config.sdp_format_name, "VP8");
+        EXPECT_EQ(config.content_type, Media::Video::VideoContentType::kRealtimeVideo);
+        EXPECT_EQ(config.max_bitrate_bps, 2 * (700 + 400 + 240)); // the kbps sum doubled, as it stands
+        EXPECT_EQ(config.number_of_streams, 3u);
+        // Smallest first: size, minimum, target and maximum (bps), quantizer ceiling, priority.
+        const int expected[3][5] = {
+            {320, 180, 120000, 240000, 240000}, {640, 360, 250000, 400000, 400000}, {1280, 720, 500000, 700000, 700000}};
+        const auto layers = encoder->layers();
+        ASSERT_EQ(layers.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(layers[i].width, expected[i][0]);
+            EXPECT_EQ(layers[i].height, expected[i][1]);
+            EXPECT_EQ(layers[i].min_bitrate_bps, expected[i][2]);
+            EXPECT_EQ(layers[i].target_bitrate_bps, expected[i][3]);
+            EXPECT_EQ(layers[i].max_bitrate_bps, expected[i][4]);
+            EXPECT_EQ(layers[i].max_qp, 56);
+            EXPECT_EQ(layers[i].bitrate_priority, 1.0);
+            EXPECT_TRUE(layers[i].active);
+        }
+        stream->stopAndReset();
+    });
+}

@@ -4,7 +4,7 @@ namespace Media::Video {
 
 void PacketHistory::expire(int64_t nowMs)
 {
-    while (!m_packets.empty() && (nowMs - m_packets.front().sentMs > kWindowMs || m_packets.size() > kMaxPackets))
+    while (!m_packets.empty() && (nowMs - m_packets.front().sentMs > m_windowMs || m_packets.size() > kMaxPackets))
         m_packets.pop_front();
 }
 

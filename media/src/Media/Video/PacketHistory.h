@@ -1,5 +1,5 @@
 #pragma once
-// Media::Video::PacketHistory: the RTP packets one SSRC sent in the last window (5 s), by sequence
+// Media::Video::PacketHistory: the RTP packets one SSRC sent in the last window (5 s unless told), by sequence
 // number, for retransmission on NACK. Bounded in count as well. Not thread-safe.
 
 #include <cstdint>
@@ -14,6 +14,8 @@ public:
     static constexpr int64_t kWindowMs = 5000;
     static constexpr size_t kMaxPackets = 10000;
 
+    explicit PacketHistory(int64_t windowMs = kWindowMs) : m_windowMs(windowMs) {}
+
     void Put(uint16_t sequence, std::vector<uint8_t> packet, int64_t nowMs);
     // The packet's bytes when it was sent inside the window; counts a resend.
     std::optional<std::vector<uint8_t>> Get(uint16_t sequence, int64_t nowMs);
@@ -27,6 +29,7 @@ private:
     };
     void expire(int64_t nowMs);
 
+    int64_t m_windowMs;
     std::deque<Entry> m_packets; // in sending order
 };
 

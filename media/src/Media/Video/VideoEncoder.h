@@ -30,6 +30,7 @@ public:
         int threads = 1;
         int cpu_used = -6; // libvpx speed: negative values are real-time speeds (VP8; VP9 takes 7)
         VideoCodecType codec = VideoCodecType::kVP8;
+        int max_qp = -1; // quantizer ceiling; -1: 56
     };
 
     // Null for a codec this build does not have.

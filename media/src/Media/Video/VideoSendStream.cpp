@@ -34,18 +34,52 @@ VideoSendStream::VideoSendStream(const Config& config, const EncoderConfig& enco
         layer->sequence = uint16_t(random());
         layer->pictureId = uint16_t(random() & 0x7fff);
         layer->stats.ssrc = layer->ssrc;
+        layer->history = PacketHistory(config.rtp.nack_history_ms);
         m_layers.push_back(std::move(layer));
     }
+    Utils::MutexLock lock(m_encodeMutex);
     configureLayers(encoder);
 }
 
-VideoSendStream::~VideoSendStream() = default;
+VideoSendStream::~VideoSendStream()
+{
+    SetSource(nullptr, m_degradation);
+}
+
+void VideoSendStream::SetSource(VideoSourceInterface* source, DegradationPreference preference)
+{
+    if (m_source && m_source != source) m_source->RemoveSink(this);
+    m_source = source;
+    m_degradation = preference;
+    if (m_source) m_source->AddOrUpdateSink(this, VideoSinkWants{});
+}
+
+std::vector<VideoStream> VideoSendStream::layers() const
+{
+    Utils::MutexLock lock(m_encodeMutex);
+    std::vector<VideoStream> out;
+    for (const auto& layer : m_layers) out.push_back(layer->stream);
+    return out;
+}
+
+VideoSendStream::EncoderConfig VideoSendStream::encoderConfig() const
+{
+    Utils::MutexLock lock(m_encodeMutex);
+    return m_encoderConfig;
+}
 
 void VideoSendStream::configureLayers(const EncoderConfig& encoder)
 {
+    m_encoderConfig = encoder;
+    // The factory is asked with the largest layer's size, the one the source's frames come in.
+    std::vector<VideoStream> streams = encoder.streams;
+    if (encoder.video_stream_factory) {
+        const VideoStream top = streams.empty() ? VideoStream{} : streams.back();
+        streams = encoder.video_stream_factory->CreateEncoderStreams(top.width, top.height, encoder);
+    }
     for (size_t i = 0; i < m_layers.size(); ++i) {
         Layer& layer = *m_layers[i];
-        const VideoStream wanted = i < encoder.streams.size() ? encoder.streams[i] : VideoStream{};
+        const VideoStream wanted = i < streams.size() ? streams[i] : VideoStream{};
         const bool resize = !layer.encoder || wanted.width != layer.stream.width ||
                             wanted.height != layer.stream.height || wanted.max_framerate != layer.stream.max_framerate;
         layer.stream = wanted;
@@ -60,6 +94,7 @@ void VideoSendStream::configureLayers(const EncoderConfig& encoder)
             s.height = wanted.height;
             s.max_framerate = wanted.max_framerate;
             s.target_bitrate_bps = wanted.target_bitrate_bps;
+            s.max_qp = wanted.max_qp;
             s.threads = m_config.encoder_threads;
             s.codec = m_config.codec;
             if (!e || !e->Init(s)) {

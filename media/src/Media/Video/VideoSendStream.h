@@ -3,9 +3,11 @@
 // layers, lowest first, one SSRC each. Frames come in through OnFrame (the capture side's thread): each
 // active layer scales the frame to its size, encodes it and sends it in RFC 7741 (RFC 9628, RFC 6184
 // packetization mode 1) packets; every
-// packet stays 5 s in the layer's history and is sent again on NACK. A PLI, and a FIR whose request
+// packet stays nack_history_ms (5 s) in the layer's history and is sent again on NACK. A PLI, and a FIR whose request
 // number differs from its sender's last one, make the next frame of its layer a key frame. RTP
 // timestamps are the capture time on the 90 kHz clock, rounded to the nearest tick. An SR compound per layer leaves about every rtcp_report_interval_ms.
+// Frames come from the source it is set on (as that source's sink) or straight through OnFrame;
+// the layers are the encoder config's, or its stream factory's answer where one is set.
 // DeliverRtcp from any thread. Owned by its Call.
 
 #include "Media/RTP/RtcpPacket.h"
@@ -13,8 +15,10 @@
 #include "Media/Streams/Transport.h"
 #include "Media/Video/PacketHistory.h"
 #include "Media/Video/VideoSinkInterface.h"
+#include "Media/Video/VideoSourceInterface.h"
 #include "Media/Video/VideoEncoder.h"
 
+#include "RefObj.h"
 #include "Utils/Mutex.h"
 
 #include <array>
@@ -30,9 +34,18 @@ struct VideoStream {
     int width = 0;
     int height = 0;
     int max_framerate = 30;
-    int target_bitrate_bps = 0;
+    int target_bitrate_bps = 0; // what the layer's encoder aims at
     bool active = true;
+    int min_bitrate_bps = 0;
+    int max_bitrate_bps = 0;
+    int max_qp = -1; // -1: the encoder's own ceiling
+    double bitrate_priority = 1.0;
 };
+
+// What the source's frames go through before the encoder: DISABLED keeps size and rate.
+enum class DegradationPreference { DISABLED, MAINTAIN_FRAMERATE, MAINTAIN_RESOLUTION, BALANCED };
+
+enum class VideoContentType { kRealtimeVideo, kScreen };
 
 class VideoSendStream final : public VideoSinkInterface {
 public:
@@ -42,6 +55,8 @@ public:
         struct Rtp {
             std::vector<uint32_t> ssrcs; // one per layer, lowest layer first
             int payload_type = 96;
+            std::string payload_name = "VP8";
+            int nack_history_ms = PacketHistory::kWindowMs; // how long a packet stays for a resend
             size_t max_packet_size = 1200; // RTP header included
             std::string c_name;            // empty: the call's
             std::vector<uint32_t> csrcs;   // written into every RTP packet (at most 15)
@@ -53,7 +68,20 @@ public:
     };
 
     struct EncoderConfig {
-        std::vector<VideoStream> streams; // as many as ssrcs, lowest first
+        // Makes the layers the stream encodes, from the frame size and this configuration.
+        class VideoStreamFactoryInterface : public RefObj {
+        public:
+            virtual std::vector<VideoStream> CreateEncoderStreams(int width, int height,
+                                                                  const EncoderConfig& config) = 0;
+        };
+
+        std::vector<VideoStream> streams; // the simulcast layers: as many as ssrcs, lowest first
+        // When set, the layers are the factory's answer rather than streams.
+        RefObj::Ptr<VideoStreamFactoryInterface> video_stream_factory;
+        std::string sdp_format_name; // the SDP video format (empty: the codec's name)
+        VideoContentType content_type = VideoContentType::kRealtimeVideo;
+        int max_bitrate_bps = 0; // stream-wide figure as given; the layers' own rates rule
+        size_t number_of_streams = 0;
     };
 
     struct SubstreamStats {
@@ -108,6 +136,13 @@ public:
     // New layer sizes, rates or activity; a layer whose size changes restarts with a key frame.
     void ReconfigureVideoEncoder(const EncoderConfig& encoder);
     void UpdateActiveSimulcastLayers(const std::vector<bool>& active);
+    // The stream registers as the source's sink (AddOrUpdateSink) and leaves it again on another
+    // source or when it goes (RemoveSink). Frames the source hands over arrive in OnFrame.
+    void SetSource(VideoSourceInterface* source, DegradationPreference preference);
+    DegradationPreference degradationPreference() const { return m_degradation; }
+    // The layers as the last configuration gave them (the stream factory's answer where one is set).
+    std::vector<VideoStream> layers() const;
+    EncoderConfig encoderConfig() const;
     void OnFrame(const VideoFrame& frame) override;
     Stats GetStats() const;
 
@@ -142,6 +177,9 @@ private:
     int layerOf(uint32_t ssrc) const;
 
     Config m_config;
+    EncoderConfig m_encoderConfig TK_GUARDED_BY(m_encodeMutex);
+    VideoSourceInterface* m_source = nullptr;
+    DegradationPreference m_degradation = DegradationPreference::DISABLED;
     Streams::Clock& m_clock;
     std::string m_cname;
     std::vector<std::unique_ptr<Layer>> m_layers; // fixed after construction: one per SSRC

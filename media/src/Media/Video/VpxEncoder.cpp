@@ -41,7 +41,7 @@ bool VpxEncoder::Init(const Settings& settings)
     cfg.rc_end_usage = VPX_CBR;
     cfg.rc_target_bitrate = unsigned(std::max(1, settings.target_bitrate_bps / 1000)); // libvpx takes kbps
     cfg.rc_min_quantizer = 2;
-    cfg.rc_max_quantizer = 56;
+    cfg.rc_max_quantizer = unsigned(settings.max_qp > 0 ? std::min(settings.max_qp, 63) : 56);
     cfg.rc_undershoot_pct = 100;
     cfg.rc_overshoot_pct = 15;
     cfg.rc_buf_initial_sz = 500;

@@ -10,8 +10,11 @@
 // When a camera delivers nothing the no-picture alarm calls captureFailback(): another capability
 // first, then the other capture engine, then captureFailed() gives up and reports the device.
 // Sending: the enabled flows (bit L: quality type L) build the VideoSendStream with those layers,
-// smallest first, rates from the profiles in bps (kbps x 1000: the layer rates rule, no stream-wide
-// cap), SSRCs the byte reversal of flow code << 28 | owner id. Every packet the encoder sends passes
+// smallest first, rates from the profiles in bps (kbps x 1000: the layer rates rule; the stream-wide
+// figure is the doubled kbps sum as it stands), handed over by a StreamFactory, SSRCs the byte
+// reversal of flow code << 28 | owner id. The stream is the encoder's video source: the encoder
+// registers its sink (AddOrUpdateSink) inside the stream's start, under the state lock, and frames
+// are handed to that sink. Every packet the encoder sends passes
 // SendRtp, which lets out only the owner's SSRCs. Runs on the engine's event loop except OnFrame
 // (the capturer's worker), onCapturedFrame (the camera's thread) and the packet path (encoder
 // threads). Lock order: state before statistics; the send lock is taken last. Owned through a
@@ -20,6 +23,7 @@
 #include "Media/Streams/Call.h"
 #include "Media/Video/Capture/VideoCaptureModule.h"
 #include "Media/Video/VideoSinkInterface.h"
+#include "Media/Video/VideoSourceInterface.h"
 #include "Utils/Mutex.h"
 #include "Utils/Result.h"
 #include "ViE/CaptureCallback.h"
@@ -79,7 +83,8 @@ struct EncoderParams {
 
 class SendStream final : public std::enable_shared_from_this<SendStream>,
                          private Capturer::Owner,
-                         public Media::Streams::Transport {
+                         public Media::Streams::Transport,
+                         public Media::Video::VideoSourceInterface {
 public:
     // The channel's report of a capture device that failed to start (flag 1: after the failbacks).
     using DeviceFailure = std::function<void(const Device&, const DevCapability&, int flag)>;
@@ -127,12 +132,23 @@ public:
     // Both answer true, also without a transport.
     bool SendRtp(const uint8_t* packet, size_t length, const Media::Streams::PacketOptions& options) override;
     bool SendRtcp(const uint8_t* packet, size_t length) override;
+    // The encoder's sink and its wants, replacing earlier ones; RemoveSink forgets the stored one.
+    // Called by the media layer inside start and stop sending, where the state lock is held.
+    void AddOrUpdateSink(Media::Video::VideoSinkInterface* sink, const Media::Video::VideoSinkWants& wants) override
+        TK_NO_THREAD_SAFETY_ANALYSIS;
+    void RemoveSink(Media::Video::VideoSinkInterface* sink) override TK_NO_THREAD_SAFETY_ANALYSIS;
 
     bool capturing() const { return bool(m_module); }
     bool sending() const
     {
         Utils::MutexLock lock(m_stateMutex);
         return m_encoderStream != nullptr;
+    }
+    // The media layer's stream while sending; the engine's loop only.
+    Media::Video::VideoSendStream* encoderStream()
+    {
+        Utils::MutexLock lock(m_stateMutex);
+        return m_encoderStream;
     }
     const DevCapability& captureCapability() const { return m_captureCapability; }
     EncoderParams encoderParams();
@@ -174,6 +190,8 @@ private:
     mutable Utils::Mutex m_stateMutex TK_ACQUIRED_BEFORE(m_statsMutex, m_sendMutex);
     EncoderParams m_encoderParams TK_GUARDED_BY(m_stateMutex);
     Media::Video::VideoSendStream* m_encoderStream TK_GUARDED_BY(m_stateMutex) = nullptr;
+    Media::Video::VideoSinkInterface* m_encoderSink TK_GUARDED_BY(m_stateMutex) = nullptr;
+    Media::Video::VideoSinkWants m_encoderSinkWants TK_GUARDED_BY(m_stateMutex);
     int32_t m_captureEngine TK_GUARDED_BY(m_stateMutex) = -1;
     uint32_t m_capturePixelFormat TK_GUARDED_BY(m_stateMutex) = PF_NONE;
     bool m_firstFrameSeen TK_GUARDED_BY(m_stateMutex) = false;

@@ -324,12 +324,9 @@ void Engine::destroyChannel(uint32_t number)
 
 Utils::Result<std::unique_ptr<Media::Streams::Call>, Error> Engine::createCall()
 {
-    double sum = 0; // kbps
-    for (int32_t layer = 2; layer >= 0; --layer) {
-        const auto profile = Profile::forResolution(1280, 720, 30, layer, false);
-        if (!profile) return Utils::Failure(profile.error());
-        sum += profile->maxBitrateKbps();
-    }
+    const auto kbps = Profile::conferenceMaxBitrateKbps();
+    if (!kbps) return Utils::Failure(kbps.error());
+    const double sum = kbps.value();
     Media::Streams::Call::Config config;
     config.bitrate_config.min_bitrate_bps = int32_t(sum * 1.1 * 1000);
     config.bitrate_config.start_bitrate_bps = int32_t(sum * 1.2 * 1000);

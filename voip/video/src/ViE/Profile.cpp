@@ -159,4 +159,15 @@ Utils::Result<uint32_t, Error> Profile::maxBitrate(int32_t type, int32_t layer, 
     return r->max;
 }
 
+Utils::Result<uint32_t, Error> Profile::conferenceMaxBitrateKbps()
+{
+    uint32_t sum = 0;
+    for (int32_t layer = 2; layer >= 0; --layer) {
+        const auto profile = forResolution(1280, 720, 30, layer, false);
+        if (!profile) return Utils::Failure(profile.error());
+        sum += profile->maxBitrateKbps();
+    }
+    return sum;
+}
+
 } // namespace qv::ViE

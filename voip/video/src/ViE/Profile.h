@@ -21,6 +21,8 @@ public:
 
     static Utils::Result<Profile, Error> forResolution(uint32_t width, uint32_t height, uint32_t frameRate,
                                                        int32_t layer, bool p2p);
+    // The maximum bitrates (kbps) of layers 2, 1 and 0 of 1280 x 720 at 30 fps, not peer-to-peer, summed.
+    static Utils::Result<uint32_t, Error> conferenceMaxBitrateKbps();
     // Error::UnknownProfileType outside 0 to 3; its message names the type.
     static Utils::Result<Profile, Error> create(int32_t type, uint32_t width, uint32_t height, uint32_t frameRate,
                                                 int32_t layer, bool p2p);

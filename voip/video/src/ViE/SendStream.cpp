@@ -9,6 +9,7 @@
 #include "ViE/OveruseObserver.h"
 #include "ViE/Profile.h"
 #include "ViE/ScaleBilinear.h"
+#include "ViE/StreamFactory.h"
 
 #include <boost/asio/post.hpp>
 
@@ -150,17 +151,29 @@ Utils::Result<void, Error> SendStream::startSending()
         // Never label another codec's pictures with a codec this build cannot encode.
         LOG_WRN("Codec %s is not built, sending VP8", codecName(m_encoderParams.codec));
     }
-    config.rtp.payload_type = codecPayloadType(codec);
-    config.codec = videoCodecType(codec);
-    config.rtp.max_packet_size = 1200;
     config.send_transport = this;
+    config.rtp.payload_type = codecPayloadType(codec);
+    config.rtp.payload_name = codecName(codec);
+    config.rtp.nack_history_ms = 5000;
+    config.rtp.max_packet_size = 1200;
+    config.codec = videoCodecType(codec);
     Media::Video::VideoSendStream::EncoderConfig encoder;
+    encoder.sdp_format_name = codecName(codec);
+    encoder.video_stream_factory = makeRef<StreamFactory>();
+    encoder.content_type = Media::Video::VideoContentType::kRealtimeVideo;
+    const auto kbps = Profile::conferenceMaxBitrateKbps();
+    if (!kbps) return Utils::Failure(kbps.error());
+    encoder.max_bitrate_bps = int(2 * kbps.value()); // the kbps sum doubled, as it stands, where bps go
     const EncoderParams& e = m_encoderParams;
     for (int layer = 2; layer >= 0; --layer) {
         if (!(m_flowsMask & (1 << layer))) continue;
         Media::Video::VideoStream s;
         if (layer == 0) {
-            s = {int(e.width), int(e.height), int(e.frameRate), int(e.maxBitrate * 1000), true};
+            s.width = int(e.width);
+            s.height = int(e.height);
+            s.max_framerate = int(e.frameRate);
+            s.min_bitrate_bps = int(e.minBitrate * 1000);
+            s.target_bitrate_bps = s.max_bitrate_bps = int(e.maxBitrate * 1000);
         } else {
             uint32_t w = rotated(e.rotation) ? e.height : e.width, h = rotated(e.rotation) ? e.width : e.height;
             const auto p = Profile::forResolution(w, h, e.frameRate, layer, false);
@@ -170,13 +183,22 @@ Utils::Result<void, Error> SendStream::startSending()
                 h = p->height();
             }
             if (rotated(e.rotation)) std::swap(w, h);
-            s = {int(w), int(h), int(p->frameRate()), int(p->maxBitrateKbps() * 1000), true};
+            s.width = int(w);
+            s.height = int(h);
+            s.max_framerate = int(p->frameRate());
+            s.min_bitrate_bps = int(p->minBitrateKbps() * 1000);
+            s.target_bitrate_bps = s.max_bitrate_bps = int(p->maxBitrateKbps() * 1000);
         }
+        s.max_qp = 56;
+        s.bitrate_priority = 1.0;
+        s.active = true;
         encoder.streams.push_back(s);
         config.rtp.ssrcs.push_back(layerSsrc(layer, m_settings.ownerId));
     }
+    encoder.number_of_streams = encoder.streams.size();
     m_encoderStream = m_settings.call->CreateVideoSendStream(config, encoder);
     if (!m_encoderStream) return Utils::Failure(Error::NoSendStream);
+    m_encoderStream->SetSource(this, Media::Video::DegradationPreference::DISABLED);
     m_encoderStream->Start();
     LOG_INF(" Send stream for channel(id=%u) has been started", m_channelId);
     m_reconfigurePending = false;
@@ -190,6 +212,7 @@ void SendStream::stopSending()
     LOG_INF(" Stopping send stream for channel(id=%u) ...", m_channelId);
     m_encoderStream->Stop();
     if (m_settings.call) m_settings.call->DestroyVideoSendStream(m_encoderStream);
+    else m_encoderStream->SetSource(nullptr, Media::Video::DegradationPreference::DISABLED);
     m_encoderStream = nullptr;
     LOG_INF(" Send stream for channel(id=%u) has been stopped", m_channelId);
 }
@@ -812,7 +835,7 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSi
             if (received == expected) {
                 Utils::MutexLock lock(m_stateMutex);
                 if (m_previewSink) m_previewSink->OnFrame(frame);
-                if (m_encoderStream && !m_sendPaused) deliverToEncoder(frame, scale, capturerScaled);
+                if (m_encoderSink && !m_sendPaused) deliverToEncoder(frame, scale, capturerScaled);
             } else {
                 LOG_FLT("Found capturing mismatch: got(%i,%i) instead of (%i,%i)", int(received.width),
                         int(received.height), int(expected.width), int(expected.height));
@@ -847,7 +870,18 @@ void SendStream::deliverToEncoder(Media::Video::VideoFrame frame, float scale, c
         Utils::MutexLock lock(m_statsMutex);
         m_encoderScaledSize = encoderScaled;
     }
-    m_encoderStream->OnFrame(frame);
+    m_encoderSink->OnFrame(frame);
+}
+
+void SendStream::AddOrUpdateSink(Media::Video::VideoSinkInterface* sink, const Media::Video::VideoSinkWants& wants)
+{
+    m_encoderSink = sink;
+    m_encoderSinkWants = wants;
+}
+
+void SendStream::RemoveSink(Media::Video::VideoSinkInterface* sink)
+{
+    if (sink == m_encoderSink) m_encoderSink = nullptr;
 }
 
 void SendStream::onCapturedFrame(const VideoSize& captured, const VideoSize& output)
