@@ -11,6 +11,7 @@
 #include "UiSupport/UiFixture.h"
 
 #include <QBuffer>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
 
@@ -408,4 +409,59 @@ TEST_F(ShareSelection, WithoutAMonitorThePageHasNoLeftColumn)
     TKD_FAKE_ON(tkd_dcb_monitorsCount, [this](tkd_dcb* h) { return uint32_t(of(h).monitors.size()); });
     SISAppsView withMonitors(ctx(), session, [] {});
     EXPECT_NE(withMonitors.findChild<QWidget*>("sis.autoshare"), nullptr);
+}
+
+// The pages start a share through the call they were given, even one without a bridge: the call
+// writes its refusal, and the frame closes all the same.
+TEST_F(ShareSelection, ACallWithoutABridgeWritesItsRefusalAndTheFrameStillCloses)
+{
+    const auto refusals = [] {
+        size_t n = 0;
+        for (const std::string& t : TKDFake::Core::instance().logTexts("panic"))
+            n += t == "Can't start screensharing for nil call";
+        return n;
+    };
+    int closed = 0;
+    auto none = TKD::TkdCallSessionImpl::dummy(ctx());
+    SISPanelsView panels(ctx(), none, {[&] { ++closed; }, [] {}});
+    panels.clickPanel(0);
+    EXPECT_EQ(refusals(), 1u);
+    EXPECT_EQ(closed, 1);
+    SISAppsView apps(ctx(), none, [&] { ++closed; });
+    apps.clickItem(0, 11);
+    apps.share();
+    EXPECT_EQ(refusals(), 2u);
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(shares(), 0u) << "nothing reaches the native side";
+}
+
+// "Share" is the kit's solid text button; a partial selection draws the desktop row's check box,
+// not its label, half-transparent.
+TEST_F(ShareSelection, ShareIsTheKitsSolidButtonAndAPartialSelectionHalvesOnlyTheCheckBox)
+{
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    onWhite(view);
+    view.resize(720, 480);
+    view.show();
+    clock().advance(SISAppsView::kItemsMs);
+    view.clickItem(0, 11);
+    turn();
+    QWidget* share = view.findChild<QWidget*>("sis.share");
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->size(), QSize(350, 45));
+    ASSERT_TRUE(view.isPartial(0));
+    const QList<QWidget*> rows = view.findChildren<QWidget*>("sis.desktop");
+    ASSERT_EQ(rows.size(), 2);
+    QWidget* partial = rows[0];
+    EXPECT_EQ(partial->graphicsEffect(), nullptr);
+    QWidget* box = partial->findChild<QWidget*>("box");
+    QWidget* label = partial->findChild<QWidget*>("label");
+    ASSERT_TRUE(box && label);
+    auto* half = qobject_cast<QGraphicsOpacityEffect*>(box->graphicsEffect());
+    ASSERT_NE(half, nullptr);
+    EXPECT_DOUBLE_EQ(half->opacity(), 0.5);
+    EXPECT_EQ(label->graphicsEffect(), nullptr);
+    EXPECT_EQ(rows[1]->findChild<QWidget*>("box")->graphicsEffect(), nullptr) << "monitor 1 is not selected";
+    grab(view, "share-selection-apps-partial");
 }

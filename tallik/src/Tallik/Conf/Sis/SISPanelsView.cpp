@@ -149,8 +149,8 @@ void SISPanelsView::proceed(bool apps)
     }
     if (m_selected >= 0 && m_selected < int(m_dc->monitorsCount())) {
         m_dc->selectMonitor(m_selected);
-        if (m_call && m_call->handle())
-            m_call->startScreenSharing(*m_dc);
+        // A call without a bridge logs its own refusal.
+        if (m_call) m_call->startScreenSharing(*m_dc);
         if (m_actions.close) m_actions.close();
     }
 }
