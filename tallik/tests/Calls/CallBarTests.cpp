@@ -9,8 +9,10 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -106,6 +108,32 @@ TEST_F(CallBar, TheLobbyAndOtherDeviceCallsHaveBarsOfTheirOwnOnTheCommonBody)
     ASSERT_NE(body->findChild<QLabel*>("topBarSubtitle"), nullptr);
     EXPECT_EQ(body->findChild<QLabel*>("topBarSubtitle")->text(), "on hold");
     EXPECT_EQ(body->findChildren<QLabel*>().size(), 2);
+}
+
+// A bar's ground runs its gradient from left to right behind the content it holds; the bar body
+// stands on the container with the default colours.
+TEST_F(CallBar, TheContainerRunsItsGradientBehindItsContent)
+{
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 8;
+    };
+    auto* row = new QHBoxLayout;
+    auto* text = new QLabel("content");
+    row->addWidget(text);
+    std::unique_ptr<QWidget> box(CallBarWidget::container(row, 0xFF102030, 0xFFE0D0C0, 0));
+    box->resize(400, 40);
+    const QImage shot = box->grab().toImage();
+    EXPECT_TRUE(near(shot.pixel(0, 39), 0xFF102030)) << std::hex << shot.pixel(0, 39);
+    EXPECT_TRUE(near(shot.pixel(399, 39), 0xFFE0D0C0)) << std::hex << shot.pixel(399, 39);
+    EXPECT_EQ(text->parentWidget(), box.get());
+
+    std::unique_ptr<QWidget> body(CallBarWidget::buildBar(*ctx, new QWidget, nullptr, QString("t"), QString("s")));
+    body->resize(400, 80);
+    const QImage bar = body->grab().toImage();
+    EXPECT_TRUE(near(bar.pixel(2, 40), CallBarWidget::kGradientBegin)) << std::hex << bar.pixel(2, 40);
+    EXPECT_TRUE(near(bar.pixel(397, 40), CallBarWidget::kGradientEnd)) << std::hex << bar.pixel(397, 40);
+    grab(*body, "call-bar-container");
 }
 
 TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)

@@ -153,12 +153,18 @@ void CallBarWidget::closeConnectMenu()
     m_connectMenu = nullptr;
 }
 
+QWidget* CallBarWidget::container(QLayout* content, QRgb gradientBegin, QRgb gradientEnd, qreal radius)
+{
+    auto* box = new GradientBox(gradientBegin, gradientEnd, radius);
+    box->setLayout(content);
+    return box;
+}
+
 QWidget* CallBarWidget::buildBar(TKD::UiContext& ctx, QWidget* avatar, QWidget* trailing,
                                  const std::optional<QString>& title, const std::optional<QString>& subtitle,
                                  QWidget* avatarTo, QMargins padding, QRgb gradientBegin, QRgb gradientEnd)
 {
-    auto* box = new GradientBox(gradientBegin, gradientEnd, 8);
-    auto* row = new QHBoxLayout(box);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(padding);
     row->setSpacing(12);
     if (avatarTo) {
@@ -181,19 +187,18 @@ QWidget* CallBarWidget::buildBar(TKD::UiContext& ctx, QWidget* avatar, QWidget* 
     texts->addWidget(sub);
     row->addLayout(texts, 1);
     if (trailing) row->addWidget(trailing);
-    return box;
+    return container(row, gradientBegin, gradientEnd);
 }
 
 QWidget* CallBarWidget::buildActiveCallBar(QWidget* mic, QWidget* hangup, QRgb gradientBegin, QRgb gradientEnd,
                                            QWidget* name)
 {
-    auto* box = new GradientBox(gradientBegin, gradientEnd, 0);
-    auto* row = new QHBoxLayout(box);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 0, 8, 0);
     row->addWidget(mic);
     row->addWidget(name, 1);
     row->addWidget(hangup);
-    return box;
+    return container(row, gradientBegin, gradientEnd, 0);
 }
 
 void CallBarWidget::tapTop(int index)

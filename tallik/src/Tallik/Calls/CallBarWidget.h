@@ -16,6 +16,7 @@
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Calls/CallBarFlex.h"
 
+#include <QLayout>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
@@ -48,7 +49,11 @@ public:
     QWidget* activeBar() const { return m_bar; }
     QWidget* topRow() const { return m_top; }
     CallBarFlex& flex() { return m_flex; }
-    // A call bar's body on a left-to-right gradient: [avatarTo, an arrow-left] when avatarTo is
+    // A bar's ground: content on a left-to-right gradient from gradientBegin to gradientEnd,
+    // rounded by radius.
+    static QWidget* container(QLayout* content, QRgb gradientBegin = kGradientBegin, QRgb gradientEnd = kGradientEnd,
+                              qreal radius = 8);
+    // A call bar's body in a container: [avatarTo, an arrow-left] when avatarTo is
     // given, the avatar, the title (white semibold) over the subtitle (light grey), each keeping its
     // line when absent, then the trailing control.
     static QWidget* buildBar(TKD::UiContext& ctx, QWidget* avatar, QWidget* trailing,
