@@ -171,6 +171,49 @@ TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
     grab(bars, "top-call-bars");
 }
 
+// The bars stay while only their widths move: a press on the bar being hovered completes though
+// the hover animation ticks meanwhile, and the active call's bar keeps a press across a change of
+// the call that changes nothing it shows.
+TEST_F(CallBar, ABarKeepsItsPressWhileTheWidthsAnimateAndTheCallChangesNothingShown)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    fireWaitingCalls();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
+    bars.enterTop(1);
+    QWidget* other = bars.topRow()->findChild<QWidget*>("topCallBar1");
+    ASSERT_NE(other, nullptr);
+    QTest::mousePress(other, Qt::LeftButton, {}, QPoint(5, 5));
+    auto* row = static_cast<QHBoxLayout*>(bars.topRow()->layout());
+    const int before = row->stretch(1);
+    clock->advance(CallBarWidget::kTickMs * 4);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bars.flex().isRunning());
+    ASSERT_EQ(bars.topRow()->findChild<QWidget*>("topCallBar1"), other) << "the bar the press went to";
+    EXPECT_GT(row->stretch(1), before) << "the hovered bar's share grows";
+    QTest::mouseRelease(other, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(bars.flex().selected(), 1) << "the press became a tap";
+    clock->advance(300);
+
+    TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+    c.peerName = "Bob Stone";
+    session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
+    bars.checkCalls();
+    QWidget* hangup = bars.findChild<QWidget*>("activeCallHangup");
+    ASSERT_NE(hangup, nullptr);
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    bars.onCallChanged(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(bars.findChild<QWidget*>("activeCallHangup"), hangup);
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_csb_hungup"), 1u);
+    grab(bars, "call-bars-kept");
+}
+
 TEST_F(CallBar, TheLobbyBarCollapsesAsThePointerLeavesItEvenWhileTheHoverRuns)
 {
     auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);

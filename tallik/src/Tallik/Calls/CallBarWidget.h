@@ -7,7 +7,8 @@
 // host lobby's callers and calls on the user's other devices, at most two, sharing the width by
 // CallBarFlex; only an expanded bar shows its texts, only the selected one its button ("Connect"
 // for another device's call, whose menu opens under it and goes when that call's bar goes; the
-// chevron that opens the host-lobby panel). The row is never rebuilt
+// chevron that opens the host-lobby panel). A rebuild that would show the same bars (an animation's
+// tick, an event that changes nothing shown) only moves their widths. The row is never rebuilt
 // inside its own rebuild: hiding the old row and showing the new one under a resting pointer makes
 // Qt send the bars enter and leave events, which are not the pointer's moves; they are ignored, a
 // rebuild asked for meanwhile runs after it, and the hover is then squared with the bar under the
@@ -23,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace TKD {
 class TkdCallSessionImpl;
@@ -98,6 +100,25 @@ private:
     std::shared_ptr<TKD::TkdCSCListener> m_collections;
     QPointer<QWidget> m_connectMenu;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_connectCall;
+    // What the top bars show apart from their widths (the other-device calls, the lobby's place
+    // as null), and what the active call's bar shows: a build that would show the same keeps the
+    // widgets and only moves the widths.
+    struct TopShows {
+        std::vector<const void*> calls;
+        std::vector<bool> expanded;
+        std::vector<QString> titles;
+        int selected = 0;
+        bool lobbyClosed = true;
+        bool operator==(const TopShows&) const = default;
+    };
+    TopShows m_topShows;
+    struct ActiveShows {
+        const void* call = nullptr;
+        bool muted = false;
+        QString name;
+        bool operator==(const ActiveShows&) const = default;
+    };
+    ActiveShows m_activeShows;
 };
 
 } // namespace Tallik::Calls
