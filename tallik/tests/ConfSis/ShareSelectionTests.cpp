@@ -14,6 +14,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include <deque>
 #include <map>
@@ -464,4 +465,46 @@ TEST_F(ShareSelection, ShareIsTheKitsSolidButtonAndAPartialSelectionHalvesOnlyTh
     EXPECT_EQ(label->graphicsEffect(), nullptr);
     EXPECT_EQ(rows[1]->findChild<QWidget*>("box")->graphicsEffect(), nullptr) << "monitor 1 is not selected";
     grab(view, "share-selection-apps-partial");
+}
+
+// A new picture repaints the monitors' previews in place: the panels stay, and a press on one of
+// them completes.
+TEST_F(ShareSelection, APanelKeepsItsPressWhileANewPictureArrives)
+{
+    bool newPicture = false;
+    TKD_FAKE_ON(tkd_dcb_refreshPreview, [&newPicture](tkd_dcb*) { return int32_t(std::exchange(newPicture, false)); });
+    int closed = 0;
+    auto session = call();
+    SISPanelsView view(ctx(), session, {[&] { ++closed; }, [] {}});
+    onWhite(view);
+    view.resize(600, 170);
+    view.show();
+    turn();
+    QPointer<SISPanel> desktop2;
+    for (QWidget* w : view.findChildren<QWidget*>("sis.panel"))
+        if (auto* p = dynamic_cast<SISPanel*>(w); p && p->label() == "Desktop 2") desktop2 = p;
+    ASSERT_TRUE(desktop2);
+    QWidget* preview = nullptr;
+    for (QWidget* w : desktop2->findChildren<QWidget*>())
+        if (dynamic_cast<SISPreview*>(w)) preview = w;
+    ASSERT_NE(preview, nullptr);
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    preview->installEventFilter(&paints);
+    QTest::mousePress(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    newPicture = true;
+    clock().advance(SISPanelsView::kPreviewMs);
+    EXPECT_EQ(paints.count, 1) << "the new picture is painted";
+    turn();
+    ASSERT_TRUE(desktop2) << "the panel the press went to is still there";
+    QTest::mouseRelease(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(bridges[0].selected, 1);
+    EXPECT_EQ(closed, 1);
 }
