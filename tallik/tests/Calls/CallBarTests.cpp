@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 
 #include <cstdlib>
 #include <memory>
@@ -212,6 +213,27 @@ TEST_F(CallBar, ABarKeepsItsPressWhileTheWidthsAnimateAndTheCallChangesNothingSh
     QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_csb_hungup"), 1u);
     grab(bars, "call-bars-kept");
+}
+
+// A lobby event that changes nothing the lobby bar shows keeps its body: a press on the chevron
+// under way opens the lobby panel.
+TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    fireWaitingCalls();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> chevron = bars.findChild<QWidget*>("topBarLobby");
+    ASSERT_TRUE(chevron);
+    QTest::mousePress(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    world->calls.front()->fireStateChanged();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(chevron) << "the chevron the press went to";
+    QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
 }
 
 TEST_F(CallBar, TheLobbyBarCollapsesAsThePointerLeavesItEvenWhileTheHoverRuns)
