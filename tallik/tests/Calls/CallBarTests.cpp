@@ -21,7 +21,21 @@ using Tallik::Calls::CallBarWidget;
 
 namespace CallsTest {
 
-class CallBar : public CallsFixture {};
+class CallBar : public CallsFixture {
+protected:
+    // Bars over a page, shown, with a lobby caller and a call on another device waiting.
+    std::unique_ptr<CallBarWidget> waitingBars()
+    {
+        list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+        auto bars = std::make_unique<CallBarWidget>(*ctx, new QLabel("page"), true);
+        bars->resize(800, 400);
+        bars->show();
+        fireWaitingCalls();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bars;
+    }
+    std::shared_ptr<TKD::TkdCSListImpl> list;
+};
 
 TEST_F(CallBar, TheActiveCallsBarComesAndGoesAboveThePage)
 {
@@ -177,12 +191,8 @@ TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
 // the call that changes nothing it shows.
 TEST_F(CallBar, ABarKeepsItsPressWhileTheWidthsAnimateAndTheCallChangesNothingShown)
 {
-    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
-    CallBarWidget bars(*ctx, new QLabel("page"), true);
-    bars.resize(800, 400);
-    bars.show();
-    fireWaitingCalls();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
     auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
     bars.enterTop(1);
     QWidget* other = bars.topRow()->findChild<QWidget*>("topCallBar1");
@@ -219,12 +229,8 @@ TEST_F(CallBar, ABarKeepsItsPressWhileTheWidthsAnimateAndTheCallChangesNothingSh
 // under way opens the lobby panel.
 TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
 {
-    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
-    CallBarWidget bars(*ctx, new QLabel("page"), true);
-    bars.resize(800, 400);
-    bars.show();
-    fireWaitingCalls();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
     QPointer<QWidget> chevron = bars.findChild<QWidget*>("topBarLobby");
     ASSERT_TRUE(chevron);
     QTest::mousePress(chevron, Qt::LeftButton, {}, chevron->rect().center());
