@@ -55,6 +55,16 @@ struct Bridge {
     }
 };
 
+// Counts the paint events of the widgets it filters.
+struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
 class ShareSelection : public UiSupport::UiFixture {
 protected:
     void SetUp() override
@@ -373,14 +383,7 @@ TEST_F(ShareSelection, TheSelectedMonitorsPreviewIsRepaintedForEachNewPicture)
     turn();
     QWidget* preview = view.findChild<QWidget*>("sis.preview");
     ASSERT_NE(preview, nullptr);
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) ++count;
-            return false;
-        }
-    } paints;
+    Paints paints;
     preview->installEventFilter(&paints);
     // Counted as the timer runs, before the event loop could deliver a paint asked for earlier.
     clock().advance(SISAppsView::kPreviewMs);
@@ -488,14 +491,7 @@ TEST_F(ShareSelection, APanelKeepsItsPressWhileANewPictureArrives)
     for (QWidget* w : desktop2->findChildren<QWidget*>())
         if (dynamic_cast<SISPreview*>(w)) preview = w;
     ASSERT_NE(preview, nullptr);
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) ++count;
-            return false;
-        }
-    } paints;
+    Paints paints;
     preview->installEventFilter(&paints);
     QTest::mousePress(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
     newPicture = true;
