@@ -57,12 +57,10 @@ uint32_t QorvaneSDM::SizeStat::avg() const
 bool QorvaneSDM::readMeta(const P2PStrmData& p, Geometry& g, const char*& why)
 {
     g = Geometry{};
-    // u32 n at +24, the record from +28, then 12 trailing bytes.
+    // u32 n at +24, the record from +28, then 12 trailing bytes. The walk goes by the frame's
+    // length: an entry needs 16 bytes of the frame from its start.
     if (p.size() >= 28) {
-        uint32_t n;
-        std::memcpy(&n, p.data() + 24, 4);
-        uint32_t end = p.size() >= 40 ? p.size() - 12 : 28;
-        if (n < end - 28) end = 28 + n;
+        const uint32_t end = p.size() >= 40 ? p.size() - 12 : 28;
         const uint8_t* d = p.data();
         // The geometry is read until width, height and block size were all seen; past that point
         // the walk only looks for the colour depth.

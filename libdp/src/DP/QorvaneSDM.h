@@ -138,7 +138,6 @@ protected:
     uint32_t m_pings = 0;
     Packets::P2PStrmData* m_merged = nullptr;
     QVDPList::Slot* m_cursor = nullptr;
-    bool m_cursorStarted = false;
 };
 
 } // namespace DP

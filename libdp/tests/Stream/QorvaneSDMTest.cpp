@@ -124,6 +124,27 @@ TEST(QorvaneSDM, TheGeometryIsTheFirstOneCompleteInTheRecord)
     }
 }
 
+// The entries are read as far as the frame goes, whatever record length the packet states.
+TEST(QorvaneSDM, TheGeometryIsReadByTheFramesLengthNotTheStatedRecordLength)
+{
+    const std::vector<uint16_t> record{0x0001, 1000, 0x0002, 700, 0x0003, 64};
+    for (const uint32_t stated : {0u, 4u, 6u, 12u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(stated);
+        std::string payload(4 + record.size() * 2 + 12, '\0');
+        std::memcpy(&payload[0], &stated, 4);
+        std::memcpy(&payload[4], record.data(), record.size() * 2);
+        RefObj::Ptr<DP::Packets::P2PStrmData> p = RefObj::Ptr<DP::Packets::P2PStrmData>::adopt(
+            new DP::Packets::P2PStrmData(1, 2, 1, 1, payload.data(), static_cast<uint32_t>(payload.size())));
+        QorvaneSDM::Geometry g;
+        const char* why = nullptr;
+        ASSERT_TRUE(QorvaneSDM::readMeta(*p, g, why)) << why;
+        EXPECT_EQ(g.width, 1000u);
+        EXPECT_EQ(g.height, 700u);
+        EXPECT_EQ(g.blockSize, 64u);
+        EXPECT_EQ(g.totalBlocks, 176u);
+    }
+}
+
 TEST(QorvaneSDM, ATruncatedOrHeadlessPacketIsRefused)
 {
     TestSupport::LogCapture log;

@@ -9,8 +9,11 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -18,7 +21,21 @@ using Tallik::Calls::CallBarWidget;
 
 namespace CallsTest {
 
-class CallBar : public CallsFixture {};
+class CallBar : public CallsFixture {
+protected:
+    // Bars over a page, shown, with a lobby caller and a call on another device waiting.
+    std::unique_ptr<CallBarWidget> waitingBars()
+    {
+        list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+        auto bars = std::make_unique<CallBarWidget>(*ctx, new QLabel("page"), true);
+        bars->resize(800, 400);
+        bars->show();
+        fireWaitingCalls();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bars;
+    }
+    std::shared_ptr<TKD::TkdCSListImpl> list;
+};
 
 TEST_F(CallBar, TheActiveCallsBarComesAndGoesAboveThePage)
 {
@@ -108,6 +125,32 @@ TEST_F(CallBar, TheLobbyAndOtherDeviceCallsHaveBarsOfTheirOwnOnTheCommonBody)
     EXPECT_EQ(body->findChildren<QLabel*>().size(), 2);
 }
 
+// A bar's ground runs its gradient from left to right behind the content it holds; the bar body
+// stands on the container with the default colours.
+TEST_F(CallBar, TheContainerRunsItsGradientBehindItsContent)
+{
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 8;
+    };
+    auto* row = new QHBoxLayout;
+    auto* text = new QLabel("content");
+    row->addWidget(text);
+    std::unique_ptr<QWidget> box(CallBarWidget::container(row, 0xFF102030, 0xFFE0D0C0, 0));
+    box->resize(400, 40);
+    const QImage shot = box->grab().toImage();
+    EXPECT_TRUE(near(shot.pixel(0, 39), 0xFF102030)) << std::hex << shot.pixel(0, 39);
+    EXPECT_TRUE(near(shot.pixel(399, 39), 0xFFE0D0C0)) << std::hex << shot.pixel(399, 39);
+    EXPECT_EQ(text->parentWidget(), box.get());
+
+    std::unique_ptr<QWidget> body(CallBarWidget::buildBar(*ctx, new QWidget, nullptr, QString("t"), QString("s")));
+    body->resize(400, 80);
+    const QImage bar = body->grab().toImage();
+    EXPECT_TRUE(near(bar.pixel(2, 40), CallBarWidget::kGradientBegin)) << std::hex << bar.pixel(2, 40);
+    EXPECT_TRUE(near(bar.pixel(397, 40), CallBarWidget::kGradientEnd)) << std::hex << bar.pixel(397, 40);
+    grab(*body, "call-bar-container");
+}
+
 TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
 {
     auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
@@ -141,6 +184,62 @@ TEST_F(CallBar, WaitingCallsShowAsTopBarsThatShareTheWidth)
     EXPECT_NE(bars.findChild<QWidget*>("topBarConnect"), nullptr);
     EXPECT_EQ(bars.findChild<QWidget*>("topCallBar0")->width(), Tallik::Calls::CallBarFlex::kFixedWidth);
     grab(bars, "top-call-bars");
+}
+
+// The bars stay while only their widths move: a press on the bar being hovered completes though
+// the hover animation ticks meanwhile, and the active call's bar keeps a press across a change of
+// the call that changes nothing it shows.
+TEST_F(CallBar, ABarKeepsItsPressWhileTheWidthsAnimateAndTheCallChangesNothingShown)
+{
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
+    bars.enterTop(1);
+    QWidget* other = bars.topRow()->findChild<QWidget*>("topCallBar1");
+    ASSERT_NE(other, nullptr);
+    QTest::mousePress(other, Qt::LeftButton, {}, QPoint(5, 5));
+    auto* row = static_cast<QHBoxLayout*>(bars.topRow()->layout());
+    const int before = row->stretch(1);
+    clock->advance(CallBarWidget::kTickMs * 4);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bars.flex().isRunning());
+    ASSERT_EQ(bars.topRow()->findChild<QWidget*>("topCallBar1"), other) << "the bar the press went to";
+    EXPECT_GT(row->stretch(1), before) << "the hovered bar's share grows";
+    QTest::mouseRelease(other, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(bars.flex().selected(), 1) << "the press became a tap";
+    clock->advance(300);
+
+    TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+    c.peerName = "Bob Stone";
+    session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
+    bars.checkCalls();
+    QWidget* hangup = bars.findChild<QWidget*>("activeCallHangup");
+    ASSERT_NE(hangup, nullptr);
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    bars.onCallChanged(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(bars.findChild<QWidget*>("activeCallHangup"), hangup);
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_csb_hungup"), 1u);
+    grab(bars, "call-bars-kept");
+}
+
+// A lobby event that changes nothing the lobby bar shows keeps its body: a press on the chevron
+// under way opens the lobby panel.
+TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
+{
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
+    QPointer<QWidget> chevron = bars.findChild<QWidget*>("topBarLobby");
+    ASSERT_TRUE(chevron);
+    QTest::mousePress(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    world->calls.front()->fireStateChanged();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(chevron) << "the chevron the press went to";
+    QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
 }
 
 TEST_F(CallBar, TheLobbyBarCollapsesAsThePointerLeavesItEvenWhileTheHoverRuns)

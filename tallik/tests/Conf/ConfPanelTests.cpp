@@ -358,6 +358,27 @@ TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
     EXPECT_EQ(count("tkd_csb_hungup"), 1u);
 }
 
+// Events that change nothing the row shows leave its buttons in place, so a press under way
+// completes; a change the row shows draws it again.
+TEST_F(ConfPanelTest, APanelButtonKeepsItsPressWhileTheCallChangesNothingItShows)
+{
+    QWidget* leave = named(*screen()->controlPanel(), "confLeaveButton");
+    ASSERT_NE(leave, nullptr);
+    QTest::mousePress(leave, Qt::LeftButton, {}, leave->rect().center());
+    call->fireStateChanged();
+    call->link()->onSessionInfoChanged(call->index());
+    call->link()->onParticipantStateChanged(call->index(), 1, nullptr);
+    tick();
+    ASSERT_EQ(named(*screen()->controlPanel(), "confLeaveButton"), leave) << "the button the press went to";
+    QTest::mouseRelease(leave, Qt::LeftButton, {}, leave->rect().center());
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x20);
+    tick();
+    EXPECT_NE(named(*screen()->controlPanel(), "confLeaveButton"), leave) << "sharing changes the row";
+    EXPECT_EQ(static_cast<QLabel*>(named(*screen()->controlPanel(), "confShareLabel"))->text(), "Stop sharing");
+}
+
 // A state change of the local participant reads its record again by the local call id, also
 // when the event carries no native record.
 TEST_F(ConfPanelTest, TheLocalParticipantsStateChangeRereadsItsRecordByItsCallId)

@@ -11,8 +11,10 @@
 #include "UiSupport/UiFixture.h"
 
 #include <QBuffer>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 
 #include <deque>
 #include <map>
@@ -50,6 +52,16 @@ struct Bridge {
                     return &i;
                 }
         return nullptr;
+    }
+};
+
+// Counts the paint events of the widgets it filters.
+struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
     }
 };
 
@@ -371,14 +383,7 @@ TEST_F(ShareSelection, TheSelectedMonitorsPreviewIsRepaintedForEachNewPicture)
     turn();
     QWidget* preview = view.findChild<QWidget*>("sis.preview");
     ASSERT_NE(preview, nullptr);
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint) ++count;
-            return false;
-        }
-    } paints;
+    Paints paints;
     preview->installEventFilter(&paints);
     // Counted as the timer runs, before the event loop could deliver a paint asked for earlier.
     clock().advance(SISAppsView::kPreviewMs);
@@ -408,4 +413,94 @@ TEST_F(ShareSelection, WithoutAMonitorThePageHasNoLeftColumn)
     TKD_FAKE_ON(tkd_dcb_monitorsCount, [this](tkd_dcb* h) { return uint32_t(of(h).monitors.size()); });
     SISAppsView withMonitors(ctx(), session, [] {});
     EXPECT_NE(withMonitors.findChild<QWidget*>("sis.autoshare"), nullptr);
+}
+
+// The pages start a share through the call they were given, even one without a bridge: the call
+// writes its refusal, and the frame closes all the same.
+TEST_F(ShareSelection, ACallWithoutABridgeWritesItsRefusalAndTheFrameStillCloses)
+{
+    const auto refusals = [] {
+        size_t n = 0;
+        for (const std::string& t : TKDFake::Core::instance().logTexts("panic"))
+            n += t == "Can't start screensharing for nil call";
+        return n;
+    };
+    int closed = 0;
+    auto none = TKD::TkdCallSessionImpl::dummy(ctx());
+    SISPanelsView panels(ctx(), none, {[&] { ++closed; }, [] {}});
+    panels.clickPanel(0);
+    EXPECT_EQ(refusals(), 1u);
+    EXPECT_EQ(closed, 1);
+    SISAppsView apps(ctx(), none, [&] { ++closed; });
+    apps.clickItem(0, 11);
+    apps.share();
+    EXPECT_EQ(refusals(), 2u);
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(shares(), 0u) << "nothing reaches the native side";
+}
+
+// "Share" is the kit's solid text button; a partial selection draws the desktop row's check box,
+// not its label, half-transparent.
+TEST_F(ShareSelection, ShareIsTheKitsSolidButtonAndAPartialSelectionHalvesOnlyTheCheckBox)
+{
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    onWhite(view);
+    view.resize(720, 480);
+    view.show();
+    clock().advance(SISAppsView::kItemsMs);
+    view.clickItem(0, 11);
+    turn();
+    QWidget* share = view.findChild<QWidget*>("sis.share");
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->size(), QSize(350, 45));
+    ASSERT_TRUE(view.isPartial(0));
+    const QList<QWidget*> rows = view.findChildren<QWidget*>("sis.desktop");
+    ASSERT_EQ(rows.size(), 2);
+    QWidget* partial = rows[0];
+    EXPECT_EQ(partial->graphicsEffect(), nullptr);
+    QWidget* box = partial->findChild<QWidget*>("box");
+    QWidget* label = partial->findChild<QWidget*>("label");
+    ASSERT_TRUE(box && label);
+    auto* half = qobject_cast<QGraphicsOpacityEffect*>(box->graphicsEffect());
+    ASSERT_NE(half, nullptr);
+    EXPECT_DOUBLE_EQ(half->opacity(), 0.5);
+    EXPECT_EQ(label->graphicsEffect(), nullptr);
+    EXPECT_EQ(rows[1]->findChild<QWidget*>("box")->graphicsEffect(), nullptr) << "monitor 1 is not selected";
+    grab(view, "share-selection-apps-partial");
+}
+
+// A new picture repaints the monitors' previews in place: the panels stay, and a press on one of
+// them completes.
+TEST_F(ShareSelection, APanelKeepsItsPressWhileANewPictureArrives)
+{
+    bool newPicture = false;
+    TKD_FAKE_ON(tkd_dcb_refreshPreview, [&newPicture](tkd_dcb*) { return int32_t(std::exchange(newPicture, false)); });
+    int closed = 0;
+    auto session = call();
+    SISPanelsView view(ctx(), session, {[&] { ++closed; }, [] {}});
+    onWhite(view);
+    view.resize(600, 170);
+    view.show();
+    turn();
+    QPointer<SISPanel> desktop2;
+    for (QWidget* w : view.findChildren<QWidget*>("sis.panel"))
+        if (auto* p = dynamic_cast<SISPanel*>(w); p && p->label() == "Desktop 2") desktop2 = p;
+    ASSERT_TRUE(desktop2);
+    QWidget* preview = nullptr;
+    for (QWidget* w : desktop2->findChildren<QWidget*>())
+        if (dynamic_cast<SISPreview*>(w)) preview = w;
+    ASSERT_NE(preview, nullptr);
+    Paints paints;
+    preview->installEventFilter(&paints);
+    QTest::mousePress(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    newPicture = true;
+    clock().advance(SISPanelsView::kPreviewMs);
+    EXPECT_EQ(paints.count, 1) << "the new picture is painted";
+    turn();
+    ASSERT_TRUE(desktop2) << "the panel the press went to is still there";
+    QTest::mouseRelease(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(bridges[0].selected, 1);
+    EXPECT_EQ(closed, 1);
 }

@@ -153,12 +153,18 @@ void CallBarWidget::closeConnectMenu()
     m_connectMenu = nullptr;
 }
 
+QWidget* CallBarWidget::container(QLayout* content, QRgb gradientBegin, QRgb gradientEnd, qreal radius)
+{
+    auto* box = new GradientBox(gradientBegin, gradientEnd, radius);
+    box->setLayout(content);
+    return box;
+}
+
 QWidget* CallBarWidget::buildBar(TKD::UiContext& ctx, QWidget* avatar, QWidget* trailing,
                                  const std::optional<QString>& title, const std::optional<QString>& subtitle,
                                  QWidget* avatarTo, QMargins padding, QRgb gradientBegin, QRgb gradientEnd)
 {
-    auto* box = new GradientBox(gradientBegin, gradientEnd, 8);
-    auto* row = new QHBoxLayout(box);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(padding);
     row->setSpacing(12);
     if (avatarTo) {
@@ -181,19 +187,18 @@ QWidget* CallBarWidget::buildBar(TKD::UiContext& ctx, QWidget* avatar, QWidget* 
     texts->addWidget(sub);
     row->addLayout(texts, 1);
     if (trailing) row->addWidget(trailing);
-    return box;
+    return container(row, gradientBegin, gradientEnd);
 }
 
 QWidget* CallBarWidget::buildActiveCallBar(QWidget* mic, QWidget* hangup, QRgb gradientBegin, QRgb gradientEnd,
                                            QWidget* name)
 {
-    auto* box = new GradientBox(gradientBegin, gradientEnd, 0);
-    auto* row = new QHBoxLayout(box);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(16, 0, 8, 0);
     row->addWidget(mic);
     row->addWidget(name, 1);
     row->addWidget(hangup);
-    return box;
+    return container(row, gradientBegin, gradientEnd, 0);
 }
 
 void CallBarWidget::tapTop(int index)
@@ -290,29 +295,71 @@ void CallBarWidget::rebuildTop()
             }
         }
     } done{this};
-    if (m_top) {
-        m_top->hide();
-        m_top->deleteLater();
-        m_top = nullptr;
-    }
     auto list = TKD::TkdCSListImpl::current(m_ctx);
-    if (!list) {
-        closeConnectMenu();
-        return;
-    }
     struct Bar {
         std::shared_ptr<TKD::TkdCallSessionImpl> call;
         bool lobby = false;
     };
     std::vector<Bar> bars;
-    TKD::TkdHostLobby& lobby = list->hostLobby();
-    if (lobby.isNotEmpty()) bars.push_back({lobby.call(0), true});
-    for (const auto& c : list->otherDevice().calls()) bars.push_back({c, false});
+    if (list) {
+        TKD::TkdHostLobby& lobby = list->hostLobby();
+        if (lobby.isNotEmpty()) bars.push_back({lobby.call(0), true});
+        for (const auto& c : list->otherDevice().calls()) bars.push_back({c, false});
+    }
     const std::vector<CallBarFlex::Slot> slots = m_flex.slots(int(bars.size()));
+    // What the bars show, apart from their share of the width.
+    TopShows shows;
+    shows.lobbyClosed = m_lobbyClosed;
+    shows.selected = m_flex.selected();
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const int index = int(i);
+        const Bar& b = bars[i];
+        shows.calls.push_back(b.lobby ? nullptr : b.call.get());
+        // The lobby bar is open while hovered only while the pointer is on it.
+        shows.expanded.push_back(b.lobby ? index == m_flex.selected() ||
+                                               (index == m_flex.hovered() && m_flex.isHovering())
+                                         : m_flex.isExpanded(index));
+        shows.titles.push_back(b.lobby ? QString() : b.call->displayName());
+    }
     // The Connect menu goes with the bar of its call.
     if (m_connectCall && std::none_of(bars.begin(), bars.begin() + qsizetype(slots.size()),
                                       [this](const Bar& b) { return !b.lobby && b.call == m_connectCall; }))
         closeConnectMenu();
+    if (!list) closeConnectMenu();
+    // The row as built, every bar in its place.
+    const auto intact = [this, &slots] {
+        auto* row = m_top ? static_cast<QHBoxLayout*>(m_top->layout()) : nullptr;
+        if (!row || row->count() != int(slots.size())) return false;
+        for (int i = 0; i < row->count(); ++i) {
+            QWidget* bar = row->itemAt(i)->widget();
+            if (!bar || bar->objectName() != QString("topCallBar%1").arg(i)) return false;
+        }
+        return true;
+    };
+    if (!bars.empty() && shows == m_topShows && intact()) {
+        // Only the shares of the width move (an animation's tick): the bars stay, and a press on
+        // one of them with them.
+        auto* row = static_cast<QHBoxLayout*>(m_top->layout());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            QWidget* bar = row->itemAt(int(i))->widget();
+            if (slots[i].stretch) {
+                bar->setMinimumWidth(0);
+                bar->setMaximumWidth(QWIDGETSIZE_MAX);
+                row->setStretch(int(i), slots[i].flex);
+            } else {
+                bar->setFixedWidth(CallBarFlex::kFixedWidth);
+                row->setStretch(int(i), 0);
+            }
+        }
+        row->activate();
+        return;
+    }
+    if (m_top) {
+        m_top->hide();
+        m_top->deleteLater();
+        m_top = nullptr;
+    }
+    m_topShows = shows;
     if (bars.empty()) return;
     m_top = new QWidget(this);
     m_top->setObjectName("topCallBars");
@@ -352,14 +399,18 @@ void CallBarWidget::rebuildTop()
 
 void CallBarWidget::checkCalls()
 {
+    rebuildTop();
+    const std::shared_ptr<TKD::TkdCallSessionImpl> call = m_showActiveCall ? activeOf(m_ctx) : nullptr;
+    const ActiveShows shows{call.get(), call && call->isSelfMuted(), call ? call->displayName() : QString()};
+    // The same bar stays, with a press under way on it.
+    if (m_bar && shows == m_activeShows) return;
     // A tap inside the bar may have led here: it goes once the tap is over.
     if (m_bar) {
         m_bar->hide();
         m_bar->deleteLater();
         m_bar = nullptr;
     }
-    rebuildTop();
-    const std::shared_ptr<TKD::TkdCallSessionImpl> call = m_showActiveCall ? activeOf(m_ctx) : nullptr;
+    m_activeShows = shows;
     if (!call) return;
     m_bar = new ActiveCallBar(m_ctx, call, this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(m_top ? 1 : 0, m_bar);

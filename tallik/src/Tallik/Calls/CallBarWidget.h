@@ -7,7 +7,8 @@
 // host lobby's callers and calls on the user's other devices, at most two, sharing the width by
 // CallBarFlex; only an expanded bar shows its texts, only the selected one its button ("Connect"
 // for another device's call, whose menu opens under it and goes when that call's bar goes; the
-// chevron that opens the host-lobby panel). The row is never rebuilt
+// chevron that opens the host-lobby panel). A rebuild that would show the same bars (an animation's
+// tick, an event that changes nothing shown) only moves their widths. The row is never rebuilt
 // inside its own rebuild: hiding the old row and showing the new one under a resting pointer makes
 // Qt send the bars enter and leave events, which are not the pointer's moves; they are ignored, a
 // rebuild asked for meanwhile runs after it, and the hover is then squared with the bar under the
@@ -16,12 +17,14 @@
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Calls/CallBarFlex.h"
 
+#include <QLayout>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace TKD {
 class TkdCallSessionImpl;
@@ -48,7 +51,11 @@ public:
     QWidget* activeBar() const { return m_bar; }
     QWidget* topRow() const { return m_top; }
     CallBarFlex& flex() { return m_flex; }
-    // A call bar's body on a left-to-right gradient: [avatarTo, an arrow-left] when avatarTo is
+    // A bar's ground: content on a left-to-right gradient from gradientBegin to gradientEnd,
+    // rounded by radius.
+    static QWidget* container(QLayout* content, QRgb gradientBegin = kGradientBegin, QRgb gradientEnd = kGradientEnd,
+                              qreal radius = 8);
+    // A call bar's body in a container: [avatarTo, an arrow-left] when avatarTo is
     // given, the avatar, the title (white semibold) over the subtitle (light grey), each keeping its
     // line when absent, then the trailing control.
     static QWidget* buildBar(TKD::UiContext& ctx, QWidget* avatar, QWidget* trailing,
@@ -93,6 +100,25 @@ private:
     std::shared_ptr<TKD::TkdCSCListener> m_collections;
     QPointer<QWidget> m_connectMenu;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_connectCall;
+    // What the top bars show apart from their widths (the other-device calls, the lobby's place
+    // as null), and what the active call's bar shows: a build that would show the same keeps the
+    // widgets and only moves the widths.
+    struct TopShows {
+        std::vector<const void*> calls;
+        std::vector<bool> expanded;
+        std::vector<QString> titles;
+        int selected = 0;
+        bool lobbyClosed = true;
+        bool operator==(const TopShows&) const = default;
+    };
+    TopShows m_topShows;
+    struct ActiveShows {
+        const void* call = nullptr;
+        bool muted = false;
+        QString name;
+        bool operator==(const ActiveShows&) const = default;
+    };
+    ActiveShows m_activeShows;
 };
 
 } // namespace Tallik::Calls

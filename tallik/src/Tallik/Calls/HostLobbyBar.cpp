@@ -87,13 +87,27 @@ void HostLobbyBar::build()
     // the hover animation still runs.
     const bool expanded =
         index() == m_state.selected() || (index() == m_state.hovered() && m_state.isHovering());
+    const bool personas = m_ctx.us.isHavePersonas() != 0;
+    // What the body shows: a lobby event that changes none of it keeps the body (and a press on
+    // the chevron under way).
+    Shows shows{first.get(),
+                expanded,
+                index() == m_state.selected(),
+                first ? first->peerInfo().avatar + '\n' + first->peerInfo().name : QString(),
+                expanded && first ? HostLobbyBar::title(first->peerInfo().name, first->isFromGuest(), lobby.size())
+                                  : QString(),
+                expanded && first && personas ? first->localInfo().avatar + '\n' + first->localInfo().name
+                                              : QString()};
+    if (m_built && shows == m_shows) return;
+    m_built = true;
+    m_shows = shows;
     QWidget* avatar = first ? Widgets::CallAvatar::build(m_ctx, Widgets::CallAvatar::sessionOf(first), 50, 50)
                             : new QWidget;
     avatar->setFixedSize(50, 50);
     QWidget* avatarTo = nullptr;
     std::optional<QString> title, subtitle;
     if (expanded && first) {
-        if (m_ctx.us.isHavePersonas() != 0) {
+        if (personas) {
             Widgets::CallAvatar::Session to;
             to.peer = first->localInfo().avatarInfo();
             avatarTo = Widgets::CallAvatar::build(m_ctx, to, 50, 50);

@@ -8,6 +8,8 @@
 #include "Tallik/Calls/CallBarFlex.h"
 #include "Tallik/Calls/TopCallBar.h"
 
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -35,6 +37,17 @@ private:
     bool m_lobbyClosed;
     const CallBarFlex& m_state;
     std::shared_ptr<TKD::TkdCSCListener> m_listener;
+    struct Shows {
+        const void* first = nullptr;
+        bool expanded = false;
+        bool selected = false;
+        QString avatar;
+        QString title;
+        QString avatarTo;
+        bool operator==(const Shows&) const = default;
+    };
+    Shows m_shows;
+    bool m_built = false;
 };
 
 } // namespace Tallik::Calls

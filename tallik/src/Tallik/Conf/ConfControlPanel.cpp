@@ -353,18 +353,36 @@ void ConfControlPanel::paintEvent(QPaintEvent*)
     p.fillRect(rect(), QColor::fromRgba(kPanel));
 }
 
+ConfControlPanel::Shown ConfControlPanel::shown() const
+{
+    Shown s;
+    s.call = m_call.get();
+    s.sessionFlags = m_call->sessionFlags();
+    s.localState = m_local.stateFlags;
+    s.participants = m_call->participantsCount();
+    s.waiting = m_state.csList() ? int32_t(m_state.csList()->hostLobby().size()) : 0;
+    s.haveChat = m_state.isHaveChat();
+    s.unread = m_call->state().unreadCount;
+    s.attendeeShown = m_state.isAttendeeShown();
+    return s;
+}
+
 void ConfControlPanel::rebuild()
 {
     if (m_disposed) return;
     m_mutedVoice = m_call->audioState().isHaveMutedVoice();
-    if (m_row) {
-        m_row->hide();
-        m_row->setParent(nullptr);
-        m_row->deleteLater();
+    const Shown now = shown();
+    if (!m_row || now != m_rowShows) {
+        if (m_row) {
+            m_row->hide();
+            m_row->setParent(nullptr);
+            m_row->deleteLater();
+        }
+        m_rowShows = now;
+        m_row = buildPanel();
+        layout()->addWidget(m_row);
+        m_row->show();
     }
-    m_row = buildPanel();
-    layout()->addWidget(m_row);
-    m_row->show();
     delete m_notice;
     delete m_hint;
     if (QWidget* host = parentWidget()) {

@@ -15,6 +15,7 @@
 #include <QRgb>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -101,6 +102,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Draws the row again only when what it shows changed, so that a press on one of its buttons
+    // survives the events that change nothing there; the notice and the hint follow every time.
     void rebuild();
     void placeFloating();
     void fixupVoipInfo();
@@ -110,6 +113,19 @@ private:
     void showSIS(QWidget* anchor);
     void disposePopup();
     QWidget* buildPanel();
+    // What the row shows.
+    struct Shown {
+        const void* call = nullptr;
+        uint32_t sessionFlags = 0;
+        uint32_t localState = 0;
+        int32_t participants = 0;
+        int32_t waiting = 0;
+        bool haveChat = false;
+        uint32_t unread = 0;
+        bool attendeeShown = false;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const;
 
     TKD::UiContext& m_ctx;
     ConfState& m_state;
@@ -125,6 +141,7 @@ private:
     bool m_spaceHeld = false;
     bool m_disposed = false;
     QWidget* m_row = nullptr;
+    Shown m_rowShows;
     QPointer<QWidget> m_micButton;
     QPointer<QWidget> m_notice;
     QPointer<QWidget> m_hint;

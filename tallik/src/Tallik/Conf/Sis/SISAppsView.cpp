@@ -165,8 +165,8 @@ void SISAppsView::share()
 {
     const int selected = m_dc->selectedMonitor();
     if (selected < 0 || selected >= int(m_dc->monitorsCount())) return;
-    if (m_call && m_call->handle())
-        m_call->startScreenSharing(*m_dc);
+    // A call without a bridge logs its own refusal.
+    if (m_call) m_call->startScreenSharing(*m_dc);
     if (m_close) m_close();
 }
 
@@ -243,11 +243,13 @@ void SISAppsView::rebuild(bool whenChanged)
             m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
             "Desktop " + QString::number(k + 1) + " - Select all apps");
         desktop->setObjectName("sis.desktop");
-        if (shown.partial[at]) {
-            auto* half = new QGraphicsOpacityEffect(desktop);
-            half->setOpacity(0.5);
-            desktop->setGraphicsEffect(half);
-        }
+        // A partial selection draws the check box, not its label, half-transparent.
+        if (shown.partial[at])
+            if (auto* box = desktop->findChild<QWidget*>("box", Qt::FindDirectChildrenOnly)) {
+                auto* half = new QGraphicsOpacityEffect(box);
+                half->setOpacity(0.5);
+                box->setGraphicsEffect(half);
+            }
         m_right->addWidget(desktop);
         // The windows wrap left to right from the top-left, kItemColumns to a line.
         auto* grid = new QGridLayout;
@@ -268,11 +270,9 @@ void SISAppsView::rebuild(bool whenChanged)
     m_right->addStretch(1);
 
     clearLayout(m_bottom);
-    ButtonTextOptions options;
-    options.width = 120;
     std::function<void()> onShare;
     if (m_selected >= 0) onShare = [this] { share(); };
-    QWidget* shareButton = Button::withText(m_ctx, onShare, "Share", options);
+    QWidget* shareButton = Button::solidWithText(onShare, "Share");
     shareButton->setObjectName("sis.share");
     m_bottom->addWidget(shareButton, 0, Qt::AlignRight);
 }

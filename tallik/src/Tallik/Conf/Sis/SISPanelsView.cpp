@@ -58,7 +58,7 @@ SISPanelsView::SISPanelsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSe
     updateSelectedPanel();
     rebuild();
     m_timer = ctx.scheduler().every(kPreviewMs, [this] {
-        if (m_dc->refreshPreview()) rebuild();
+        if (m_dc->refreshPreview()) onPreviewChanged();
     });
 }
 
@@ -102,6 +102,13 @@ void SISPanelsView::choose(int value, bool apps)
     proceed(apps);
 }
 
+void SISPanelsView::onPreviewChanged()
+{
+    if (m_dc->monitors() != m_shownMonitors || m_selected != m_shownSelected) return rebuild();
+    for (QWidget* w : m_content->findChildren<QWidget*>())
+        if (auto* preview = dynamic_cast<SISPreview*>(w)) preview->repaint();
+}
+
 void SISPanelsView::rebuild()
 {
     // Every build shows the previews as they are now.
@@ -110,6 +117,8 @@ void SISPanelsView::rebuild()
     clearLayout(grid);
     m_values.clear();
     const auto monitors = m_dc->monitors();
+    m_shownMonitors = monitors;
+    m_shownSelected = m_selected;
     int i = 0;
     for (const auto& m : monitors) {
         auto* preview = new SISPreview(m_ctx, QSize(kPreviewWidth, kPreviewHeight), QSize(int(m.width), int(m.height)),
@@ -149,8 +158,8 @@ void SISPanelsView::proceed(bool apps)
     }
     if (m_selected >= 0 && m_selected < int(m_dc->monitorsCount())) {
         m_dc->selectMonitor(m_selected);
-        if (m_call && m_call->handle())
-            m_call->startScreenSharing(*m_dc);
+        // A call without a bridge logs its own refusal.
+        if (m_call) m_call->startScreenSharing(*m_dc);
         if (m_actions.close) m_actions.close();
     }
 }

@@ -51,6 +51,9 @@ protected:
 
 private:
     void rebuild();
+    // A new picture: the previews are painted again in place while the panels stay as they are
+    // (a press on one of them with them); the panels are built again only when they changed.
+    void onPreviewChanged();
     void updateSelectedPanel();
     // A panel taken: a monitor's (value its index) or "Choose apps".
     void choose(int value, bool apps);
@@ -64,6 +67,9 @@ private:
     TKD::Scheduler::Id m_timer = 0;
     int m_selected = -1;
     std::vector<int> m_values; // each panel's value: a monitor index, or the count for "Choose apps"
+    // What the panels show: the monitors (sorted) and the selected panel at the last build.
+    std::vector<TKD::TkdMonitorInfo> m_shownMonitors;
+    int m_shownSelected = -1;
     QWidget* m_content = nullptr;
     QWidget* m_close = nullptr;
 };
