@@ -1,5 +1,9 @@
 #include "Contacts/ContactsFixture.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Contacts/ContactTile.h"
+#include "Tallik/Contacts/ContactsRow.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
@@ -176,4 +180,47 @@ TEST_F(Tile, AnInfiniteTileTakesItsParentsSize)
     ASSERT_TRUE(star);
     EXPECT_EQ(star->geometry().right(), 150 - 8 - 1);
     grab(*box, "contact-tile-infinite");
+}
+
+// A change of the row's contacts gives each tile its new contact in place: the tile under the
+// pointer keeps its open panel and now shows the contact at its position.
+TEST_F(Tile, ARowsTileKeepsItsOpenPanelWhenTheContactsChange)
+{
+    rows = {{.name = "Ann", .uid = 10, .bio = "Hi"}, {.name = "Bob", .uid = 11, .flags = 4, .bio = "Bob's bio"}};
+    auto persona = TKD::Zaz::ZazState::of(ctx()).selectedPersona();
+    ASSERT_TRUE(persona && persona->contactsList());
+    auto filter = persona->contactsList()->createFilter(0, 1);
+    auto* row = new Tallik::Contacts::ContactsRow(ctx(), filter, 182, 140, nullptr, true, {.showActions = true},
+                                                  root());
+    row->setGeometry(0, 0, 400, 190);
+    row->show();
+    settle();
+    auto tileAt = [row](int i) { return dynamic_cast<ContactTile*>(row->widget()->layout()->itemAt(i)->widget()); };
+    ContactTile* first = tileAt(0);
+    ASSERT_TRUE(first);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
+    QCoreApplication::sendEvent(first, &enter);
+    clock().advance(ContactTile::kAnimationMs + 20);
+    ASSERT_DOUBLE_EQ(first->panel(), 1);
+
+    filterText = "bo";
+    row->onContactsListUpdated();
+    settle();
+    EXPECT_EQ(row->tileCount(), 1);
+    EXPECT_EQ(tileAt(0), first) << "the same tile";
+    EXPECT_EQ(first->contact()->displayName(), "Bob");
+    EXPECT_DOUBLE_EQ(first->panel(), 1);
+    auto* panel = first->findChild<QWidget*>("tilePanel");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    auto* bio = first->findChild<QLabel*>("tileBio");
+    ASSERT_TRUE(bio);
+    EXPECT_EQ(bio->text(), "Bob's bio");
+    auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(first, "tileNameText");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "Bob");
+    EXPECT_TRUE(first->findChild<QWidget*>("tileStar"));
+    grab(*first, "contact-tile-new-contact-open");
+    delete row;
+    filter->destroy();
 }

@@ -215,6 +215,34 @@ TEST_F(HomeTab, TheHomeViewOffersTheMeetingButtonsAndTheSyncingText)
     EXPECT_EQ(text->text(), HomeView::syncingText());
 }
 
+// The view's rebuild on a contacts event keeps its contacts row (same filter, same card size), so
+// the tile under the pointer keeps its open panel.
+TEST_F(HomeTab, AHoveredTileKeepsItsOpenPanelThroughARebuildOfTheView)
+{
+    home();
+    auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
+    ASSERT_NE(view, nullptr);
+    QPointer<Tallik::Contacts::ContactsRow> row = view->findChild<Tallik::Contacts::ContactsRow*>("contactsRow");
+    ASSERT_TRUE(row);
+    QPointer<Tallik::Contacts::ContactTile> tile = row->findChild<Tallik::Contacts::ContactTile*>("contactTile");
+    ASSERT_TRUE(tile);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
+    QCoreApplication::sendEvent(tile, &enter);
+    clock().advance(Tallik::Contacts::ContactTile::kAnimationMs + 20);
+    ASSERT_DOUBLE_EQ(tile->panel(), 1);
+    const auto rowsBefore = view->findChildren<Tallik::Contacts::ContactsRow*>("contactsRow").size();
+
+    view->onContactsListUpdated();
+    settle();
+    ASSERT_TRUE(row) << "the same row";
+    ASSERT_TRUE(tile) << "the same tile";
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(view->findChildren<Tallik::Contacts::ContactsRow*>("contactsRow").size(), rowsBefore);
+    EXPECT_DOUBLE_EQ(tile->panel(), 1);
+    EXPECT_TRUE(tile->findChild<QWidget*>("tilePanel")->isVisible());
+    grab(home(), "home-tab-tile-open-after-rebuild");
+}
+
 TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)
 {
     JoinMeeting* join = JoinMeeting::show(ctx());

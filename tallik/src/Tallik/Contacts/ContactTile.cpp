@@ -105,6 +105,9 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
       m_contact(std::move(contact)),
       m_onTap(std::move(onTap)),
       m_showBio(showBio),
+      m_showStatus(showStatus),
+      m_width(width),
+      m_height(height),
       m_options(options),
       m_scale(scaleFactor(height, options.baseHeight))
 {
@@ -116,8 +119,38 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
     if (m_onTap) setCursor(Qt::PointingHandCursor);
     m_animation = std::make_unique<KitAnimation>(ctx.scheduler(), kAnimationMs, 1.0, [this] { place(); });
 
-    if (!m_followsParent) makeAvatar(width, height);
     m_overlay = new Overlay(this, [this](QPainter& p) { paintGradients(p); });
+    build();
+    place();
+}
+
+ContactTile::~ContactTile() = default;
+
+void ContactTile::setContact(std::shared_ptr<ZazContact> contact)
+{
+    m_contact = std::move(contact);
+    build();
+    place();
+}
+
+void ContactTile::build()
+{
+    // A new contact keeps the tile, its animation and the pointer's hover. The old parts go later:
+    // a button of the panel may be handling the tap that led here.
+    for (QWidget** w : {&m_star, &m_name, &m_panel, &m_status}) {
+        if (!*w) continue;
+        (*w)->hide();
+        (*w)->setParent(nullptr);
+        (*w)->deleteLater();
+        *w = nullptr;
+    }
+    TKD::UiContext& ctx = m_ctx;
+    const double width = m_width;
+    const double height = m_height;
+    if (!m_followsParent)
+        makeAvatar(width, height);
+    else if (m_avatar)
+        makeAvatar(QWidget::width(), QWidget::height());
     if (m_contact->flags() & ZazContact::kFavorite) {
         m_star = new AssetIcon(ctx, "assets/img/star.svg", {kStarSize, kStarSize}, std::nullopt, {}, this);
         m_star->setObjectName("tileStar");
@@ -177,17 +210,16 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
     row->addStretch(1);
     column->addLayout(row);
 
-    if (showStatus && m_contact->isTallik() && m_contact->userId() != 0)
+    if (m_showStatus && m_contact->isTallik() && m_contact->userId() != 0)
         if (auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona(); persona && persona->usersList())
             if (auto user = persona->usersList()->findUser(m_contact->userId());
                 user && user->isValid() && (user->flags() & TKD::Zaz::ZazUser::kPresenceKnown)) {
                 m_status = new UserStatus(ctx, user, nullptr, 18 * m_scale, this);
                 m_status->setObjectName("tileStatus");
             }
-    place();
+    for (QWidget* w : {m_star, m_status})
+        if (w) w->show();
 }
-
-ContactTile::~ContactTile() = default;
 
 void ContactTile::makeAvatar(double width, double height)
 {

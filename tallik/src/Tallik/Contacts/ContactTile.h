@@ -54,6 +54,8 @@ public:
     // The panel's position, 0 (hidden) to 1 (open).
     double panel() const;
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_contact; }
+    // Shows another contact (or the same one changed) in this tile; the panel stays where it is.
+    void setContact(std::shared_ptr<TKD::Zaz::ZazContact> contact);
 
     void paintGradients(QPainter& p);
 
@@ -64,6 +66,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // The contact's parts of the tile (avatar, star, name line, panel, status dot), made anew.
+    void build();
     void place();
     // The avatar at that size, under everything else.
     void makeAvatar(double width, double height);
@@ -74,6 +78,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
     OnTap m_onTap;
     bool m_showBio;
+    bool m_showStatus;
+    double m_width, m_height;
     Options m_options;
     double m_scale;
     std::unique_ptr<Widgets::KitAnimation> m_animation;

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <vector>
 
 namespace Tallik::Contacts {
 
@@ -72,9 +73,13 @@ int ContactsRow::tileCount() const
 
 void ContactsRow::rebuild()
 {
+    // The tiles stay by position and take their new contacts, so an open panel stays open.
     QWidget* closing = m_options.closingWidget;
+    std::vector<ContactTile*> tiles;
     while (QLayoutItem* item = m_row->takeAt(0)) {
-        if (QWidget* w = item->widget(); w && w != closing) {
+        if (auto* tile = dynamic_cast<ContactTile*>(item->widget()))
+            tiles.push_back(tile);
+        else if (QWidget* w = item->widget(); w && w != closing) {
             w->hide();
             w->deleteLater();
         }
@@ -84,8 +89,17 @@ void ContactsRow::rebuild()
     for (uint32_t i = 0; i < size; ++i) {
         auto contact = m_filter->at(i);
         if (contact->handle()) contact->loadFullInfo();
-        m_row->addWidget(new ContactTile(m_ctx, contact, m_height, m_onTap, m_showBio, true, m_width,
-                                         {.baseHeight = m_options.baseHeight, .showActions = m_options.showActions}));
+        if (i < tiles.size()) {
+            tiles[i]->setContact(std::move(contact));
+            m_row->addWidget(tiles[i]);
+        } else {
+            m_row->addWidget(new ContactTile(m_ctx, contact, m_height, m_onTap, m_showBio, true, m_width,
+                                             {.baseHeight = m_options.baseHeight, .showActions = m_options.showActions}));
+        }
+    }
+    for (size_t i = size; i < tiles.size(); ++i) {
+        tiles[i]->hide();
+        tiles[i]->deleteLater();
     }
     if (closing) m_row->addWidget(closing, 0, Qt::AlignTop);
     m_row->addStretch(1);

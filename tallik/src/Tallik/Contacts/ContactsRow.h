@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Contacts::ContactsRow: a horizontal row of contact tiles of a filter (each fully loaded,
-// with its presence), optionally closed by one more widget; it follows the filter and rebuilds on
-// each of its events. Scrolls sideways under the mouse wheel.
+// with its presence), optionally closed by one more widget; it follows the filter, and on each of
+// its events the tiles take the contacts at their positions (an open panel stays open). Scrolls
+// sideways under the mouse wheel.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Contacts/ContactTile.h"
 

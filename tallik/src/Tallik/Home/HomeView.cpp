@@ -326,14 +326,28 @@ QWidget* HomeView::regulars(QSizeF card)
         layout->addWidget(text, 1);
         return row;
     }
-    const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
-    return new Contacts::ContactsRow(
-        m_ctx, filter, card.height(), card.width(), open, true,
-        {.baseHeight = 185,
-         .showActions = true,
-         .paddingBottom = 7 * k,
-         .closingWidget = addContactCard(card),
-         .restorationId = "regulars"});
+    return keptRow(m_regularsRow, filter, card, [this, filter, card, open] {
+        const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
+        return new Contacts::ContactsRow(m_ctx, filter, card.height(), card.width(), open, true,
+                                         {.baseHeight = 185,
+                                          .showActions = true,
+                                          .paddingBottom = 7 * k,
+                                          .closingWidget = addContactCard(card),
+                                          .restorationId = "regulars"});
+    });
+}
+
+Contacts::ContactsRow* HomeView::keptRow(KeptRow& kept, const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter,
+                                         QSizeF card, const std::function<Contacts::ContactsRow*()>& make)
+{
+    kept.used = true;
+    if (kept.row && kept.filter == filter && kept.card == card) return kept.row;
+    if (kept.row) {
+        kept.row->hide();
+        kept.row->deleteLater();
+    }
+    kept = {make(), filter, card, true};
+    return kept.row;
 }
 
 QWidget* HomeView::scrollRow(Widgets::RowScrollController& scroll, const QString& key, double itemWidth,
@@ -378,6 +392,12 @@ QWidget* HomeView::groupsRow()
 
 void HomeView::rebuild()
 {
+    // The contacts rows leave the layout without being hidden (hiding one under the pointer would
+    // close its tile's panel); those that this build does not take again go after it.
+    for (KeptRow* kept : {&m_regularsRow, &m_suggestedRow}) {
+        if (kept->row) m_column->removeWidget(kept->row);
+        kept->used = false;
+    }
     Widgets::clearLayout(m_column);
     m_builtFor = viewport()->size();
     const auto scheduled = meetings();
@@ -404,12 +424,15 @@ void HomeView::rebuild()
         m_column->addWidget(sectionTitle("Suggested"));
         const QSizeF card = HomeCardSize::suggested(width, available, reference);
         TKD::UiContext& ctx = m_ctx;
-        m_column->addWidget(new Contacts::ContactsRow(m_ctx, suggested, card.height(), card.width(),
-                                            [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
-                                                HomeViewController::instance(ctx).setSecondPage(
-                                                    std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
-                                            },
-                                            false, {.baseHeight = std::nullopt, .showActions = true, .restorationId = "suggested"}));
+        m_column->addWidget(keptRow(m_suggestedRow, suggested, card, [&ctx, suggested, card] {
+            return new Contacts::ContactsRow(
+                ctx, suggested, card.height(), card.width(),
+                [&ctx](const std::shared_ptr<TKD::Zaz::ZazContact>& contact) {
+                    HomeViewController::instance(ctx).setSecondPage(
+                        std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
+                },
+                false, {.baseHeight = std::nullopt, .showActions = true, .restorationId = "suggested"});
+        }));
         m_column->addStretch(1);
     } else {
         m_column->addSpacing(30);
@@ -419,6 +442,12 @@ void HomeView::rebuild()
         m_column->addWidget(groupsRow());
     }
     m_column->addStretch(1);
+    for (KeptRow* kept : {&m_regularsRow, &m_suggestedRow})
+        if (kept->row && !kept->used) {
+            kept->row->hide();
+            kept->row->deleteLater();
+            *kept = {};
+        }
     // Shown now rather than on the deferred show of a visible parent, so a grab right after sees them.
     for (int i = 0; i < m_column->count(); ++i)
         if (QWidget* w = m_column->itemAt(i)->widget()) w->show();

@@ -5,12 +5,14 @@
 // texts), the suggested contacts, and the groups of the persona's user as a row of group tiles (a
 // tap pushes the group's page). Never laid out lower than the reference height (a higher one with
 // meetings); card sizes follow the height. Follows the meetings, the users list and the selected
-// persona (its contacts list and its user's groups) while it lives.
+// persona (its contacts list and its user's groups) while it lives; a rebuild keeps a contacts row
+// whose filter and card size are unchanged.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Widgets/Lists/RowScrollController.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 
@@ -22,6 +24,10 @@ class UiContext;
 }
 
 class QVBoxLayout;
+
+namespace Tallik::Contacts {
+class ContactsRow;
+}
 
 namespace TKD::Zaz {
 class ZazMeeting;
@@ -70,6 +76,16 @@ private:
     QWidget* meetingsRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>>& meetings);
     QWidget* groupsRow();
     void scheduleRebuild();
+    // A contacts row of the last build, taken again when its filter and card size are the same,
+    // so its tiles (an open panel among them) live through the rebuild.
+    struct KeptRow {
+        QPointer<Contacts::ContactsRow> row;
+        std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter;
+        QSizeF card;
+        bool used = false;
+    };
+    Contacts::ContactsRow* keptRow(KeptRow& kept, const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter,
+                                   QSizeF card, const std::function<Contacts::ContactsRow*()>& make);
     // Listens to the selected persona's contacts list (and no other).
     void listenToPersonaContacts();
 
@@ -83,6 +99,7 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     QVBoxLayout* m_column = nullptr;
     QSize m_builtFor;
+    KeptRow m_regularsRow, m_suggestedRow;
     std::shared_ptr<TKD::Zaz::ZazAContactsList> m_list;
 };
 
