@@ -79,7 +79,7 @@ TEST_F(ListenerChatEventsTest, ASharedHistoryMovesTheJoinedValueWhenLiveOrFromTh
 TEST_F(ListenerChatEventsTest, AnEntryOfTheSameVersionMovesMarksByTheirTimesAndItsActivityCancelsARemoval)
 {
     const uint64_t mark = 5ull << 32;
-    ChatEntry::Member held, stranger;
+    ChatEntry::Member held;
     bool removed = true, knowsStranger = true;
     uint64_t activity = 0;
     w.io.run([&] {

@@ -382,7 +382,7 @@ TEST_F(LevelsEngineTest, OnlyVideoEnginesGetAMediaEightTransport)
 {
     // No-voice audio and screen sharing go through a media-1 pair, as audio does (its socket sizes
     // and voice QoS); a video engine's pair is media 8 and stays out of the voice QoS flow.
-    for (const std::pair<int32_t, int32_t> expected : {std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 1}, std::pair{8, 8}}) {
+    for (const std::pair<int32_t, int32_t>& expected : {std::pair{1, 1}, std::pair{2, 1}, std::pair{4, 1}, std::pair{8, 8}}) {
         const int32_t type = expected.first, media = expected.second;
         SCOPED_TRACE(type);
         auto engine = std::make_shared<qv::MediaEngine>(type, loop.loop);
