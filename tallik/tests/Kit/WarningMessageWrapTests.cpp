@@ -97,6 +97,41 @@ TEST_F(WarningMessageWrap, LabelsWithoutAWrapWidthStillEndTooWideLinesWithAnElli
     }
 }
 
+TEST_F(WarningMessageWrap, ALongSubtitleBreaksAtWordsWithinTheCardAndLosesNothing)
+{
+    struct Case {
+        const char* what;
+        QString subTitle;
+        int lines;
+    } cases[] = {
+        {"short", "Saving", 1},
+        {"the caller's long title",
+         "Failed to save the greeting of your voicemail for calls outside the working hours", 2},
+        {"three lines",
+         "Failed to save the greeting of your voicemail for calls outside the working hours of the company "
+         "and its departments",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TallikWarningDialog::show(ctx(), "Something went wrong", "Error", {"OK", nullptr, c.subTitle});
+        turn();
+        auto* d = childOf<TallikWarningDialog>(root(), "warningDialog");
+        ASSERT_NE(d, nullptr);
+        auto* sub = childOf<LinesLabel>(d, "warningSubTitle");
+        ASSERT_NE(sub, nullptr);
+        const QStringList lines = sub->shownLines();
+        EXPECT_EQ(lines.size(), c.lines) << lines.join('|').toStdString();
+        EXPECT_EQ(withoutSpace(lines.join("")), withoutSpace(c.subTitle)) << "no text lost, no ellipsis";
+        const QFontMetrics fm(sub->font());
+        for (const QString& line : lines) EXPECT_LE(fm.horizontalAdvance(line), kTextWidth) << line.toStdString();
+        EXPECT_EQ(sub->height(), c.lines * fm.height());
+        if (c.lines == 3) UiSupport::UiFixture::grab(*d, "warning_wrapped_subtitle");
+        OverlayLayer::removeWidget(ctx(), d);
+        turn();
+    }
+}
+
 TEST_F(WarningMessageWrap, GrabsOfTheInvalidNumberWarning)
 {
     auto* d = showWarning("Please enter a valid mobile phone number. Landline and VoIP numbers may not be used.");

@@ -142,6 +142,27 @@ TEST_F(Chat, MembersAreLoadedUsersWithTheirIds)
     EXPECT_EQ(chat->displayUsers()[0].user->avatarUrl(), QString::fromStdString(photo));
 }
 
+TEST_F(Chat, AMemberWithoutItsNativeUserReadsAsItsIdAndCountsAsNamed)
+{
+    FakeChat native;
+    native.me = 1;
+    FakeMember lost{5, "", nullptr, 0, true};
+    FakeMember assistant{0, "", nullptr, 0, true};
+    setMembers({{1, "Me"}, lost, {6, ""}, {7, "Ann"}, assistant});
+    auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
+    const auto members = chat->members();
+    ASSERT_EQ(members.size(), 5u);
+    ASSERT_TRUE(members[1].user);
+    EXPECT_EQ(members[1].user->name(), "#5");
+    EXPECT_EQ(members[1].name, "#5");
+    EXPECT_EQ(members[4].name, "Tallik Assistant") << "the assistant keeps its name";
+    std::vector<uint64_t> shown;
+    for (const auto& u : chat->displayUsers()) shown.push_back(u.uid);
+    EXPECT_EQ(shown, (std::vector<uint64_t>{5, 7, 0, 6}));
+    // Reused, they are loaded again and keep their names.
+    EXPECT_EQ(chat->displayUsers()[0].name, "#5");
+}
+
 TEST_F(Chat, DraftFlagOfTheSelectedChatHoldsUnlessForced)
 {
     FakeChat native;

@@ -31,7 +31,8 @@ struct FakeMember {
     uint64_t uid = 0;
     std::string name;
     FakeMember* next = nullptr;
-    int user = 0; // its address is the native user
+    int user = 0;        // its address is the native user
+    bool noUser = false; // the member has no native user
 };
 
 struct FakeChatMessage {
@@ -68,7 +69,7 @@ protected:
         TKD_FAKE_ON(tkd_zaz_chm_next, [](void* m) -> void* { return static_cast<FakeMember*>(m)->next; });
         TKD_FAKE_ON(tkd_zaz_chm_info, [](void* m) {
             auto* f = static_cast<FakeMember*>(m);
-            return tkd_zaz_MemberInfo{f->uid, TKDFake::Handle{&f->user}};
+            return tkd_zaz_MemberInfo{f->uid, f->noUser ? TKDFake::Handle{nullptr} : TKDFake::Handle{&f->user}};
         });
         TKD_FAKE_ON(tkd_zaz_user_info, [this](void* u) {
             tkd_zaz_UserInfo info{};

@@ -49,6 +49,18 @@ QString assistantName(UiContext& ctx)
     return hooks.assistantName ? hooks.assistantName() : QString("Tallik Assistant");
 }
 
+// Loads a member's user: one without its native user reads "#" and its id, except the assistant
+// (id 0), which keeps its name.
+void loadMember(UiContext& ctx, ZazChatUser& u)
+{
+    if (u.user && (u.user->handle() || u.uid != 0)) {
+        u.user->load();
+        u.name = u.user->name();
+    } else if (u.uid == 0) {
+        u.name = assistantName(ctx);
+    }
+}
+
 } // namespace
 
 ZazChat::ZazChat(UiContext& ctx, tkd_zaz_chat* handle) : m_ctx(ctx), m_handle(handle)
@@ -442,12 +454,7 @@ std::optional<ZazChatUser> ZazChat::memberUser(tkd_zaz_chm* member) const
     u.uid = info.userId;
     // The member's user over its handle and id, loaded (name, avatar, flags, presence).
     u.user = std::make_shared<ZazUser>(m_ctx, info.user, info.userId);
-    if (info.user) {
-        u.user->load();
-        u.name = u.user->name();
-    } else if (info.userId == 0) {
-        u.name = assistantName(m_ctx);
-    }
+    loadMember(m_ctx, u);
     return u;
 }
 
@@ -484,11 +491,7 @@ const std::vector<ZazChatUser>& ZazChat::displayUsers()
     constexpr size_t kShown = 4;
     if (!m_handle) return m_displayUsers;
     if (!m_displayUsers.empty()) {
-        for (ZazChatUser& u : m_displayUsers)
-            if (u.user && u.user->handle()) {
-                u.user->load();
-                u.name = u.user->name();
-            }
+        for (ZazChatUser& u : m_displayUsers) loadMember(m_ctx, u);
         return m_displayUsers;
     }
     const uint64_t me = myUID();

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace Tallik::Widgets {
 
 namespace {
@@ -68,8 +70,11 @@ TallikWarningDialog::TallikWarningDialog(TKD::UiContext& ctx, const QString& tit
     text->addWidget(titleLabel);
     if (!subTitle.isEmpty()) {
         text->addSpacing(16);
-        auto* sub = new LinesLabel(subTitle, KitFont::semibold(16), dark, 2, Qt::AlignHCenter);
+        // The caller's own title: it wraps within the card, however long.
+        auto* sub = new LinesLabel(subTitle, KitFont::semibold(16), dark, std::numeric_limits<int>::max(),
+                                   Qt::AlignHCenter);
         sub->setObjectName("warningSubTitle");
+        sub->setWrapWidth(kWidth - 2 * kPadding);
         text->addWidget(sub);
     }
     text->addSpacing(16);
