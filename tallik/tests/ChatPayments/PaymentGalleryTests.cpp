@@ -33,6 +33,8 @@ TEST_F(PaymentGallery, TilesInvoicesAndAForgedPayment)
     UiSupport::UiFixture::onWhite(host);
     host.setItems(raw);
     static_cast<ChatStripePaymentMessage&>(*items[0]).hoverButtons()->showButtons();
+    // Beside a tile with reactions the buttons stand centred on the tile and its reactions.
+    static_cast<ChatStripePaymentMessage&>(*items[1]).hoverButtons()->showButtons();
     host.relayout();
     EXPECT_GT(host.height(), 600);
     grab(host, "chat_payments_items");

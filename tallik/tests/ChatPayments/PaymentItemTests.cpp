@@ -169,6 +169,36 @@ TEST_F(PaymentItems, HoverButtonsStandBesideTheTileExceptInSearchResults)
     EXPECT_TRUE(all<MsgHoverBtn>(found->getWidget4Render()).empty());
 }
 
+TEST_F(PaymentItems, TheReactionsStandUnderTheTileInsideTheRowWhoseHoverShowsTheButtons)
+{
+    auto chat = makeChat({.me = 1});
+    for (const bool own : {true, false}) {
+        SCOPED_TRACE(own ? "own" : "received");
+        const uint64_t who = own ? kMainUid : 2;
+        auto m = payment(who, who, 100);
+        m->emojis = {{1, 0}, {3, 1}};
+        auto shown = item(m, chatContext(chat));
+        Element& body = shown->getWidget4Render();
+        body.layout(760);
+        MsgHoverBtn* hover = static_cast<ChatStripePaymentMessage*>(shown.get())->hoverButtons();
+        ASSERT_NE(hover, nullptr);
+        // The row that shows and hides the buttons: the one that holds them.
+        Element* row = nullptr;
+        walk(body, [&](Element& e) {
+            if (!e.interaction() || !e.interaction()->onHover) return;
+            for (auto& c : e.children())
+                if (!all<MsgHoverBtn>(*c).empty()) row = &e;
+        });
+        ASSERT_NE(row, nullptr);
+        // The tile with the reactions' 12 px band under it, so the pointer over the reactions is
+        // over the row, and the buttons stand centred beside both.
+        EXPECT_EQ(row->size().height(), ChatStripePaymentMessage::kTileSize + 12);
+        double top = 0;
+        for (Element* e = hover; e && e != row; e = e->parent()) top += e->pos().y();
+        EXPECT_NEAR(top + hover->size().height() / 2, row->size().height() / 2, 0.5);
+    }
+}
+
 TEST_F(PaymentItems, InvoiceTitlesAndLinksFollowTheSideAndTheStatus)
 {
     struct Case {

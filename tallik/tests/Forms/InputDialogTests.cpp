@@ -146,7 +146,6 @@ TEST_F(InputDialogTest, TheCardIs350WideWithItsTextsFieldAndButtonInTheirStyles)
     EXPECT_EQ(message->font().pixelSize(), 14);
     EXPECT_EQ(message->shownLines(), QStringList{"Name the new menu"});
     EXPECT_EQ(d->field()->font().pixelSize(), 16);
-    EXPECT_EQ(d->field()->maxLength(), 100);
     EXPECT_EQ(d->actionButton()->width(), 350 - 48);
     const QPoint closeAt = d->closeButton()->mapTo(d, QPoint(0, 0));
     EXPECT_EQ(closeAt.y(), 8);
@@ -161,6 +160,32 @@ TEST_F(InputDialogTest, TheCardIs350WideWithItsTextsFieldAndButtonInTheirStyles)
     const QPoint at = d->mapTo(root(), QPoint(0, 0));
     EXPECT_NEAR(at.x() + 175, 400, 1);
     EXPECT_NEAR(at.y() + d->height() / 2, 300, 1);
+    // The field keeps at most 100 characters.
+    d->field()->setText(QString(101, 'x'));
+    EXPECT_EQ(d->field()->text(), QString(100, 'x'));
+}
+
+TEST_F(InputDialogTest, TheLimitCountsCharactersAsTheUserSeesThemSoAnEmojiIsOne)
+{
+    present();
+    const QString smile = QString::fromUtf8("\U0001F600");
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QString hundred;
+    for (int i = 0; i < 50; ++i) hundred += smile + family;
+    // Pasted whole: the first 100 stay, the 101st goes.
+    dialog()->field()->setText(hundred + smile);
+    EXPECT_EQ(dialog()->field()->text(), hundred);
+    // Typed at the end: refused, and the cursor stays at the end.
+    dialog()->field()->end(false);
+    type("q");
+    EXPECT_EQ(dialog()->field()->text(), hundred);
+    EXPECT_EQ(dialog()->field()->cursorPosition(), hundred.size());
+    // The enabled button comes in through the posted show of its layout.
+    QCoreApplication::sendPostedEvents();
+    grab(*dialog(), "input_dialog_character_limit");
+    QTest::keyClick(dialog()->field(), Qt::Key_Return);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(done[0], hundred);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -12,7 +13,6 @@
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace Tallik::Chat {
@@ -98,34 +98,17 @@ ChatEditProfileWidget* ChatEditProfileWidget::show(TKD::UiContext& ctx, const st
 
 int ChatEditProfileWidget::characterCount(const QString& text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() > 0) ++count;
-    return count;
+    return Widgets::CharacterLimit::count(text);
 }
 
 QString ChatEditProfileWidget::limitCharacters(const QString& text, int limit)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    qsizetype end = 0;
-    while (count < limit) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) return text;
-        end = next;
-        ++count;
-    }
-    return text.left(end);
+    return Widgets::CharacterLimit::limit(text, limit);
 }
 
-void ChatEditProfileWidget::onNameEdited(const QString& text)
+void ChatEditProfileWidget::onNameEdited(const QString&)
 {
-    const QString limited = limitCharacters(text, kNameLimit);
-    if (limited.size() != text.size()) {
-        const int cursor = std::min<int>(m_name->cursorPosition(), limited.size());
-        m_name->setText(limited);
-        m_name->setCursorPosition(cursor);
-    }
+    Widgets::CharacterLimit::enforce(*m_name, kNameLimit);
     setError(QString());
 }
 

@@ -1,11 +1,11 @@
 #include "Tallik/Chat/NewPollWidget.h"
 
-#include "Tallik/Chat/ChatProfileEditor.h"
 #include "Tallik/Chat/MEAPoll.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/Button2.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -154,14 +154,8 @@ NewPollWidget::~NewPollWidget() = default;
 
 void NewPollWidget::onQuestionChanged()
 {
-    const QString text = _question->text();
-    const QString limited = ChatEditProfileWidget::limitCharacters(text, kQuestionLimit);
-    if (limited.size() != text.size()) {
-        const int cursor = std::min<int>(_question->cursorPosition(), limited.size());
-        _question->setText(limited);
-        _question->setCursorPosition(cursor);
-        return;
-    }
+    // A cut changes the text again, and that change rebuilds.
+    if (Widgets::CharacterLimit::enforce(*_question, kQuestionLimit)) return;
     rebuild();
 }
 

@@ -149,6 +149,10 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildPayment(const ZazStripe
     }
     const bool own = isOwnPayment();
     std::unique_ptr<Element> tile = _buildTile(own, info.amount);
+    // The reactions go under the tile, inside the row whose hover shows the buttons.
+    if (!message->emojis.empty() && !(context && context->isSMS()))
+        tile = MsgEmoji::buildEmoji(message, std::move(tile), own ? std::nullopt : std::optional<double>(0.0),
+                                    own ? std::optional<double>(0.0) : std::nullopt);
 
     auto row = FlexElement::row();
     std::unique_ptr<MsgHoverBtn> hover;
@@ -173,13 +177,8 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildPayment(const ZazStripe
         act.onHover = [h](bool inside) { inside ? h->showButtons() : h->hideButtons(); };
         row->setInteraction(std::move(act));
     }
-    std::unique_ptr<Element> top = std::move(row);
-    if (!message->emojis.empty() && !(context && context->isSMS()))
-        top = MsgEmoji::buildEmoji(message, std::move(top), own ? std::nullopt : std::optional<double>(0.0),
-                                   own ? std::optional<double>(0.0) : std::nullopt);
-
     auto column = FlexElement::column();
-    column->add(std::move(top), own ? Align::end : Align::start);
+    column->add(std::move(row), own ? Align::end : Align::start);
     if (!info.description.isEmpty() && info.description != QLatin1String("Tallik Payment")) {
         auto text =
             History::ChatText::text(info.description, MsgText::style(KitFont::regular(16), QColor(MsgColors::text)));

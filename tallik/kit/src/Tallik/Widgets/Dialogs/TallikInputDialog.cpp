@@ -1,6 +1,7 @@
 #include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
 
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -55,9 +56,12 @@ TallikInputDialog::TallikInputDialog(TKD::UiContext& ctx, const QString& title, 
     StyleText::regular16().apply(m_field);
     m_field->setStyleSheet(fieldStyleSheet());
     m_field->setHint(kHint, QColor::fromRgba(KitColors::grey));
-    m_field->setMaxLength(kMaxLength);
     m_field->setText(inputValue.value_or(QString()));
-    QObject::connect(m_field, &QLineEdit::textChanged, this, [this] { buildAction(); });
+    // The limit counts characters (an emoji is one); a cut changes the text again, and that
+    // change rebuilds the button.
+    QObject::connect(m_field, &QLineEdit::textChanged, this, [this] {
+        if (!CharacterLimit::enforce(*m_field, kMaxLength)) buildAction();
+    });
     QObject::connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(); });
     column->addWidget(m_field);
     column->addSpacing(16);

@@ -1,6 +1,6 @@
 #pragma once
 // Tallik::Widgets::TallikInputDialog: asks for one line of text (a name): title, message, a field
-// with the hint "Enter name" (at most 100 characters) and the action button, disabled while the
+// with the hint "Enter name" (at most 100 user-perceived characters) and the action button, disabled while the
 // field is empty. The button or Enter closes the dialog and hands the text, as typed, to done;
 // the close button closes it and calls nothing. present() closes any open overlay dialog first;
 // Escape leaves this one open.
