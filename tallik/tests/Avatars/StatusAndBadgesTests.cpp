@@ -7,8 +7,12 @@
 #include "Tallik/Widgets/Badges/UpdateBadge.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
 
+#include <QDir>
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QTest>
+
+#include <algorithm>
 
 namespace KitColors = Tallik::Widgets::KitColors;
 using Tallik::Widgets::StatusDot;
@@ -104,6 +108,21 @@ TEST_F(StatusAndBadges, DotWithTapShowsTooltipChevronAndRunsTheAction)
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(StatusAndBadges, HoverReadsTheTooltipAfresh)
+{
+    users[7] = FakeUser{1, "Ann", "", 1};
+    startClient(TKD::Zaz::ZazClient::kStateReady);
+    UserStatus status(ctx(), userOf(7), [] {});
+    status.show();
+    EXPECT_EQ(status.toolTip(), "Active");
+    setState(TKD::Zaz::ZazClient::kStateDisconnected); // no change of the user itself
+    hover(&status, true);
+    EXPECT_EQ(status.toolTip(), "Disconnected");
+    setState(TKD::Zaz::ZazClient::kStateReady);
+    hover(&status, false);
+    EXPECT_EQ(status.toolTip(), "Active");
+}
+
 TEST_F(StatusAndBadges, StatusChangeOfItsUserReloadsAndRedraws)
 {
     users[7] = FakeUser{1, "Ann", "", 1};
@@ -151,6 +170,28 @@ TEST_F(StatusAndBadges, UnreadCountTextAndPillSize)
     const QImage pill = shot(&empty);
     EXPECT_TRUE(near(pill.pixel(8, 8), KitColors::red, 2));
     EXPECT_LT(qAlpha(pill.pixel(0, 0)), 60);
+}
+
+TEST_F(StatusAndBadges, UnreadCountSitsOnALineLowerThanTheFaceOwn)
+{
+    // A line of 0.9425 × 12 px centred in the pill; ascent and descent share it as in the face.
+    UnreadBadge badge(8);
+    badge.show();
+    const QImage pill = shot(&badge);
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    pill.scaled(pill.size() * 8).save(QString(TK_BINARY_DIR) + "/grabs/unread-badge-8.png");
+    double ink = 0, sum = 0;
+    for (int y = 0; y < pill.height(); ++y)
+        for (int x = 0; x < pill.width(); ++x) {
+            const double white = std::max(0, qGreen(pill.pixel(x, y)) - qGreen(KitColors::red)) / 255.0;
+            ink += white;
+            sum += white * (y + 0.5);
+        }
+    ASSERT_GT(ink, 0);
+    const QFontMetricsF fm(UnreadBadge::font());
+    const double line = 12 * 0.9425;
+    const double baseline = (16 - line) / 2 + fm.ascent() * line / fm.height();
+    EXPECT_NEAR(sum / ink, baseline + fm.tightBoundingRect("8").center().y(), 0.5);
 }
 
 TEST_F(StatusAndBadges, UpdateDotOnlyForANewerVersionAndItsTap)

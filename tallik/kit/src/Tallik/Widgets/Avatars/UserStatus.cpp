@@ -121,6 +121,7 @@ void UserStatus::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     if (!m_onTap || m_hovered) return;
     m_hovered = true;
+    refreshTooltip(); // the client may have gone since the last change of the user
     update();
 }
 
@@ -129,6 +130,7 @@ void UserStatus::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     if (!m_hovered) return;
     m_hovered = false;
+    refreshTooltip();
     update();
 }
 

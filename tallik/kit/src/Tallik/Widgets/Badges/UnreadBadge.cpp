@@ -29,7 +29,15 @@ QString UnreadBadge::text(int alerts)
 
 QFont UnreadBadge::font()
 {
-    return Style::Fonts::font(Style::Fonts::Face::Regular, 12);
+    return Style::Fonts::font(Style::Fonts::Face::Regular, kFontSize);
+}
+
+double UnreadBadge::baseline()
+{
+    const QFontMetricsF fm(font());
+    const double line = kFontSize * kLineHeight;
+    const double top = (kHeight - line) / 2;
+    return fm.height() > 0 ? top + fm.ascent() * line / fm.height() : top + line;
 }
 
 QSize UnreadBadge::sizeOf(int alerts)
@@ -48,7 +56,8 @@ void UnreadBadge::paint(QPainter& p, QPointF topLeft, int alerts)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setFont(font());
     p.setPen(Qt::white);
-    p.drawText(box, Qt::AlignCenter, t);
+    const double width = QFontMetricsF(font()).horizontalAdvance(t);
+    p.drawText(QPointF(box.left() + (box.width() - width) / 2, box.top() + baseline()), t);
     p.restore();
 }
 
