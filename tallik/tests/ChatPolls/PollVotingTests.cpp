@@ -1,5 +1,6 @@
 #include "PollFixture.h"
 
+#include "Tallik/Chat/Elements/Spinner.h"
 #include "Tallik/Chat/Messages/SearchMessageContext.h"
 
 #include "TKD/Zaz/ZazState.h"
@@ -205,6 +206,33 @@ TEST_F(PollVoting, WithoutAChatOrAMessageNothingIsSentAndTheVeilDrops)
     tap(*q, 1);
     EXPECT_TRUE(votes.empty());
     EXPECT_FALSE(q->pollState().isSending());
+}
+
+TEST_F(PollVoting, WhileTheVoteIsOnItsWayTheKitsWaitVeilCoversThePoll)
+{
+    auto chat = makeChat({.me = 1});
+    auto p = item(poll({"Yes", "No"}, false), chatContext(chat));
+    tap(*p, 0);
+    ASSERT_TRUE(p->pollState().isSending());
+    Element& row = p->getWidget4Render();
+    row.layout(400);
+    const auto rings = all<Tallik::Chat::Elements::Spinner>(row);
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0]->size(), QSizeF(45, 45));
+    // The kit's wait indicator: a stroke of 2.
+    EXPECT_DOUBLE_EQ(rings[0]->painter().strokeWidth, 2.0);
+    // White at 144 of 255 over what is below.
+    Element* veil = rings[0]->parent();
+    ASSERT_NE(veil, nullptr);
+    QImage under(veil->size().toSize(), QImage::Format_ARGB32);
+    under.fill(Qt::black);
+    {
+        QPainter painter(&under);
+        veil->paint(painter);
+    }
+    const QColor corner = under.pixelColor(1, 1);
+    EXPECT_NEAR(corner.red(), 144, 1);
+    EXPECT_NEAR(corner.blue(), 144, 1);
 }
 
 TEST_F(PollVoting, SearchResultsShowThePollWithoutTaps)

@@ -15,6 +15,7 @@
 #include "Tallik/Chat/Messages/PollMessage.h"
 #include "Tallik/Chat/Messages/StackElement.h"
 #include "Tallik/Chat/Messages/TextMessage.h"
+#include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 
@@ -41,6 +42,7 @@ namespace {
 constexpr double kRowHeight = 40;
 constexpr double kRowInset = 15;
 constexpr double kMarkSize = 20;
+constexpr double kVeilRing = 45;
 
 const ZazPollInfo& pollOf(const PollMessage& item)
 {
@@ -49,12 +51,14 @@ const ZazPollInfo& pollOf(const PollMessage& item)
     return info ? *info : none;
 }
 
-// Covers the poll while a vote is on its way: a white veil with the wait ring that takes the taps.
+// Covers the poll while a vote is on its way: the kit's wait veil (white at its alpha with its
+// indicator) that takes the taps.
 class PollVeil : public Element {
 public:
     explicit PollVeil(TKD::UiContext& ctx)
     {
-        add(std::make_unique<Elements::Spinner>(ctx, 45, 4, QColor(MsgColors::accent)));
+        using Widgets::WaitIndicator;
+        add(std::make_unique<Elements::Spinner>(ctx, kVeilRing, WaitIndicator::kStroke, QColor(MsgColors::accent)));
         Elements::Interaction act;
         act.onClick = [] {};
         setInteraction(std::move(act));
@@ -71,7 +75,8 @@ public:
     void paint(QPainter& p) const override
     {
         p.fillRect(QRectF(QPointF(0, 0), size()),
-                   QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::white, 200)));
+                   QColor::fromRgba(Widgets::KitColors::withAlpha(Widgets::KitColors::white,
+                                                                  Widgets::WaitIndicator::kVeilAlpha)));
         paintChildren(p);
     }
 

@@ -21,7 +21,7 @@ void WaitIndicator::paint(QPainter& p, const QRectF& rect, qreal stroke, QColor 
 
 QWidget* WaitIndicator::build(TKD::UiContext& ctx, int size)
 {
-    return new Spinner(ctx, size, 2, QColor::fromRgba(KitColors::accent));
+    return new Spinner(ctx, size, kStroke, QColor::fromRgba(KitColors::accent));
 }
 
 QWidget* WaitIndicator::center(TKD::UiContext& ctx, int size)

@@ -18,11 +18,12 @@ namespace Tallik::Widgets {
 class WaitIndicator {
 public:
     static constexpr int kVeilAlpha = 144;
+    static constexpr int kStroke = 2;
 
     // The indeterminate spinner at time ms inside rect (the stroke within it), stroke wide.
     static void paint(QPainter& p, const QRectF& rect, qreal stroke, QColor color, uint64_t ms);
 
-    // size x size, stroke 2, accent.
+    // size x size, stroke kStroke, accent.
     static QWidget* build(TKD::UiContext& ctx, int size);
     // The same, centred in the space given.
     static QWidget* center(TKD::UiContext& ctx, int size);
