@@ -1,6 +1,6 @@
 #pragma once
 // Records and hooks the request models share with models of other parts of the UI: the contact
-// model's phone-number and social-id records, the avatar record and the wallet's card record.
+// model's phone-number and social-id records and the wallet's card record.
 // TKD::wireModels fills the hooks once per window; unwired hooks answer null/empty.
 #include "TKD/TkdCreditCardInfo.h"
 #include "TKD/Zaz/ZazContactInfo.h"
@@ -18,15 +18,6 @@ class UiContext;
 // The contact model's phone-number and social-id records.
 using PhoneNumberData = Zaz::ZazPhoneNumberInfo;
 using SocialIdData = Zaz::ZazSocialIdInfo;
-
-struct AvatarData {
-    QString url;
-    QString initials;
-    bool isService = false;
-    int64_t defaultIndex = 0;
-    int32_t plus = 0;
-    bool operator==(const AvatarData&) const = default;
-};
 
 // A stored payment card; an empty type means no card.
 using CreditCardData = TkdCreditCardInfo;

@@ -2,6 +2,7 @@
 // TKD::TkdSubscription: a copy of one subscription of the account (a persona or a call flow) as
 // the subscription list held it when it was read.
 #include "TKD/RequestSeams.h"
+#include "TKD/TkdAvatarInfo.h"
 #include "tkd_api.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ struct TkdSubscription {
     QString fullName;
     QString bio;
     QString email;
-    AvatarData avatar;
+    TkdAvatarInfo avatar;
     std::vector<PhoneNumberData> phoneNumbers;
     std::vector<SocialIdData> socialIds;
     QString countryId;

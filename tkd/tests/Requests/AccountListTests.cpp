@@ -1,5 +1,6 @@
 #include "RequestsFixture.h"
 #include "TKD/RequestSeams.h"
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/TkdSubscriptionList.h"
 
@@ -71,10 +72,20 @@ TEST_F(AccountLists, FullNamesJoinTheTrimmedNames)
         const TkdSubscription s = TkdSubscription::fromNative(subscription(5, first, last));
         EXPECT_EQ(s.fullName, full) << first << "|" << last;
         EXPECT_EQ(s.avatar.initials, initials) << first << "|" << last;
-        EXPECT_TRUE(s.avatar.isService);
+        EXPECT_TRUE(s.avatar.isTallik);
         EXPECT_EQ(s.avatar.defaultIndex, 5);
         EXPECT_EQ(s.avatar.plus, -1);
     }
+}
+
+// The avatar is the avatar description the screens and inter-window requests pass around.
+TEST_F(AccountLists, TheAvatarIsAnAvatarInfo)
+{
+    tkd_SubscriptionInfo r = subscription(5, "Ann", "Lee");
+    r.avatarUrl = view("https://a/p.png");
+    const TKD::TkdAvatarInfo avatar = TkdSubscription::fromNative(r).avatar;
+    EXPECT_EQ(avatar, (TKD::TkdAvatarInfo{"https://a/p.png", "AL", true, 5, -1}));
+    EXPECT_EQ(TkdSubscription::dummy().avatar, TKD::TkdAvatarInfo{});
 }
 
 TEST_F(AccountLists, AnEmptyStripeStatusReadsNotVerified)

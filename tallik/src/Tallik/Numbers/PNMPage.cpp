@@ -487,7 +487,7 @@ std::vector<Widgets::ComboBoxItem> PNMPage::_assignList()
             TKD::TkdAvatarInfo info;
             info.url = s.avatar.url;
             info.initials = s.avatar.initials;
-            info.isTallik = s.avatar.isService;
+            info.isTallik = s.avatar.isTallik;
             info.defaultIndex = int(s.avatar.defaultIndex % UserAvatar::kDefaultPictures);
             row(s.fullName, s.subscriptionId, picture(info));
             addGroups(s.subscriptionId);

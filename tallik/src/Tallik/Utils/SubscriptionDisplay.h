@@ -10,12 +10,9 @@ class SubscriptionDisplay {
 public:
     static TKD::TkdAvatarInfo avatarInfo(const TKD::TkdSubscription& s)
     {
-        TKD::TkdAvatarInfo info;
-        info.url = s.avatar.url;
-        info.initials = s.avatar.initials.isEmpty() ? s.fullName.left(1).toUpper() : s.avatar.initials;
-        info.isTallik = s.avatar.isService;
-        info.defaultIndex = s.avatar.defaultIndex ? s.avatar.defaultIndex : int64_t(s.subscriptionId);
-        info.plus = s.avatar.plus;
+        TKD::TkdAvatarInfo info = s.avatar;
+        if (info.initials.isEmpty()) info.initials = s.fullName.left(1).toUpper();
+        if (!info.defaultIndex) info.defaultIndex = int64_t(s.subscriptionId);
         return info;
     }
     static QString numberDisplay(const TKD::TkdSubscription& s)
