@@ -1,5 +1,7 @@
 // The service's start, the developer switches a release build ignores, and the resource folders.
 #include "../Common/ServiceFixture.h"
+#include "ASIO/Connection.h"
+#include "ASIO/TCPAcceptor.h"
 #include "DP/Net/SessionImpl.h"
 #include "DP/Net/SessionMgr.h"
 #include "DevKnobs.h"
@@ -8,6 +10,7 @@
 #include "MediaEncryption.h"
 #include "MediaParams.h"
 #include "OLCManager.h"
+#include "Protocols/AppDebug.h"
 #include "VoIPSession.h"
 #include "SIPEngine.h"
 #include "ResourcesManager.h"
@@ -17,8 +20,11 @@
 #include "VoIPService.h"
 #include "WSChannel.h"
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -160,6 +166,37 @@ TEST(VoIPService, StartPutsTheMediaHalfInPlaceUnlessTheOwnerDid)
     EXPECT_NE(std::dynamic_pointer_cast<qv::MediaDispatcher>(factory(std::make_shared<qv::VoIPSession>())), nullptr);
     qv::MediaSetFactory::install(fakeSets);
     qv::OLCManager::instance().setDispatcherFactory(fakeDispatchers);
+}
+
+TEST(VoIPService, TheConsolesSessionsComeFromTheService)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto& service = qv::VoIPService::instance();
+    ASIO::IConnectionFactory& factory = service;
+    std::shared_ptr<ASIO::Connection> session(factory.createConnection(nullptr));
+    ASSERT_NE(session, nullptr);
+    EXPECT_STREQ(session->name(), "Connection");
+    EXPECT_EQ(&session->ioContext(), &loop.ioContext());
+    EXPECT_NE(dynamic_cast<Protocols::AppDebug*>(session->protocol()), nullptr);
+    // An open console accepts through the service, on the loopback port it reports.
+    if (const auto& acceptor = service.consoleAcceptor()) {
+        EXPECT_EQ(acceptor->localPort(), service.consolePort());
+        std::string prompt;
+        std::atomic<bool> done{false};
+        std::thread client([&] {
+            boost::asio::io_context io;
+            boost::asio::ip::tcp::socket socket(io);
+            boost::system::error_code ec;
+            socket.connect({boost::asio::ip::make_address("127.0.0.1"), service.consolePort()}, ec);
+            char text[5];
+            if (!ec) boost::asio::read(socket, boost::asio::buffer(text), ec);
+            if (!ec) prompt.assign(text, sizeof(text));
+            done = true;
+        });
+        EXPECT_TRUE(voiptest::pumpUntil([&] { return done.load(); }));
+        client.join();
+        EXPECT_EQ(prompt, "cmd> ");
+    }
 }
 
 int ownNice()
