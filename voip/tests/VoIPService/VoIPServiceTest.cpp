@@ -11,6 +11,7 @@
 #include "MediaParams.h"
 #include "OLCManager.h"
 #include "Protocols/AppDebug.h"
+#include "VoIPChannel.h"
 #include "VoIPSession.h"
 #include "SIPEngine.h"
 #include "ResourcesManager.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include <sys/resource.h>
@@ -197,6 +199,49 @@ TEST(VoIPService, TheConsolesSessionsComeFromTheService)
         client.join();
         EXPECT_EQ(prompt, "cmd> ");
     }
+}
+
+// A channel whose close fails after it has asked for its closed report.
+class FailingCloseChannel : public qv::VoIPChannel {
+public:
+    FailingCloseChannel(const qv::Notice& n, qv::SIPEngine& engine) : VoIPChannel(n), m_engine(engine) {}
+    void sendOffer(const std::string&) override {}
+    void sendAnswer(const std::string&) override {}
+    void sendMessage(const std::string&) override {}
+    void sendChatMessage(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void close() override
+    {
+        qv::VoIPSession* session = this->session().get();
+        qv::SIPEngine* engine = &m_engine;
+        engine->post([engine, session, this] { engine->onWSChannelClosed(session, this); });
+        throw std::runtime_error("close failed");
+    }
+
+private:
+    qv::SIPEngine& m_engine;
+};
+
+TEST(SIPEngineStop, AHandlerThatThrowsWhileTheChannelsCloseIsLoggedAndTheDrainGoesOn)
+{
+    voiptest::serviceLoop(); // the media set a channel's parameters come from
+    TestSupport::LogCapture log;
+    auto engine = std::make_shared<qv::SIPEngine>();
+    std::atomic<bool> stopped{false};
+    engine->onStopped = [&] { stopped = true; };
+    engine->setChannelFactory(
+        [&engine](const qv::Notice& n) { return std::make_shared<FailingCloseChannel>(n, *engine); });
+    engine->start();
+    auto session = std::make_shared<qv::VoIPSession>();
+    qv::Notice start(qv::Notice::Start, session);
+    start.setIntAttr("secure_media", 0);
+    engine->notify(start);
+    std::promise<size_t> count;
+    engine->post([&] { count.set_value(engine->channelCount()); });
+    ASSERT_EQ(count.get_future().get(), 1u);
+    engine->stop(true);
+    EXPECT_TRUE(stopped.load());
+    EXPECT_EQ(engine->channelCount(), 0u);
+    EXPECT_EQ(log.countContaining("Unhandled exception in IO Service: close failed"), 1u);
 }
 
 int ownNice()
