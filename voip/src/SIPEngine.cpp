@@ -153,8 +153,8 @@ void SIPEngine::onStop()
     LOG_DBG("Wait until all WSChannels closed ...");
     while (!m_channels.empty()) {
         LOG_DBG("IOS RUN ...");
-        ioContext().restart();
-        ioContext().run_one();
+        // A handler that throws is logged and the drain goes on: the service waits for onStopped.
+        runOne(true);
     }
     LOG_DBG("All channels is closed");
     if (onStopped) onStopped();

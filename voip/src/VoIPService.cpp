@@ -2,10 +2,12 @@
 
 #include "Utils/SOM.h"
 
+#include "ASIO/Connection.h"
 #include "ASIO/EventLoop.h"
+#include "ASIO/TCPAcceptor.h"
 #include "DP/Net/SessionMgr.h"
 #include "Exception.h"
-#include "Protocols/DebugConsole.h"
+#include "Protocols/AppDebug.h"
 #include "WSCDebugPlugin.h"
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
@@ -29,6 +31,7 @@ namespace qv {
 namespace {
 
 const Utils::Version kVersion(0, 4, 74);
+constexpr uint32_t kConsoleLineBuffer = 4096;
 
 struct WorkRef {
     explicit WorkRef(ASIO::EventLoop& loop) : guard(boost::asio::make_work_guard(loop.ioContext())) {}
@@ -162,21 +165,32 @@ void VoIPService::onSIPEngineStopped()
     });
 }
 
+ASIO::Connection* VoIPService::createConnection(void*)
+{
+    ASIO::EventLoop* loop = ServiceContext::process().loop.load();
+    if (!loop) return nullptr;
+    return new ASIO::Connection(loop->ioContext(), new Protocols::AppDebug(kConsoleLineBuffer), "Connection");
+}
+
 void VoIPService::openConsole()
 {
     ASIO::EventLoop* loop = ServiceContext::process().loop.load();
     // A console of an earlier start goes first: its port is the first one tried again.
-    m_console.reset();
+    if (m_consoleAcceptor) m_consoleAcceptor->close();
+    m_consoleAcceptor.reset();
     m_consolePort = 0;
     for (uint16_t port = 3912; port <= 3921; ++port) {
-        auto console = std::make_unique<Protocols::DebugConsole>(loop->ioContext());
+        auto acceptor = std::make_shared<ASIO::TCPAcceptor>(this, loop->ioContext());
         try {
-            console->open(port, false);
+            acceptor->setEndpoint("127.0.0.1", port);
+            acceptor->open(false);
+            acceptor->startAccept();
         } catch (const Exception&) {
+            acceptor->close();
             LOG_FLT("Can't open APP Debug port on %u", port);
             continue;
         }
-        m_console = std::move(console);
+        m_consoleAcceptor = std::move(acceptor);
         m_consolePort = port;
         WSCDebugPlugin::instance().enableConsole();
         MTE::MTEDebugPlugin::instance().enableConsole();

@@ -2,11 +2,13 @@
 // qv::VoIPService: the process-wide root of the media engine: the service loop (the engine
 // thread's loop, given to start), the resource folders, the preferred audio codec, the proxy
 // setting, the engine version, the start and stop order of the SIP engine and the media engines,
-// and the debug console (only when ZN_IS_DEVELOP is exactly "YES" in a development build).
+// and the debug console (only when ZN_IS_DEVELOP is exactly "YES" in a development build), whose
+// acceptor takes its sessions from the service (createConnection).
 // start puts the media half (installMediaHalf) on the service loop unless the owner installed a
 // parameter-set or dispatcher factory of its own before; it runs on a short-lived start thread
 // and pumps the service loop until the SIP engine has reported; stop runs as a handler on the
 // engine thread.
+#include "ASIO/IConnectionFactory.h"
 #include "Error.h"
 #include "MediaEngineFactory.h"
 #include "MTE/NetworkSetting.h"
@@ -24,21 +26,19 @@
 
 namespace ASIO {
 class EventLoop;
+class TCPAcceptor;
 } // namespace ASIO
-namespace Protocols {
-class DebugConsole;
-} // namespace Protocols
 
 namespace qv {
 
 class MediaSetFactory;
 
-class VoIPService {
+class VoIPService : public ASIO::IConnectionFactory {
 public:
     enum State : int32_t { Down = 0, Running = 1, Idle = 2 };
 
     static VoIPService& instance();
-    ~VoIPService();
+    ~VoIPService() override;
     static bool isStarted();
     static Utils::Version version();
 
@@ -69,6 +69,11 @@ public:
     const std::string& getPlatform() const { return m_platform; }
     State state() const { return m_state.load(); }
     uint16_t consolePort() const { return m_consolePort; }
+    const std::shared_ptr<ASIO::TCPAcceptor>& consoleAcceptor() const noexcept { return m_consoleAcceptor; }
+
+    // A debug-console session ("Connection", AppDebug with a 4096-byte line buffer) on the service
+    // loop for each socket the console accepts.
+    ASIO::Connection* createConnection(void* context) override;
 
     // Posted by the SIP engine's thread hooks.
     void onSIPEngineStarted();
@@ -90,7 +95,7 @@ private:
     std::weak_ptr<MediaSetFactory> m_mediaHalf;
     ASIO::EventLoop* m_mediaHalfLoop = nullptr;
     ResourcesManager m_resources;
-    std::unique_ptr<Protocols::DebugConsole> m_console;
+    std::shared_ptr<ASIO::TCPAcceptor> m_consoleAcceptor;
     uint16_t m_consolePort = 0;
     std::atomic<int32_t> m_audioCodec{1};
     std::atomic<State> m_state{Idle};

@@ -1,5 +1,7 @@
 // The service's start, the developer switches a release build ignores, and the resource folders.
 #include "../Common/ServiceFixture.h"
+#include "ASIO/Connection.h"
+#include "ASIO/TCPAcceptor.h"
 #include "DP/Net/SessionImpl.h"
 #include "DP/Net/SessionMgr.h"
 #include "DevKnobs.h"
@@ -8,6 +10,8 @@
 #include "MediaEncryption.h"
 #include "MediaParams.h"
 #include "OLCManager.h"
+#include "Protocols/AppDebug.h"
+#include "VoIPChannel.h"
 #include "VoIPSession.h"
 #include "SIPEngine.h"
 #include "ResourcesManager.h"
@@ -17,11 +21,15 @@
 #include "VoIPService.h"
 #include "WSChannel.h"
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include <sys/resource.h>
@@ -160,6 +168,80 @@ TEST(VoIPService, StartPutsTheMediaHalfInPlaceUnlessTheOwnerDid)
     EXPECT_NE(std::dynamic_pointer_cast<qv::MediaDispatcher>(factory(std::make_shared<qv::VoIPSession>())), nullptr);
     qv::MediaSetFactory::install(fakeSets);
     qv::OLCManager::instance().setDispatcherFactory(fakeDispatchers);
+}
+
+TEST(VoIPService, TheConsolesSessionsComeFromTheService)
+{
+    auto& loop = voiptest::serviceLoop();
+    auto& service = qv::VoIPService::instance();
+    ASIO::IConnectionFactory& factory = service;
+    std::shared_ptr<ASIO::Connection> session(factory.createConnection(nullptr));
+    ASSERT_NE(session, nullptr);
+    EXPECT_STREQ(session->name(), "Connection");
+    EXPECT_EQ(&session->ioContext(), &loop.ioContext());
+    EXPECT_NE(dynamic_cast<Protocols::AppDebug*>(session->protocol()), nullptr);
+    // An open console accepts through the service, on the loopback port it reports.
+    if (const auto& acceptor = service.consoleAcceptor()) {
+        EXPECT_EQ(acceptor->localPort(), service.consolePort());
+        std::string prompt;
+        std::atomic<bool> done{false};
+        std::thread client([&] {
+            boost::asio::io_context io;
+            boost::asio::ip::tcp::socket socket(io);
+            boost::system::error_code ec;
+            socket.connect({boost::asio::ip::make_address("127.0.0.1"), service.consolePort()}, ec);
+            char text[5];
+            if (!ec) boost::asio::read(socket, boost::asio::buffer(text), ec);
+            if (!ec) prompt.assign(text, sizeof(text));
+            done = true;
+        });
+        EXPECT_TRUE(voiptest::pumpUntil([&] { return done.load(); }));
+        client.join();
+        EXPECT_EQ(prompt, "cmd> ");
+    }
+}
+
+// A channel whose close fails after it has asked for its closed report.
+class FailingCloseChannel : public qv::VoIPChannel {
+public:
+    FailingCloseChannel(const qv::Notice& n, qv::SIPEngine& engine) : VoIPChannel(n), m_engine(engine) {}
+    void sendOffer(const std::string&) override {}
+    void sendAnswer(const std::string&) override {}
+    void sendMessage(const std::string&) override {}
+    void sendChatMessage(const std::string&, const std::string&, const std::string&, const std::string&) override {}
+    void close() override
+    {
+        qv::VoIPSession* session = this->session().get();
+        qv::SIPEngine* engine = &m_engine;
+        engine->post([engine, session, this] { engine->onWSChannelClosed(session, this); });
+        throw std::runtime_error("close failed");
+    }
+
+private:
+    qv::SIPEngine& m_engine;
+};
+
+TEST(SIPEngineStop, AHandlerThatThrowsWhileTheChannelsCloseIsLoggedAndTheDrainGoesOn)
+{
+    voiptest::serviceLoop(); // the media set a channel's parameters come from
+    TestSupport::LogCapture log;
+    auto engine = std::make_shared<qv::SIPEngine>();
+    std::atomic<bool> stopped{false};
+    engine->onStopped = [&] { stopped = true; };
+    engine->setChannelFactory(
+        [&engine](const qv::Notice& n) { return std::make_shared<FailingCloseChannel>(n, *engine); });
+    engine->start();
+    auto session = std::make_shared<qv::VoIPSession>();
+    qv::Notice start(qv::Notice::Start, session);
+    start.setIntAttr("secure_media", 0);
+    engine->notify(start);
+    std::promise<size_t> count;
+    engine->post([&] { count.set_value(engine->channelCount()); });
+    ASSERT_EQ(count.get_future().get(), 1u);
+    engine->stop(true);
+    EXPECT_TRUE(stopped.load());
+    EXPECT_EQ(engine->channelCount(), 0u);
+    EXPECT_EQ(log.countContaining("Unhandled exception in IO Service: close failed"), 1u);
 }
 
 int ownNice()
