@@ -32,7 +32,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -181,40 +180,6 @@ TEST_F(SettingsTest, AMovedSliderIsNotOverwrittenForThreeTicks)
     }
     clock().advance(AudioSettings::kTickMs);
     EXPECT_DOUBLE_EQ(in->val1(), 0.1);
-}
-
-TEST_F(SettingsTest, TheSlidersLiveOnAcrossARebuildSoADragAndTheMetersGoOn)
-{
-    // The native settings report every volume change back, and each report rebuilds the section.
-    AudioSettings audio(ctx());
-    audio.resize(560, 620);
-    audio.show();
-    QCoreApplication::processEvents();
-    QPointer<Tallik::Widgets::Slider2> in = Tallik::Widgets::childOf<Tallik::Widgets::Slider2>(audio, "audioInputVolume");
-    ASSERT_TRUE(in);
-    last->mic = 0.5;
-    clock().advance(AudioSettings::kTickMs);
-    ASSERT_DOUBLE_EQ(in->val2(), 0.5);
-    std::vector<int> volumes;
-    const int y = in->height() / 2;
-    QTest::mousePress(in, Qt::LeftButton, {}, QPoint(in->width() / 4, y));
-    volumes.push_back(last->in);
-    last->in = 77; // the device's own value, which the rebuild hands to the thumb
-    last->onChanged();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(in) << "the rebuild keeps the slider";
-    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::Slider2>(audio, "audioInputVolume"), in.data());
-    EXPECT_TRUE(in->isVisible());
-    EXPECT_DOUBLE_EQ(in->val2(), 0.5) << "the meter is kept";
-    EXPECT_DOUBLE_EQ(in->val1(), 0.77);
-    EXPECT_TRUE(in->dragging());
-    grabTo(audio, "audio-settings-rebuilt-mid-drag");
-    QTest::mouseMove(in, QPoint(in->width() / 2, y));
-    volumes.push_back(last->in);
-    QTest::mouseRelease(in, Qt::LeftButton, {}, QPoint(in->width() / 2, y));
-    EXPECT_FALSE(in->dragging());
-    ASSERT_EQ(volumes.size(), 2u);
-    EXPECT_GT(volumes[1], volumes[0]) << "the drag goes on after the rebuild";
 }
 
 TEST_F(SettingsTest, MetersFollowTheAudioTestOnEveryTickAndTheSwitchesAndTestSoundReachTheDevices)

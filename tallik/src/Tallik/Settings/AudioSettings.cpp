@@ -64,26 +64,10 @@ void AudioSettings::playTest()
     m_devices->testOut(m_devices->current(Type::audioOutput).id);
 }
 
-void AudioSettings::volumeSlider(Widgets::Slider2*& slider, int percent, std::function<void(int)> set,
-                                 const char* name)
-{
-    if (slider) {
-        slider->setVal1(percent / 100.0);
-        return;
-    }
-    slider = new Slider2(percent / 100.0, [this, set = std::move(set)](double v) {
-        set(int(v * 100));
-        m_sliderHold = kSliderHold;
-    });
-    slider->setObjectName(name);
-}
-
 void AudioSettings::rebuild()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    // The sliders live on: a drag in progress and the meters survive the rebuild that the device's
-    // report of each volume change brings; the thumbs take the devices' values.
-    Widgets::clearLayout(column, {m_in, m_out});
+    Widgets::clearLayout(column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const TextLook look{15, QFont::Normal, KitColors::darkText};
@@ -115,8 +99,11 @@ void AudioSettings::rebuild()
     autoLevel->setObjectName("audioAutoLevel");
     column->addWidget(autoLevel);
     label("Input volume");
-    volumeSlider(m_in, m_devices->inVolume(), [this](int percent) { m_devices->setInVolume(percent); },
-                 "audioInputVolume");
+    m_in = new Slider2(m_devices->inVolume() / 100.0, [this](double v) {
+        m_devices->setInVolume(int(v * 100));
+        m_sliderHold = kSliderHold;
+    });
+    m_in->setObjectName("audioInputVolume");
     column->addWidget(m_in);
     column->addSpacing(8);
     auto* noise = TallikSwitch::buildWithInfo(
@@ -147,8 +134,11 @@ void AudioSettings::rebuild()
     label("Playback devices");
     combo(Type::audioOutput, "audioOutputDevices");
     label("Output volume");
-    volumeSlider(m_out, m_devices->outVolume(), [this](int percent) { m_devices->setOutVolume(percent); },
-                 "audioOutputVolume");
+    m_out = new Slider2(m_devices->outVolume() / 100.0, [this](double v) {
+        m_devices->setOutVolume(int(v * 100));
+        m_sliderHold = kSliderHold;
+    });
+    m_out->setObjectName("audioOutputVolume");
     auto* outRow = new QHBoxLayout;
     outRow->setSpacing(10);
     auto* play = Button::roundAction(m_ctx, "assets/img/play.svg", [this] { playTest(); });

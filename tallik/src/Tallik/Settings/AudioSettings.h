@@ -5,13 +5,12 @@
 // audio test's levels as their meters (volumes refreshed every 50 ms except for three ticks after
 // the user moved one, meters on every tick), "Noise reduction" with its vendor box ("Learn more"
 // opens the page of the setting TK_NOISE_REDUCTION_URL) and the test sound's play button. Rebuilds
-// when the devices change, keeping its two sliders (their meters and a drag in progress).
+// when the devices change.
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/Controls/ComboBoxItem.h"
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace TKD {
@@ -42,9 +41,6 @@ public:
     void rebuild();
 
 private:
-    // Makes slider for a volume, or gives the kept one the device's value.
-    void volumeSlider(Widgets::Slider2*& slider, int percent, std::function<void(int)> set, const char* name);
-
     TKD::UiContext& m_ctx;
     std::unique_ptr<MediaDevices> m_devices;
     Widgets::Slider2* m_in = nullptr;
