@@ -63,6 +63,31 @@ TEST(VoEResamplerTest, FramesOfTenMillisecondsAndTheWriteLimit)
     EXPECT_EQ(r.buffered(), 300u);
 }
 
+TEST(VoEResamplerTest, DownMixingAveragesAsTheMediaLibraryDoes)
+{
+    struct Case {
+        uint32_t inCh, outCh;
+        std::vector<int16_t> in, out; // one sample of every channel
+    };
+    const std::vector<Case> cases = {
+        {4, 2, {-3, 0, -100, -195}, {-2, -148}}, // the pairs (0, 1) and (2, 3)
+        {4, 1, {-3, 0, -100, -195}, {-75}},
+        {2, 1, {-3, 0}, {-2}},
+        {1, 2, {7}, {7, 7}},
+    };
+    for (const auto& c : cases) {
+        WebRTCResampler r;
+        ASSERT_TRUE(r.init(16000, c.inCh, 16000, c.outCh));
+        std::vector<int16_t> frame;
+        for (int i = 0; i < 160; ++i) frame.insert(frame.end(), c.in.begin(), c.in.end());
+        r.write(frame.data(), 160);
+        ASSERT_TRUE(r.process());
+        ASSERT_EQ(r.size(), 160u * c.outCh * 2);
+        for (size_t i = 0; i < size_t(160) * c.outCh; ++i)
+            ASSERT_EQ(r.data()[i], c.out[i % c.outCh]) << c.inCh << " -> " << c.outCh << " at " << i;
+    }
+}
+
 TEST(VoEFileSourceTest, FollowsTheMixersRateAndEndsOnceOrLoops)
 {
     TestSupport::TempDir dir;
