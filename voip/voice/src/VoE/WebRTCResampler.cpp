@@ -137,7 +137,9 @@ bool WebRTCResampler::process()
         int err = 0;
         m_speex = speex_resampler_init(m_outputChannels, m_inputRate, m_outputRate, SPEEX_RESAMPLER_QUALITY_VOIP, &err);
         if (!m_speex) return false;
-        speex_resampler_skip_zeros(m_speex);
+        // No skipping of the filter's leading zeros: the stream starts with the filter's delay
+        // and every frame comes out whole, where skipping would leave a hole at the first
+        // frame's end.
         m_speexIn = m_inputRate;
         m_speexOut = m_outputRate;
         m_speexChannels = m_outputChannels;
