@@ -28,6 +28,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -180,6 +181,52 @@ TEST_F(SettingsTest, AMovedSliderIsNotOverwrittenForThreeTicks)
     }
     clock().advance(AudioSettings::kTickMs);
     EXPECT_DOUBLE_EQ(in->val1(), 0.1);
+}
+
+// The native model reports every volume step back as a state change: the section refreshes its
+// controls in place, so the slider under the pointer keeps its drag.
+TEST_F(SettingsTest, AModelChangeRefreshesTheSectionInPlaceAndADraggedSliderKeepsItsDrag)
+{
+    using Tallik::Widgets::childOf;
+    AudioSettings audio(ctx());
+    audio.resize(560, 620);
+    audio.show();
+    QCoreApplication::processEvents();
+    QPointer<Tallik::Widgets::Slider2> in = childOf<Tallik::Widgets::Slider2>(audio, "audioInputVolume");
+    ASSERT_TRUE(in);
+    const int mid = in->height() / 2;
+    QTest::mousePress(in, Qt::LeftButton, {}, QPoint(20, mid));
+    ASSERT_TRUE(in->dragging());
+    const int first = last->in;
+
+    last->currents[Type::audioInput] = {"fake-mic-2", "Headset microphone"};
+    last->autoAdjust = false;
+    last->noise = true;
+    last->onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_TRUE(in) << "the dragged slider was replaced";
+    EXPECT_EQ(childOf<Tallik::Widgets::Slider2>(audio, "audioInputVolume"), in.data());
+    EXPECT_TRUE(in->isVisible());
+    EXPECT_TRUE(in->dragging());
+    QTest::mouseMove(in, QPoint(in->width() - 20, mid));
+    EXPECT_GT(last->in, first) << "the drag goes on after the refresh";
+    QTest::mouseRelease(in, Qt::LeftButton, {}, QPoint(in->width() - 20, mid));
+
+    auto* mic = childOf<Tallik::Widgets::ComboBox>(audio, "audioInputDevices");
+    ASSERT_TRUE(mic);
+    EXPECT_EQ(mic->text(), "Headset microphone");
+    auto* autoLevel = audio.findChild<QWidget*>("audioAutoLevel");
+    ASSERT_TRUE(autoLevel);
+    auto* box = firstOf<Tallik::Widgets::CheckBox>(*autoLevel);
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->value());
+    auto* noiseRow = audio.findChild<QWidget*>("audioNoiseReduction");
+    ASSERT_TRUE(noiseRow);
+    auto* noise = firstOf<Tallik::Widgets::TallikSwitch>(*noiseRow);
+    ASSERT_TRUE(noise);
+    EXPECT_TRUE(noise->value());
+    grabTo(audio, "settings-audio-refreshed");
 }
 
 TEST_F(SettingsTest, MetersFollowTheAudioTestOnEveryTickAndTheSwitchesAndTestSoundReachTheDevices)

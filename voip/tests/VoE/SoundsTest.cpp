@@ -63,6 +63,58 @@ TEST(VoEResamplerTest, FramesOfTenMillisecondsAndTheWriteLimit)
     EXPECT_EQ(r.buffered(), 300u);
 }
 
+TEST(VoEResamplerTest, DownMixingAveragesAsTheMediaLibraryDoes)
+{
+    struct Case {
+        uint32_t inCh, outCh;
+        std::vector<int16_t> in, out; // one sample of every channel
+    };
+    const std::vector<Case> cases = {
+        {4, 2, {-3, 0, -100, -195}, {-2, -148}}, // the pairs (0, 1) and (2, 3)
+        {4, 1, {-3, 0, -100, -195}, {-75}},
+        {2, 1, {-3, 0}, {-2}},
+        {1, 2, {7}, {7, 7}},
+    };
+    for (const auto& c : cases) {
+        WebRTCResampler r;
+        ASSERT_TRUE(r.init(16000, c.inCh, 16000, c.outCh));
+        std::vector<int16_t> frame;
+        for (int i = 0; i < 160; ++i) frame.insert(frame.end(), c.in.begin(), c.in.end());
+        r.write(frame.data(), 160);
+        ASSERT_TRUE(r.process());
+        ASSERT_EQ(r.size(), 160u * c.outCh * 2);
+        for (size_t i = 0; i < size_t(160) * c.outCh; ++i)
+            ASSERT_EQ(r.data()[i], c.out[i % c.outCh]) << c.inCh << " -> " << c.outCh << " at " << i;
+    }
+}
+
+// The stream's output runs on without a hole: after the filter's leading delay no frame ends in
+// silence while the tone goes on.
+TEST(VoEResamplerTest, ATonesOutputHasNoSilentGapAfterItStarts)
+{
+    for (uint32_t inRate : {8000u, 16000u, 44100u}) {
+        WebRTCResampler r;
+        ASSERT_TRUE(r.init(inRate, 1, 48000, 1));
+        const uint32_t n = inRate / 100;
+        const auto in = MediaTest::tone(1000, static_cast<int>(inRate), size_t(n) * 4);
+        std::vector<int16_t> out;
+        for (int f = 0; f < 4; ++f) {
+            r.write(in.data() + size_t(f) * n, static_cast<int32_t>(n));
+            ASSERT_TRUE(r.process());
+            out.insert(out.end(), r.data(), r.data() + r.samplesPerChannel());
+        }
+        size_t start = 0;
+        while (start < out.size() && out[start] == 0) ++start;
+        size_t run = 0, longest = 0;
+        for (size_t i = start; i < out.size(); ++i) {
+            run = out[i] == 0 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        EXPECT_LT(start, 480u) << inRate;
+        EXPECT_LE(longest, 2u) << inRate << " Hz: silent samples inside the tone";
+    }
+}
+
 TEST(VoEFileSourceTest, FollowsTheMixersRateAndEndsOnceOrLoops)
 {
     TestSupport::TempDir dir;

@@ -27,9 +27,9 @@ AudioSettings::AudioSettings(TKD::UiContext& ctx, QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_devices(MediaDevices::make(ctx))
 {
     setObjectName("audioSettings");
-    m_devices->onChanged = [this] { rebuild(); };
+    m_devices->onChanged = [this] { refresh(); };
     new QVBoxLayout(this);
-    rebuild();
+    build();
     m_timer = ctx.scheduler().every(kTickMs, [this] { tick(); });
 }
 
@@ -64,10 +64,33 @@ void AudioSettings::playTest()
     m_devices->testOut(m_devices->current(Type::audioOutput).id);
 }
 
-void AudioSettings::rebuild()
+void AudioSettings::refresh()
+{
+    m_inDevices->setText(shownName(m_devices->current(Type::audioInput).name));
+    m_outDevices->setText(shownName(m_devices->current(Type::audioOutput).name));
+    if (m_devices->autoLevel() != m_autoLevelShown) buildAutoLevel();
+    if (m_noise) m_noise->setValue(m_devices->noiseReduction());
+}
+
+void AudioSettings::buildAutoLevel()
+{
+    auto* row = static_cast<QVBoxLayout*>(m_autoLevelRow->layout());
+    Widgets::clearLayout(row);
+    m_autoLevelShown = m_devices->autoLevel();
+    auto* autoLevel = CheckBox::withRightLabel(
+        m_ctx, Qt::AlignLeft, m_autoLevelShown,
+        [this](bool on) {
+            m_devices->setAutoLevel(on);
+            refresh();
+        },
+        "Automatically adjust level");
+    autoLevel->setObjectName("audioAutoLevel");
+    row->addWidget(autoLevel);
+}
+
+void AudioSettings::build()
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    Widgets::clearLayout(column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const TextLook look{15, QFont::Normal, KitColors::darkText};
@@ -86,18 +109,15 @@ void AudioSettings::rebuild()
             look);
         box->setObjectName(name);
         column->addWidget(box);
+        return box;
     };
     label("Recording devices");
-    combo(Type::audioInput, "audioInputDevices");
-    auto* autoLevel = CheckBox::withRightLabel(
-        m_ctx, Qt::AlignLeft, m_devices->autoLevel(),
-        [this](bool on) {
-            m_devices->setAutoLevel(on);
-            rebuild();
-        },
-        "Automatically adjust level");
-    autoLevel->setObjectName("audioAutoLevel");
-    column->addWidget(autoLevel);
+    m_inDevices = combo(Type::audioInput, "audioInputDevices");
+    m_autoLevelRow = new QWidget;
+    auto* autoLevelLayout = new QVBoxLayout(m_autoLevelRow);
+    autoLevelLayout->setContentsMargins(0, 0, 0, 0);
+    buildAutoLevel();
+    column->addWidget(m_autoLevelRow);
     label("Input volume");
     m_in = new Slider2(m_devices->inVolume() / 100.0, [this](double v) {
         m_devices->setInVolume(int(v * 100));
@@ -110,10 +130,12 @@ void AudioSettings::rebuild()
         "Noise reduction",
         [this](bool on) {
             m_devices->setNoiseReduction(on);
-            rebuild();
+            refresh();
         },
         m_devices->noiseReduction());
     noise->setObjectName("audioNoiseReduction");
+    for (auto* w : noise->findChildren<QWidget*>())
+        if (auto* s = dynamic_cast<TallikSwitch*>(w)) m_noise = s;
     column->addWidget(noise);
     auto* vendor = new QWidget;
     vendor->setObjectName("audioNoiseVendor");
@@ -132,7 +154,7 @@ void AudioSettings::rebuild()
     vh->addStretch();
     column->addWidget(vendor);
     label("Playback devices");
-    combo(Type::audioOutput, "audioOutputDevices");
+    m_outDevices = combo(Type::audioOutput, "audioOutputDevices");
     label("Output volume");
     m_out = new Slider2(m_devices->outVolume() / 100.0, [this](double v) {
         m_devices->setOutVolume(int(v * 100));

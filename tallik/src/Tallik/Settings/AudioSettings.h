@@ -4,8 +4,9 @@
 // audio test too), "Automatically adjust level", the input and output volume sliders with the
 // audio test's levels as their meters (volumes refreshed every 50 ms except for three ticks after
 // the user moved one, meters on every tick), "Noise reduction" with its vendor box ("Learn more"
-// opens the page of the setting TK_NOISE_REDUCTION_URL) and the test sound's play button. Rebuilds
-// when the devices change.
+// opens the page of the setting TK_NOISE_REDUCTION_URL) and the test sound's play button. Built
+// once; a change of the devices or the settings refreshes the controls in place, so a slider the
+// user drags (each step of which the model reports back) keeps its drag.
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/Controls/ComboBoxItem.h"
 
@@ -17,7 +18,9 @@ namespace TKD {
 class UiContext;
 }
 namespace Tallik::Widgets {
+class ComboBox;
 class Slider2;
+class TallikSwitch;
 }
 
 namespace Tallik::Settings {
@@ -38,11 +41,20 @@ public:
     void playTest();
     MediaDevices& devices() { return *m_devices; }
     void tick();
-    void rebuild();
+    // The device names and the switches from the model.
+    void refresh();
 
 private:
+    void build();
+    void buildAutoLevel();
+
     TKD::UiContext& m_ctx;
     std::unique_ptr<MediaDevices> m_devices;
+    Widgets::ComboBox* m_inDevices = nullptr;
+    Widgets::ComboBox* m_outDevices = nullptr;
+    QWidget* m_autoLevelRow = nullptr;
+    bool m_autoLevelShown = false;
+    Widgets::TallikSwitch* m_noise = nullptr;
     Widgets::Slider2* m_in = nullptr;
     Widgets::Slider2* m_out = nullptr;
     int m_sliderHold = 0;

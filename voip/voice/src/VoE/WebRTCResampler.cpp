@@ -110,15 +110,20 @@ bool WebRTCResampler::process()
     m_ring.read(m_staging.data(), m_inputFrame);
     m_lastRead = static_cast<int32_t>(m_inputFrame);
     const auto* in = reinterpret_cast<const int16_t*>(m_staging.data());
-    // Remix: down to one channel by averaging, up from one by copying, else channel i takes i mod n.
+    // Remix as the media library does: mono takes the mean of all channels, four channels go to
+    // two as the means of the pairs (0, 1) and (2, 3), both rounded down; up-mixing copies
+    // channel i mod n.
     m_remixed.resize(size_t(m_inputFrame) * m_outputChannels);
     for (uint32_t s = 0; s < m_inputFrame; ++s) {
         const int16_t* frame = in + size_t(s) * m_inputChannels;
         int16_t* out = m_remixed.data() + size_t(s) * m_outputChannels;
         if (m_outputChannels == 1) {
-            int sum = 0;
+            int32_t sum = 0;
             for (uint32_t c = 0; c < m_inputChannels; ++c) sum += frame[c];
-            out[0] = static_cast<int16_t>(sum / static_cast<int>(m_inputChannels));
+            out[0] = static_cast<int16_t>(sum >> (m_inputChannels == 4 ? 2 : m_inputChannels == 2 ? 1 : 0));
+        } else if (m_inputChannels == 4 && m_outputChannels == 2) {
+            out[0] = static_cast<int16_t>((int32_t(frame[0]) + frame[1]) >> 1);
+            out[1] = static_cast<int16_t>((int32_t(frame[2]) + frame[3]) >> 1);
         } else {
             for (uint32_t c = 0; c < m_outputChannels; ++c) out[c] = frame[c % m_inputChannels];
         }
@@ -132,7 +137,9 @@ bool WebRTCResampler::process()
         int err = 0;
         m_speex = speex_resampler_init(m_outputChannels, m_inputRate, m_outputRate, SPEEX_RESAMPLER_QUALITY_VOIP, &err);
         if (!m_speex) return false;
-        speex_resampler_skip_zeros(m_speex);
+        // No skipping of the filter's leading zeros: the stream starts with the filter's delay
+        // and every frame comes out whole, where skipping would leave a hole at the first
+        // frame's end.
         m_speexIn = m_inputRate;
         m_speexOut = m_outputRate;
         m_speexChannels = m_outputChannels;
