@@ -194,6 +194,9 @@ TEST_F(SettingsTest, AModelChangeRefreshesTheSectionInPlaceAndADraggedSliderKeep
     QCoreApplication::processEvents();
     QPointer<Tallik::Widgets::Slider2> in = childOf<Tallik::Widgets::Slider2>(audio, "audioInputVolume");
     ASSERT_TRUE(in);
+    last->mic = 0.5;
+    clock().advance(AudioSettings::kTickMs);
+    ASSERT_DOUBLE_EQ(in->val2(), 0.5);
     const int mid = in->height() / 2;
     QTest::mousePress(in, Qt::LeftButton, {}, QPoint(20, mid));
     ASSERT_TRUE(in->dragging());
@@ -209,6 +212,7 @@ TEST_F(SettingsTest, AModelChangeRefreshesTheSectionInPlaceAndADraggedSliderKeep
     EXPECT_EQ(childOf<Tallik::Widgets::Slider2>(audio, "audioInputVolume"), in.data());
     EXPECT_TRUE(in->isVisible());
     EXPECT_TRUE(in->dragging());
+    EXPECT_DOUBLE_EQ(in->val2(), 0.5) << "the meter keeps its level";
     QTest::mouseMove(in, QPoint(in->width() - 20, mid));
     EXPECT_GT(last->in, first) << "the drag goes on after the refresh";
     QTest::mouseRelease(in, Qt::LeftButton, {}, QPoint(in->width() - 20, mid));
