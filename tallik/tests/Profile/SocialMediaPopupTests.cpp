@@ -93,6 +93,28 @@ TEST_F(SocialPicker, AddHandsOverTheKeysInTheOrderTheyWereTicked)
     EXPECT_EQ(overlayItems(), 0u);
 }
 
+TEST_F(SocialPicker, TheDialogIsThePickerWithItsOfferAndItsSelection)
+{
+    std::vector<QStringList> calls;
+    open({"linkedin", "twitter", "myspace"}, &calls);
+    auto* picker = dynamic_cast<SocialMediaPopup*>(popup());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->offered(), (std::set<QString>{"linkedin", "twitter", "myspace"}));
+    EXPECT_TRUE(picker->selection().isEmpty());
+    tick("linkedin");
+    tick("twitter");
+    EXPECT_EQ(picker->selection(), (QStringList{"linkedin", "twitter"}));
+    tick("linkedin");
+    EXPECT_EQ(picker->selection(), (QStringList{"twitter"}));
+    SocialMediaPopup::hide(ctx());
+    settle();
+    open({"facebook"}, &calls);
+    picker = dynamic_cast<SocialMediaPopup*>(popup());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->selection().isEmpty()) << "every new picker starts with nothing ticked";
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(SocialPicker, AddActsOnlyWhileSomethingIsTicked)
 {
     std::vector<QStringList> calls;

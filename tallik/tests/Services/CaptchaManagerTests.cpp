@@ -72,6 +72,16 @@ TEST_F(CaptchaManagerTest, PollsEveryFiveSecondsUntilTheAnswer)
     EXPECT_EQ(http().sent.size(), 4u);
 }
 
+TEST_F(CaptchaManagerTest, ThePageOpensAsSentThroughTheNativeOpenerWithoutALogLine)
+{
+    started("https://captcha.test/s1?session=a%2Fb&lang=en");
+    ASSERT_EQ(opened(), 1u);
+    // The fake records a text argument quoted.
+    EXPECT_EQ(TKDFake::Core::instance().last("tkd_openUrl")->args.at(0),
+              "\"https://captcha.test/s1?session=a%2Fb&lang=en\"");
+    EXPECT_EQ(allLogs().find("Try open url"), std::string::npos) << allLogs();
+}
+
 TEST_F(CaptchaManagerTest, SecondStartIsRefusedAndTheFirstCallbackHears)
 {
     started();

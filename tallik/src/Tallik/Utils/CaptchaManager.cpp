@@ -52,7 +52,8 @@ void CaptchaManager::_initSession()
                 finish(gen, std::nullopt, true);
                 return;
             }
-            m_ctx.tkd.openUrl(*m_session->url);
+            // The native opener directly: the manager itself logs nothing.
+            m_ctx.main.openUrl(m_ctx.tkd.tmpStr1(*m_session->url));
             m_timer = m_ctx.scheduler().every(kPollMs, [this] { poll(); });
         });
 }

@@ -60,181 +60,167 @@ QPushButton* pill(const QString& name, const QString& text, QRgb background, QRg
     return b;
 }
 
-// The dialog: title bar, one row per offered network, Cancel and Add. Ticking rebuilds it.
-class PopupView : public QFrame {
-public:
-    PopupView(TKD::UiContext& ctx, SocialMediaPopup::OnAdd onAdd, std::set<QString> offered)
-        : m_ctx(ctx), m_onAdd(std::move(onAdd)), m_offered(std::move(offered))
-    {
-        setObjectName("socialMediaPopup");
-        setFixedWidth(SocialMediaPopup::kWidth);
-        auto* shadow = new QGraphicsDropShadowEffect(this);
-        shadow->setBlurRadius(26);
-        shadow->setOffset(0, 2);
-        shadow->setColor(QColor(0x17, 0x2B, 0x4D, 0x18));
-        setGraphicsEffect(shadow);
-        new QVBoxLayout(this);
-        layout()->setContentsMargins(0, 0, 0, 0);
-        build();
-    }
-
-    const QStringList& selection() const { return m_selection; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(QRectF(rect()), SocialMediaPopup::kRadius, SocialMediaPopup::kRadius);
-    }
-
-private:
-    void build()
-    {
-        if (m_content) {
-            layout()->removeWidget(m_content);
-            m_content->hide();
-            m_content->deleteLater();
-        }
-        m_content = new QWidget(this);
-        auto* column = new QVBoxLayout(m_content);
-        column->setContentsMargins(0, 0, 0, kPadding);
-        column->setSpacing(0);
-        column->addWidget(buildTitle());
-        column->addSpacing(kPadding);
-        column->addWidget(buildInfo());
-        column->addSpacing(kPadding);
-        column->addWidget(buildButtons());
-        layout()->addWidget(m_content);
-        m_content->show();
-        adjustSize();
-    }
-
-    QWidget* buildTitle()
-    {
-        auto* bar = new QWidget;
-        auto* column = new QVBoxLayout(bar);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        auto* row = new QHBoxLayout;
-        row->setContentsMargins(kPadding, 16, 16, 16);
-        auto* title = new QLabel("Select social media");
-        title->setObjectName("title");
-        title->setWordWrap(true);
-        const QFont f = KitFont::bold(20);
-        title->setFont(f);
-        title->setMaximumHeight(QFontMetrics(f).lineSpacing() * 2);
-        title->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
-        row->addWidget(title, 1);
-        row->addWidget(Button::roundClose(m_ctx, [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }));
-        column->addLayout(row);
-        auto* line = new QFrame;
-        line->setObjectName("titleLine");
-        line->setFixedHeight(1);
-        line->setStyleSheet("background: " + KitColors::css(KitColors::lineGrey));
-        column->addWidget(line);
-        return bar;
-    }
-
-    QWidget* buildInfo()
-    {
-        auto* info = new QWidget;
-        auto* column = new QVBoxLayout(info);
-        column->setContentsMargins(kPadding, 0, kPadding, 0);
-        column->setSpacing(0);
-        for (const auto& network : SocialMediaPopup::kNetworks) {
-            const QString key = network.key;
-            if (!m_offered.count(key)) continue;
-            column->addWidget(buildMedia(network));
-            if (key != "facebook") column->addSpacing(kRowGap);
-        }
-        return info;
-    }
-
-    QWidget* buildMedia(const SocialMediaPopup::Network& network)
-    {
-        const QString key = network.key;
-        auto* row = new QWidget;
-        row->setObjectName("row_" + key);
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-        auto* icon = new AssetIcon(m_ctx, network.icon, QSize(SocialMediaPopup::kIconSize, SocialMediaPopup::kIconSize),
-                                   std::nullopt, {}, row);
-        icon->setObjectName("icon_" + key);
-        layout->addWidget(icon);
-        layout->addSpacing(16);
-        auto* name = new QLabel(network.name);
-        name->setFont(KitFont::regular(16));
-        name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
-        layout->addWidget(name, 1);
-        auto* mark = RadioBox::build(m_selection.contains(key), [this, key](bool) { toggle(key); });
-        mark->setObjectName("mark_" + key);
-        layout->addWidget(mark);
-        return row;
-    }
-
-    QWidget* buildButtons()
-    {
-        auto* bar = new QWidget;
-        auto* row = new QHBoxLayout(bar);
-        row->setContentsMargins(kPadding, 0, kPadding, 0);
-        row->addWidget(pill(
-            "cancel", "Cancel", KitColors::lightGreyFill, KitColors::darkText,
-            [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }, bar));
-        row->addStretch(1);
-        std::function<void()> add;
-        if (!m_selection.isEmpty())
-            add = [this] {
-                auto onAdd = m_onAdd;
-                const QStringList chosen = m_selection;
-                auto& ctx = m_ctx;
-                if (onAdd) onAdd(chosen);
-                SocialMediaPopup::hide(ctx);
-            };
-        row->addWidget(pill("add", "Add", KitColors::accent, KitColors::white, std::move(add), bar));
-        return bar;
-    }
-
-    void toggle(const QString& key)
-    {
-        if (!m_selection.removeOne(key)) m_selection.append(key);
-        build();
-    }
-
-    TKD::UiContext& m_ctx;
-    SocialMediaPopup::OnAdd m_onAdd;
-    std::set<QString> m_offered;
-    QStringList m_selection;
-    QPointer<QWidget> m_content;
-};
-
 } // namespace
+
+SocialMediaPopup::SocialMediaPopup(TKD::UiContext& ctx, OnAdd onAdd, std::set<QString> offered, QWidget* parent)
+    : QFrame(parent), m_ctx(ctx), m_onAdd(std::move(onAdd)), m_offered(std::move(offered))
+{
+    setObjectName("socialMediaPopup");
+    setFixedWidth(kWidth);
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(26);
+    shadow->setOffset(0, 2);
+    shadow->setColor(QColor(0x17, 0x2B, 0x4D, 0x18));
+    setGraphicsEffect(shadow);
+    new QVBoxLayout(this);
+    layout()->setContentsMargins(0, 0, 0, 0);
+    build();
+}
+
+void SocialMediaPopup::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+}
+
+// Title bar, one row per offered network, Cancel and Add. Ticking rebuilds it.
+void SocialMediaPopup::build()
+{
+    if (m_content) {
+        layout()->removeWidget(m_content);
+        m_content->hide();
+        m_content->deleteLater();
+    }
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, kPadding);
+    column->setSpacing(0);
+    column->addWidget(buildTitle());
+    column->addSpacing(kPadding);
+    column->addWidget(buildInfo());
+    column->addSpacing(kPadding);
+    column->addWidget(buildButtons());
+    layout()->addWidget(m_content);
+    m_content->show();
+    adjustSize();
+}
+
+QWidget* SocialMediaPopup::buildTitle()
+{
+    auto* bar = new QWidget;
+    auto* column = new QVBoxLayout(bar);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(kPadding, 16, 16, 16);
+    auto* title = new QLabel("Select social media");
+    title->setObjectName("title");
+    title->setWordWrap(true);
+    const QFont f = KitFont::bold(20);
+    title->setFont(f);
+    title->setMaximumHeight(QFontMetrics(f).lineSpacing() * 2);
+    title->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
+    row->addWidget(title, 1);
+    row->addWidget(Button::roundClose(m_ctx, [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }));
+    column->addLayout(row);
+    auto* line = new QFrame;
+    line->setObjectName("titleLine");
+    line->setFixedHeight(1);
+    line->setStyleSheet("background: " + KitColors::css(KitColors::lineGrey));
+    column->addWidget(line);
+    return bar;
+}
+
+QWidget* SocialMediaPopup::buildInfo()
+{
+    auto* info = new QWidget;
+    auto* column = new QVBoxLayout(info);
+    column->setContentsMargins(kPadding, 0, kPadding, 0);
+    column->setSpacing(0);
+    for (const auto& network : kNetworks) {
+        const QString key = network.key;
+        if (!hasProtocol(key)) continue;
+        column->addWidget(buildMedia(network));
+        if (key != "facebook") column->addSpacing(kRowGap);
+    }
+    return info;
+}
+
+QWidget* SocialMediaPopup::buildMedia(const Network& network)
+{
+    const QString key = network.key;
+    auto* row = new QWidget;
+    row->setObjectName("row_" + key);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* icon = new AssetIcon(m_ctx, network.icon, QSize(kIconSize, kIconSize), std::nullopt, {}, row);
+    icon->setObjectName("icon_" + key);
+    layout->addWidget(icon);
+    layout->addSpacing(16);
+    auto* name = new QLabel(network.name);
+    name->setFont(KitFont::regular(16));
+    name->setStyleSheet("color: " + KitColors::css(KitColors::darkText));
+    layout->addWidget(name, 1);
+    auto* mark = RadioBox::build(m_selection.contains(key), [this, key](bool) { toggle(key); });
+    mark->setObjectName("mark_" + key);
+    layout->addWidget(mark);
+    return row;
+}
+
+QWidget* SocialMediaPopup::buildButtons()
+{
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(kPadding, 0, kPadding, 0);
+    row->addWidget(pill(
+        "cancel", "Cancel", KitColors::lightGreyFill, KitColors::darkText,
+        [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }, bar));
+    row->addStretch(1);
+    std::function<void()> add;
+    if (!m_selection.isEmpty())
+        add = [this] {
+            auto onAdd = m_onAdd;
+            const QStringList chosen = m_selection;
+            auto& ctx = m_ctx;
+            if (onAdd) onAdd(chosen);
+            SocialMediaPopup::hide(ctx);
+        };
+    row->addWidget(pill("add", "Add", KitColors::accent, KitColors::white, std::move(add), bar));
+    return bar;
+}
+
+void SocialMediaPopup::toggle(const QString& key)
+{
+    if (!m_selection.removeOne(key)) m_selection.append(key);
+    build();
+}
 
 void SocialMediaPopup::show(TKD::UiContext& ctx, OnAdd onAdd, const std::set<QString>& offered)
 {
-    auto& self = ctx.single<SocialMediaPopup>();
-    if (self.m_popupOpen) return;
-    auto* view = new PopupView(ctx, std::move(onAdd), offered);
+    auto& open = ctx.single<Open>();
+    if (open.popupOpen) return;
+    auto* view = new SocialMediaPopup(ctx, std::move(onAdd), offered);
     OverlayLayer::showDialog(ctx, view, {.escapable = true, .onDispose = [&ctx] {
-                                             if (auto* s = ctx.findSingle<SocialMediaPopup>()) s->m_popupOpen = false;
+                                             if (auto* o = ctx.findSingle<Open>()) o->popupOpen = false;
                                          }});
-    self.m_popupOpen = true;
+    open.popupOpen = true;
 }
 
 void SocialMediaPopup::hide(TKD::UiContext& ctx)
 {
-    auto& self = ctx.single<SocialMediaPopup>();
-    if (!self.m_popupOpen) return;
+    auto& open = ctx.single<Open>();
+    if (!open.popupOpen) return;
     OverlayLayer::closeDialog(ctx);
-    self.m_popupOpen = false;
+    open.popupOpen = false;
 }
 
 bool SocialMediaPopup::isOpen(TKD::UiContext& ctx)
 {
-    return ctx.single<SocialMediaPopup>().m_popupOpen;
+    return ctx.single<Open>().popupOpen;
 }
 
 } // namespace Tallik::Utils

@@ -4,6 +4,8 @@
 // instagram, linkedin, facebook; unknown keys get no row); "Add" hands the ticked keys, in the
 // order they were ticked, to the caller. At most one picker per window is open. Thread: its UI
 // thread.
+#include <QFrame>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -16,7 +18,7 @@ class UiContext;
 
 namespace Tallik::Utils {
 
-class SocialMediaPopup {
+class SocialMediaPopup : public QFrame {
 public:
     static constexpr int kWidth = 375;
     static constexpr int kRadius = 16;
@@ -34,15 +36,42 @@ public:
 
     using OnAdd = std::function<void(const QStringList& selection)>;
 
-    explicit SocialMediaPopup(TKD::UiContext&) {}
+    // A picker with nothing ticked; show() puts one into the overlay.
+    SocialMediaPopup(TKD::UiContext& ctx, OnAdd onAdd, std::set<QString> offered, QWidget* parent = nullptr);
 
     // Nothing while a picker is open.
     static void show(TKD::UiContext& ctx, OnAdd onAdd, const std::set<QString>& offered);
     static void hide(TKD::UiContext& ctx);
     static bool isOpen(TKD::UiContext& ctx);
 
+    // The network keys to offer, as the caller gave them.
+    const std::set<QString>& offered() const { return m_offered; }
+    // The ticked keys, in the order they were ticked.
+    const QStringList& selection() const { return m_selection; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
 private:
-    bool m_popupOpen = false;
+    // The window's one picker flag.
+    struct Open {
+        explicit Open(TKD::UiContext&) {}
+        bool popupOpen = false;
+    };
+
+    void build();
+    QWidget* buildTitle();
+    QWidget* buildInfo();
+    QWidget* buildMedia(const Network& network);
+    QWidget* buildButtons();
+    bool hasProtocol(const QString& key) const { return m_offered.count(key) > 0; }
+    void toggle(const QString& key);
+
+    TKD::UiContext& m_ctx;
+    OnAdd m_onAdd;
+    std::set<QString> m_offered;
+    QStringList m_selection;
+    QPointer<QWidget> m_content;
 };
 
 } // namespace Tallik::Utils
