@@ -125,6 +125,35 @@ TEST(ContactSources, SecondInitSetsTheFilterWithoutListingRowsTwice)
     f->close();
 }
 
+TEST(ContactSources, ListGoingAwayDetachesItsSourceFromTheFilter)
+{
+    struct Case {
+        const char* name;
+        void (*choose)(AContactsFilter& f);
+    };
+    const Case cases[] = {
+        {"default", [](AContactsFilter&) {}},
+        {"regulars", [](AContactsFilter& f) { f.createStdSource(AContactsFilter::Regulars); }},
+        {"favourites first", [](AContactsFilter& f) { f.createStdSource(AContactsFilter::FavoritesFirst); }},
+        {"suggested list", [](AContactsFilter& f) { f.createStdSource(AContactsFilter::SuggestedList); }},
+        {"group of others", [](AContactsFilter& f) { f.createGroupSource(77); }},
+    };
+    for (const Case& c : cases) {
+        World w;
+        auto f = w.filter();
+        c.choose(*f);
+        f->init(1, "");
+        ZAZ::UI::ContactsSource::Ptr source(f->source());
+        ASSERT_TRUE(source->isAttached()) << c.name;
+        f->forgetList();
+        w.list = nullptr;
+        // Late replies and priority refreshes check this before they reach the filter.
+        EXPECT_FALSE(source->isAttached()) << c.name;
+        EXPECT_EQ(source->filter(), nullptr) << c.name;
+        f->close();
+    }
+}
+
 namespace {
 
 class GroupLoadRequest : public ClientTest::ClientFixture {};

@@ -37,6 +37,8 @@ public:
     void onSuggestionsUpdated() override { events.push_back(isSuggestionsReady() ? "suggestions" : "fetching"); }
 
     ZAZ::UI::AContactsList* contactsList() const override { return m_list; }
+    // The list is about to go: the filter no longer finds it.
+    void forgetList() { m_list = nullptr; }
     ZAZ::UI::CntUserPriorityManager* priorityManager() const override { return m_manager; }
 
     // The names of the view, in order.

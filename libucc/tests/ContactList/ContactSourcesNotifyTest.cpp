@@ -32,7 +32,7 @@ public:
     void onClientReady() override { note("ready"); }
     void onClientDisconnected() override { note("disconnected"); }
     void onSuggestionsChanged() override { note("suggestions"); }
-    void onListDestroyed() override { note("destroyed"); }
+    void detach() override { note("detached"); }
 
 private:
     void note(const std::string& what) { g_events.push_back(m_tag + " " + what); }
@@ -60,7 +60,7 @@ TEST(ContactSources, ToldOfEveryChangeInRegistrationOrder)
     list = nullptr;
     EXPECT_EQ(g_events, (std::vector<std::string>{"a added 3/0", "b added 3/0", "a changed 3/0 resorted",
                                                   "b changed 3/0 resorted", "a ready", "b ready", "a removed 3/0",
-                                                  "a disconnected", "a suggestions", "a destroyed"}));
+                                                  "a disconnected", "a suggestions", "a detached"}));
 }
 
 TEST(SuggestedList, ReadsVersionAndIdsAndReachesTheList)

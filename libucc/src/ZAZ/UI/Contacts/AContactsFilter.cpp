@@ -179,7 +179,8 @@ void AContactsFilter::init(uint32_t mode, const std::string& text)
 void AContactsFilter::close()
 {
     m_sourceAttached = false;
-    if (m_source) m_source->detach();
+    // Once only: a contact list that went away has detached its sources already.
+    if (m_source && m_source->filter() == this) m_source->detach();
     setFlag(Alive, false);
     stopTimer();
 }

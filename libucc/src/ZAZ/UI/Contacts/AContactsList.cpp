@@ -74,8 +74,9 @@ AContactsList::~AContactsList()
     m_resyncTimer = nullptr;
     std::vector<ContactsSource::Ptr> sources;
     sources.swap(m_sources);
+    // Already unregistered by the swap: each detach only lets go of its filter (and its helpers).
     for (ContactsSource::Ptr& s : sources) {
-        s->onListDestroyed();
+        s->detach();
         s = nullptr;
     }
     for (const ContactsArray::Entry& e : m_contacts) e.contact->cancelActions();

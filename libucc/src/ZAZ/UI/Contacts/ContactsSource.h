@@ -25,7 +25,8 @@ public:
 
     // Registers with the persona's contact list.
     virtual void attach();
-    // Unregisters while the channel's UI side exists; the filter link is cleared in any case.
+    // Unregisters while the channel's UI side exists; the filter link is cleared in any case. The
+    // contact list calls it too when it is destroyed, so the source no longer reaches the filter.
     virtual void detach();
     // Recomputes every key and re-sorts; empty in the base.
     virtual void refreshKeys() {}
@@ -41,8 +42,6 @@ public:
     virtual void onClientDisconnected();
     virtual void onUnidentifiedContactChanged(AContact* contact, bool resorted);
     virtual void onSuggestionsChanged() {}
-    // The list is going away; the source is no longer registered with it.
-    virtual void onListDestroyed() {}
 
     // The filter link is set and the client has the channel's UI side.
     bool isAttached() const;
