@@ -293,7 +293,9 @@ TEST_F(ViESendStream, NdiCamerasGetTheirBitratesByTheDeviceFlagAndByTheirNameEac
         });
         EXPECT_EQ(log.count("Improving bitrate for selected NDI camera(" + std::string(c.name) + ")"), c.lines);
         EXPECT_EQ(p.maxBitrate, c.lines ? 1500u : 700u);
-        if (c.lines) EXPECT_EQ(p.minBitrate, 1200u);
+        if (c.lines) {
+            EXPECT_EQ(p.minBitrate, 1200u);
+        }
         onLoop([&] { stream.reset(); });
     }
 }
