@@ -11,12 +11,15 @@
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
 #include "Tallik/VisualIvr/VisualIvrCallPanel.h"
+#include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Text/TimerWidget.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
+
+#include <cmath>
 
 using Tallik::Widgets::CallScale;
 using Tallik::Calls::CallWidget;
@@ -259,6 +262,58 @@ TEST_F(CallScreen, TheIvrIdOfAJoinedTwoPartyCallStartsThePollAndZeroStopsIt)
     c.link()->onParticipantAdded(c.index(), 3, nullptr);
     EXPECT_FALSE(screen.isIvrPolling());
     EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4242");
+}
+
+TEST_F(CallScreen, AnIvrIdBackAfterZeroLeavesThePollEndedAndEachZeroIsLoggedAsAChange)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5);
+    tkd_csb_ParticipantInfo p{};
+    p.memberId = 4545;
+    c.participants = {p, p};
+    CallWidget::currentIvrCallId(*ctx).clear();
+    CallWidget screen(*ctx);
+    ASSERT_TRUE(screen.isIvrPolling());
+    auto changes = [this] {
+        size_t n = 0;
+        for (const auto& l : fake().logs())
+            if (l.text.find("Change IVR call id from 4545 to 0") != std::string::npos) ++n;
+        return n;
+    };
+    c.participants.push_back(p); // three parties: no IVR id
+    c.link()->onParticipantAdded(c.index(), 3, nullptr);
+    EXPECT_FALSE(screen.isIvrPolling());
+    EXPECT_EQ(changes(), 1u);
+    c.link()->onSessionInfoChanged(c.index());
+    EXPECT_EQ(changes(), 2u) << "0 still differs from the current id 4545";
+    EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4545");
+
+    c.participants.pop_back(); // two parties again: the same IVR id
+    c.link()->onSessionInfoChanged(c.index());
+    EXPECT_EQ(CallWidget::currentIvrCallId(*ctx), "4545");
+    EXPECT_FALSE(screen.isIvrPolling()) << "the current id seen again does not start the poll";
+    clock()->advance(3000);
+    EXPECT_EQ(changes(), 2u);
+}
+
+TEST_F(CallScreen, TheAvatarOfASmallWindowIs150TimesTheScale)
+{
+    active(5);
+    QWidget page; // a page area, not a window: the screen gets what the page has
+    page.resize(300, 250);
+    auto* screen = new CallWidget(*ctx, &page);
+    screen->setGeometry(0, 0, 300, 250); // scale (250 - 100) / 700
+    page.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(screen->height(), 250);
+    auto* avatar = screen->findChild<QWidget*>("avatarDefault");
+    ASSERT_NE(avatar, nullptr);
+    Tallik::Widgets::Avatar2::Style style;
+    style.border = Tallik::Widgets::AvatarBorderType::dual;
+    style.borderRadius = 4;
+    const double side = 150 * 150.0 / 700;
+    const QSizeF frame = Tallik::Widgets::Avatar2::frameOf(style, false, side, side, false).outer;
+    EXPECT_EQ(avatar->height(), int(std::ceil(frame.height()))) << "no floor under the avatar";
+    grab(page, "in-call-small-window");
 }
 
 TEST_F(CallScreen, TheScreensIvrPanelPollsTheWindowsIvrCallAndANewScreenOfTheSameCallPollsAgain)

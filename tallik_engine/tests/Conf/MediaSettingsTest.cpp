@@ -148,6 +148,54 @@ TEST_F(MediaSettingsTest, AudioPreviewLevelsAndSpeakerTest)
                                                      "mic check stop", "play stop"}));
 }
 
+namespace {
+// Records the engine-thread steps its posted tasks reach.
+class StepsPreview : public TKE::Conf::AudioPreview {
+public:
+    std::vector<std::string> steps;
+
+protected:
+    void createClient() override
+    {
+        steps.push_back("create");
+        AudioPreview::createClient();
+    }
+    void destroyClient() override
+    {
+        steps.push_back("destroy");
+        AudioPreview::destroyClient();
+    }
+};
+} // namespace
+
+TEST_F(MediaSettingsTest, AnAudioPreviewMadeAndEndedAtOnceCreatesThenDestroysItsClientOnTheEngineThread)
+{
+    settings.refreshDevices();
+    RefObj::Ptr<StepsPreview> preview = RefObj::Ptr<StepsPreview>::adopt(new StepsPreview());
+    TKE::Conf::AudioPreview& base = *preview;
+    base.start();
+    base.stop();
+    EXPECT_TRUE(preview->steps.empty()) << "nothing before the engine thread runs";
+    run();
+    EXPECT_EQ(preview->steps, (std::vector<std::string>{"create", "destroy"}));
+    EXPECT_EQ(voice.lines, (std::vector<std::string>{"mic check [mic-1]", "mic check stop"}));
+    EXPECT_EQ(preview->refCount(), 1) << "the client's agent let go of the preview";
+    EXPECT_EQ(log.countContaining("destroy with active client"), 0u);
+
+    voipStarted = false; // no VoIP service: no client, and the commands reach none
+    RefObj::Ptr<StepsPreview> idle = RefObj::Ptr<StepsPreview>::adopt(new StepsPreview());
+    TKE::Conf::AudioPreview& other = *idle;
+    other.start();
+    other.setInDevice("mic-2");
+    other.testOutDevice("");
+    other.stop();
+    run();
+    EXPECT_EQ(idle->steps, std::vector<std::string>{"destroy"});
+    EXPECT_EQ(voice.lines.size(), 2u);
+    EXPECT_EQ(idle->micLevel(), 0u);
+    EXPECT_EQ(idle->speakerLevel(), 0u);
+}
+
 TEST_F(MediaSettingsTest, ASnapshotTaskHoldsItsBridgeAndLeavesADeadOneAlone)
 {
     using TKE::UITask::MSSyncState;

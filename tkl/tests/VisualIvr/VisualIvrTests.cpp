@@ -420,6 +420,29 @@ TEST_F(VisualIvrTest, ANewPollerOfTheWindowsCurrentCallPollsItAgain)
     EXPECT_EQ(allLogs().find("Change IVR call id from 71 to 71"), std::string::npos);
 }
 
+TEST_F(VisualIvrTest, TheCurrentIdAfterZeroDoesNotStartTheEndedPollAgain)
+{
+    VisualIvrPoller poller(ctx(), tokens(), kHost, [](const IvrResponse&) {});
+    poller.setCallId("81");
+    ASSERT_TRUE(poller.isPolling());
+    poller.setCallId("0");
+    EXPECT_FALSE(poller.isPolling());
+    poller.setCallId("0");
+    EXPECT_EQ(ctx().single<VisualIvr>().callId, "81");
+    const std::string logs = allLogs();
+    size_t logged = 0;
+    for (size_t at = logs.find("Change IVR call id from 81 to 0"); at != std::string::npos;
+         at = logs.find("Change IVR call id from 81 to 0", at + 1))
+        ++logged;
+    EXPECT_EQ(logged, 2u) << "each 0 differs from the current id";
+    poller.setCallId("81");
+    EXPECT_FALSE(poller.isPolling()) << "the id equals the current one: nothing changes";
+    clock().advance(3000);
+    EXPECT_TRUE(http().sent.empty());
+    poller.setCallId("82");
+    EXPECT_TRUE(poller.isPolling()) << "another id starts it";
+}
+
 TEST_F(VisualIvrTest, APollerGoneBeforeItsAnswerHearsNothing)
 {
     std::vector<IvrResponse> shown;

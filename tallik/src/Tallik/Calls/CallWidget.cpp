@@ -157,10 +157,12 @@ bool CallWidget::isIvrPolling() const
 void CallWidget::fixupIvrCallId()
 {
     const QString id = m_call ? QString::number(m_call->ivrCallId()) : QString("0");
-    if (id == m_ivrCallId) return;
-    m_ivrCallId = id;
-    if (const auto& tell = ivrSlot(m_ctx).onCall) tell(*this, id, ivrTitle());
-    // The panel's poller makes a new id the window's current one and logs the change.
+    if (id != m_ivrCallId) {
+        m_ivrCallId = id;
+        if (const auto& tell = ivrSlot(m_ctx).onCall) tell(*this, id, ivrTitle());
+    }
+    // The panel's poller compares the id with the window's current one: another id is logged as a
+    // change and becomes current (a real one, polled) or ends the poll ("0").
     m_ivr->setCall(id, ivrTitle());
 }
 
@@ -275,7 +277,7 @@ void CallWidget::rebuild()
     column->addLayout(header);
 
     const Widgets::CallAvatar::Session avatar = Widgets::CallAvatar::sessionOf(m_call);
-    const double side = std::max(40.0, s.avatar);
+    const double side = s.avatar;
     column->addWidget(Widgets::CallAvatar::build(m_ctx, avatar, side, side), 0, Qt::AlignHCenter);
     column->addSpacing(12);
     auto* title = label(titleText(), int(24 * s.text), true, m_body);

@@ -116,7 +116,7 @@ private:
     // What the keypad's field holds, kept across builds.
     QString m_keypadText;
     QPointer<DialPad> m_dialPad;
-    // The IVR id this screen last handed its panel.
+    // The IVR id the IVR slot was last told.
     QString m_ivrCallId;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;

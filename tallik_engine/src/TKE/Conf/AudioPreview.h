@@ -21,9 +21,15 @@ public:
     AudioPreview();
     ~AudioPreview() override;
 
+protected:
+    // Engine thread: make and start the client when there is none; stop and delete it.
+    virtual void createClient();
+    virtual void destroyClient();
+
+public:
     // UI thread: post the client's creation (only once the VoIP service runs) or its end.
-    void start();
-    void stop();
+    virtual void start();
+    virtual void stop();
     // UI thread: post the device changes to the client.
     void setInDevice(const std::string& id);
     void setOutDevice(const std::string& id);
@@ -37,8 +43,6 @@ private:
 
     template <class F>
     void toClient(F f);
-    void createClient();
-    void destroyClient();
 
     std::unique_ptr<APClient> m_client; // engine thread
     std::atomic<uint32_t> m_micLevel{0};

@@ -23,12 +23,14 @@ VisualIvrPoller::~VisualIvrPoller()
 void VisualIvrPoller::setCallId(const QString& callId)
 {
     QString& current = m_ctx.single<VisualIvr>().callId;
-    // The window's current id may be another poller's: a new call screen of the same call polls it.
-    if (callId == current && isPolling()) return;
+    // The current id again leaves the poll as it is, running or ended; only a poller that never
+    // polled it (a new call screen of the same call) starts on it.
+    if (callId == current && (isPolling() || callId == m_polled)) return;
     if (callId != current) TKLLogger::debugLog(m_ctx, "Change IVR call id from " + current + " to " + callId);
     stop();
     if (callId == "0" || !VisualIvr::isCallId(callId)) return;
     current = callId;
+    m_polled = callId;
     m_timer = m_ctx.scheduler().every(kPollMs, [this] { tick(); });
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // TKL::Ivr::VisualIvrPoller: the call screen's polling of a running call's visual call flow: a new
 // call id (not empty, not "0") becomes the window's current one and starts a one-second poll, as
-// does the current id given to a poller that is not polling (a new screen of the same call); each
-// tick sends a menu request unless the last is still out; a real response is handed on, and one
-// whose "detached" is false ends the poll. Thread: its UI thread; the clock is ctx.scheduler().
+// does the current id given to a poller that never polled it (a new screen of the same call); any
+// other id ("0", empty) ends the poll and keeps the current id, and the current id seen again does
+// not start an ended poll. Each tick sends a menu request unless the last is still out; a real
+// response is handed on, and one whose "detached" is false ends the poll. Thread: its UI thread;
+// the clock is ctx.scheduler().
 #include "TKL/Ivr/IvrResponse.h"
 #include "TKL/Ivr/TSRVisualIvrMenu.h"
 #include "TKD/Scheduler.h"
@@ -38,6 +40,8 @@ private:
     QString m_baseUrl;
     OnResponse m_onResponse;
     TKD::Scheduler::Id m_timer = 0;
+    // The last id this poller started on.
+    QString m_polled;
     std::shared_ptr<TSRVisualIvrMenu> m_menu;
 };
 
