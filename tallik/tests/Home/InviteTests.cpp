@@ -262,3 +262,44 @@ TEST_F(InvitePage, AnEmbeddedPageRedrawsItsHostAndOpensCountriesOnTheHostsStack)
     settle();
     EXPECT_NE(area->currentPage(), host) << "Add more countries opens on the host's stack";
 }
+
+namespace {
+
+QLabel* labelWithText(QWidget* root, const QString& text)
+{
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->text() == text) return label;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(InvitePage, BothSectionsSitInThePagesMarginsOnEverySide)
+{
+    struct Case {
+        uint64_t host; // a meeting of its own, so that each page waits for its own request
+        std::optional<QMargins> padding;
+        QMargins expected;
+    };
+    for (const Case& c : {Case{77, std::nullopt, QMargins(16, 0, 16, 0)},
+                          Case{78, QMargins(20, 20, 20, 20), QMargins(20, 20, 20, 20)}}) {
+        auto page = std::make_shared<InviteToMeetingPage>(ctx(), c.host, "Ann", 0, QString(), c.padding);
+        openAbove(page);
+        complete();
+        settle();
+        QWidget* body = find("page.inviteToMeeting");
+        ASSERT_TRUE(body);
+        QLabel* join = labelWithText(body, "Join Tallik meeting:");
+        QWidget* url = find("inviteUrl");
+        QLabel* dial = labelWithText(body, "Or Dial by phone:");
+        ASSERT_TRUE(join && url && dial);
+        const QPoint joinAt = join->mapTo(body, QPoint(0, 0));
+        EXPECT_EQ(joinAt.y(), c.expected.top()) << "the join section's top margin";
+        EXPECT_EQ(joinAt.x(), c.expected.left());
+        const int urlBottom = url->mapTo(body, QPoint(0, url->height())).y();
+        // The join section's bottom margin, the space of 30, the dial section's top margin.
+        EXPECT_EQ(dial->mapTo(body, QPoint(0, 0)).y() - urlBottom, c.expected.bottom() + 30 + c.expected.top());
+        EXPECT_EQ(dial->mapTo(body, QPoint(0, 0)).x(), c.expected.left());
+        if (c.padding) grab(window.get(), "invite-to-meeting-margins");
+    }
+}
