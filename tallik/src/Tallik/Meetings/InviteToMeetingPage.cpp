@@ -187,6 +187,8 @@ QWidget* InviteToMeetingPage::content()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(dial);
+    // A rebuild (a number removed, the copy label) keeps the list where the user scrolled it.
+    adoptScrollArea(scroll);
     column->addWidget(scroll, 1);
     if (m_padding) column->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::lineGrey)));
 
