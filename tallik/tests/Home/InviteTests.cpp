@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <deque>
@@ -261,4 +262,86 @@ TEST_F(InvitePage, AnEmbeddedPageRedrawsItsHostAndOpensCountriesOnTheHostsStack)
     QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
     settle();
     EXPECT_NE(area->currentPage(), host) << "Add more countries opens on the host's stack";
+}
+
+namespace {
+
+QLabel* labelWithText(QWidget* root, const QString& text)
+{
+    for (QLabel* label : root->findChildren<QLabel*>())
+        if (label->text() == text) return label;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(InvitePage, BothSectionsSitInThePagesMarginsOnEverySide)
+{
+    struct Case {
+        uint64_t host; // a meeting of its own, so that each page waits for its own request
+        std::optional<QMargins> padding;
+        QMargins expected;
+    };
+    for (const Case& c : {Case{77, std::nullopt, QMargins(16, 0, 16, 0)},
+                          Case{78, QMargins(20, 20, 20, 20), QMargins(20, 20, 20, 20)}}) {
+        auto page = std::make_shared<InviteToMeetingPage>(ctx(), c.host, "Ann", 0, QString(), c.padding);
+        openAbove(page);
+        complete();
+        settle();
+        QWidget* body = find("page.inviteToMeeting");
+        ASSERT_TRUE(body);
+        QLabel* join = labelWithText(body, "Join Tallik meeting:");
+        QWidget* url = find("inviteUrl");
+        QLabel* dial = labelWithText(body, "Or Dial by phone:");
+        ASSERT_TRUE(join && url && dial);
+        const QPoint joinAt = join->mapTo(body, QPoint(0, 0));
+        EXPECT_EQ(joinAt.y(), c.expected.top()) << "the join section's top margin";
+        EXPECT_EQ(joinAt.x(), c.expected.left());
+        const int urlBottom = url->mapTo(body, QPoint(0, url->height())).y();
+        // The join section's bottom margin, the space of 30, the dial section's top margin.
+        EXPECT_EQ(dial->mapTo(body, QPoint(0, 0)).y() - urlBottom, c.expected.bottom() + 30 + c.expected.top());
+        EXPECT_EQ(dial->mapTo(body, QPoint(0, 0)).x(), c.expected.left());
+        if (c.padding) grab(window.get(), "invite-to-meeting-margins");
+    }
+}
+
+TEST_F(InvitePage, RebuildsKeepTheDialListWhereTheUserScrolledIt)
+{
+    auto& chosen = DialNumbersSelector::chosen(ctx());
+    chosen.clear();
+    for (int i = 0; i < 30; ++i) chosen.push_back(number("DE", qPrintable(QString("+49 30 %1").arg(1000 + i))));
+    auto page = std::make_shared<InviteToMeetingPage>(ctx(), 79, "Ann", 0);
+    openAbove(page);
+    complete();
+    settle();
+    auto dialScroll = [this] {
+        QWidget* w = labelWithText(find("page.inviteToMeeting"), "Or Dial by phone:");
+        while (w && !qobject_cast<QScrollArea*>(w)) w = w->parentWidget();
+        return qobject_cast<QScrollArea*>(w);
+    };
+    QScrollArea* before = dialScroll();
+    ASSERT_TRUE(before);
+    ASSERT_GT(before->verticalScrollBar()->maximum(), 300) << "the list is longer than the window";
+    before->verticalScrollBar()->setValue(300);
+
+    // The copy label redraws the page.
+    auto* copy = find("inviteCopyButton");
+    ASSERT_TRUE(copy);
+    QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
+    settle();
+    QScrollArea* after = dialScroll();
+    ASSERT_TRUE(after);
+    ASSERT_NE(after, before) << "a new widget";
+    EXPECT_EQ(after->verticalScrollBar()->value(), 300);
+
+    // A removed number redraws it too.
+    QWidget* close = findAll("removeDialNumber").value(10);
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    settle();
+    EXPECT_EQ(chosen.size(), 29u);
+    QScrollArea* removed = dialScroll();
+    ASSERT_TRUE(removed && removed != after);
+    EXPECT_EQ(removed->verticalScrollBar()->value(), 300);
+    grab(window.get(), "invite-to-meeting-scrolled");
 }

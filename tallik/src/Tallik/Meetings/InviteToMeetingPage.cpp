@@ -123,12 +123,14 @@ QWidget* InviteToMeetingPage::content()
     auto* page = new QWidget;
     page->setObjectName("page.inviteToMeeting");
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, m_padding ? m_padding->top() : 0, 0, 0);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    // Each section sits in the page's margins on all four sides.
     auto* join = new QWidget;
+    join->setObjectName("inviteJoin");
     auto* joinRow = new QHBoxLayout(join);
-    joinRow->setContentsMargins(margins.left(), 0, margins.right(), 0);
+    joinRow->setContentsMargins(margins);
     auto* joinTexts = new QVBoxLayout;
     joinTexts->addWidget(KitLabel::make("Join Tallik meeting:", KitFont::semibold(16),
                                         QColor::fromRgba(KitColors::darkText)));
@@ -150,8 +152,9 @@ QWidget* InviteToMeetingPage::content()
     column->addSpacing(30);
 
     auto* dial = new QWidget;
+    dial->setObjectName("inviteDial");
     auto* dialColumn = new QVBoxLayout(dial);
-    dialColumn->setContentsMargins(margins.left(), 0, margins.right(), 0);
+    dialColumn->setContentsMargins(margins);
     dialColumn->setSpacing(4);
     dialColumn->addWidget(KitLabel::make("Or Dial by phone:", KitFont::semibold(16),
                                          QColor::fromRgba(KitColors::darkText)));
@@ -184,6 +187,8 @@ QWidget* InviteToMeetingPage::content()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(dial);
+    // A rebuild (a number removed, the copy label) keeps the list where the user scrolled it.
+    adoptScrollArea(scroll);
     column->addWidget(scroll, 1);
     if (m_padding) column->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::lineGrey)));
 

@@ -113,9 +113,14 @@ QWidget* ViewPage::scrollContent(QWidget* body, QWidget* parent)
     column->addWidget(body, 0, Qt::AlignTop | Qt::AlignHCenter);
     column->addStretch(1);
     area->setWidget(holder);
+    adoptScrollArea(area);
+    return area;
+}
+
+void ViewPage::adoptScrollArea(QScrollArea* area)
+{
     m_scroll = area;
     keepScrollOffset(area);
-    return area;
 }
 
 void ViewPage::keepScrollOffset(QScrollArea* area)

@@ -65,6 +65,9 @@ public:
     // body as the page's scrollable content: 450 wide, centred at the top; its scroll offset is
     // the page's and survives rebuilds.
     QWidget* scrollContent(QWidget* body, QWidget* parent = nullptr);
+    // area, a scroll area the page lays out itself, as the page's scroll area: its offset is the
+    // page's and survives rebuilds.
+    void adoptScrollArea(QScrollArea* area);
     // Two panes side by side, 2 : 5, with a 1-pixel divider.
     static QWidget* horizontalSplitContent(QWidget* left, QWidget* right, QWidget* parent = nullptr);
 
