@@ -378,7 +378,7 @@ void Application::openChatById(const std::string& ucid)
             LOG_WRN("TKE:: bad chat identifier [%.*s]", int(std::min<size_t>(ucid.size(), 64)), ucid.c_str());
             return;
         }
-        session.openChatByUCID(ucid);
+        session.openChatByUCID(ZAZ::UserChatID::fromString(ucid));
     });
 }
 

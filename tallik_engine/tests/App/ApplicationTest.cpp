@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -487,7 +488,7 @@ TEST_F(ApplicationTest, StopSkipsVoipThatNeverStarted)
 class FakeSession : public TKE::UI::UserSessionBase {
 public:
     bool hasClient() const override { return client; }
-    void openChatByUCID(Utils::StrSlice ucid) override { opened.emplace_back(ucid.ptr, size_t(ucid.len)); }
+    void openChatByUCID(const ZAZ::UserChatID& ucid) override { opened.push_back(ucid.toString()); }
     void openChat(const ZAZ::UserChatID& chat, bool onDemand) override
     {
         opened.push_back(chat.toString() + (onDemand ? " on demand" : ""));
@@ -582,7 +583,10 @@ TEST_F(ApplicationTest, OpenChatByIdChecksTheIdAndTheRunningFlag)
         app.queue->runAll();
         EXPECT_EQ(session->opened.size(), c.opened ? 1u : 0u) << c.id;
         if (c.opened && !session->opened.empty()) {
-            EXPECT_EQ(session->opened[0], c.id);
+            // The session gets the identifier the text spells, byte for byte.
+            std::string upper = c.id;
+            for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(session->opened[0], upper);
         }
     }
     TKE::Application::setRunningForTests(false);

@@ -273,7 +273,8 @@ TEST_F(SchemeTasks, AChatIdentifierOpensItsChat)
     app.onEngine([&] { app.setUserSession(session); });
     handler->processCommandLine(chat);
     ASSERT_TRUE(app.runMainUntil([&] { return journal.size() >= 1; }));
-    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"open " + chat}));
+    // The session gets the identifier the text spells (its own text form is upper case).
+    EXPECT_EQ(journal.lines(), (std::vector<std::string>{"open 0123456789ABCDEF0123456789ABCDEF0123456789ABCDEF"}));
     handler->stop();
     SchemeHandler::releaseInstance();
 }

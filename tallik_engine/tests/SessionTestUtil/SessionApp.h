@@ -138,10 +138,7 @@ class RecSession : public TKE::UI::UserSessionBase {
 public:
     explicit RecSession(Journal& j) : m_journal(j) {}
     bool hasClient() const override { return true; }
-    void openChatByUCID(Utils::StrSlice ucid) override
-    {
-        m_journal.add("open " + std::string(ucid.data(), size_t(ucid.size())));
-    }
+    void openChatByUCID(const ZAZ::UserChatID& ucid) override { m_journal.add("open " + ucid.toString()); }
     void openPrivateChat(uint64_t peer) override { m_journal.add("chat " + std::to_string(peer)); }
     std::string ownDisplayName() const override { return "Own User"; }
     std::string ownEmail() const override { return "own@example.test"; }

@@ -24,7 +24,7 @@ namespace {
 class SignedIn : public TKE::UI::UserSessionBase {
 public:
     bool hasClient() const override { return true; }
-    void openChatByUCID(Utils::StrSlice) override {}
+    void openChatByUCID(const ZAZ::UserChatID&) override {}
     std::string ownDisplayName() const override { return {}; }
     std::string ownEmail() const override { return {}; }
     uint64_t uid() const noexcept override { return 9007199254740993ull; }

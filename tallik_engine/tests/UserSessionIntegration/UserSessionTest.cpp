@@ -428,7 +428,7 @@ TEST_F(UserSessionService, ChatsOpenThroughTheClient)
     ASSERT_EQ(session->selected.size(), 2u);
     EXPECT_EQ(session->selected[1]->chatId(), own);
     EXPECT_EQ(session->client()->findChat(own), session->selected[1]) << "kept in the persona's list";
-    session->openChatByUCID(own.toString());
+    session->openChatByUCID(own);
     ASSERT_EQ(session->selected.size(), 3u);
     EXPECT_EQ(session->selected[2], session->selected[1]);
 
@@ -444,7 +444,7 @@ TEST_F(UserSessionService, ChatsOpenThroughTheClient)
     EXPECT_EQ(caller.number, "+15550100");
     EXPECT_EQ(caller.avatar, "https://cdn.test/a.png");
 
-    session->openChatByUCID(std::string(48, '0'));
+    session->openChatByUCID(ZAZ::UserChatID());
     EXPECT_TRUE(LogCapture::get().has(Log::PNC, "Can't open chat by UCID [" + std::string(48, '0') + "]"));
 }
 

@@ -249,12 +249,11 @@ void UserSession::openChat(const ZAZ::UserChatID& chat, bool onDemand)
     selectChat(persona->chatsList()->needChat(chat, onDemand));
 }
 
-void UserSession::openChatByUCID(Utils::StrSlice ucid)
+void UserSession::openChatByUCID(const ZAZ::UserChatID& ucid)
 {
-    const ZAZ::UserChatID chat = ZAZ::UserChatID::fromString(ucid);
-    ZAZ::UI::AChat* found = m_client ? m_client->findChat(chat) : nullptr;
+    ZAZ::UI::AChat* found = m_client ? m_client->findChat(ucid) : nullptr;
     if (!found) {
-        LOG_PNC("Can't open chat by UCID [%s]", chat.toString().c_str());
+        LOG_PNC("Can't open chat by UCID [%s]", ucid.toString().c_str());
         return;
     }
     selectChat(found);

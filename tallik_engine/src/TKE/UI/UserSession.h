@@ -67,7 +67,7 @@ public:
 
     // UserSessionBase.
     bool hasClient() const override { return m_client != nullptr; }
-    void openChatByUCID(Utils::StrSlice ucid) override;
+    void openChatByUCID(const ZAZ::UserChatID& ucid) override;
     void openChat(const ZAZ::UserChatID& chat, bool onDemand) override;
     void openPrivateChat(uint64_t peerId) override;
     std::string ownDisplayName() const override;

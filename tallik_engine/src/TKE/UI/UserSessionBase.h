@@ -3,7 +3,6 @@
 // session derives from it. Reference-counted; lives on the main window's UI thread.
 #include "RefObj.h"
 #include "ZAZ/ChatID.h"
-#include "Utils/StrSlice.h"
 
 #include <cstdint>
 #include <string>
@@ -23,8 +22,8 @@ public:
 
     // Whether the session's UC client exists (UI thread).
     virtual bool hasClient() const = 0;
-    // Opens the chat with the given user chat identifier (48 hex digits), UI thread.
-    virtual void openChatByUCID(Utils::StrSlice ucid) = 0;
+    // Opens the chat with the given user chat identifier, UI thread.
+    virtual void openChatByUCID(const ZAZ::UserChatID& ucid) = 0;
     // Opens a persona's chat, made on demand when onDemand is set (UI thread); the base does nothing.
     virtual void openChat(const ZAZ::UserChatID& /*chat*/, bool /*onDemand*/) {}
     // Opens the private chat with a peer (UI thread); the base does nothing.
