@@ -90,9 +90,9 @@ tkd_cvv_CursorShapeInfo tkd_cvv_cursorShapeInfo(tkd_cvv* h) noexcept
     return guarded<tkd_cvv_CursorShapeInfo>(__func__, [&] {
         const TKE::UI::CursorShape* shape = viewer(h).screenShare().cursorShape.get();
         if (!shape || shape->image().empty()) return tkd_cvv_CursorShapeInfo{};
-        return tkd_cvv_CursorShapeInfo{shape->image().data(), static_cast<uint32_t>(shape->image().size()),
-                                       static_cast<uint32_t>(shape->hotSpotX()),
-                                       static_cast<uint32_t>(shape->hotSpotY()), 0};
+        return tkd_cvv_CursorShapeInfo{shape->image().data(), shape->length(),
+                                       static_cast<uint32_t>(shape->hotX()),
+                                       static_cast<uint32_t>(shape->hotY()), 0};
     });
 }
 

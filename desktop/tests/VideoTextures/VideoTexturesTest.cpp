@@ -140,7 +140,7 @@ TEST_F(VideoTextures, TheScreenShareSlotCarriesThePresenterAndAHiddenCursorReads
     ASSERT_NE(view, nullptr);
     viewer().setPresenter(77);
     std::vector<uint8_t> png{0x89, 'P', 'N', 'G'};
-    viewer().setCursorShape(makeRef<TKE::UI::CursorShape>(png, -2, 5));
+    viewer().setCursorShape(makeRef<TKE::UI::CursorShape>(png.data(), uint32_t(png.size()), -2, 5));
     EXPECT_EQ(tkd_cvv_ssSlotInfo(view).callId, 0u) << "snapshot values change only in refresh";
     EXPECT_EQ(tkd_cvv_cursorShapeInfo(view).data, nullptr);
     EXPECT_EQ(tkd_cvv_refresh(view), 1);

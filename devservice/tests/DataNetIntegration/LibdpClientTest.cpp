@@ -82,8 +82,8 @@ public:
         return true;
     }
     bool acceptHandshake(uint32_t, DP::P2PProtocol*) override { return true; }
-    void onLinkSucceeded(uint32_t) override {}
-    void onLinkFailed(uint32_t) override {}
+    void onLinkSucceeded(uint32_t, DP::P2PProtocol*) override {}
+    void onLinkFailed(uint32_t, DP::P2PProtocol*) override {}
     void onLinkClosed(uint32_t, DP::P2PProtocol*) override {}
     bool isCurrentLink(uint32_t, DP::P2PProtocol*) override { return true; }
     void onLinkFigures(uint32_t, DP::P2PProtocol*) override { ++figures; }

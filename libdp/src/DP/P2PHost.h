@@ -37,8 +37,8 @@ public:
     // The connection manager: may the handshake with peerDid complete on this link?
     virtual bool acceptHandshake(uint32_t peerDid, P2PProtocol* link) = 0;
     // A connecting-side link got its first packet, or closed before any.
-    virtual void onLinkSucceeded(uint32_t peerDid) = 0;
-    virtual void onLinkFailed(uint32_t peerDid) = 0;
+    virtual void onLinkSucceeded(uint32_t peerDid, P2PProtocol* link) = 0;
+    virtual void onLinkFailed(uint32_t peerDid, P2PProtocol* link) = 0;
     virtual void onLinkClosed(uint32_t peerDid, P2PProtocol* link) = 0;
     // Whether link is the peer node's current connection.
     virtual bool isCurrentLink(uint32_t peerDid, P2PProtocol* link) = 0;

@@ -37,7 +37,7 @@ void P2PProtocol::onDisconnected(ASIO::IOStream* stream)
     if (m_role == Connecting && m_firstPacketPending) {
         m_firstPacketPending = false;
         try {
-            m_host.onLinkFailed(m_peerDid);
+            m_host.onLinkFailed(m_peerDid, this);
         } catch (const std::exception& e) {
             LOG_PNC("Error in onFailVP handler: %s", e.what());
         }
@@ -105,7 +105,7 @@ void P2PProtocol::applyPacket(BasePacket* p)
     if (!m_host.isRunning()) return;
     if (m_firstPacketPending) {
         m_firstPacketPending = false;
-        m_host.onLinkSucceeded(m_peerDid);
+        m_host.onLinkSucceeded(m_peerDid, this);
     }
     switch (p->type()) {
     case Type::Ready:

@@ -41,6 +41,7 @@ TEST(P2PHandshake, HelloWelcomeReadyAndTheFirstPings)
     EXPECT_EQ(served->peerVersion(), 0x00010002u);
     EXPECT_EQ(lb.clientLink->peerVersion(), 0x00010002u);
     EXPECT_EQ(p.a.succeeded, 1);
+    EXPECT_EQ(p.a.verdictLink, lb.clientLink) << "the success names the link it is about";
     EXPECT_EQ(p.a.handshakes, 1);
     EXPECT_EQ(p.b.handshakes, 1);
     EXPECT_TRUE(lb.acceptedErrors.empty());

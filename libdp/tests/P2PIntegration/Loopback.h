@@ -44,8 +44,16 @@ public:
         ++handshakes;
         return true;
     }
-    void onLinkSucceeded(uint32_t) override { ++succeeded; }
-    void onLinkFailed(uint32_t) override { ++failed; }
+    void onLinkSucceeded(uint32_t, DP::P2PProtocol* link) override
+    {
+        ++succeeded;
+        verdictLink = link;
+    }
+    void onLinkFailed(uint32_t, DP::P2PProtocol* link) override
+    {
+        ++failed;
+        verdictLink = link;
+    }
     void onLinkClosed(uint32_t peer, DP::P2PProtocol* link) override
     {
         ++closed;
@@ -83,6 +91,7 @@ public:
     uint32_t conferenceId = 1;
     std::map<uint32_t, std::pair<uint32_t, uint32_t>> nodes; // did -> (key, flags)
     std::map<uint32_t, DP::P2PProtocol*> links;
+    DP::P2PProtocol* verdictLink = nullptr; // the link of the last success or failure report
     std::map<uint32_t, RefObj::Ptr<DP::BaseStream>> streams;
     int handshakes = 0, succeeded = 0, failed = 0, closed = 0, figures = 0, nodeData = 0;
     std::vector<uint32_t> limits;

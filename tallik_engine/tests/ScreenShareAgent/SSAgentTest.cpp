@@ -117,8 +117,9 @@ TEST_F(SSAgentTest, AShapeWithoutAViewerIsKeptForTheNextAndOtherPacketsLeaveIt)
     auto shape = viewer->shape();
     ASSERT_TRUE(shape);
     EXPECT_EQ(shape->image(), png);
-    EXPECT_EQ(shape->hotSpotX(), 7);
-    EXPECT_EQ(shape->hotSpotY(), 9);
+    EXPECT_EQ(shape->length(), png.size());
+    EXPECT_EQ(shape->hotX(), 7);
+    EXPECT_EQ(shape->hotY(), 9);
 
     // With a viewer a new shape goes there on the engine thread.
     auto next = shapeProperty({8}, 1, 2);

@@ -128,7 +128,7 @@ TEST_F(VoipCallSharing, TheViewerGetsTheShapeReceivedBefore)
     auto viewer = RefObj::Ptr<TestViewer>::adopt(new TestViewer());
     leg->setViewer(viewer);
     ASSERT_TRUE(viewer->shape());
-    EXPECT_EQ(viewer->shape()->hotSpotY(), 3);
+    EXPECT_EQ(viewer->shape()->hotY(), 3);
     leg->setViewer(nullptr);
 }
 

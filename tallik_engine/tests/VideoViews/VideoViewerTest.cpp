@@ -59,7 +59,8 @@ protected:
 TEST_F(Viewer, TexturesAndCursorShapesLogTheirLives)
 {
     auto texture = makeRef<Texture>();
-    auto shape = makeRef<TKE::UI::CursorShape>(std::vector<uint8_t>{1, 2}, 3, 4);
+    const uint8_t two[] = {1, 2};
+    auto shape = makeRef<TKE::UI::CursorShape>(two, 2u, 3, 4);
     void* t = texture.get();
     void* c = shape.get();
     texture = nullptr;
@@ -69,6 +70,25 @@ TEST_F(Viewer, TexturesAndCursorShapesLogTheirLives)
           Utils::format("TKE::CursorShape[%p]::CursorShape()", c),
           Utils::format("TKE::CursorShape[%p]::~CursorShape()", c)})
         EXPECT_EQ(log.count(Log::MA1, line), 1u) << line;
+}
+
+// A cursor shape keeps its own copy of the image bytes, their length and the hot spot; the sender's
+// buffer may go at once.
+TEST_F(Viewer, ACursorShapeOwnsACopyOfItsImage)
+{
+    std::vector<uint8_t> bytes{0x89, 'P', 'N', 'G', 7};
+    auto shape = makeRef<TKE::UI::CursorShape>(bytes.data(), 4u, -3, 11);
+    std::fill(bytes.begin(), bytes.end(), 0);
+    bytes.clear();
+    bytes.shrink_to_fit();
+    EXPECT_EQ(shape->image(), (std::vector<uint8_t>{0x89, 'P', 'N', 'G'}));
+    EXPECT_EQ(shape->length(), 4u);
+    EXPECT_EQ(shape->hotX(), -3);
+    EXPECT_EQ(shape->hotY(), 11);
+
+    auto none = makeRef<TKE::UI::CursorShape>(nullptr, 9u, 0, 0);
+    EXPECT_TRUE(none->image().empty());
+    EXPECT_EQ(none->length(), 0u) << "no bytes, no length";
 }
 
 TEST_F(Viewer, SlotCountsAreClampedAndLoggedOnce)

@@ -154,7 +154,8 @@ TEST_F(Textures, ViewerSnapshotFollowsSlotsScreenShareAndCursor)
     EXPECT_GT(textures[2]->refCount(), 1);
 
     TKE::UI::VideoViewer::ScreenShare share;
-    share.cursorShape = makeRef<TKE::UI::CursorShape>(std::vector<uint8_t>{1}, 0, 0);
+    const uint8_t one[] = {1};
+    share.cursorShape = makeRef<TKE::UI::CursorShape>(one, 1u, 0, 0);
     viewer->setScreenShare(share);
     EXPECT_TRUE(viewer->refresh()) << "only the cursor shape changed";
     EXPECT_FALSE(viewer->refresh());

@@ -104,12 +104,12 @@ void P2PConManager::redialProxy(Node& node)
     node.scheduleConnectMs(delayMs);
 }
 
-void P2PConManager::onSuccessVP(uint32_t nodeId)
+void P2PConManager::onSuccessVP(uint32_t nodeId, P2PProtocol* /*link*/)
 {
     if (RefObj::Ptr<Node> node = m_session.pathFinder().getNode(nodeId, false)) node->onVbResult(true);
 }
 
-void P2PConManager::onFailVP(uint32_t nodeId)
+void P2PConManager::onFailVP(uint32_t nodeId, P2PProtocol* /*link*/)
 {
     if (RefObj::Ptr<Node> node = m_session.pathFinder().getNode(nodeId, false)) node->onVbResult(false);
 }

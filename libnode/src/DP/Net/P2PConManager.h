@@ -43,9 +43,9 @@ public:
     // The link's handshake finished; answers whether its node took it.
     bool onHandShakeFinished(uint32_t nodeId, P2PProtocol* link);
     void onConnectionClosed(uint32_t nodeId, P2PProtocol* link);
-    // An outgoing link delivered its first packet / closed before any.
-    void onSuccessVP(uint32_t nodeId);
-    void onFailVP(uint32_t nodeId);
+    // An outgoing link delivered its first packet / closed before any; the node's balance counts it.
+    void onSuccessVP(uint32_t nodeId, P2PProtocol* link);
+    void onFailVP(uint32_t nodeId, P2PProtocol* link);
 
     // First step when a link finished its handshake or closed: an outgoing link ends its node's
     // pending request; freed places go to the queue.

@@ -176,14 +176,14 @@ bool SessionImpl::acceptHandshake(uint32_t peerDid, P2PProtocol* link)
     return m_p2pConManager->onHandShakeFinished(peerDid, link);
 }
 
-void SessionImpl::onLinkSucceeded(uint32_t peerDid)
+void SessionImpl::onLinkSucceeded(uint32_t peerDid, P2PProtocol* link)
 {
-    m_p2pConManager->onSuccessVP(peerDid);
+    m_p2pConManager->onSuccessVP(peerDid, link);
 }
 
-void SessionImpl::onLinkFailed(uint32_t peerDid)
+void SessionImpl::onLinkFailed(uint32_t peerDid, P2PProtocol* link)
 {
-    m_p2pConManager->onFailVP(peerDid);
+    m_p2pConManager->onFailVP(peerDid, link);
 }
 
 void SessionImpl::onLinkClosed(uint32_t peerDid, P2PProtocol* link)

@@ -84,8 +84,8 @@ public:
     bool nodeInfo(uint32_t did, uint32_t& key, uint32_t& flags) override;
     bool linksToOrdinaryNodes() override { return options.allowSameNetP2P; }
     bool acceptHandshake(uint32_t peerDid, P2PProtocol* link) override;
-    void onLinkSucceeded(uint32_t peerDid) override;
-    void onLinkFailed(uint32_t peerDid) override;
+    void onLinkSucceeded(uint32_t peerDid, P2PProtocol* link) override;
+    void onLinkFailed(uint32_t peerDid, P2PProtocol* link) override;
     void onLinkClosed(uint32_t peerDid, P2PProtocol* link) override;
     bool isCurrentLink(uint32_t peerDid, P2PProtocol* link) override;
     void onLinkFigures(uint32_t peerDid, P2PProtocol* link) override;

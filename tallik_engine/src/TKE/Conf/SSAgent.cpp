@@ -118,7 +118,7 @@ void SSAgent::onQVPropertyChanged(uint32_t propertyId, const uint8_t* data, uint
     LOG_EVT("TKE:: receivenew  cursor shape is %p (%u bytes) hs: %u x %u", static_cast<const void*>(cursor.image),
             cursor.length, static_cast<uint32_t>(cursor.x), static_cast<uint32_t>(cursor.y));
     auto shape = UI::CursorShape::Ptr::adopt(
-        new UI::CursorShape(std::vector<uint8_t>(cursor.image, cursor.image + cursor.length), cursor.x, cursor.y));
+        new UI::CursorShape(cursor.image, cursor.length, cursor.x, cursor.y));
     m_lock.lock();
     UI::CursorShape::Ptr old = std::exchange(m_shape, shape);
     UI::VideoViewer::Ptr viewer = m_viewer;

@@ -13,21 +13,27 @@ class CursorShape : public RefObj {
 public:
     using Ptr = RefObj::Ptr<CursorShape>;
 
-    CursorShape(std::vector<uint8_t> image, int32_t hotSpotX, int32_t hotSpotY)
-        : m_image(std::move(image)), m_hotSpotX(hotSpotX), m_hotSpotY(hotSpotY)
+    // Copies length bytes of image.
+    CursorShape(const uint8_t* image, uint32_t length, int32_t hotX, int32_t hotY)
+        : m_image(image, image + (image ? length : 0)),
+          m_length(static_cast<uint32_t>(m_image.size())),
+          m_hotX(hotX),
+          m_hotY(hotY)
     {
         LOG_MA1("TKE::CursorShape[%p]::CursorShape()", static_cast<void*>(this));
     }
     ~CursorShape() override { LOG_MA1("TKE::CursorShape[%p]::~CursorShape()", static_cast<void*>(this)); }
 
     const std::vector<uint8_t>& image() const noexcept { return m_image; }
-    int32_t hotSpotX() const noexcept { return m_hotSpotX; }
-    int32_t hotSpotY() const noexcept { return m_hotSpotY; }
+    uint32_t length() const noexcept { return m_length; }
+    int32_t hotX() const noexcept { return m_hotX; }
+    int32_t hotY() const noexcept { return m_hotY; }
 
 private:
     const std::vector<uint8_t> m_image;
-    const int32_t m_hotSpotX;
-    const int32_t m_hotSpotY;
+    const uint32_t m_length;
+    const int32_t m_hotX;
+    const int32_t m_hotY;
 };
 
 } // namespace TKE::UI
