@@ -11,6 +11,8 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -241,6 +243,38 @@ TEST_F(CallDialogs, TheRecentListsStayWhereTheyWereScrolledWhenARowIsPicked)
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog->recentsList()->verticalScrollBar()->value(), 300) << "kept across the tabs";
     grab(*root, "add-call-recents-scrolled");
+}
+
+TEST_F(CallDialogs, OnlyTheInvitePickerHidesTheModeSelectorAndNamesItsSearch)
+{
+    struct Case {
+        const char* dialog;
+        QString hint;
+        bool modeSelector;
+    };
+    for (const Case& c : {Case{"invite", "Enter name or number", false}, Case{"add call", "Search", true}}) {
+        SCOPED_TRACE(c.dialog);
+        QWidget* shown = nullptr;
+        if (QString(c.dialog) == "invite") {
+            storedTab = InviteDialog::kContacts;
+            auto* dialog = new InviteDialog(*ctx, call(61, kActive));
+            Tallik::Widgets::OverlayLayer::showDialog(*ctx, dialog);
+            shown = dialog;
+        } else {
+            AddCallDialog::show(
+                *ctx, "Add call", [](const TKD::TkdStartCallInfo&) {}, nullptr);
+            for (QWidget* w : QApplication::allWidgets())
+                if ((shown = dynamic_cast<AddCallDialog*>(w))) break;
+        }
+        ASSERT_NE(shown, nullptr);
+        settle();
+        static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+        auto* search = shown->findChild<Tallik::Widgets::SearchInput*>("pickerSearch");
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(search->field()->hint().toStdString(), c.hint.toStdString());
+        EXPECT_EQ(shown->findChild<QWidget*>("contactsModeSelector") != nullptr, c.modeSelector);
+        grab(*root, QString("picker-of-") + QString(c.dialog).replace(' ', '-'));
+    }
 }
 
 } // namespace CallsTest

@@ -148,8 +148,6 @@ void AddCallDialog::rebuild()
         Contacts::ContactsPickerWidget::Options o;
         o.model = m_selection;
         o.singleMode = true;
-        o.withModeSelector = false;
-        o.searchHolderText = "Enter name or number";
         column->addWidget(new Contacts::ContactsPickerWidget(m_ctx, std::move(o)), 1);
     } else {
         QScrollArea* scroll = RecentPickRows::build(
