@@ -11,6 +11,8 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Controls/TextTabs.h"
 #include "Tallik/Widgets/Overlay/Veil.h"
+#include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QAbstractButton>
 #include <QEnterEvent>
@@ -312,6 +314,40 @@ TEST_F(LinkTest, AnUnselectedTabIsGreyWithAThinLineGreyUnderline)
     EXPECT_EQ(line->height(), 1);
     EXPECT_EQ(line->palette().color(QPalette::Window), rgba(KitColors::lineGrey));
     EXPECT_EQ(tabs->findChild<QWidget*>("tabSelected")->findChild<QWidget*>("tabLine")->height(), 2);
+}
+
+// The tab label keeps semibold 16's 24 px line and the caption semibold 14's 20 px one, each text
+// placed in its line as the font's ascent and descent share the extra height.
+TEST_F(LinkTest, TabLabelsAndActionCaptionsSitInTheirLineBoxes)
+{
+    std::unique_ptr<QWidget> tabs(TextTabs::create({TextTabs::button(
+                                                        true, [] {}, "All"),
+                                                    TextTabs::button(
+                                                        false, [] {}, "Missed")}));
+    std::unique_ptr<QWidget> action(Button::contactAction(
+        ctx(), "assets/img/phone.svg", [] {}, "Call"));
+    struct Case {
+        QWidget* owner;
+        QFont font;
+        int lineBox;
+    };
+    for (const Case& c : {Case{tabs->findChild<QWidget*>("tab"), KitFont::semibold(16), 24},
+                          Case{tabs->findChild<QWidget*>("tabSelected"), KitFont::semibold(16), 24},
+                          Case{action.get(), KitFont::semibold(14), 20}}) {
+        ASSERT_NE(c.owner, nullptr);
+        c.owner->resize(c.owner->sizeHint());
+        c.owner->layout()->activate();
+        auto* label = c.owner->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_EQ(label->height(), c.lineBox);
+        const double lineHeight = double(c.lineBox) / c.font.pixelSize();
+        EXPECT_EQ(label->contentsMargins().top(), TextLook::leadingAbove(c.font, c.font.pixelSize(), lineHeight));
+        EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+    }
+    // Label, 5 of padding and the underline.
+    EXPECT_EQ(tabs->findChild<QWidget*>("tab")->sizeHint().height(), 24 + 5 + 1);
+    EXPECT_EQ(tabs->findChild<QWidget*>("tabSelected")->sizeHint().height(), 24 + 5 + 2);
 }
 
 } // namespace

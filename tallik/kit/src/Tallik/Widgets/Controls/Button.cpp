@@ -179,7 +179,9 @@ QWidget* Button::contactAction(TKD::UiContext& ctx, const QString& icon, std::fu
     v->addWidget(new RoundLink(60, rgb(KitColors::lightAccent),
                                TintedIcon::centred(ctx, icon, rgb(KitColors::darkText), {30, 30}), std::move(onTap)),
                  0, Qt::AlignHCenter);
-    v->addWidget(KitLabel::make(caption, KitFont::semibold(14), rgb(KitColors::darkText)), 0, Qt::AlignHCenter);
+    v->addWidget(KitLabel::line(caption, KitFont::semibold(14), rgb(KitColors::darkText), kCaptionLineHeight,
+                                Qt::AlignHCenter),
+                 0, Qt::AlignHCenter);
     v->addStretch(1);
     return column;
 }

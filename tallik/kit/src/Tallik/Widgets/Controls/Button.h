@@ -35,6 +35,8 @@ struct ButtonTextOptions {
 class Button {
 public:
     static constexpr int kRoundSize = 36;
+    // The contact action's caption line: 20 px for its 14 px.
+    static constexpr double kCaptionLineHeight = 20.0 / 14;
     using TextOptions = ButtonTextOptions;
 
     static QAbstractButton* roundBack(TKD::UiContext& ctx, std::function<void()> onTap, QWidget* parent = nullptr);

@@ -29,9 +29,9 @@ QWidget* TextTabs::button(bool selected, std::function<void()> onTap, const QStr
     auto* v = new QVBoxLayout(tab);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    auto* text = KitLabel::make(label, KitFont::semibold(16),
-                                QColor::fromRgba(selected ? KitColors::darkText : KitColors::grey));
-    text->setAlignment(Qt::AlignCenter);
+    auto* text =
+        KitLabel::line(label, KitFont::semibold(16), QColor::fromRgba(selected ? KitColors::darkText : KitColors::grey),
+                       kLabelLineHeight, Qt::AlignHCenter);
     v->addWidget(text);
     v->addSpacing(5);
     auto* line = new QWidget;

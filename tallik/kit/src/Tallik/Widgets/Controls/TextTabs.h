@@ -13,6 +13,9 @@ namespace Tallik::Widgets {
 
 class TextTabs {
 public:
+    // The label's line: 24 px for its 16 px.
+    static constexpr double kLabelLineHeight = 1.5;
+
     static QWidget* create(const std::vector<QWidget*>& tabs);
     static QWidget* button(bool selected, std::function<void()> onTap, const QString& label);
 };
