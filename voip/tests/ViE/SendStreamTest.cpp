@@ -782,6 +782,11 @@ TEST_F(ViESendingStream, TheEncoderStreamIsBuiltFromTheLayersAndFedAsItsSource)
         EXPECT_EQ(rtp.payload_name, "VP8");
         EXPECT_EQ(rtp.nack_history_ms, 5000);
         EXPECT_EQ(rtp.max_packet_size, 1200u);
+        // The engine's own factories, lent.
+        ASSERT_NE(Engine::instance()->videoEncoderFactory(), nullptr);
+        ASSERT_NE(Engine::instance()->bitrateAllocatorFactory(), nullptr);
+        EXPECT_EQ(encoder->GetConfig().encoder_factory, Engine::instance()->videoEncoderFactory());
+        EXPECT_EQ(encoder->GetConfig().bitrate_allocator_factory, Engine::instance()->bitrateAllocatorFactory());
         EXPECT_EQ(encoder->degradationPreference(), Media::Video::DegradationPreference::DISABLED);
         const auto config = encoder->encoderConfig();
         EXPECT_TRUE(config.video_stream_factory);

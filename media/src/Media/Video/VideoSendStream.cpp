@@ -3,6 +3,8 @@
 #include "Media/RTP/RtpPacket.h"
 #include "Media/Video/H264Payload.h"
 #include "Media/Video/RtcpFeedback.h"
+#include "Media/Video/VideoBitrateAllocatorFactory.h"
+#include "Media/Video/VideoEncoderFactory.h"
 #include "Media/Video/Vp8Packetizer.h"
 #include "Media/Video/Vp9Packetizer.h"
 
@@ -77,6 +79,15 @@ void VideoSendStream::configureLayers(const EncoderConfig& encoder)
         const VideoStream top = streams.empty() ? VideoStream{} : streams.back();
         streams = encoder.video_stream_factory->CreateEncoderStreams(top.width, top.height, encoder);
     }
+    if (m_config.bitrate_allocator_factory) {
+        // No estimate of the path: the rate shared out is what the active layers aim at together.
+        int total = 0;
+        for (const VideoStream& s : streams)
+            if (s.active) total += std::max(0, s.target_bitrate_bps);
+        const auto rates =
+            m_config.bitrate_allocator_factory->CreateVideoBitrateAllocator(streams)->Allocate(total);
+        for (size_t i = 0; i < streams.size() && i < rates.size(); ++i) streams[i].target_bitrate_bps = rates[i];
+    }
     for (size_t i = 0; i < m_layers.size(); ++i) {
         Layer& layer = *m_layers[i];
         const VideoStream wanted = i < streams.size() ? streams[i] : VideoStream{};
@@ -88,7 +99,8 @@ void VideoSendStream::configureLayers(const EncoderConfig& encoder)
             continue;
         }
         if (resize) {
-            auto e = VideoEncoder::Create(m_config.codec);
+            auto e = m_config.encoder_factory ? m_config.encoder_factory->CreateVideoEncoder(m_config.codec)
+                                              : VideoEncoder::Create(m_config.codec);
             VideoEncoder::Settings s;
             s.width = wanted.width;
             s.height = wanted.height;

@@ -17,6 +17,7 @@
 #include "Media/Video/VideoSinkInterface.h"
 #include "Media/Video/VideoSourceInterface.h"
 #include "Media/Video/VideoEncoder.h"
+#include "Media/Video/VideoStream.h"
 
 #include "RefObj.h"
 #include "Utils/Mutex.h"
@@ -30,17 +31,8 @@
 
 namespace Media::Video {
 
-struct VideoStream {
-    int width = 0;
-    int height = 0;
-    int max_framerate = 30;
-    int target_bitrate_bps = 0; // what the layer's encoder aims at
-    bool active = true;
-    int min_bitrate_bps = 0;
-    int max_bitrate_bps = 0;
-    int max_qp = -1; // -1: the encoder's own ceiling
-    double bitrate_priority = 1.0;
-};
+class VideoBitrateAllocatorFactory;
+class VideoEncoderFactory;
 
 // What the source's frames go through before the encoder: DISABLED keeps size and rate.
 enum class DegradationPreference { DISABLED, MAINTAIN_FRAMERATE, MAINTAIN_RESOLUTION, BALANCED };
@@ -65,6 +57,10 @@ public:
         int rtcp_report_interval_ms = 1000;
         int encoder_threads = 1;
         VideoCodecType codec = VideoCodecType::kVP8;
+        // Lent by the owner, who keeps them beyond the stream. Without an encoder factory the
+        // layers' encoders are the built-in ones; without an allocator each layer runs at its target.
+        VideoEncoderFactory* encoder_factory = nullptr;
+        VideoBitrateAllocatorFactory* bitrate_allocator_factory = nullptr;
     };
 
     struct EncoderConfig {

@@ -36,6 +36,10 @@ class EventLoop;
 namespace Media::Streams {
 class Call;
 }
+namespace Media::Video {
+class VideoBitrateAllocatorFactory;
+class VideoEncoderFactory;
+}
 
 namespace qv::ViE {
 
@@ -93,6 +97,14 @@ public:
     // A bitrate override that does not parse is its Error::BadBitrate*.
     Utils::Result<std::unique_ptr<Media::Streams::Call>, Error> createCall();
 
+    // The built-in factories that send streams make their encoders and share their rate with, made
+    // by the start-up task; lent (the engine keeps them). Null before the start-up task. Workers.
+    Media::Video::VideoEncoderFactory* videoEncoderFactory() const { return m_videoEncoderFactory.get(); }
+    Media::Video::VideoBitrateAllocatorFactory* bitrateAllocatorFactory() const
+    {
+        return m_bitrateAllocatorFactory.get();
+    }
+
     Media::Video::VideoFrame* allocRenderFrame(int32_t width, int32_t height)
     {
         return m_renderFrames.allocRenderFrame(width, height);
@@ -135,6 +147,8 @@ private:
     uint32_t m_confirmedFormat TK_GUARDED_BY(m_loop.worker) = PF_NONE;
     std::shared_ptr<DeviceMonitor> m_deviceMonitor TK_GUARDED_BY(m_loop.worker);
     RenderFrameRegistry m_renderFrames;
+    std::unique_ptr<Media::Video::VideoEncoderFactory> m_videoEncoderFactory;
+    std::unique_ptr<Media::Video::VideoBitrateAllocatorFactory> m_bitrateAllocatorFactory;
 };
 
 } // namespace qv::ViE

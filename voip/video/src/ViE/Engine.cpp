@@ -4,6 +4,8 @@
 #include "Log/Logger.h"
 #include "Media/Streams/Call.h"
 #include "Media/Video/Capture/VideoCaptureFactory.h"
+#include "Media/Video/VideoBitrateAllocatorFactory.h"
+#include "Media/Video/VideoEncoderFactory.h"
 #include "MediaEngineFactory.h"
 #include "ViE/Channel.h"
 #include "ViE/DeviceManager.h"
@@ -93,6 +95,8 @@ void Engine::stop()
 void Engine::init()
 {
     TK_DCHECK_RUN_ON(&m_loop.worker);
+    m_videoEncoderFactory = Media::Video::VideoEncoderFactory::CreateBuiltinVideoEncoderFactory();
+    m_bitrateAllocatorFactory = Media::Video::VideoBitrateAllocatorFactory::CreateBuiltinVideoBitrateAllocatorFactory();
     LOG_EVT("Starting");
     m_confirmedEngine = -1;
     m_confirmedFormat = PF_NONE;

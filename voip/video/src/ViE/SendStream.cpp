@@ -152,6 +152,10 @@ Utils::Result<void, Error> SendStream::startSending()
         LOG_WRN("Codec %s is not built, sending VP8", codecName(m_encoderParams.codec));
     }
     config.send_transport = this;
+    if (Engine* engine = Engine::instance()) {
+        config.encoder_factory = engine->videoEncoderFactory();
+        config.bitrate_allocator_factory = engine->bitrateAllocatorFactory();
+    }
     config.rtp.payload_type = codecPayloadType(codec);
     config.rtp.payload_name = codecName(codec);
     config.rtp.nack_history_ms = 5000;
@@ -222,7 +226,12 @@ Utils::Result<void, Error> SendStream::setEnabledFlows(int32_t mask)
     if (mask == m_flowsMask) return {};
     m_flowsMask = mask;
     stopSending();
-    if (m_module && m_settings.call && m_settings.transport && mask > 0) return startSending();
+    bool restart;
+    {
+        Utils::MutexLock lock(m_sendMutex); // the call and transport a configuration sets
+        restart = m_module && m_settings.call && m_settings.transport && mask > 0;
+    }
+    if (restart) return startSending();
     return {};
 }
 
