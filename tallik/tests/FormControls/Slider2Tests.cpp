@@ -71,6 +71,18 @@ TEST_F(SliderTest, EveryMoveOfADragReportsAndMovesWithoutADragDoNot)
     EXPECT_DOUBLE_EQ(slider->thumbRect().x(), Slider2::kLeadMargin - 3);
 }
 
+TEST_F(SliderTest, AnyButtonsReleaseEndsTheDrag)
+{
+    QTest::mousePress(slider.get(), Qt::LeftButton, {}, atTrack(20));
+    QTest::mousePress(slider.get(), Qt::RightButton, {}, atTrack(30));
+    QTest::mouseRelease(slider.get(), Qt::RightButton, {}, atTrack(30));
+    EXPECT_FALSE(slider->dragging());
+    QTest::mouseMove(slider.get(), atTrack(60));
+    EXPECT_EQ(reports, std::vector<double>{0.1});
+    QTest::mouseRelease(slider.get(), Qt::LeftButton, {}, atTrack(60));
+    EXPECT_DOUBLE_EQ(slider->val1(), 0.1);
+}
+
 TEST_F(SliderTest, ASecondaryPressDoesNotMoveTheThumb)
 {
     QTest::mousePress(slider.get(), Qt::RightButton, {}, atTrack(10));

@@ -90,7 +90,8 @@ void Slider2::mouseMoveEvent(QMouseEvent* event)
 
 void Slider2::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!m_dragging || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    // Any button's release ends the drag, as the pointer is up.
+    if (!m_dragging) return QWidget::mouseReleaseEvent(event);
     m_dragging = false;
     update();
 }
