@@ -610,6 +610,39 @@ TEST_F(ChatsListRows, AStandaloneGroupLinkedRowRedrawsOnItsGroupsChanges)
     EXPECT_GT(counter.paints, before) << "its own group";
 }
 
+// The list's rows follow a changed user as a row standing alone does: a private or group-linked
+// chat whose peer is that user; a plain group chat does not follow the users list.
+TEST_F(ChatsListRows, PrivateAndGroupLinkedRowsRedrawWhenTheirPeerChanges)
+{
+    startClient();
+    addChat({.peer = 7, .name = "Ann"});
+    addChat({.type = 2, .peer = 9, .group = 5, .name = "Team"});
+    addChat({.type = 2, .peer = 9, .name = "Plain"});
+    int list = 0;
+    tkd_zaz_UsersListLink link{};
+    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_ul_refId, [](void*) { return -1; });
+    auto users = TKD::Zaz::ZazUsersList::fromImpl(ctx(), TKDFake::Handle{&list});
+    ASSERT_TRUE(link.onUserChanged);
+    static int ann = 0, team = 0;
+    TKD_FAKE_ON(tkd_zaz_user_uid, [](void* u) -> uint64_t { return u == &ann ? 7 : u == &team ? 9 : 3; });
+    ChatsListModel m(ctx(), persona());
+    std::vector<int> changed;
+    QObject::connect(&m, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& a, const QModelIndex&) { changed.push_back(a.row()); });
+    const struct {
+        int* user;
+        std::vector<int> rows;
+    } cases[] = {{&ann, {0}}, {&team, {1}}, {nullptr, {}}};
+    int other = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows.size());
+        changed.clear();
+        link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(c.user ? c.user : &other));
+        EXPECT_EQ(changed, c.rows);
+    }
+}
+
 TEST_F(ChatsListRows, RowsRedrawOnUnreadOrNewestMessagesAndOnTheirChatsChanges)
 {
     startClient();

@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "TKD/Zaz/ZazUser.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "Tallik/Chat/ChatsListHooks.h"
 #include "Tallik/Chat/ChatsListState.h"
@@ -131,6 +132,16 @@ std::vector<Widgets::CMItem> ChatListItem::menuItems(TKD::UiContext& ctx, const 
         if (auto c = weak.lock(); c && hooks.deleteChat) hooks.deleteChat(c);
     });
     return items;
+}
+
+bool ChatListItem::followsUsers(const ZazChat& chat)
+{
+    return chat.kind() == ZazChat::Type::Private || chat.hasGroup();
+}
+
+bool ChatListItem::redrawsForUser(TKD::UiContext& ctx, const ZazChat& chat, tkd_zaz_user* user)
+{
+    return followsUsers(chat) && chat.peerUID() == TKD::Zaz::ZazUser::uidOf(ctx, user);
 }
 
 int ChatListItem::height()

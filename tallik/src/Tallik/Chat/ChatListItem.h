@@ -17,6 +17,7 @@
 #include <vector>
 
 class QPainter;
+struct tkd_zaz_user;
 
 namespace TKD {
 class UiContext;
@@ -43,6 +44,9 @@ public:
     static constexpr QRgb kGrey = Widgets::KitColors::grey;
     // New-message flags that redraw a row: counts as unread, newest of the chat.
     static constexpr uint32_t kRedrawFlags = 1 | 4;
+    // A private or group-linked chat's row follows the users list, and redraws for its peer.
+    static bool followsUsers(const TKD::Zaz::ZazChat& chat);
+    static bool redrawsForUser(TKD::UiContext& ctx, const TKD::Zaz::ZazChat& chat, tkd_zaz_user* user);
 
     enum class Line { typing, draft, message, empty };
     struct Look {

@@ -17,7 +17,7 @@ ChatListItemWidget::ChatListItemWidget(TKD::UiContext& ctx, std::shared_ptr<TKD:
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(ChatListItem::height());
     if (m_chat) m_chat->addListener(this);
-    m_listensToUsers = m_chat && (m_chat->kind() == TKD::Zaz::ZazChat::Type::Private || m_chat->hasGroup());
+    m_listensToUsers = m_chat && ChatListItem::followsUsers(*m_chat);
     if (m_listensToUsers) TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
 }
 
@@ -29,7 +29,7 @@ ChatListItemWidget::~ChatListItemWidget()
 
 void ChatListItemWidget::onUserChanged(tkd_zaz_user* user)
 {
-    if (m_chat && m_chat->peerUID() == TKD::Zaz::ZazUser::uidOf(m_ctx, user)) update();
+    if (m_chat && ChatListItem::redrawsForUser(m_ctx, *m_chat, user)) update();
 }
 
 void ChatListItemWidget::onGroupInfoChanged(uint64_t groupId)

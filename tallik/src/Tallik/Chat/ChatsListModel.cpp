@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUser.h"
+#include "Tallik/Chat/ChatListItem.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <algorithm>
@@ -324,13 +325,8 @@ void ChatsListModel::onUnreadCountChanged()
 void ChatsListModel::onUserChanged(tkd_zaz_user* user)
 {
     if (!m_chatsList || !user) return;
-    for (const auto& chat : m_chatsList->chats()) {
-        if (chat->kind() != ZazChat::Type::Private && !chat->hasGroup()) continue;
-        if (chat->kind() == ZazChat::Type::Private && m_persona && m_persona->usersList()) {
-            const auto peer = m_persona->usersList()->findUser(chat->peerUID());
-            if (peer && peer->handle() == user) chatRowChanged(*chat);
-        }
-    }
+    for (const auto& chat : m_chatsList->chats())
+        if (ChatListItem::redrawsForUser(m_ctx, *chat, user)) chatRowChanged(*chat);
 }
 
 void ChatsListModel::onGroupInfoChanged(uint64_t groupId)
