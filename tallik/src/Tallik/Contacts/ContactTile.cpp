@@ -112,10 +112,7 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
       m_scale(scaleFactor(height, options.baseHeight))
 {
     setObjectName("contactTile");
-    // An infinite side is the one the parent gives.
-    m_followsParent = !std::isfinite(width) || !std::isfinite(height);
-    if (std::isfinite(width)) setFixedWidth(static_cast<int>(width));
-    if (std::isfinite(height)) setFixedHeight(static_cast<int>(height));
+    applySize();
     if (m_onTap) setCursor(Qt::PointingHandCursor);
     m_animation = std::make_unique<KitAnimation>(ctx.scheduler(), kAnimationMs, 1.0, [this] { place(); });
 
@@ -131,6 +128,27 @@ void ContactTile::setContact(std::shared_ptr<ZazContact> contact)
     m_contact = std::move(contact);
     build();
     place();
+}
+
+void ContactTile::setSize(double width, double height)
+{
+    if (width == m_width && height == m_height) return;
+    m_width = width;
+    m_height = height;
+    m_scale = scaleFactor(height, m_options.baseHeight);
+    applySize();
+    build();
+    place();
+}
+
+void ContactTile::applySize()
+{
+    // An infinite side is the one the parent gives.
+    m_followsParent = !std::isfinite(m_width) || !std::isfinite(m_height);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (std::isfinite(m_width)) setFixedWidth(static_cast<int>(m_width));
+    if (std::isfinite(m_height)) setFixedHeight(static_cast<int>(m_height));
 }
 
 void ContactTile::build()

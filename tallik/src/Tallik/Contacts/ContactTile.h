@@ -56,6 +56,9 @@ public:
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_contact; }
     // Shows another contact (or the same one changed) in this tile; the panel stays where it is.
     void setContact(std::shared_ptr<TKD::Zaz::ZazContact> contact);
+    // Gives the tile another size (and with it another scale); the panel stays where it is.
+    void setSize(double width, double height);
+    QSizeF tileSize() const { return {m_width, m_height}; }
 
     void paintGradients(QPainter& p);
 
@@ -69,6 +72,8 @@ private:
     // The contact's parts of the tile (avatar, star, name line, panel, status dot), made anew.
     void build();
     void place();
+    // Fixes the finite sides; an infinite one follows the parent.
+    void applySize();
     // The avatar at that size, under everything else.
     void makeAvatar(double width, double height);
     void startCall(bool meeting);
