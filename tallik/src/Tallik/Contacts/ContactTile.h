@@ -7,6 +7,7 @@
 // infinite width or height is the one the parent's layout gives.
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -71,6 +72,8 @@ protected:
 private:
     // The contact's parts of the tile (avatar, star, name line, panel, status dot), made anew.
     void build();
+    // The panel: the bio and the round buttons shown.
+    void buildPanel(const std::vector<QString>& shownButtons);
     void place();
     // Fixes the finite sides; an infinite one follows the parent.
     void applySize();
@@ -94,6 +97,8 @@ private:
     QWidget* m_overlay = nullptr;
     QWidget* m_name = nullptr;
     QWidget* m_panel = nullptr;
+    // What the panel was made from.
+    QStringList m_panelKey;
     QWidget* m_status = nullptr;
 };
 
