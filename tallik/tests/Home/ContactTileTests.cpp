@@ -224,3 +224,33 @@ TEST_F(Tile, ARowsTileKeepsItsOpenPanelWhenTheContactsChange)
     delete row;
     filter->destroy();
 }
+
+// The row's contacts change while a panel button is held: a panel that looks the same stays, so
+// the release on that button still taps it.
+TEST_F(Tile, AButtonHeldWhileTheContactChangesStillTaps)
+{
+    rows = {{.name = "Ann", .uid = 10, .bio = "Hi"}};
+    auto* t = tile(0, 140, 182, {.showActions = true});
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
+    QCoreApplication::sendEvent(t, &enter);
+    clock().advance(ContactTile::kAnimationMs + 20);
+    auto* message = t->findChild<QWidget*>("tile.message");
+    ASSERT_TRUE(message);
+    QTest::mousePress(message, Qt::LeftButton, {}, QPoint(15, 15));
+
+    rows[0].status = 1; // a presence change: the panel looks the same
+    t->setContact(contactOf(0));
+    auto* shown = t->findChild<QWidget*>("tile.message");
+    ASSERT_TRUE(shown);
+    QTest::mouseRelease(shown, Qt::LeftButton, {}, QPoint(15, 15));
+    const auto* started = fake().last("tkd_zaz_chl_startPrivateChat");
+    ASSERT_TRUE(started) << "the held button tapped";
+    EXPECT_EQ(started->args.at(1), "10");
+
+    // Another bio makes the panel anew.
+    rows[0].bio = "Away";
+    t->setContact(contactOf(0));
+    auto* bio = t->findChild<QLabel*>("tileBio");
+    ASSERT_TRUE(bio);
+    EXPECT_EQ(bio->text(), "Away");
+}

@@ -70,6 +70,24 @@ protected:
         settle();
     }
     HomeViewController& pages() { return HomeViewController::instance(ctx()); }
+    // The first tile of the view's contacts row, hovered until its panel is open.
+    struct Hovered {
+        HomeView* view = nullptr;
+        QPointer<Tallik::Contacts::ContactsRow> row;
+        QPointer<Tallik::Contacts::ContactTile> tile;
+    };
+    Hovered hoverFirstTile()
+    {
+        Hovered h;
+        h.view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
+        if (h.view) h.row = h.view->findChild<Tallik::Contacts::ContactsRow*>("contactsRow");
+        if (h.row) h.tile = h.row->findChild<Tallik::Contacts::ContactTile*>("contactTile");
+        if (!h.tile) return h;
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
+        QCoreApplication::sendEvent(h.tile, &enter);
+        clock().advance(Tallik::Contacts::ContactTile::kAnimationMs + 20);
+        return h;
+    }
     int results() { return home().popup()->findChildren<QWidget*>("homeResult").size(); }
     HomeWidget* m_home = nullptr;
 };
@@ -219,28 +237,43 @@ TEST_F(HomeTab, TheHomeViewOffersTheMeetingButtonsAndTheSyncingText)
 // the tile under the pointer keeps its open panel.
 TEST_F(HomeTab, AHoveredTileKeepsItsOpenPanelThroughARebuildOfTheView)
 {
-    home();
-    auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
-    ASSERT_NE(view, nullptr);
-    QPointer<Tallik::Contacts::ContactsRow> row = view->findChild<Tallik::Contacts::ContactsRow*>("contactsRow");
-    ASSERT_TRUE(row);
-    QPointer<Tallik::Contacts::ContactTile> tile = row->findChild<Tallik::Contacts::ContactTile*>("contactTile");
-    ASSERT_TRUE(tile);
-    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
-    QCoreApplication::sendEvent(tile, &enter);
-    clock().advance(Tallik::Contacts::ContactTile::kAnimationMs + 20);
-    ASSERT_DOUBLE_EQ(tile->panel(), 1);
-    const auto rowsBefore = view->findChildren<Tallik::Contacts::ContactsRow*>("contactsRow").size();
+    const Hovered h = hoverFirstTile();
+    ASSERT_TRUE(h.tile);
+    ASSERT_DOUBLE_EQ(h.tile->panel(), 1);
+    const auto rowsBefore = h.view->findChildren<Tallik::Contacts::ContactsRow*>("contactsRow").size();
 
-    view->onContactsListUpdated();
+    h.view->onContactsListUpdated();
     settle();
-    ASSERT_TRUE(row) << "the same row";
-    ASSERT_TRUE(tile) << "the same tile";
-    EXPECT_TRUE(row->isVisible());
-    EXPECT_EQ(view->findChildren<Tallik::Contacts::ContactsRow*>("contactsRow").size(), rowsBefore);
-    EXPECT_DOUBLE_EQ(tile->panel(), 1);
-    EXPECT_TRUE(tile->findChild<QWidget*>("tilePanel")->isVisible());
+    ASSERT_TRUE(h.row) << "the same row";
+    ASSERT_TRUE(h.tile) << "the same tile";
+    EXPECT_TRUE(h.row->isVisible());
+    EXPECT_EQ(h.view->findChildren<Tallik::Contacts::ContactsRow*>("contactsRow").size(), rowsBefore);
+    EXPECT_DOUBLE_EQ(h.tile->panel(), 1);
+    EXPECT_TRUE(h.tile->findChild<QWidget*>("tilePanel")->isVisible());
     grab(home(), "home-tab-tile-open-after-rebuild");
+}
+
+// A view of another size gives its contacts cards another size: the row and its tiles stay and
+// take it, so the hovered tile's panel stays open at the new size.
+TEST_F(HomeTab, AHoveredTileKeepsItsOpenPanelWhenTheCardsChangeSize)
+{
+    const Hovered h = hoverFirstTile();
+    ASSERT_TRUE(h.tile);
+    ASSERT_DOUBLE_EQ(h.tile->panel(), 1);
+    const QSize before = h.tile->size();
+
+    home().resize(1400, 1000);
+    settle();
+    ASSERT_TRUE(h.row) << "the same row";
+    ASSERT_TRUE(h.tile) << "the same tile";
+    ASSERT_NE(h.tile->size(), before) << "the cards took another size";
+    EXPECT_GT(h.row->height(), h.tile->height()) << "the row took the new height";
+    EXPECT_GT(h.tile->scale(), 1);
+    EXPECT_DOUBLE_EQ(h.tile->panel(), 1);
+    EXPECT_TRUE(h.tile->findChild<QWidget*>("tilePanel")->isVisible());
+    EXPECT_EQ(h.tile->findChild<QWidget*>("tile.call")->width(), int(30 * h.tile->scale()));
+    EXPECT_EQ(h.view->findChildren<QWidget*>("addContactCard").size(), 1) << "one closing card";
+    grab(home(), "home-tab-tile-open-after-resize");
 }
 
 TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)

@@ -112,10 +112,7 @@ ContactTile::ContactTile(TKD::UiContext& ctx, std::shared_ptr<ZazContact> contac
       m_scale(scaleFactor(height, options.baseHeight))
 {
     setObjectName("contactTile");
-    // An infinite side is the one the parent gives.
-    m_followsParent = !std::isfinite(width) || !std::isfinite(height);
-    if (std::isfinite(width)) setFixedWidth(static_cast<int>(width));
-    if (std::isfinite(height)) setFixedHeight(static_cast<int>(height));
+    applySize();
     if (m_onTap) setCursor(Qt::PointingHandCursor);
     m_animation = std::make_unique<KitAnimation>(ctx.scheduler(), kAnimationMs, 1.0, [this] { place(); });
 
@@ -133,12 +130,40 @@ void ContactTile::setContact(std::shared_ptr<ZazContact> contact)
     place();
 }
 
+void ContactTile::setSize(double width, double height)
+{
+    if (width == m_width && height == m_height) return;
+    m_width = width;
+    m_height = height;
+    m_scale = scaleFactor(height, m_options.baseHeight);
+    applySize();
+    build();
+    place();
+}
+
+void ContactTile::applySize()
+{
+    // An infinite side is the one the parent gives.
+    m_followsParent = !std::isfinite(m_width) || !std::isfinite(m_height);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (std::isfinite(m_width)) setFixedWidth(static_cast<int>(m_width));
+    if (std::isfinite(m_height)) setFixedHeight(static_cast<int>(m_height));
+}
+
 void ContactTile::build()
 {
-    // A new contact keeps the tile, its animation and the pointer's hover. The old parts go later:
-    // a button of the panel may be handling the tap that led here.
+    // A new contact keeps the tile, its animation and the pointer's hover, and the panel when it
+    // would look the same, so a button held meanwhile still taps. The old parts go later: a button
+    // of the panel may be handling the tap that led here.
+    const std::vector<QString> shownButtons = buttons(*m_contact);
+    QStringList panelKey{m_showBio ? m_contact->bio() : QString(), QString::number(m_width),
+                         QString::number(m_scale)};
+    for (const QString& b : shownButtons) panelKey << b;
+    const bool keepPanel = m_panel && panelKey == m_panelKey;
+    m_panelKey = panelKey;
     for (QWidget** w : {&m_star, &m_name, &m_panel, &m_status}) {
-        if (!*w) continue;
+        if (!*w || (w == &m_panel && keepPanel)) continue;
         (*w)->hide();
         (*w)->setParent(nullptr);
         (*w)->deleteLater();
@@ -171,6 +196,23 @@ void ContactTile::build()
         nameRow->addWidget(verify);
     }
 
+    if (!keepPanel) buildPanel(shownButtons);
+
+    if (m_showStatus && m_contact->isTallik() && m_contact->userId() != 0)
+        if (auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona(); persona && persona->usersList())
+            if (auto user = persona->usersList()->findUser(m_contact->userId());
+                user && user->isValid() && (user->flags() & TKD::Zaz::ZazUser::kPresenceKnown)) {
+                m_status = new UserStatus(ctx, user, nullptr, 18 * m_scale, this);
+                m_status->setObjectName("tileStatus");
+            }
+    for (QWidget* w : {m_star, m_status})
+        if (w) w->show();
+}
+
+void ContactTile::buildPanel(const std::vector<QString>& shownButtons)
+{
+    TKD::UiContext& ctx = m_ctx;
+    const double width = m_width;
     m_panel = new QWidget(this);
     m_panel->setObjectName("tilePanel");
     auto* column = new QVBoxLayout(m_panel);
@@ -194,7 +236,7 @@ void ContactTile::build()
     row->setSpacing(0); // the stretches alone spread the buttons
     const int d = static_cast<int>(30 * m_scale);
     const QSizeF icon(16 * m_scale, 16 * m_scale);
-    for (const QString& b : buttons(*m_contact)) {
+    for (const QString& b : shownButtons) {
         const QString asset = b == "call"      ? "assets/img/phone.svg"
                               : b == "message" ? "assets/img/chat.svg"
                                                : "assets/img/users.svg";
@@ -209,16 +251,6 @@ void ContactTile::build()
     }
     row->addStretch(1);
     column->addLayout(row);
-
-    if (m_showStatus && m_contact->isTallik() && m_contact->userId() != 0)
-        if (auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona(); persona && persona->usersList())
-            if (auto user = persona->usersList()->findUser(m_contact->userId());
-                user && user->isValid() && (user->flags() & TKD::Zaz::ZazUser::kPresenceKnown)) {
-                m_status = new UserStatus(ctx, user, nullptr, 18 * m_scale, this);
-                m_status->setObjectName("tileStatus");
-            }
-    for (QWidget* w : {m_star, m_status})
-        if (w) w->show();
 }
 
 void ContactTile::makeAvatar(double width, double height)

@@ -7,6 +7,7 @@
 // infinite width or height is the one the parent's layout gives.
 #include <QPainter>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +57,9 @@ public:
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_contact; }
     // Shows another contact (or the same one changed) in this tile; the panel stays where it is.
     void setContact(std::shared_ptr<TKD::Zaz::ZazContact> contact);
+    // Gives the tile another size (and with it another scale); the panel stays where it is.
+    void setSize(double width, double height);
+    QSizeF tileSize() const { return {m_width, m_height}; }
 
     void paintGradients(QPainter& p);
 
@@ -68,7 +72,11 @@ protected:
 private:
     // The contact's parts of the tile (avatar, star, name line, panel, status dot), made anew.
     void build();
+    // The panel: the bio and the round buttons shown.
+    void buildPanel(const std::vector<QString>& shownButtons);
     void place();
+    // Fixes the finite sides; an infinite one follows the parent.
+    void applySize();
     // The avatar at that size, under everything else.
     void makeAvatar(double width, double height);
     void startCall(bool meeting);
@@ -89,6 +97,8 @@ private:
     QWidget* m_overlay = nullptr;
     QWidget* m_name = nullptr;
     QWidget* m_panel = nullptr;
+    // What the panel was made from.
+    QStringList m_panelKey;
     QWidget* m_status = nullptr;
 };
 

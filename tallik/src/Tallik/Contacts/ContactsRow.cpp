@@ -90,6 +90,7 @@ void ContactsRow::rebuild()
         auto contact = m_filter->at(i);
         if (contact->handle()) contact->loadFullInfo();
         if (i < tiles.size()) {
+            tiles[i]->setSize(m_width, m_height);
             tiles[i]->setContact(std::move(contact));
             m_row->addWidget(tiles[i]);
         } else {
@@ -103,6 +104,25 @@ void ContactsRow::rebuild()
     }
     if (closing) m_row->addWidget(closing, 0, Qt::AlignTop);
     m_row->addStretch(1);
+}
+
+void ContactsRow::setTileSize(double tileHeight, double tileWidth, double paddingBottom, QWidget* closingWidget)
+{
+    m_height = tileHeight;
+    m_width = tileWidth;
+    m_options.paddingBottom = paddingBottom;
+    setFixedHeight(static_cast<int>(tileHeight + paddingBottom));
+    m_row->setContentsMargins(kSide, 0, kSide, static_cast<int>(paddingBottom));
+    if (closingWidget != m_options.closingWidget) {
+        if (QWidget* old = m_options.closingWidget) {
+            m_row->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+        m_options.closingWidget = closingWidget;
+        if (closingWidget) closingWidget->setParent(widget());
+    }
+    rebuild();
 }
 
 void ContactsRow::wheelEvent(QWheelEvent* e)

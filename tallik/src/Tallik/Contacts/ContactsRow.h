@@ -40,6 +40,9 @@ public:
     ~ContactsRow() override;
 
     int tileCount() const;
+    // Tiles of another size: the tiles stay and take it (an open panel stays open), and
+    // closingWidget replaces the closing widget.
+    void setTileSize(double tileHeight, double tileWidth, double paddingBottom, QWidget* closingWidget);
 
 protected:
     bool isMounted() const override { return true; }

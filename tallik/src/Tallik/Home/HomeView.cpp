@@ -326,22 +326,33 @@ QWidget* HomeView::regulars(QSizeF card)
         layout->addWidget(text, 1);
         return row;
     }
-    return keptRow(m_regularsRow, filter, card, [this, filter, card, open] {
-        const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
-        return new Contacts::ContactsRow(m_ctx, filter, card.height(), card.width(), open, true,
-                                         {.baseHeight = 185,
-                                          .showActions = true,
-                                          .paddingBottom = 7 * k,
-                                          .closingWidget = addContactCard(card),
-                                          .restorationId = "regulars"});
-    });
+    const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
+    return keptRow(
+        m_regularsRow, filter, card,
+        [this, filter, card, open, k] {
+            return new Contacts::ContactsRow(m_ctx, filter, card.height(), card.width(), open, true,
+                                             {.baseHeight = 185,
+                                              .showActions = true,
+                                              .paddingBottom = 7 * k,
+                                              .closingWidget = addContactCard(card),
+                                              .restorationId = "regulars"});
+        },
+        [this, card, k](Contacts::ContactsRow& row) {
+            row.setTileSize(card.height(), card.width(), 7 * k, addContactCard(card));
+        });
 }
 
 Contacts::ContactsRow* HomeView::keptRow(KeptRow& kept, const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter,
-                                         QSizeF card, const std::function<Contacts::ContactsRow*()>& make)
+                                         QSizeF card, const std::function<Contacts::ContactsRow*()>& make,
+                                         const std::function<void(Contacts::ContactsRow&)>& resize)
 {
     kept.used = true;
-    if (kept.row && kept.filter == filter && kept.card == card) return kept.row;
+    if (kept.row && kept.filter == filter) {
+        // Another card size keeps the row and its tiles, so a hovered tile's panel stays open.
+        if (kept.card != card) resize(*kept.row);
+        kept.card = card;
+        return kept.row;
+    }
     if (kept.row) {
         kept.row->hide();
         kept.row->deleteLater();
@@ -432,6 +443,8 @@ void HomeView::rebuild()
                         std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
                 },
                 false, {.baseHeight = std::nullopt, .showActions = true, .restorationId = "suggested"});
+        }, [card](Contacts::ContactsRow& row) {
+            row.setTileSize(card.height(), card.width(), Contacts::ContactsRow::Options{}.paddingBottom, nullptr);
         }));
         m_column->addStretch(1);
     } else {

@@ -84,8 +84,10 @@ private:
         QSizeF card;
         bool used = false;
     };
+    // The kept row of that filter (resized to another card size), else a new one.
     Contacts::ContactsRow* keptRow(KeptRow& kept, const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter,
-                                   QSizeF card, const std::function<Contacts::ContactsRow*()>& make);
+                                   QSizeF card, const std::function<Contacts::ContactsRow*()>& make,
+                                   const std::function<void(Contacts::ContactsRow&)>& resize);
     // Listens to the selected persona's contacts list (and no other).
     void listenToPersonaContacts();
 

@@ -98,7 +98,7 @@ QWidget* row(QWidget* r, const QString& name, int inset)
     return r;
 }
 
-// The contact's picture tile filling the cell, made again at the cell's size when that changes;
+// The contact's picture tile filling the cell, given the cell's size when that changes;
 // inert to the pointer (the cell takes the taps).
 class ContactTileHolder : public QWidget {
 public:
@@ -112,10 +112,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        if (m_tile && m_tile->size() == size()) return;
-        delete m_tile;
-        m_tile = nullptr;
         if (width() < 1 || height() < 1) return;
+        if (m_tile) return m_tile->setSize(width(), height());
         Contacts::ContactTile::Options look;
         look.showGradient = false;
         m_tile = new Contacts::ContactTile(m_ctx, m_contact, height(), nullptr, false, false, width(), look, this);
@@ -126,7 +124,7 @@ protected:
 private:
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
-    QWidget* m_tile = nullptr;
+    Contacts::ContactTile* m_tile = nullptr;
 };
 
 // The contact's tile, or the loading box while a shared vCard is read.
