@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Badges/StatusDot.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "Tallik/Widgets/Badges/UpdateBadge.h"
+#include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
 
 #include <QDir>
@@ -213,8 +214,33 @@ TEST_F(StatusAndBadges, UpdateDotOnlyForANewerVersionAndItsTap)
     ASSERT_TRUE(TKD::TkdUpdateService::instance(ctx()).isHaveUpdateUp());
     EXPECT_TRUE(badge.dot()->isVisible());
     EXPECT_EQ(badge.dot()->geometry(), QRect(48 - 5 - 14, 5, 14, 14));
-    QTest::mouseClick(&badge, Qt::LeftButton, {}, QPoint(5, 40)); // beside the dot
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    badge.grab().scaled(badge.size() * 4).save(QString(TK_BINARY_DIR) + "/grabs/update-badge-4.png");
+    // A click goes to the control under the pointer.
+    const auto clickAt = [&](QPoint p) {
+        QWidget* under = badge.childAt(p);
+        ASSERT_NE(under, nullptr);
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(&badge, p));
+    };
+    clickAt(QPoint(5, 40)); // beside the dot
     EXPECT_EQ(taps, 0);
-    QTest::mouseClick(&badge, Qt::LeftButton, {}, badge.dot()->geometry().center());
+    clickAt(badge.dot()->geometry().center());
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(StatusAndBadges, TheUpdateDotIsALinkOnlyWithATapAction)
+{
+    auto* tappable = new QWidget;
+    tappable->setFixedSize(48, 48);
+    UpdateBadge withTap(ctx(), tappable, [] {});
+    auto* link = withTap.dot()->findChild<Tallik::Widgets::Link*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(link, nullptr);
+    EXPECT_FALSE(link->disabled());
+    EXPECT_EQ(withTap.dot()->cursor().shape(), Qt::PointingHandCursor);
+
+    auto* plain = new QWidget;
+    plain->setFixedSize(48, 48);
+    UpdateBadge withoutTap(ctx(), plain);
+    EXPECT_EQ(withoutTap.dot()->findChild<Tallik::Widgets::Link*>(), nullptr);
+    EXPECT_EQ(withoutTap.dot()->cursor().shape(), Qt::ArrowCursor);
 }

@@ -3,15 +3,15 @@
 #include "TKD/TkdUpdateService.h"
 #include "Tallik/Widgets/Avatars/AvatarPaint.h"
 #include "Tallik/Widgets/Avatars/AvatarTileView.h"
+#include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
-#include <QMouseEvent>
 #include <QPointer>
 
 namespace Tallik::Widgets {
 
 UpdateBadge::UpdateBadge(TKD::UiContext& ctx, QWidget* decorated, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_decorated(decorated), m_onTap(std::move(onTap))
+    : QWidget(parent), m_ctx(ctx), m_decorated(decorated)
 {
     setObjectName("updateBadge");
     setAttribute(Qt::WA_TranslucentBackground);
@@ -26,7 +26,11 @@ UpdateBadge::UpdateBadge(TKD::UiContext& ctx, QWidget* decorated, std::function<
         this);
     m_dot->setObjectName("updateDot");
     m_dot->move(width() - kInset - kDot, kInset);
-    if (m_onTap) m_dot->setCursor(Qt::PointingHandCursor);
+    if (onTap) {
+        Link::Options link;
+        link.onTap = std::move(onTap);
+        Link::attach(m_dot, std::move(link));
+    }
     QPointer<UpdateBadge> self(this);
     m_listener = TKD::TkdUpdateService::instance(ctx).addListener([self] {
         if (self) self->refresh();
@@ -44,27 +48,6 @@ void UpdateBadge::refresh()
     m_dot->setVisible(TKD::TkdUpdateService::instance(m_ctx).isHaveUpdateUp());
     m_dot->raise();
     if (isVisible()) update();
-}
-
-bool UpdateBadge::onDot(const QMouseEvent& event) const
-{
-    return m_onTap && m_dot->isVisible() && m_dot->geometry().contains(event.position().toPoint());
-}
-
-void UpdateBadge::mousePressEvent(QMouseEvent* event)
-{
-    if (!onDot(*event)) return QWidget::mousePressEvent(event);
-    m_tap.press(event);
-    event->accept();
-}
-
-void UpdateBadge::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!m_onTap) return QWidget::mouseReleaseEvent(event);
-    event->accept();
-    if (!m_tap.release(event, m_dot->isVisible() ? m_dot->geometry() : QRect())) return;
-    auto onTap = m_onTap;
-    onTap();
 }
 
 } // namespace Tallik::Widgets

@@ -1,9 +1,8 @@
 #pragma once
 // Tallik::Widgets::UpdateBadge: a control with a red 14 px dot 5 px from its top and right
 // edges while the update service knows a newer version than the running one; with a tap action
-// the dot is clickable. Redraws on the update service's notifications.
+// the dot is a Link that runs it. Redraws on the update service's notifications.
 #include "TKD/TkdListener.h"
-#include "Tallik/Widgets/Controls/TapState.h"
 
 #include <QWidget>
 
@@ -28,19 +27,11 @@ public:
     QWidget* dot() const { return m_dot; }
     void refresh();
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
-    bool onDot(const QMouseEvent& event) const;
-
     TKD::UiContext& m_ctx;
     QWidget* m_decorated;
     QWidget* m_dot;
-    std::function<void()> m_onTap;
     TKD::TkdListenerPtr m_listener;
-    TapState m_tap;
 };
 
 } // namespace Tallik::Widgets
