@@ -3,6 +3,7 @@
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Meetings/InviteToMeetingPageProxy.h"
 #include "Tallik/Meetings/SelectDialInNumberPage.h"
+#include "Tallik/Utils/Navigator.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
@@ -14,6 +15,7 @@
 #include "UiSupport/UiFixture.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -167,6 +169,41 @@ TEST_F(Invite, TheDialInPagePopsOnAPickAndDisposesItsSearchWithThePage)
     std::unique_ptr<QWidget> after = build();
     EXPECT_EQ(search(*after)->text(), "");
     EXPECT_EQ(rows(*after), 2);
+}
+
+TEST_F(Invite, TypingInTheDialInSearchKeepsTheKeysAcrossTheRebuildOfEachChange)
+{
+    const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234"),
+                                     number("GB", "+44 20 7946")};
+    DialNumbersSelector::chosen(ctx()).clear();
+    auto window = std::make_unique<QWidget>();
+    window->resize(500, 600);
+    auto pages = std::make_shared<Tallik::Utils::ViewController>(ctx(), Tallik::Utils::Navigator::makeInitialPage());
+    auto* nav = new Tallik::Utils::Navigator(pages, Tallik::Utils::ViewPageTitleType::tiny, window.get());
+    nav->resize(window->size());
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    pages->pushPage(std::make_shared<Tallik::Meetings::SelectDialInNumberPage>(ctx(), all, std::nullopt));
+    auto field = [&] {
+        // The rebuilt page shows on the next turn; the old one goes.
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* search = Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(nav, "dialSearch");
+        return search ? search->field() : nullptr;
+    };
+    ASSERT_NE(field(), nullptr);
+    field()->setFocus();
+    // Each letter rebuilds the page; the next one goes to the new field.
+    for (const char c : QByteArray("Ger")) {
+        QLineEdit* f = field();
+        ASSERT_TRUE(f && f->hasFocus()) << c;
+        QTest::keyClick(f, c);
+    }
+    EXPECT_EQ(field()->text(), "Ger");
+    EXPECT_EQ(field()->cursorPosition(), 3);
+    EXPECT_EQ(nav->findChildren<QWidget*>("dialRow").size(), 1);
+    grab(*window, "dial-in-numbers-typed");
+    pages->dispose();
 }
 
 namespace {

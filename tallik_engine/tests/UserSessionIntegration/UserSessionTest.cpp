@@ -328,6 +328,7 @@ TEST_F(UserSessionService, SubscriptionIdMustBeDigitsWithin64Bits)
         std::string id;
         bool connects;
     } cases[] = {{"00" + subscription, true},
+                 {std::string(80, '9'), false},
                  {subscription + "x", false},
                  {"", false},
                  {"18446744073709551616", false}};
@@ -336,6 +337,7 @@ TEST_F(UserSessionService, SubscriptionIdMustBeDigitsWithin64Bits)
         session = makeRef<Session>(net, *app.queue);
         session->init();
         session->start(c.id, tokens.wsToken, talkURL);
+        EXPECT_TRUE(LogCapture::get().has(Log::INF, "try connect as " + c.id)) << c.id;
         if (c.connects) {
             EXPECT_TRUE(waitReady()) << c.id;
             EXPECT_EQ(session->uid(), api->demoSubscriptionId()) << c.id;

@@ -143,11 +143,13 @@ QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<voi
     auto search = m_search;
     options.onChanged = [search, onSearch](const QString& text) {
         search->setText(text);
+        search->keepFocus(); // the owner's rebuild hides this field before it makes the next
         if (onSearch) onSearch();
     };
     auto* field = new SearchInput(ctx, std::move(options));
     field->setObjectName("dialSearch");
-    field->field()->setText(m_search->text());
+    // The rebuilt field shows the search and keeps the keys and the cursor the old one had.
+    m_search->bind(field->field());
     auto* fieldBox = new QVBoxLayout;
     fieldBox->setContentsMargins(margins.left(), 20, margins.right(), 0);
     fieldBox->addWidget(field);

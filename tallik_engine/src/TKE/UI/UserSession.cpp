@@ -14,7 +14,6 @@
 #include "ZAZ/UI/Session/NetClient.h"
 #include "ZAZ/UI/Contacts/AUser.h"
 
-#include <algorithm>
 
 namespace TKE::UI {
 
@@ -60,8 +59,7 @@ void UserSession::followSavedProfile(const REST::SubscriptionInfo& saved)
 
 void UserSession::start(const std::string& subscriptionId, const std::string& wsToken, const std::string& talkURL)
 {
-    LOG_INF("TKE::UI::UserSession[%p] try connect as %.*s", static_cast<void*>(this),
-            int(std::min<size_t>(subscriptionId.size(), 64)), subscriptionId.c_str());
+    LOG_INF("TKE::UI::UserSession[%p] try connect as %s", static_cast<void*>(this), subscriptionId.c_str());
     // An id that is not all digits within 64 bits would log in as some other user.
     const std::optional<uint64_t> uid = DecimalId::parseAll(subscriptionId);
     if (!uid) {

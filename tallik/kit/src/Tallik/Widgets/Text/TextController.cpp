@@ -4,6 +4,7 @@
 #include <QTextCursor>
 
 #include <functional>
+#include <utility>
 
 namespace Tallik::Widgets {
 
@@ -37,7 +38,7 @@ private:
 
 void TextController::bind(QLineEdit* field)
 {
-    const bool takeFocus = m_field && m_field->hasFocus();
+    const bool takeFocus = std::exchange(m_takeFocus, false) || (m_field && m_field->hasFocus());
     // Bound again from the old field's own edit: its cursor has moved, the signal has not come yet.
     const auto* before = qobject_cast<QLineEdit*>(m_field.data());
     const int cursor = before ? before->cursorPosition() : m_cursor;

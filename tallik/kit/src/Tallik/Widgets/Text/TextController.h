@@ -17,6 +17,9 @@ public:
 
     const QString& text() const { return m_text; }
     void setText(const QString& text) { m_text = text; }
+    // Called from the bound field's own edit, before a host that hides the old widgets first
+    // rebuilds: the next bound field takes the focus when this one has it now.
+    void keepFocus() { m_takeFocus = m_field && m_field->hasFocus(); }
 
     // Shows the text in field, keeps it in step with what is typed; a multi-line field is held
     // to maxLength characters.
@@ -27,6 +30,7 @@ private:
     QString m_text;
     QPointer<QWidget> m_field;
     int m_cursor = -1;
+    bool m_takeFocus = false;
 };
 
 } // namespace Tallik::Widgets
