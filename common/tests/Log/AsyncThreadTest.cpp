@@ -4,6 +4,7 @@
 #include "Log/AsyncHandler.h"
 #include "Log/Levels.h"
 #include "LogTestUtil.h"
+#include "TestSupport/WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -188,7 +189,9 @@ TEST_F(AsyncThreadTest, AStoppedWriterIsNotStartedAgain)
     thread.start();
     EXPECT_EQ(threads(), before + 1);
     thread.stop();
-    EXPECT_EQ(threads(), before);
+    // The join returns once the writer has cleared its id; the kernel drops its task a moment later.
+    ASSERT_TRUE(TestSupport::waitFor([&] { return threads() == before; })) << "the joined writer's task stayed listed";
+    // start() returns once its thread runs, so a new writer would be counted here at once.
     thread.start();
     EXPECT_EQ(threads(), before);
 }

@@ -176,7 +176,8 @@ TEST(FakeAudioDeviceModuleTest, EachSideStopsAloneOnTheOneDeviceThread)
     ASSERT_TRUE(waitFor([&] { return transport.played > played + 3; })) << "and playout again";
     ASSERT_EQ(adm->stopRecording(), 0);
     ASSERT_EQ(adm->stopPlayout(), 0);
-    EXPECT_EQ(threads(), threadsBefore) << "the device thread has ended";
+    // A joined thread's task stays listed for a moment after the join returns.
+    EXPECT_TRUE(waitFor([&] { return threads() == threadsBefore; })) << "the device thread has ended";
 }
 
 TEST(FakeAudioDeviceModuleTest, TheSettingSelectsTheFakeModule)
