@@ -114,7 +114,9 @@ TEST_F(PagesRules, ThePaymentCommentShowsThreeToTenLinesAsItsTextGrows)
         page.setComment(text.join('\n'));
         QCoreApplication::processEvents();
         EXPECT_NEAR(linesShown(), c.shown, 0.5) << c.lines << " lines";
-        if (c.lines <= 10) EXPECT_EQ(field->verticalScrollBar()->maximum(), 0) << c.lines << " lines all show";
+        if (c.lines <= 10) {
+            EXPECT_EQ(field->verticalScrollBar()->maximum(), 0) << c.lines << " lines all show";
+        }
     }
     EXPECT_GT(field->verticalScrollBar()->maximum(), 0) << "more than ten lines scroll inside";
     page.setComment("For the team\nand the guests\nand the driver\nand the cook");
