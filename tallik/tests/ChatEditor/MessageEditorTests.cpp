@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <set>
 
 using namespace ChatEditor;
 using Tallik::Chat::MessageEditor;
@@ -453,6 +454,29 @@ TEST_F(MessageEditorTest, TheLimitErrorStaysOnOneLineEndedWithAnEllipsisInANarro
     EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << label->text().toStdString();
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
     EXPECT_EQ(label->palette().color(QPalette::WindowText).rgba(), Tallik::Widgets::KitColors::red);
+}
+
+// The "+" tile: a dashed light grey frame around a light blue plus.
+TEST_F(MessageEditorTest, TheAddMoreTileDrawsALightBluePlusInALightGreyDashedFrame)
+{
+    make(a);
+    editor->attachmentsList().tryAddElement("/tmp/file0.txt");
+    QCoreApplication::processEvents();
+    auto* tile = shownChild<QWidget>(editor, "AttachmentsAddMore");
+    ASSERT_NE(tile, nullptr);
+    const QImage image = tile->grab().toImage();
+    grab("editor-attachments-add-more");
+    const auto colours = [&](QRect r) {
+        std::set<QRgb> seen;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.alpha() == 255) seen.insert(c.rgba());
+        return seen;
+    };
+    const QPoint centre(tile->width() / 2, tile->height() / 2);
+    EXPECT_TRUE(colours(QRect(centre - QPoint(2, 2), QSize(5, 5))).count(Tallik::Widgets::KitColors::selectionBlue));
+    EXPECT_FALSE(colours(QRect(centre - QPoint(2, 2), QSize(5, 5))).count(Tallik::Widgets::KitColors::dimmedAccent));
+    EXPECT_TRUE(colours(QRect(40, 0, 70, 2)).count(Tallik::Widgets::KitColors::lineGrey));
 }
 
 // The strip is the kit's scroll box: a button shows at each end with tiles hidden beyond it and

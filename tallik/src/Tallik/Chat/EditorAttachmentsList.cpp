@@ -58,7 +58,7 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(5.5, 0.5, -5.5, -0.5), 8, 8);
         const QRect icon(width() / 2 - 20, height() / 2 - 20, 40, 40);
         p.drawPixmap(icon, Style::AssetStore::of(m_ctx).pixmap("assets/img/add.svg", icon.size(),
-                                                               QColor::fromRgba(KitColors::dimmedAccent),
+                                                               QColor::fromRgba(KitColors::selectionBlue),
                                                                devicePixelRatioF()));
     }
     void mouseReleaseEvent(QMouseEvent* e) override
