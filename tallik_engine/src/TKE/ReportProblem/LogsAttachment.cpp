@@ -72,7 +72,10 @@ void LogsAttachment::removeZip()
 {
     std::error_code ec;
     std::filesystem::path zip = logDir / zipName;
-    if (std::filesystem::exists(std::filesystem::symlink_status(zip, ec))) std::filesystem::remove(zip, ec);
+    const std::filesystem::file_status status = std::filesystem::symlink_status(zip, ec);
+    // No zip is no fault: the status query reports a missing path as an error too.
+    if (status.type() == std::filesystem::file_type::not_found) return;
+    if (!ec && std::filesystem::exists(status)) std::filesystem::remove(zip, ec);
     if (ec) LOG_FLT("%s", ec.message().c_str());
 }
 
