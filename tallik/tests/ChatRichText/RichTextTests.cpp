@@ -7,6 +7,7 @@
 #include "TKD/Zaz/Api/ZazAPILookupUser.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Chat/ChatViewController.h"
+#include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
 #include "Tallik/Chat/Messages/ChatMessageContext.h"
 #include "Tallik/Chat/Messages/GiphyStore.h"
@@ -222,6 +223,22 @@ TEST_F(RichText, SearchResultLinksAreInertButTheirMentionsStillTap)
     EXPECT_EQ(span(*it, "Call to Bob").style.color.rgba(), ChatTextSpan::kLinkColor);
     EXPECT_TRUE(span(*it, "@Bob").isLink());
     EXPECT_EQ(it->uiState->hoveredUrl, "");
+}
+
+TEST_F(RichText, PlainRunsShowTheTextCursorOnlyWhileLinksAreActive)
+{
+    struct Registrar : Tallik::Chat::History::ChatTextSelectionRegistrar {
+        void add(Tallik::Chat::History::ChatSelectableFragment*) override {}
+        void remove(Tallik::Chat::History::ChatSelectableFragment*) override {}
+    } registrar;
+    for (const bool search : {false, true}) {
+        auto it = item(message({{"hello ", kPlain, 0}, {"https://example.com", kLink, 0}}), search);
+        it->context->selectionRegistrar = &registrar;
+        ChatRenderParagraph* p = nullptr;
+        ASSERT_NE(spanNamed(it->getWidget4Render(), "hello ", &p), nullptr);
+        const bool beam = p->interaction() && p->interaction()->cursor == Qt::IBeamCursor;
+        EXPECT_EQ(beam, !search) << (search ? "a search result keeps the cursor of what lies beneath" : "");
+    }
 }
 
 TEST_F(RichText, TheFirstOrdinaryLinkIsPreviewedUnderTheMainText)

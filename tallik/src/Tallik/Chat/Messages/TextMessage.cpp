@@ -119,6 +119,8 @@ std::unique_ptr<Element> TextMessage::buildReachText(const GroupMessage& item, b
     }
     History::ChatText t;
     t.spans = std::move(spans);
+    // Inactive links (a search result): no text cursor, the one of what lies beneath shows.
+    t.selectionCursor = item.uiState->linksActive;
     const std::optional<TKD::Zaz::ZazUrlInfo> preview = alternative ? std::nullopt : m.getFirstNonContactUrl();
     if (preview) {
         auto text = MsgText::build(item, History::SelectionKey::kMainText, std::move(t));
