@@ -8,6 +8,7 @@
 #include "DP/Net/SessionMgr.h"
 #include "Exception.h"
 #include "Protocols/AppDebug.h"
+#include "Protocols/DebugConsole.h"
 #include "WSCDebugPlugin.h"
 #include "MTE/MTEDebugPlugin.h"
 #include "DevKnobs.h"
@@ -31,7 +32,6 @@ namespace qv {
 namespace {
 
 const Utils::Version kVersion(0, 4, 74);
-constexpr uint32_t kConsoleLineBuffer = 4096;
 
 struct WorkRef {
     explicit WorkRef(ASIO::EventLoop& loop) : guard(boost::asio::make_work_guard(loop.ioContext())) {}
@@ -169,7 +169,7 @@ ASIO::Connection* VoIPService::createConnection(void*)
 {
     ASIO::EventLoop* loop = ServiceContext::process().loop.load();
     if (!loop) return nullptr;
-    return new ASIO::Connection(loop->ioContext(), new Protocols::AppDebug(kConsoleLineBuffer), "Connection");
+    return new ASIO::Connection(loop->ioContext(), new Protocols::AppDebug(Protocols::DebugConsole::kLineBufferSize), "Connection");
 }
 
 void VoIPService::openConsole()

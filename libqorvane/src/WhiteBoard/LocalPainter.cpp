@@ -158,7 +158,7 @@ void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
         } else {
             // Undoing a removal puts back the arrow of the user's last placement.
             LOG_DBG("WB: restore user arrow by UNDO request ...");
-            restoreArrowFromHistory(user, *last);
+            restoreArrowFromHistory(user);
         }
     } else {
         if (last->type == Item::PathType) user.points -= std::min(user.points, static_cast<size_t>(last->version));
@@ -167,9 +167,8 @@ void LocalPainter::undo(UserHistory& user, const uint8_t* data, size_t size)
     fullRedraw();
 }
 
-void LocalPainter::restoreArrowFromHistory(UserHistory& user, const Item& undone)
+void LocalPainter::restoreArrowFromHistory(UserHistory& user)
 {
-    if (user.arrowRemoval.get() == &undone) user.arrowRemoval = nullptr;
     if (user.arrow) {
         LOG_PNC("WB: UserHistory restoreArrowFromHistory - arrow already exists");
         return;
@@ -211,8 +210,7 @@ void LocalPainter::arrow(UserHistory& user, const RecordHeader& h, const uint8_t
         placeArrow(user, item);
     } else {
         removeArrow(user);
-        user.items.push_back(item);
-        user.arrowRemoval = std::move(item);
+        user.items.push_back(std::move(item));
     }
 }
 
@@ -234,7 +232,6 @@ void LocalPainter::renewArrowItem(UserHistory& user, RefObj::Ptr<ArrowItem> item
     }
     user.arrowItem = item;
     user.items.push_back(item);
-    user.arrowRemoval = nullptr;
 }
 
 void LocalPainter::removeArrow(UserHistory& user)
@@ -297,7 +294,7 @@ bool LocalPainter::undo()
             removeArrow(m_own);
             m_own.arrowItem = nullptr;
         } else {
-            restoreArrowFromHistory(m_own, *last);
+            restoreArrowFromHistory(m_own);
         }
     } else {
         m_global.remove(last.get());
@@ -355,8 +352,7 @@ bool LocalPainter::dellMyArrow()
 {
     Lock lock(m_picture.lock);
     if (!m_own.arrow) return false;
-    m_own.arrowRemoval = RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId));
-    m_own.items.push_back(m_own.arrowRemoval);
+    m_own.items.push_back(RefObj::Ptr<ArrowItem>::adopt(new ArrowItem(++m_itemCounter, m_userId)));
     removeArrow(m_own);
     drawArrows();
     ++*m_changeCount;

@@ -74,7 +74,6 @@ private:
         bool changed = false;
         std::unique_ptr<Arrow> arrow;
         RefObj::Ptr<ArrowItem> arrowItem; // the last placement of the arrow
-        RefObj::Ptr<ArrowItem> arrowRemoval; // the last removal of the arrow, while no placement followed
         size_t points = 0;
     };
 
@@ -89,7 +88,7 @@ private:
     void removeArrow(UserHistory& user);
     // Undoing the removal undone: the arrow of the user's last placement comes back (logged when
     // the user still has one or never placed one).
-    void restoreArrowFromHistory(UserHistory& user, const Item& undone);
+    void restoreArrowFromHistory(UserHistory& user);
     // Draws arrow at (x, y) at the newest end of the list, above every other arrow.
     void drawOnTop(Arrow& arrow, int32_t x, int32_t y, uint32_t colour);
     // An undone clear gives its arrows back to their users whose arrow slot is free.

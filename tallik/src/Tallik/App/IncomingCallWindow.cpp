@@ -124,12 +124,8 @@ void IncomingCallWindow::build()
         m_content->deleteLater();
     }
     if (s.ringing) {
-        // A chat call's avatars, once the main window sent them.
-        const auto* impl = dynamic_cast<const TKD::TkdCallSessionImpl*>(s.ringing.get());
-        m_content = new Calls::IncomingCall(m_ctx, s.ringing, s.active,
-                                            impl && !impl->chatAvatars().isEmpty()
-                                                ? std::optional(impl->chatAvatars())
-                                                : std::nullopt);
+        // A chat call's avatars come from the session, once the main window sent them.
+        m_content = new Calls::IncomingCall(m_ctx, s.ringing, s.active, std::nullopt);
     } else {
         m_content = new QWidget;
         m_content->setObjectName("incomingCallEmpty");

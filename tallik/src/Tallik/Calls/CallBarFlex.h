@@ -29,6 +29,8 @@ public:
     bool isHovering() const { return m_hovering; }
     Animation animation() const { return m_animation; }
     bool isExpanded(int index) const { return index == m_selected || index == m_hovered; }
+    // The lobby bar's rule: open while selected, or hovered while the pointer is still on it.
+    bool isLobbyExpanded(int index) const { return index == m_selected || (index == m_hovered && m_hovering); }
 
     void tap(int index);
     void enter(int index);

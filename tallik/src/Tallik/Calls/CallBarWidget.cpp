@@ -316,9 +316,7 @@ void CallBarWidget::rebuildTop()
         const Bar& b = bars[i];
         shows.calls.push_back(b.lobby ? nullptr : b.call.get());
         // The lobby bar is open while hovered only while the pointer is on it.
-        shows.expanded.push_back(b.lobby ? index == m_flex.selected() ||
-                                               (index == m_flex.hovered() && m_flex.isHovering())
-                                         : m_flex.isExpanded(index));
+        shows.expanded.push_back(b.lobby ? m_flex.isLobbyExpanded(index) : m_flex.isExpanded(index));
         shows.titles.push_back(b.lobby ? QString() : b.call->displayName());
     }
     // The Connect menu goes with the bar of its call.

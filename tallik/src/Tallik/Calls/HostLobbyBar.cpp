@@ -85,8 +85,7 @@ void HostLobbyBar::build()
     const std::shared_ptr<TKD::TkdCallSessionImpl> first = lobby.isNotEmpty() ? lobby.call(0) : nullptr;
     // Open while selected or while the pointer is on it: leaving collapses it at once, even while
     // the hover animation still runs.
-    const bool expanded =
-        index() == m_state.selected() || (index() == m_state.hovered() && m_state.isHovering());
+    const bool expanded = m_state.isLobbyExpanded(index());
     const bool personas = m_ctx.us.isHavePersonas() != 0;
     // What the body shows: a lobby event that changes none of it keeps the body (and a press on
     // the chevron under way).
@@ -112,7 +111,7 @@ void HostLobbyBar::build()
             to.peer = first->localInfo().avatarInfo();
             avatarTo = Widgets::CallAvatar::build(m_ctx, to, 50, 50);
         }
-        title = HostLobbyBar::title(first->peerInfo().name, first->isFromGuest(), lobby.size());
+        title = shows.title;
         subtitle = "waiting for you in the Meeting Lobby";
     }
     QWidget* control = nullptr;

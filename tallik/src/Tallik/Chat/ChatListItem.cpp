@@ -139,9 +139,9 @@ bool ChatListItem::followsUsers(const ZazChat& chat)
     return chat.kind() == ZazChat::Type::Private || chat.hasGroup();
 }
 
-bool ChatListItem::redrawsForUser(TKD::UiContext& ctx, const ZazChat& chat, tkd_zaz_user* user)
+bool ChatListItem::redrawsForUser(const ZazChat& chat, uint64_t userId)
 {
-    return followsUsers(chat) && chat.peerUID() == TKD::Zaz::ZazUser::uidOf(ctx, user);
+    return followsUsers(chat) && chat.peerUID() == userId;
 }
 
 int ChatListItem::height()

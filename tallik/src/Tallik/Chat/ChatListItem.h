@@ -46,7 +46,7 @@ public:
     static constexpr uint32_t kRedrawFlags = 1 | 4;
     // A private or group-linked chat's row follows the users list, and redraws for its peer.
     static bool followsUsers(const TKD::Zaz::ZazChat& chat);
-    static bool redrawsForUser(TKD::UiContext& ctx, const TKD::Zaz::ZazChat& chat, tkd_zaz_user* user);
+    static bool redrawsForUser(const TKD::Zaz::ZazChat& chat, uint64_t userId);
 
     enum class Line { typing, draft, message, empty };
     struct Look {

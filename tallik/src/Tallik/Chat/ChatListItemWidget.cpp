@@ -29,7 +29,7 @@ ChatListItemWidget::~ChatListItemWidget()
 
 void ChatListItemWidget::onUserChanged(tkd_zaz_user* user)
 {
-    if (m_chat && ChatListItem::redrawsForUser(m_ctx, *m_chat, user)) update();
+    if (m_chat && ChatListItem::redrawsForUser(*m_chat, TKD::Zaz::ZazUser::uidOf(m_ctx, user))) update();
 }
 
 void ChatListItemWidget::onGroupInfoChanged(uint64_t groupId)

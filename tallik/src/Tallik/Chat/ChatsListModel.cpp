@@ -325,8 +325,9 @@ void ChatsListModel::onUnreadCountChanged()
 void ChatsListModel::onUserChanged(tkd_zaz_user* user)
 {
     if (!m_chatsList || !user) return;
+    const uint64_t userId = TKD::Zaz::ZazUser::uidOf(m_ctx, user);
     for (const auto& chat : m_chatsList->chats())
-        if (ChatListItem::redrawsForUser(m_ctx, *chat, user)) chatRowChanged(*chat);
+        if (ChatListItem::redrawsForUser(*chat, userId)) chatRowChanged(*chat);
 }
 
 void ChatsListModel::onGroupInfoChanged(uint64_t groupId)

@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include <map>
 
 namespace Tallik::Conf {
 

@@ -59,7 +59,6 @@ public:
     void setContact(std::shared_ptr<TKD::Zaz::ZazContact> contact);
     // Gives the tile another size (and with it another scale); the panel stays where it is.
     void setSize(double width, double height);
-    QSizeF tileSize() const { return {m_width, m_height}; }
 
     void paintGradients(QPainter& p);
 

@@ -80,7 +80,7 @@ GroupWidget::Values GroupWidget::valuesFor(TKD::UiContext& ctx, const std::optio
         v.avatarUrl = group->info.avatarUrl;
         v.description = group->info.bio;
         v.hasChat = group->hasChat();
-        v.defaultIndex = group->avatarInfo().defaultIndex;
+        v.defaultIndex = int64_t(GroupPage::subscriptionIdOf(*group));
         auto* client = TKD::Zaz::ZazClient::single(ctx);
         auto persona = client ? client->selectedPersona() : nullptr;
         if (persona && persona->usersList()) {

@@ -52,7 +52,6 @@ public:
         row->addWidget(new AssetIcon(ctx, "assets/img/trash.svg", {14, 14}, QColor(Qt::white)), 0, Qt::AlignCenter);
     }
 
-    bool isHeld() const { return m_held; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override

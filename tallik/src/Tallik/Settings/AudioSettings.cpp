@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -134,8 +135,7 @@ void AudioSettings::build()
         },
         m_devices->noiseReduction());
     noise->setObjectName("audioNoiseReduction");
-    for (auto* w : noise->findChildren<QWidget*>())
-        if (auto* s = dynamic_cast<TallikSwitch*>(w)) m_noise = s;
+    m_noise = Widgets::childOf<TallikSwitch>(noise);
     column->addWidget(noise);
     auto* vendor = new QWidget;
     vendor->setObjectName("audioNoiseVendor");

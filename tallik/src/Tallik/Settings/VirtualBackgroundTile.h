@@ -33,7 +33,6 @@ public:
     void removeFile(const QString& path);
     // Lights the tile (a pick shows at once) or not.
     void setCurrent(bool current);
-    bool isCurrent() const { return m_current; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

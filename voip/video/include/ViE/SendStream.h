@@ -191,7 +191,6 @@ private:
     EncoderParams m_encoderParams TK_GUARDED_BY(m_stateMutex);
     Media::Video::VideoSendStream* m_encoderStream TK_GUARDED_BY(m_stateMutex) = nullptr;
     Media::Video::VideoSinkInterface* m_encoderSink TK_GUARDED_BY(m_stateMutex) = nullptr;
-    Media::Video::VideoSinkWants m_encoderSinkWants TK_GUARDED_BY(m_stateMutex);
     int32_t m_captureEngine TK_GUARDED_BY(m_stateMutex) = -1;
     uint32_t m_capturePixelFormat TK_GUARDED_BY(m_stateMutex) = PF_NONE;
     bool m_firstFrameSeen TK_GUARDED_BY(m_stateMutex) = false;

@@ -882,10 +882,9 @@ void SendStream::deliverToEncoder(Media::Video::VideoFrame frame, float scale, c
     m_encoderSink->OnFrame(frame);
 }
 
-void SendStream::AddOrUpdateSink(Media::Video::VideoSinkInterface* sink, const Media::Video::VideoSinkWants& wants)
+void SendStream::AddOrUpdateSink(Media::Video::VideoSinkInterface* sink, const Media::Video::VideoSinkWants&)
 {
     m_encoderSink = sink;
-    m_encoderSinkWants = wants;
 }
 
 void SendStream::RemoveSink(Media::Video::VideoSinkInterface* sink)

@@ -310,10 +310,10 @@ bool AChatInfo::setTitle(const std::string& title, const std::string& appMeta, u
     LOG_DBG("AChatInfo[%p] title changed to [%s], appmeta changed to [%s]", static_cast<void*>(this),
             Log::textSize(title).c_str(), Log::textSize(appMeta).c_str());
     data.version = version;
-    ChatProfile p = profile();
+    ChatProfile p;
     p.assign(title, appMeta);
-    data.title = p.title;
-    data.appMeta = p.appMeta;
+    data.title = title;
+    data.appMeta = appMeta;
     data.description = p.description;
     invalidateUICopy();
     return true;

@@ -224,9 +224,7 @@ void AContactsList::saveContact(uint64_t id, const ContactInfo& record)
     }
     auto held = ContactInfo::Ptr::adopt(new ContactInfo());
     held->assign(record, true);
-    auto save = RefObj::Ptr<CntSaveAction>::adopt(new CntSaveAction(contact, this, m_client, m_channel));
-    save->setRecord(held.get());
-    contact->addAction(save.get(), actionsReady());
+    queue<CntSaveAction>(contact, actionsReady(), this, m_client, m_channel, held.get());
     postChange(id, contact->updateName());
 }
 
@@ -238,9 +236,7 @@ void AContactsList::setFavorite(uint64_t id, bool favorite)
         return;
     }
     LOG_EVT("ZAZ::UI contact %llu set favorite to %i", ull(id), favorite ? 1 : 0);
-    auto action = RefObj::Ptr<CntFavoriteAction>::adopt(new CntFavoriteAction(contact, this, m_client, m_channel));
-    action->setFavorite(favorite);
-    contact->addAction(action.get(), actionsReady());
+    queue<CntFavoriteAction>(contact, actionsReady(), this, m_client, m_channel, favorite);
     postChange(id, false);
 }
 

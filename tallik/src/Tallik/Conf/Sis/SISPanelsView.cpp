@@ -6,6 +6,7 @@
 #include "Tallik/Conf/Sis/SISPreview.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 
 #include <QAbstractButton>
@@ -104,9 +105,8 @@ void SISPanelsView::choose(int value, bool apps)
 
 void SISPanelsView::onPreviewChanged()
 {
-    if (m_dc->monitors() != m_shownMonitors || m_selected != m_shownSelected) return rebuild();
-    for (QWidget* w : m_content->findChildren<QWidget*>())
-        if (auto* preview = dynamic_cast<SISPreview*>(w)) preview->repaint();
+    if (m_dc->monitors() != m_shownMonitors) return rebuild();
+    for (SISPreview* preview : Widgets::childrenOf<SISPreview>(m_content)) preview->repaint();
 }
 
 void SISPanelsView::rebuild()
@@ -118,7 +118,6 @@ void SISPanelsView::rebuild()
     m_values.clear();
     const auto monitors = m_dc->monitors();
     m_shownMonitors = monitors;
-    m_shownSelected = m_selected;
     int i = 0;
     for (const auto& m : monitors) {
         auto* preview = new SISPreview(m_ctx, QSize(kPreviewWidth, kPreviewHeight), QSize(int(m.width), int(m.height)),

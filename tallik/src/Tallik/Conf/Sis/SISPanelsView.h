@@ -69,7 +69,6 @@ private:
     std::vector<int> m_values; // each panel's value: a monitor index, or the count for "Choose apps"
     // What the panels show: the monitors (sorted) and the selected panel at the last build.
     std::vector<TKD::TkdMonitorInfo> m_shownMonitors;
-    int m_shownSelected = -1;
     QWidget* m_content = nullptr;
     QWidget* m_close = nullptr;
 };

@@ -32,12 +32,21 @@ QFont UnreadBadge::font()
     return Style::Fonts::font(Style::Fonts::Face::Regular, kFontSize);
 }
 
+namespace {
+
+// The count's baseline in a kLineHeight line centred in the pill, ascent and descent shrunk in proportion.
+double baselineIn(const QFontMetricsF& fm)
+{
+    const double line = UnreadBadge::kFontSize * UnreadBadge::kLineHeight;
+    const double top = (UnreadBadge::kHeight - line) / 2;
+    return fm.height() > 0 ? top + fm.ascent() * line / fm.height() : top + line;
+}
+
+} // namespace
+
 double UnreadBadge::baseline()
 {
-    const QFontMetricsF fm(font());
-    const double line = kFontSize * kLineHeight;
-    const double top = (kHeight - line) / 2;
-    return fm.height() > 0 ? top + fm.ascent() * line / fm.height() : top + line;
+    return baselineIn(QFontMetricsF(font()));
 }
 
 QSize UnreadBadge::sizeOf(int alerts)
@@ -54,10 +63,12 @@ void UnreadBadge::paint(QPainter& p, QPointF topLeft, int alerts)
     if (t.isEmpty()) return;
     p.save();
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(font());
+    const QFont f = font();
+    const QFontMetricsF fm(f);
+    p.setFont(f);
     p.setPen(Qt::white);
-    const double width = QFontMetricsF(font()).horizontalAdvance(t);
-    p.drawText(QPointF(box.left() + (box.width() - width) / 2, box.top() + baseline()), t);
+    const double width = fm.horizontalAdvance(t);
+    p.drawText(QPointF(box.left() + (box.width() - width) / 2, box.top() + baselineIn(fm)), t);
     p.restore();
 }
 
