@@ -8,7 +8,6 @@
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
 
-#include <QDir>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QTest>
@@ -179,8 +178,7 @@ TEST_F(StatusAndBadges, UnreadCountSitsOnALineLowerThanTheFaceOwn)
     UnreadBadge badge(8);
     badge.show();
     const QImage pill = shot(&badge);
-    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
-    pill.scaled(pill.size() * 8).save(QString(TK_BINARY_DIR) + "/grabs/unread-badge-8.png");
+    save(pill.scaled(pill.size() * 8), "unread-badge-8");
     double ink = 0, sum = 0;
     for (int y = 0; y < pill.height(); ++y)
         for (int x = 0; x < pill.width(); ++x) {
@@ -214,8 +212,7 @@ TEST_F(StatusAndBadges, UpdateDotOnlyForANewerVersionAndItsTap)
     ASSERT_TRUE(TKD::TkdUpdateService::instance(ctx()).isHaveUpdateUp());
     EXPECT_TRUE(badge.dot()->isVisible());
     EXPECT_EQ(badge.dot()->geometry(), QRect(48 - 5 - 14, 5, 14, 14));
-    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
-    badge.grab().scaled(badge.size() * 4).save(QString(TK_BINARY_DIR) + "/grabs/update-badge-4.png");
+    save(badge.grab().scaled(badge.size() * 4).toImage(), "update-badge-4");
     // A click goes to the control under the pointer.
     const auto clickAt = [&](QPoint p) {
         QWidget* under = badge.childAt(p);

@@ -244,11 +244,8 @@ TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
 
 TEST_F(CallBar, TheLobbyBarCollapsesAsThePointerLeavesItEvenWhileTheHoverRuns)
 {
-    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
-    CallBarWidget bars(*ctx, new QLabel("page"), true);
-    bars.resize(800, 400);
-    bars.show();
-    fireWaitingCalls();
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
     auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
     bars.tapTop(1);
     clock->advance(300);

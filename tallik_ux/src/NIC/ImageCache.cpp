@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <algorithm>
 #include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <utility>

@@ -2,6 +2,7 @@
 // shown as held, and outgoing calls with the caller's own number filled in.
 #include "TKD/TkdUserSession.h"
 
+#include "TKD/TkdCallSessionImpl.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazModelHooks.h"
@@ -134,9 +135,8 @@ void TkdUserSession::activateCall(const TkdCallSessionPtr& call)
 
 void TkdUserSession::takeMeetingCall(const TkdCallSessionPtr& call)
 {
-    constexpr uint32_t kHostLobbyCall = 0x04;
     setActiveCall(call, true);
-    if (call && (call->phoneCallFlags() & kHostLobbyCall) != 0) call->requestViewer();
+    if (call && (call->phoneCallFlags() & TkdCallSessionImpl::kHostLobbyCall) != 0) call->requestViewer();
 }
 
 void TkdUserSession::holdAndAccept(const QString& callId)

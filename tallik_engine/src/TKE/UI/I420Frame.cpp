@@ -45,8 +45,7 @@ bool I420Frame::reset(bool freeMemory)
 
 void I420Frame::release()
 {
-    m_geometry = {};
-    m_block.reset(0);
+    reset(true);
 }
 
 } // namespace TKE::UI
