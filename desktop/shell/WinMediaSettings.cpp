@@ -1,32 +1,48 @@
 #include "WinMediaSettings.h"
 
+#include "ASIO/EventLoop.h"
 #include "TKE/EngineThread.h"
 
-WinMediaSettings::WinMediaSettings(DeviceMonitorPort* monitor, ASIO::EventLoop* engine)
-    : m_monitor(monitor ? monitor : &m_engines), m_loop(engine)
+WinMediaSettings::WinMediaSettings(DeviceMonitorPort* monitors, ASIO::EventLoop* engine)
+    : m_monitors(monitors ? monitors : &m_engines), m_loop(engine)
 {}
 
 WinMediaSettings::~WinMediaSettings()
 {
-    m_watch.reset();
+    stopDevicesMonitoring();
+}
+
+ASIO::EventLoop* WinMediaSettings::engine() const
+{
+    return m_loop ? m_loop : TKE::EngineThread::instance();
 }
 
 void WinMediaSettings::startDevicesMonitoring()
 {
-    if (!m_watch) {
-        ASIO::EventLoop* loop = m_loop ? m_loop : TKE::EngineThread::instance();
-        if (!loop) return;
-        DeviceWatch::Target target;
-        target.refreshDevices = [this] { refreshDevices(); };
-        target.updateVolume = [this](uint32_t volume, bool recording) {
-            onSystemVolume(static_cast<int32_t>(volume), recording);
-        };
-        m_watch = std::make_unique<DeviceWatch>(std::move(target), *loop, m_monitor, nullptr);
-    }
-    m_watch->startDeviceMonitoring();
+    if (m_monitoring) return;
+    m_monitoring = true;
+    m_monitors->addListener(this);
 }
 
 void WinMediaSettings::stopDevicesMonitoring()
 {
-    if (m_watch) m_watch->stopDeviceMonitoring();
+    if (!m_monitoring) return;
+    m_monitoring = false;
+    m_monitors->removeListener(this);
+}
+
+void WinMediaSettings::onDevicesChanged()
+{
+    refresh();
+}
+
+void WinMediaSettings::onVolumeChanged(uint32_t volume, bool recording)
+{
+    if (ASIO::EventLoop* loop = engine())
+        loop->post([this, volume, recording] { onSystemVolume(static_cast<int32_t>(volume), recording); });
+}
+
+void WinMediaSettings::refresh()
+{
+    if (ASIO::EventLoop* loop = engine()) loop->post([this] { refreshDevices(); });
 }

@@ -1,5 +1,4 @@
 #include "ASIO/Processor.h"
-#include "DeviceWatch.h"
 #include "WinMediaSettings.h"
 
 #include <gtest/gtest.h>
@@ -32,44 +31,53 @@ struct Engine : ASIO::Processor {
 
 } // namespace
 
+// The settings are the monitors' listener themselves: device-list changes, volume changes and the
+// UI's refresh reach them as tasks on the engine thread, only between the start and the stop.
 TEST(MediaSettings, NotificationsReachTheSettingsOnTheEngineThreadOnlyWhileMonitoring)
 {
+    struct Probe : WinMediaSettings {
+        using WinMediaSettings::WinMediaSettings;
+        using WinMediaSettings::startDevicesMonitoring;
+        using WinMediaSettings::stopDevicesMonitoring;
+        void refreshDevices() override
+        {
+            std::lock_guard<std::mutex> g(lock);
+            offEngine |= !engine->isLoopThread();
+            ++refreshes;
+        }
+        Engine* engine = nullptr;
+        std::mutex lock;
+        int refreshes = 0;
+        bool offEngine = false;
+    };
     Engine engine;
-    Monitor voice, video;
-    std::mutex lock;
-    std::vector<std::string> calls;
-    bool offEngine = false;
-    DeviceWatch::Target target;
-    target.refreshDevices = [&] {
-        std::lock_guard<std::mutex> g(lock);
-        offEngine |= !engine.isLoopThread();
-        calls.push_back("refresh");
-    };
-    target.updateVolume = [&](uint32_t v, bool recording) {
-        std::lock_guard<std::mutex> g(lock);
-        offEngine |= !engine.isLoopThread();
-        calls.push_back("volume " + std::to_string(v) + (recording ? " mic" : " speakers"));
-    };
-    DeviceWatch settings(target, engine, &voice, &video);
-    EXPECT_TRUE(voice.listeners.empty());
-    settings.startDeviceMonitoring();
-    ASSERT_EQ(voice.listeners.size(), 1u);
-    ASSERT_EQ(video.listeners.size(), 1u);
+    Monitor monitors;
+    Probe settings(&monitors, &engine);
+    settings.engine = &engine;
+    EXPECT_TRUE(monitors.listeners.empty());
+    settings.startDevicesMonitoring();
+    ASSERT_EQ(monitors.listeners.size(), 1u);
+    EXPECT_EQ(*monitors.listeners.begin(), static_cast<DeviceMonitorPort::Listener*>(&settings));
 
     // The monitors call from threads of their own.
     std::thread([&] {
-        (*voice.listeners.begin())->onVolumeChanged(40, true);
-        (*voice.listeners.begin())->onVolumeChanged(70, false);
-        (*video.listeners.begin())->onDevicesChanged();
+        DeviceMonitorPort::Listener& face = settings;
+        face.onVolumeChanged(40, true);
+        face.onVolumeChanged(70, false);
+        face.onDevicesChanged();
     }).join();
     settings.refresh();
     engine.settle();
-    EXPECT_EQ(calls, (std::vector<std::string>{"volume 40 mic", "volume 70 speakers", "refresh", "refresh"}));
-    EXPECT_FALSE(offEngine);
+    EXPECT_EQ(settings.snapshot().inVolume, 40);
+    EXPECT_EQ(settings.snapshot().outVolume, 70);
+    {
+        std::lock_guard<std::mutex> g(settings.lock);
+        EXPECT_EQ(settings.refreshes, 2);
+        EXPECT_FALSE(settings.offEngine);
+    }
 
-    settings.stopDeviceMonitoring();
-    EXPECT_TRUE(voice.listeners.empty());
-    EXPECT_TRUE(video.listeners.empty());
+    settings.stopDevicesMonitoring();
+    EXPECT_TRUE(monitors.listeners.empty());
 }
 
 // The program's media settings watch the devices while they are active: a monitor's volume change
