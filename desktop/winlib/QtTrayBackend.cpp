@@ -17,9 +17,11 @@ bool QtTrayBackend::add(const QIcon& icon, const QString& tooltip, QMenu* menu, 
     return true;
 }
 
-void QtTrayBackend::remove()
+bool QtTrayBackend::remove()
 {
+    if (!m_icon) return false;
     m_icon.reset();
+    return true;
 }
 
 void QtTrayBackend::setIcon(const QIcon& icon)

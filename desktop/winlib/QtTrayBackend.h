@@ -9,7 +9,7 @@
 class QtTrayBackend : public TrayBackend {
 public:
     bool add(const QIcon& icon, const QString& tooltip, QMenu* menu, OnClick onClick) override;
-    void remove() override;
+    bool remove() override;
     void setIcon(const QIcon& icon) override;
     // The tray host (or Qt under an embedding tray) opens the context menu.
     bool showsMenu() const override { return true; }

@@ -17,7 +17,8 @@ public:
     virtual ~TrayBackend() = default;
     // Shows the icon; false when the desktop has no tray or refuses it.
     virtual bool add(const QIcon& icon, const QString& tooltip, QMenu* menu, OnClick onClick) = 0;
-    virtual void remove() = 0;
+    // False when no icon was shown to remove.
+    virtual bool remove() = 0;
     virtual void setIcon(const QIcon& icon) = 0;
     // Whether the desktop's tray shows the menu given to add() itself on a right click; when not,
     // the icon opens it.

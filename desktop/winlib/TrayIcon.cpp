@@ -17,18 +17,21 @@ bool TrayIcon::create(const QIcon& icon, const QString& tooltip, QMenu* menu, On
 {
     m_onOpen = std::move(onOpen);
     m_onMenu = std::move(onMenu);
+    m_created = true;
     m_added = m_backend && m_backend->add(icon, tooltip.left(63), menu, [this](TrayBackend::Click click) {
         if (click == TrayBackend::Click::Left) open();
         if (click == TrayBackend::Click::Right && !m_backend->showsMenu() && m_onMenu) m_onMenu();
     });
-    if (!m_added) LOG_FLT("TrayIcon::create failed ADD new tray icon: no tray on this desktop");
+    // The desktop's tray gives no system error code: 0.
+    if (!m_added) LOG_FLT("TrayIcon::create failed ADD new tray icon: 0x%08X", 0u);
     return m_added;
 }
 
 void TrayIcon::destroy()
 {
-    if (!m_added) return;
-    m_backend->remove();
+    if (!m_created) return;
+    if (!m_backend || !m_backend->remove()) LOG_FLT("TrayIcon::destroy failed DELETE tray icon: 0x%08X", 0u);
+    m_created = false;
     m_added = false;
 }
 

@@ -21,7 +21,10 @@ public:
     // onMenu runs on a right click when the desktop's tray does not open menu itself.
     bool create(const QIcon& icon, const QString& tooltip, QMenu* menu, OnOpen onOpen,
                 std::function<void()> onMenu = nullptr);
+    // Once create() ran, also after a failed add, the icon's removal is asked for; a removal that
+    // fails is logged.
     void destroy();
+    // Whether the desktop shows the icon.
     bool isAdded() const { return m_added; }
     void setIcon(const QIcon& icon);
     void showBalloon(const std::string& title, const std::string& text, const std::string& payload, bool sound);
@@ -40,5 +43,6 @@ private:
     OnOpen m_onOpen;
     std::function<void()> m_onMenu;
     std::string m_payload;
+    bool m_created = false;
     bool m_added = false;
 };

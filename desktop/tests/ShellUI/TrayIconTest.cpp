@@ -1,5 +1,6 @@
 #include "DesktopApplication.h"
 #include "TallikTrayIcon.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/TestPaths.h"
 
 #include <QAction>
@@ -26,7 +27,11 @@ struct FakeTray : TrayBackend {
         onClick = std::move(click);
         return true;
     }
-    void remove() override { ++removed; }
+    bool remove() override
+    {
+        ++removed;
+        return available;
+    }
     void setIcon(const QIcon&) override {}
     bool hostMenu = false;
     bool showsMenu() const override { return hostMenu; }
@@ -140,12 +145,19 @@ TEST_F(Tray, ANotificationsPayloadIsHandedOverOnEachClick)
     EXPECT_FALSE(shown[1].silent);
 }
 
-TEST_F(Tray, NoTrayOnTheDesktopFailsTheAddAndRemovesNothing)
+// A failed add still leaves the icon to be removed: the removal is asked for, fails and is logged,
+// once; the logs keep their shape with the code 0 the desktop's tray gives.
+TEST_F(Tray, NoTrayOnTheDesktopFailsTheAddAndItsRemovalIsLogged)
 {
+    TestSupport::LogCapture log;
     fake->available = false;
     EXPECT_FALSE(icon->create("Tallik", actions));
+    EXPECT_FALSE(icon->isAdded());
+    EXPECT_EQ(log.count("TrayIcon::create failed ADD new tray icon: 0x00000000"), 1u);
     icon->destroy();
-    EXPECT_EQ(fake->removed, 0);
+    icon->destroy();
+    EXPECT_EQ(fake->removed, 1);
+    EXPECT_EQ(log.count("TrayIcon::destroy failed DELETE tray icon: 0x00000000"), 1u);
 }
 
 // The shell makes its icon once: at the main window's first paint, or before it when a notification

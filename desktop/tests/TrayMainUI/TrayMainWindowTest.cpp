@@ -27,7 +27,7 @@ struct FakeTray : TrayBackend {
         onClick = std::move(click);
         return true;
     }
-    void remove() override {}
+    bool remove() override { return true; }
     void setIcon(const QIcon&) override {}
 };
 
