@@ -52,6 +52,7 @@
 #include <climits>
 #include <cstdio>
 #include <utility>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -516,6 +517,7 @@ void DesktopApplication::setRunOnStartUp(bool on)
 
 void DesktopApplication::setSleepGuard(bool on)
 {
+    LOG_INF("Sleep guard %s", on ? "enabled" : "disabled");
     postToMain([this, on] {
         if (!m_sleepGuard) m_sleepGuard = std::make_unique<SleepGuard>();
         m_sleepGuard->set(on);
@@ -524,12 +526,21 @@ void DesktopApplication::setSleepGuard(bool on)
 
 std::string DesktopApplication::downloadDir()
 {
-    return appDir + "/downloaded";
+    const std::string dir = appDir + "/downloaded";
+    ::mkdir(dir.c_str(), 0700); // an existing folder is fine
+    return dir;
 }
 
 void DesktopApplication::startUpdate(const std::string& command, std::string& errorText)
 {
-    TKE::DesktopOpener::open(command, errorText);
+    std::string why;
+    int code = 0;
+    TKE::DesktopOpener::open(command, why, &code);
+    if (why.empty()) return;
+    LOG_WRN("Installer not opened: %s", why.c_str());
+    char text[64];
+    std::snprintf(text, sizeof text, "CreateProcess failed (%d).\n", code);
+    errorText = text;
 }
 
 void DesktopApplication::openUrl(const std::string& url)

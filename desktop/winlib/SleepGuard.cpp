@@ -14,7 +14,6 @@ const char* const kInterface = "org.freedesktop.ScreenSaver";
 void SleepGuard::set(bool on)
 {
     if (on == isOn()) return;
-    LOG_INF("Sleep guard %s", on ? "enabled" : "disabled");
     if (on) {
         QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, "Inhibit");
         call << QString("Tallik") << QString("A call is in progress");

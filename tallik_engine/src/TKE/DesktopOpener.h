@@ -14,10 +14,11 @@ public:
     // Starts program with the single argument target: a URL ("scheme:...") as it is, a file by its
     // absolute path (a relative one is taken from the current folder). Neither can start with "-",
     // so it never reads as an option (xdg-open takes no "--"). Logs a URL's scheme and host only.
-    // The child's pid, or -1 with errorText set.
-    static pid_t spawn(const std::string& target, std::string& errorText, const std::string& program = "xdg-open");
+    // The child's pid, or -1 with errorText set (and, when given, errorCode to the errno value).
+    static pid_t spawn(const std::string& target, std::string& errorText, const std::string& program = "xdg-open",
+                       int* errorCode = nullptr);
     // spawn() with the default program; the child is reaped on a detached thread.
-    static void open(const std::string& target, std::string& errorText);
+    static void open(const std::string& target, std::string& errorText, int* errorCode = nullptr);
 
     // True for "scheme:..." (a letter, then letters, digits, "+", "-" or ".", then ":").
     static bool isUrl(const std::string& target) noexcept;
