@@ -54,7 +54,8 @@ int main(int argc, char** argv)
         Log::Logger::setThreadName("MAIN");
         trustExtraCaFile(env);
         LOG_INF("Starting application ...");
-        LOG_EVT("DesktopApplication version: %s on linux %s", app.version.toString().c_str(),
+        // The platform word is the one the service hears in the user agent.
+        LOG_EVT("DesktopApplication version: %s on %s %s", app.version.toString().c_str(), "win",
                 TKE::Application::osVersion().toString().c_str());
         if (app.run()) {
             // SIGTERM and SIGINT take the tray's Quit path: the stop below runs in order.

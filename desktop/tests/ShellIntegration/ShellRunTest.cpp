@@ -117,6 +117,11 @@ TEST_F(ShellRun, WindowsComeUpOneAfterAnotherAndClosingTheMainWindowEndsTheRunIn
 
     // The secondary windows are made one after the other, each after the previous one's frame.
     const std::string log = readFile(logPath());
+    // The start's version line names the platform word the service hears.
+    const size_t version = log.find("DesktopApplication version: ");
+    ASSERT_NE(version, std::string::npos) << log;
+    const std::string versionLine = log.substr(version, log.find('\n', version) - version);
+    EXPECT_NE(versionLine.find(" on win "), std::string::npos) << versionLine;
     const size_t ready1 = log.find("#1 is ready"), make2 = log.find("#2 do create window"),
                  ready2 = log.find("#2 is ready"), make3 = log.find("#3 do create window");
     ASSERT_NE(ready1, std::string::npos);
