@@ -45,7 +45,10 @@ QRect fitted(const QRect& r, const QScreen* screen)
 } // namespace
 
 AppWindow::AppWindow(EngineProject project, bool dropTarget)
-    : HostWindow(std::move(project)), m_bridge(WinWindow::Ptr::adopt(new WinWindow(this))), m_dropTarget(dropTarget)
+    : HostWindow(std::move(project)),
+      m_bridge(WinWindow::Ptr::adopt(new WinWindow(this))),
+      m_dropTarget(dropTarget),
+      m_drop(dropTarget ? std::make_unique<DropTarget>() : nullptr)
 {
     LOG_MA1("AppWindow[%p]::AppWindow()", static_cast<void*>(this));
 }
@@ -124,10 +127,8 @@ bool AppWindow::OnCreate()
 void AppWindow::OnEngineCreated()
 {
     if (WinChannel* channel = m_bridge->channel()) channel->init(*controller());
-    if (m_dropTarget && !m_drop) {
-        m_drop = std::make_unique<DropTarget>();
-        m_drop->registerWindow(window());
-    }
+    // Registered once its native window and engine exist.
+    if (m_drop && !m_drop->window()) m_drop->registerWindow(window());
 }
 
 bool AppWindow::HandleMessage(QEvent* event)

@@ -1,4 +1,5 @@
 #include "AppWindow.h"
+#include "TestSupport/LogCapture.h"
 #include "TestSupport/QtPump.h"
 
 #include <QWidget>
@@ -19,4 +20,21 @@ TEST(AppWindowShow, AMinimisedWindowIsRestored)
     EXPECT_FALSE(w->isMinimized());
     EXPECT_TRUE(w->isVisible());
     window.Destroy();
+}
+
+// After the test above, whose window must be the first made (window ids are never reused).
+// A host window with drag and drop has its drop target from its construction to its deletion, also
+// before its native window and engine exist (it is registered only then); one without has none.
+TEST(AppWindowDropTarget, LivesAsLongAsItsHostWindow)
+{
+    TestSupport::LogCapture log;
+    auto with = std::make_unique<AppWindow>(EngineProject{"/nonexistent/libapp.so", {}}, true);
+    EXPECT_EQ(log.countContaining("]::DropTarget()"), 1u);
+    EXPECT_EQ(log.countContaining("RegisterDragDrop "), 0u);
+    EXPECT_EQ(log.countContaining("]::~DropTarget()"), 0u);
+    with.reset();
+    EXPECT_EQ(log.countContaining("]::~DropTarget()"), 1u);
+
+    AppWindow without(EngineProject{"/nonexistent/libapp.so", {}}, false);
+    EXPECT_EQ(log.countContaining("]::DropTarget()"), 1u);
 }
