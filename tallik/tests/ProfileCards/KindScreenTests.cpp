@@ -84,6 +84,14 @@ protected:
             if (w->isVisibleTo(&area())) ++n;
         return n;
     }
+    // The shown widget of that type and name (a page being replaced may still hold one).
+    template <class W>
+    W* shownChild(const char* name)
+    {
+        for (W* w : area().findChildren<W*>(name))
+            if (w->isVisibleTo(&area())) return w;
+        return nullptr;
+    }
     QString warning()
     {
         clock().advance(0);
@@ -455,4 +463,72 @@ TEST_F(KindScreens, TheCaptionsCloseIconShowsWithTextAndEmptiesItWithoutTakingTh
     clear = caption->findChild<QAction*>("ugcClearButton");
     ASSERT_TRUE(clear);
     EXPECT_FALSE(clear->isVisible());
+}
+
+// A body rebuilt by an added file gives the caption the focus only while it had it: the start
+// of a new card focuses it once, a later rebuild keeps the focus where the user left it.
+TEST_F(KindScreens, ARebuildKeepsTheCaptionsFocusAndTakesItOnlyAtTheStartOfANewCard)
+{
+    QApplication::setActiveWindow(root());
+    struct Case {
+        bool isNew;
+        bool focusedBefore;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.isNew ? "new" : "existing") + (c.focusedBefore ? ", focused" : ", elsewhere"));
+        UserGeneratedContentDocumentsValue v;
+        if (!c.isNew) v.documentFiles.push_back(stored("d0"));
+        auto s = open<UserGeneratedContentDocumentsEditScreen>(UserGeneratedContent::documents(A::fullWidth, v),
+                                                               c.isNew);
+        settle();
+        auto* caption = shownChild<QLineEdit>("ugcCaptionField");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->hasFocus(), c.isNew) << "a new card starts in its caption";
+        if (c.focusedBefore)
+            caption->setFocus();
+        else
+            caption->clearFocus();
+        settle();
+        chosen = {file("plan.pdf", 1234)};
+        s->addDocuments();
+        settle();
+        ASSERT_EQ(s->files().size(), c.isNew ? 1u : 2u);
+        caption = shownChild<QLineEdit>("ugcCaptionField");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->hasFocus(), c.focusedBefore);
+        s->escape();
+        settle();
+    }
+}
+
+// The field a screen gives the keys has them once the page shows (the page takes the focus for
+// itself unless one of its widgets holds it by then).
+TEST_F(KindScreens, TheMemoStartsInItsCaptionOrItsMemoAndAnAddedLinkFieldTakesTheKeys)
+{
+    QApplication::setActiveWindow(root());
+    auto memo = open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {}), true);
+    settle();
+    auto* caption = shownChild<QLineEdit>("ugcCaptionField");
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->hasFocus()) << "a new memo starts in its caption";
+    memo->escape();
+    settle();
+    memo = open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {"Hours", "Mon-Fri"}),
+                                                    false);
+    settle();
+    auto* field = shownChild<QPlainTextEdit>("ugcMemoField");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasFocus()) << "an existing memo starts in its memo";
+    memo->escape();
+    settle();
+
+    auto s = open<UserGeneratedContentLinksEditScreen>(
+        UserGeneratedContent::links(A::fullWidth, {"Web", {"https://a.test"}, {}, false}), false);
+    s->addLink();
+    settle();
+    QLineEdit* added = nullptr;
+    for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+        if (f->isVisibleTo(&area())) added = f;
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->hasFocus()) << "the added field takes the keys";
 }

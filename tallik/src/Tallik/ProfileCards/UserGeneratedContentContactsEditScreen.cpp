@@ -3,6 +3,7 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
@@ -139,7 +140,7 @@ QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)
     QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
         if (auto p = self()) p->setCaption(t);
     });
-    if (isNewContent()) caption->setFocus();
+    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Contact"));
     column->addWidget(Common::buildSliverGrid(

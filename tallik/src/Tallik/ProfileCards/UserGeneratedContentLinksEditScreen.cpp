@@ -3,12 +3,14 @@
 #include "TKD/Scheduler.h"
 #include "TKD/UiContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/Utils/LinkFaviconLoader.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -186,6 +188,10 @@ void UserGeneratedContentLinksEditScreen::save()
 {
     if (busy()) return;
     setBusy(true);
+    // Every field gives up the focus and is checked: the marks stay through the rebuild.
+    m_focusLink = -1;
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->objectName() == "ugcLinkField")
+        focused->clearFocus();
     for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
         const QString& text = m_links[static_cast<size_t>(i)];
         if (!text.isEmpty() && !isValidLink(text)) m_invalid.insert(i);
@@ -274,7 +280,7 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
     });
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Link(s)"));
-    QWidget* focus = isNewContent() && m_focusLink < 0 ? caption : nullptr;
+    QWidget* focus = captionTakesFocus(caption) && m_focusLink < 0 ? caption : nullptr;
     // Enter in the caption and in every field but the last moves to the next field.
     QLineEdit* previous = caption;
     for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
@@ -334,7 +340,7 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         },
         m_displayPreview));
     column->addStretch(1);
-    if (focus) focus->setFocus();
+    if (focus) FocusOnShow::take(focus);
     return scrollContent(body, parent);
 }
 

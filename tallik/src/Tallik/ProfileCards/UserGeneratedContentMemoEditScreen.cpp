@@ -1,6 +1,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -86,7 +87,7 @@ QWidget* UserGeneratedContentMemoEditScreen::buildBody(QWidget*)
                      fit);
     column->addWidget(memo);
     column->addStretch(1);
-    (isNewContent() ? static_cast<QWidget*>(caption) : memo)->setFocus();
+    Widgets::FocusOnShow::take(isNewContent() ? static_cast<QWidget*>(caption) : memo);
     QObject::connect(caption, &QLineEdit::returnPressed, memo, [memo] { memo->setFocus(); });
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [self, memo] {
         auto p = self();

@@ -1,40 +1,13 @@
 #include "Tallik/Widgets/Text/TextController.h"
 
-#include <QEvent>
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
+
 #include <QTextCursor>
 
 #include <functional>
 #include <utility>
 
 namespace Tallik::Widgets {
-
-namespace {
-
-// A field made while its page is not yet shown takes the keys once it shows; the old field has
-// given them up by then (its page was hidden).
-class FocusOnShow : public QObject {
-public:
-    FocusOnShow(QWidget* field, std::function<void()> take) : QObject(field), m_take(std::move(take))
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            m_take();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_take;
-};
-
-} // namespace
 
 void TextController::bind(QLineEdit* field)
 {
@@ -55,10 +28,9 @@ void TextController::bind(QLineEdit* field)
             field->setFocus();
             if (cursor >= 0) field->setCursorPosition(cursor);
         };
-        if (field->isVisible())
-            take();
-        else
-            new FocusOnShow(field, take);
+        // A field made while its page is not yet shown takes the keys once it shows; the old
+        // field has given them up by then (its page was hidden).
+        FocusOnShow::take(field, take);
     }
     m_field = field;
 }
