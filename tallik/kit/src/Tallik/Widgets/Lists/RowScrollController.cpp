@@ -20,7 +20,7 @@ void RowScrollController::attach(QScrollArea* area)
     stop();
     if (m_area && area && area != m_area) {
         const int offset = m_area->horizontalScrollBar()->value();
-        if (offset > 0) m_kept = offset;
+        m_kept = offset > 0 ? std::optional<int>(offset) : std::nullopt;
     } else if (!area) {
         m_kept.reset();
     }
