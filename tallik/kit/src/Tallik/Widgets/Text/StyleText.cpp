@@ -1,5 +1,6 @@
 #include "Tallik/Widgets/Text/StyleText.h"
 
+#include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/KitTextEdit.h"
@@ -21,26 +22,36 @@ bool isDigit(QChar c)
     return c.isDigit() && c.unicode() < 128;
 }
 
-// The text within the field's rules: digits only, at most maxLength characters.
+// The text within the field's rules: digits only, at most maxLength characters (an emoji is one).
 QString allowed(QString text, std::optional<int> maxLength, bool numbersOnly)
 {
     if (numbersOnly) text.removeIf([](QChar c) { return !isDigit(c); });
-    if (maxLength && text.size() > *maxLength) text.truncate(*maxLength);
+    if (maxLength) text = CharacterLimit::limit(text, *maxLength);
     return text;
 }
 
-// Lets the digits of an edit through and drops the rest, so a pasted "1-23" gives "123".
-class DigitsFilter : public QValidator {
+// Fits each edit to the field's rules instead of refusing it: the digits of a pasted "1-23" give
+// "123"; characters beyond the limit are dropped where they were typed or pasted.
+class FieldFilter : public QValidator {
 public:
-    using QValidator::QValidator;
+    FieldFilter(std::optional<int> maxLength, bool numbersOnly, QObject* parent)
+        : QValidator(parent), m_maxLength(maxLength), m_numbersOnly(numbersOnly)
+    {}
     State validate(QString& input, int& pos) const override
     {
-        const int dropped = int(std::count_if(input.begin(), input.begin() + std::min<qsizetype>(pos, input.size()),
-                                              [](QChar c) { return !isDigit(c); }));
-        input.removeIf([](QChar c) { return !isDigit(c); });
-        pos -= dropped;
+        if (m_numbersOnly) {
+            const int dropped = int(std::count_if(input.begin(), input.begin() + std::min<qsizetype>(pos, input.size()),
+                                                  [](QChar c) { return !isDigit(c); }));
+            input.removeIf([](QChar c) { return !isDigit(c); });
+            pos -= dropped;
+        }
+        if (m_maxLength) input = CharacterLimit::fit(input, pos, *m_maxLength);
         return Acceptable;
     }
+
+private:
+    std::optional<int> m_maxLength;
+    bool m_numbersOnly;
 };
 
 void applyLook(QWidget* w, const TextLook& look)
@@ -97,8 +108,7 @@ KitLineEdit* StyleText::lineInput(const TextInputOptions& o, QWidget* parent)
     edit->setAlignment(o.textAlign);
     edit->setHint(o.hintText, QColor::fromRgba(KitColors::grey));
     edit->setHintBase(regular16().font()); // the hint keeps its look whatever the text's style
-    if (o.maxLength) edit->setMaxLength(*o.maxLength);
-    if (o.numbersOnly) edit->setValidator(new DigitsFilter(edit));
+    if (o.maxLength || o.numbersOnly) edit->setValidator(new FieldFilter(o.maxLength, o.numbersOnly, edit));
     if (o.onChanged) QObject::connect(edit, &QLineEdit::textEdited, edit, o.onChanged);
     return edit;
 }
