@@ -4,6 +4,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
 #include "Tallik/Utils/LinkFaviconLoader.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -531,4 +532,34 @@ TEST_F(KindScreens, TheMemoStartsInItsCaptionOrItsMemoAndAnAddedLinkFieldTakesTh
         if (f->isVisibleTo(&area())) added = f;
     ASSERT_TRUE(added);
     EXPECT_TRUE(added->hasFocus()) << "the added field takes the keys";
+}
+
+// A card editor's limits count characters as a reader counts them (an emoji is one), in the
+// field and in the saved card alike.
+TEST_F(KindScreens, CaptionMemoAndPayMeLimitsCountCharactersNotTextUnits)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    auto memo = open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {}), true);
+    auto* caption = shownChild<QLineEdit>("ugcCaptionField");
+    auto* field = shownChild<QPlainTextEdit>("ugcMemoField");
+    ASSERT_TRUE(caption && field);
+    caption->insert(smile.repeated(130));
+    EXPECT_EQ(caption->text(), smile.repeated(128));
+    field->insertPlainText(smile.repeated(3002));
+    EXPECT_EQ(field->toPlainText(), smile.repeated(3000));
+    memo->save();
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    EXPECT_EQ((**outcomes[0])->memoValue().caption, smile.repeated(128));
+    EXPECT_EQ((**outcomes[0])->memoValue().memo, smile.repeated(3000));
+    settle();
+
+    open<UserGeneratedContentPayMeEditScreen>(UserGeneratedContent::payMe(A::halfWidth, {}, nullptr), true);
+    auto* label = shownChild<QLineEdit>("ugcPayMeLabel");
+    ASSERT_TRUE(label);
+    label->insert(QString(130, 'x'));
+    EXPECT_EQ(label->text(), QString(128, 'x')) << "the pay-me label keeps its own limit of 128";
+    label->clear();
+    label->insert(smile.repeated(130));
+    EXPECT_EQ(label->text(), smile.repeated(128));
 }

@@ -4,6 +4,7 @@
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/Widgets/Layout/FocusOnShow.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
@@ -110,7 +111,7 @@ void UserGeneratedContentContactsEditScreen::removeContact(int index)
 
 void UserGeneratedContentContactsEditScreen::setCaption(const QString& caption)
 {
-    m_caption = caption.left(kCaptionLength);
+    m_caption = Widgets::CharacterLimit::limit(caption, kCaptionLength);
     changed();
 }
 

@@ -4,6 +4,8 @@
 #include "TKD/UiContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/Widgets/Layout/FocusOnShow.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
+#include "Tallik/Widgets/Text/FieldFilter.h"
 #include "Tallik/Utils/LinkFaviconLoader.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -127,14 +129,14 @@ bool UserGeneratedContentLinksEditScreen::saveCondition() const
 
 void UserGeneratedContentLinksEditScreen::setCaption(const QString& caption)
 {
-    m_caption = caption.left(Common::kCaptionLength);
+    m_caption = CharacterLimit::limit(caption, Common::kCaptionLength);
     changed();
 }
 
 void UserGeneratedContentLinksEditScreen::setLink(int index, const QString& text)
 {
     if (index < 0 || index >= static_cast<int>(m_links.size())) return;
-    m_links[static_cast<size_t>(index)] = text.left(kLinkLength);
+    m_links[static_cast<size_t>(index)] = CharacterLimit::limit(text, kLinkLength);
     changed();
 }
 
@@ -292,7 +294,7 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         previous = field;
         field->setObjectName("ugcLinkField");
         field->setPlaceholderText("enter URL");
-        field->setMaxLength(kLinkLength);
+        field->setValidator(new FieldFilter(kLinkLength, false, field));
         field->setText(m_links[static_cast<size_t>(i)]);
         field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
         const bool invalid = isInvalid(i);

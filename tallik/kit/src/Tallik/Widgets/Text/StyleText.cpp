@@ -1,6 +1,6 @@
 #include "Tallik/Widgets/Text/StyleText.h"
 
-#include "Tallik/Widgets/Text/CharacterLimit.h"
+#include "Tallik/Widgets/Text/FieldFilter.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/KitTextEdit.h"
@@ -9,50 +9,12 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
-#include <QValidator>
 
 #include <algorithm>
 
 namespace Tallik::Widgets {
 
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c.isDigit() && c.unicode() < 128;
-}
-
-// The text within the field's rules: digits only, at most maxLength characters (an emoji is one).
-QString allowed(QString text, std::optional<int> maxLength, bool numbersOnly)
-{
-    if (numbersOnly) text.removeIf([](QChar c) { return !isDigit(c); });
-    if (maxLength) text = CharacterLimit::limit(text, *maxLength);
-    return text;
-}
-
-// Fits each edit to the field's rules instead of refusing it: the digits of a pasted "1-23" give
-// "123"; characters beyond the limit are dropped where they were typed or pasted.
-class FieldFilter : public QValidator {
-public:
-    FieldFilter(std::optional<int> maxLength, bool numbersOnly, QObject* parent)
-        : QValidator(parent), m_maxLength(maxLength), m_numbersOnly(numbersOnly)
-    {}
-    State validate(QString& input, int& pos) const override
-    {
-        if (m_numbersOnly) {
-            const int dropped = int(std::count_if(input.begin(), input.begin() + std::min<qsizetype>(pos, input.size()),
-                                                  [](QChar c) { return !isDigit(c); }));
-            input.removeIf([](QChar c) { return !isDigit(c); });
-            pos -= dropped;
-        }
-        if (m_maxLength) input = CharacterLimit::fit(input, pos, *m_maxLength);
-        return Acceptable;
-    }
-
-private:
-    std::optional<int> m_maxLength;
-    bool m_numbersOnly;
-};
 
 void applyLook(QWidget* w, const TextLook& look)
 {
@@ -130,14 +92,8 @@ QWidget* StyleText::input(const TextInputOptions& o, QWidget* parent)
     const bool numbersOnly = o.numbersOnly;
     const auto onChanged = o.onChanged;
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength, numbersOnly, onChanged] {
-        const QString text = edit->toPlainText();
-        const QString kept = allowed(text, maxLength, numbersOnly);
-        if (kept != text) {
-            edit->setPlainText(kept); // comes back here with the kept text
-            edit->moveCursor(QTextCursor::End);
-            return;
-        }
-        if (onChanged) onChanged(text);
+        if (FieldFilter::apply(*edit, maxLength, numbersOnly)) return; // comes back here with the kept text
+        if (onChanged) onChanged(edit->toPlainText());
     });
     return edit;
 }

@@ -1,6 +1,7 @@
 #include "Tallik/Widgets/Text/TextController.h"
 
 #include "Tallik/Widgets/Layout/FocusOnShow.h"
+#include "Tallik/Widgets/Text/FieldFilter.h"
 
 #include <QTextCursor>
 
@@ -41,14 +42,9 @@ void TextController::bind(QPlainTextEdit* field, int maxLength)
     field->setPlainText(m_text);
     std::weak_ptr<TextController> weak = weak_from_this();
     QObject::connect(field, &QPlainTextEdit::textChanged, field, [weak, field, maxLength] {
-        QString text = field->toPlainText();
-        if (text.size() > maxLength) {
-            text.truncate(maxLength);
-            field->setPlainText(text);
-            field->moveCursor(QTextCursor::End);
-            return; // setPlainText comes back here
-        }
-        if (auto self = weak.lock()) self->m_text = text;
+        // At most maxLength characters as a reader counts them (an emoji is one).
+        if (FieldFilter::apply(*field, maxLength, false)) return; // setPlainText comes back here
+        if (auto self = weak.lock()) self->m_text = field->toPlainText();
     });
     if (takeFocus) {
         field->setFocus();
