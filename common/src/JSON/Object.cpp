@@ -10,6 +10,7 @@
 #include "JSON/Value.h"
 #include "JSON/Writer.h"
 #include "Log/Log.h"
+#include "Utils/functions.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -266,13 +267,8 @@ void Object::putString(Utils::StrSlice key, Utils::StrSlice text)
 
 void Object::putUInt64(Utils::StrSlice key, uint64_t number)
 {
-    char buf[24];
-    char* p = buf + sizeof(buf);
-    do {
-        *--p = char('0' + number % 10);
-        number /= 10;
-    } while (number);
-    add(key, new Value(Kind::Number, Utils::StrSlice(p, int32_t(buf + sizeof(buf) - p))));
+    Utils::DecimalText digits;
+    add(key, new Value(Kind::Number, Utils::formatDecimal(digits, number)));
 }
 
 void Object::putRaw(Utils::StrSlice key, Utils::StrSlice text)

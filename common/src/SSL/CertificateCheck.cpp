@@ -145,7 +145,9 @@ Result verify(X509* leaf, STACK_OF(X509) * untrusted, X509_STORE* store, const s
     Result result;
     std::unique_ptr<X509_STORE_CTX, StoreCtxFree> ctx(X509_STORE_CTX_new());
     if (!ctx || !leaf || !store || !X509_STORE_CTX_init(ctx.get(), store, leaf, untrusted)) {
+        result.error = ERR_peek_last_error();
         result.detail = "can't set up the chain context";
+        ERR_clear_error();
         return result;
     }
     X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(ctx.get());
@@ -164,7 +166,10 @@ Result verify(X509* leaf, STACK_OF(X509) * untrusted, X509_STORE* store, const s
     X509_STORE_CTX_set_verify_cb(ctx.get(), collectErrors);
     int rc = X509_verify_cert(ctx.get());
     if (rc < 0) {
-        result.detail = "chain verification could not run";
+        // An issuer lookup that failed, memory: the chain could not be built.
+        const int e = X509_STORE_CTX_get_error(ctx.get());
+        result.error = e != X509_V_OK ? static_cast<unsigned long>(e) : ERR_peek_last_error();
+        result.detail = e != X509_V_OK ? X509_verify_cert_error_string(e) : "chain verification could not run";
         ERR_clear_error();
         return result;
     }

@@ -51,6 +51,9 @@ std::string stripBrackets(const std::string& host);
 struct Result {
     bool ran = false; // false: the chain could not be built or checked at all
     uint32_t status = OK;
+    // When it did not run: the chain context's X509_V_ERR_* code, or OpenSSL's error code when
+    // the context could not be set up (0 when neither says more).
+    unsigned long error = 0;
     std::string detail; // OpenSSL's text of the reported error, for the log
 };
 

@@ -386,7 +386,7 @@ bool WinSSLTransport::checkCertificate()
     }
     if (!r.ran) {
         LOG_PNC("WinSSLTransport[%p]::checkCertificate - error 0x%x returned by CertGetCertificateChain!",
-                static_cast<void*>(this), unsigned(lastError()));
+                static_cast<void*>(this), unsigned(r.error));
         return false;
     }
     if (r.status == CertificateCheck::OK) {

@@ -243,6 +243,37 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{"expired", "localhost", "status: -2146762495 'CERT_E_EXPIRED'"},
                       RejectCase{"rogueleaf", "localhost", "status: -2146762487 'CERT_E_UNTRUSTEDROOT'"}));
 
+// The engine's store fails every issuer lookup while it lives.
+class FailingIssuerLookup {
+public:
+    FailingIssuerLookup() : m_store(SSLEngine::instance()->store()), m_saved(X509_STORE_get_get_issuer(m_store))
+    {
+        X509_STORE_set_get_issuer(m_store, [](X509**, X509_STORE_CTX*, X509*) { return -1; });
+    }
+    ~FailingIssuerLookup() { X509_STORE_set_get_issuer(m_store, m_saved); }
+
+private:
+    X509_STORE* m_store;
+    X509_STORE_CTX_get_issuer_fn m_saved;
+};
+
+TEST_F(WinSSLTransportTest, ChainThatCannotBeBuiltIsRejectedWithItsError)
+{
+    TestSupport::LogCapture log;
+    {
+        FailingIssuerLookup failing;
+        build("localhost", "good");
+        ASSERT_TRUE(failed());
+    }
+    EXPECT_EQ(rec->connected, 0);
+    EXPECT_TRUE(contains(firstError(), "certificate verification failed for [localhost].")) << firstError();
+    std::string line;
+    for (const auto& l : log.texts(Log::PNC))
+        if (contains(l, "returned by CertGetCertificateChain!")) line = l;
+    // X509_V_ERR_STORE_LOOKUP (70), not an empty error.
+    EXPECT_TRUE(contains(line, "::checkCertificate - error 0x46 returned by CertGetCertificateChain!")) << line;
+}
+
 TEST_F(WinSSLTransportTest, IPLiteralMatchesAnIPAddressEntry)
 {
     build("127.0.0.1", "iponly");

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <functional>
 #include <set>
 
 using namespace ChatEditor;
@@ -31,7 +32,12 @@ using TKD::Zaz::Mention;
 
 namespace {
 
-class MessageEditorTest : public EditorFixture {};
+class MessageEditorTest : public EditorFixture {
+protected:
+    Tallik::Widgets::HorizontalScrollBox* stripOfEightFiles();
+    // One press of the strip's right button, played to its end.
+    void scrollRight(Tallik::Widgets::HorizontalScrollBox& row);
+};
 
 // A file whose preparation the test finishes.
 struct SlowFile : TKD::Zaz::ZazSendAttachmentInfo {
@@ -479,27 +485,70 @@ TEST_F(MessageEditorTest, TheAddMoreTileDrawsALightBluePlusInALightGreyDashedFra
     EXPECT_TRUE(colours(QRect(40, 0, 70, 2)).count(Tallik::Widgets::KitColors::lineGrey));
 }
 
+// An editor of chat a whose strip holds eight files, wider than the editor.
+Tallik::Widgets::HorizontalScrollBox* MessageEditorTest::stripOfEightFiles()
+{
+    make(a);
+    for (int i = 0; i < 8; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/file%1.txt").arg(i));
+    QCoreApplication::processEvents();
+    return shownChild<Tallik::Widgets::HorizontalScrollBox>(editor, "AttachmentsRow");
+}
+
+void MessageEditorTest::scrollRight(Tallik::Widgets::HorizontalScrollBox& row)
+{
+    row.scrollBy(Tallik::Widgets::HorizontalScrollBox::Side::right);
+    clock().advance(Tallik::Widgets::HorizontalScrollBox::kAnimationMs + 32);
+    QCoreApplication::processEvents();
+}
+
 // The strip is the kit's scroll box: a button shows at each end with tiles hidden beyond it and
 // a press moves the row.
 TEST_F(MessageEditorTest, TheStripScrollsWithButtonsAtTheEndsThatHideTiles)
 {
     using Tallik::Widgets::HorizontalScrollBox;
-    make(a);
-    for (int i = 0; i < 8; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/file%1.txt").arg(i));
-    QCoreApplication::processEvents();
-    auto* row = shownChild<HorizontalScrollBox>(editor, "AttachmentsRow");
+    auto* row = stripOfEightFiles();
     ASSERT_NE(row, nullptr);
     ASSERT_LT(row->width(), 9 * Tallik::Chat::EditorAttachmentsList::kTileWidth);
     EXPECT_EQ(row->findChildren<QWidget*>("AttachmentTile").size(), 8);
     EXPECT_NE(row->findChild<QWidget*>("AttachmentsAddMore"), nullptr);
     EXPECT_FALSE(row->leftButton()->isVisible());
     EXPECT_TRUE(row->rightButton()->isVisible());
-    row->scrollBy(HorizontalScrollBox::Side::right);
-    clock().advance(HorizontalScrollBox::kAnimationMs + 32);
-    QCoreApplication::processEvents();
+    scrollRight(*row);
     EXPECT_GT(row->list()->horizontalScrollBar()->value(), 0);
     EXPECT_TRUE(row->leftButton()->isVisible());
     grab("editor-attachments-scrolled");
+}
+
+// The strip is built again on every change of the draft; the row keeps its scroll position.
+TEST_F(MessageEditorTest, TheStripKeepsItsScrollPositionWhenTheDraftChanges)
+{
+    using Tallik::Widgets::HorizontalScrollBox;
+    auto* row = stripOfEightFiles();
+    ASSERT_NE(row, nullptr);
+    scrollRight(*row);
+    const int scrolled = row->list()->horizontalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"a file added", [&] { editor->attachmentsList().tryAddElement("/tmp/file8.txt"); }},
+        {"the last file removed", [&] { editor->attachmentsList().removeAt(8); }},
+        {"the limit error's end", [&] {
+             for (int i = 0; i < 3; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/more%1").arg(i));
+             clock().advance(Tallik::Chat::EditorAttachmentsList::kErrorMs);
+         }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        QCoreApplication::processEvents();
+        auto* now = shownChild<HorizontalScrollBox>(editor, "AttachmentsRow");
+        ASSERT_NE(now, nullptr) << c.name;
+        EXPECT_EQ(now->list()->horizontalScrollBar()->value(), scrolled) << c.name;
+        EXPECT_TRUE(now->leftButton()->isVisible()) << c.name;
+    }
+    grab("editor-attachments-kept-scroll");
 }
 
 TEST_F(MessageEditorTest, FilesDroppedOnTheWindowJoinTheStripUnlessEditing)

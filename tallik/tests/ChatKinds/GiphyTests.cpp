@@ -170,6 +170,41 @@ TEST_F(GiphyTest, FramesAdvanceAtTheirOwnPaceAndStopOffScreen)
     EXPECT_GT(host.repaints, still);
 }
 
+TEST_F(GiphyTest, ARebuiltItemGoesOnWithItsAnimationWhereItWas)
+{
+    OneHost host;
+    auto item = UIMessage::create(gifMsg("tk06"), chatContext(makeChat()));
+    const auto viewOf = [&] {
+        Element& tree = item->getWidget4Render();
+        tree.setHost(&host);
+        tree.layout(600);
+        return all<GiphyWidget>(tree).front();
+    };
+    GiphyWidget* view = viewOf();
+    serveAll();
+    ASSERT_TRUE(view->hasPicture());
+    render(*view);
+    // Played on to a frame past the first.
+    for (int t = 0; t < 2000 && view->currentFrame() < 2; t += 4) {
+        const int repaints = host.repaints;
+        clock().advance(4);
+        if (host.repaints != repaints) render(*view);
+    }
+    const int shown = view->currentFrame();
+    ASSERT_GE(shown, 2);
+    // A newer message arriving drops the item's tree: the new view shows the same frame, not the first.
+    item->dropCache();
+    view = viewOf();
+    ASSERT_TRUE(view->hasPicture());
+    EXPECT_EQ(view->currentFrame(), shown);
+    render(*view).save(QString(TK_BINARY_DIR) + "/grabs/kinds-giphy-rebuilt.png");
+    EXPECT_TRUE(view->isPlaying());
+    const int repaints = host.repaints;
+    for (int t = 0; t < 2000 && host.repaints == repaints; t += 4) clock().advance(4);
+    render(*view);
+    EXPECT_NE(view->currentFrame(), shown) << "and plays on from there";
+}
+
 TEST_F(GiphyTest, GifRequestsWriteNoLogLines)
 {
     auto item = UIMessage::create(gifMsg("tk05"), chatContext(makeChat()));

@@ -3,6 +3,7 @@
 #include "TKD/Zaz/ZazMsgEditorState.h"
 #include "Tallik/Chat/ChatListItem.h"
 #include "Tallik/Chat/ChatListItemDelegate.h"
+#include "Tallik/Chat/ChatRowTicker.h"
 #include "Tallik/Chat/ChatsListModel.h"
 #include "Tallik/Chat/ChatsListState.h"
 #include "Tallik/Chat/ChatsListWidget.h"
@@ -741,6 +742,37 @@ TEST_F(ChatListItemAlone, AStandingRowHasItsOwnStateAndTapsItsChat)
     ASSERT_EQ(tapped.size(), 1u);
     EXPECT_EQ(tapped[0], chat);
     grab(*row, "chatlist_row_alone");
+}
+
+// A standing row's typing dots and wait indicator move on every 330 ms, as the list's rows do.
+TEST_F(ChatListItemAlone, AStandingRowsTypingDotsAndWaitIndicatorMove)
+{
+    startClient();
+    FakeMessage& pending = messages.emplace_back(FakeMessage{uint64_t(0xFFFFFFFFu) << 32, "sending"});
+    const struct {
+        const char* name;
+        FakeChat spec;
+    } cases[] = {
+        {"typing", {.type = 1, .peer = 4, .typing = 1, .name = "Solo", .typingFirst = "Bob",
+                    .last = &message("hi", 1700000000)}},
+        {"waiting", {.type = 2, .name = "Team", .last = &pending}},
+    };
+    for (const auto& c : cases) {
+        auto chat = model(addChat(c.spec));
+        std::unique_ptr<QWidget> row(ChatsListWidget::buildItem(ctx(), chat, nullptr, m_root));
+        row->resize(360, ChatListItem::height());
+        row->show();
+        QApplication::processEvents();
+        const QImage before = row->grab().toImage();
+        clock().advance(Tallik::Chat::ChatRowTicker::kStepMs);
+        QApplication::processEvents();
+        const QImage after = row->grab().toImage();
+        EXPECT_NE(before, after) << c.name;
+        if (c.spec.typing) grab(*row, "chatlist_row_alone_typing");
+        clock().advance(Tallik::Chat::ChatRowTicker::kStepMs);
+        QApplication::processEvents();
+        EXPECT_NE(row->grab().toImage(), after) << c.name;
+    }
 }
 
 } // namespace

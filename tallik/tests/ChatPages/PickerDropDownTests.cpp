@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace ChatPages;
@@ -86,6 +89,37 @@ TEST_F(PickerDropDown, TheFocusOpensEveryContactAndAPickKeepsItOpenWithTheRowChe
     ASSERT_EQ(rows().size(), 14);
     EXPECT_TRUE(rowPicked(rows()[3]));
     EXPECT_FALSE(rowPicked(rows()[2]));
+}
+
+TEST_F(PickerDropDown, APickOrUnpickFarDownTheListKeepsTheDropDownAndItsScrollOffset)
+{
+    root()->resize(600, 420);
+    picker->field()->setFocus();
+    ASSERT_NE(dropDown(), nullptr);
+    settle();
+    auto* area = qobject_cast<QScrollArea*>(dropDown());
+    ASSERT_NE(area, nullptr);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "fourteen rows do not fit: the list scrolls";
+    const QPointer<QWidget> shown = dropDown();
+    const int64_t id = picker->suggestionsId();
+    bar->setValue(bar->maximum() / 2);
+    const int offset = bar->value();
+    for (const bool pick : {true, false}) {
+        SCOPED_TRACE(pick ? "pick" : "unpick");
+        tapRow(rows()[12]);
+        EXPECT_EQ(model->selectedUIDs().size(), pick ? 1u : 0u);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+        ASSERT_TRUE(shown) << "the open drop-down is refreshed in place";
+        EXPECT_EQ(dropDown(), shown.data());
+        EXPECT_EQ(picker->suggestionsId(), id);
+        EXPECT_EQ(bar->value(), offset) << "the list stays where it was scrolled";
+        ASSERT_EQ(rows().size(), 14);
+        EXPECT_EQ(rowPicked(rows()[12]), pick);
+    }
+    grab(*layer().items().back()->widget(), "picker-dropdown-scrolled");
 }
 
 TEST_F(PickerDropDown, TheRowsFollowTheMatchesAndTheSuggestionsLoading)

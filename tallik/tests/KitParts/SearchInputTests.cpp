@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/KitTextEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/Widgets/Text/StyleText.h"
 
 #include <QPlainTextEdit>
@@ -162,7 +163,6 @@ TEST_F(SearchField, StandardFieldLinesLengthAndDigits)
                                          }});
     QTest::keyClicks(digits, "1a2b345");
     EXPECT_EQ(digits->text(), "1234");
-    EXPECT_EQ(digits->maxLength(), 4);
     EXPECT_FALSE(heard.empty());
     // A pasted text keeps its digits: the filter drops the rest instead of refusing it all.
     digits->clear();
@@ -188,6 +188,40 @@ TEST_F(SearchField, StandardFieldLinesLengthAndDigits)
     EXPECT_EQ(heard.back(), "987");
     for (const auto& h : heard) EXPECT_LE(h.size(), 3) << "the callback never hears what the field refused";
     delete area;
+}
+
+TEST_F(SearchField, TheLengthLimitCountsCharactersNotTextUnits)
+{
+    const QString thumb = QString::fromUtf8("\U0001F44D");                                    // 2 UTF-16 units
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467"); // one character
+    std::vector<QString> heard;
+    std::unique_ptr<KitLineEdit> line(
+        StyleText::lineInput({.maxLength = 3, .onChanged = [&](const QString& t) { heard.push_back(t); }}));
+    line->insert(thumb + thumb + thumb + thumb);
+    EXPECT_EQ(line->text(), thumb + thumb + thumb) << "three emoji fit a limit of 3";
+    line->resize(200, 56);
+    grab(*line, "length_limit_three_emoji");
+    line->clear();
+    line->insert("a" + family + "b");
+    EXPECT_EQ(line->text(), "a" + family + "b");
+    // A full field refuses what is typed, wherever the cursor stands.
+    line->setCursorPosition(1);
+    QTest::keyClicks(line.get(), "x");
+    EXPECT_EQ(line->text(), "a" + family + "b");
+    EXPECT_EQ(line->cursorPosition(), 1);
+    // A paste keeps what fits of it and the text after the cursor.
+    line->setText("ab");
+    line->setCursorPosition(1);
+    line->insert("xyz");
+    EXPECT_EQ(line->text(), "axb");
+    EXPECT_EQ(line->cursorPosition(), 2);
+    for (const auto& h : heard) EXPECT_LE(Tallik::Widgets::CharacterLimit::count(h), 3) << h.toStdString();
+
+    std::unique_ptr<QWidget> multi(StyleText::input({.maxLength = 2, .maxLines = 3}));
+    auto* area = qobject_cast<QPlainTextEdit*>(multi.get());
+    ASSERT_NE(area, nullptr);
+    area->setPlainText(thumb + family + thumb);
+    EXPECT_EQ(area->toPlainText(), thumb + family);
 }
 
 TEST_F(SearchField, GrabsOfTheSearchField)

@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 #include <memory>
 
@@ -154,6 +156,25 @@ TEST_F(PersonaHeaderTest, RebuildsOnlyWhenWhatItShowsChanged)
     session->selectPersonaWithNumber(200, std::nullopt);
     EXPECT_EQ(header()->builds(), builds + 2);
     EXPECT_EQ(texts(find(header(), "personaName")), QStringList{"Bob"});
+}
+
+// A change of the shown user that changes nothing shown keeps the strip: a press on the name
+// line that is under way still opens the persona popup.
+TEST_F(PersonaHeaderTest, AnUnchangedUserKeepsTheStripAndAPressUnderWay)
+{
+    start();
+    QPointer<QWidget> strip = find(header(), "personaStrip");
+    QWidget* name = find(header(), "personaName");
+    ASSERT_TRUE(strip && name);
+    const QPoint at = name->rect().center();
+    QTest::mousePress(name, Qt::LeftButton, {}, at);
+    header()->onUserChanged(TKDFake::Handle{&account.personas[0].user});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(strip) << "the strip stays";
+    EXPECT_EQ(find(header(), "personaStrip"), strip.data());
+    QTest::mouseRelease(name, Qt::LeftButton, {}, at);
+    turn();
+    EXPECT_EQ(items(), 1u) << "the press opened the persona popup";
 }
 
 TEST_F(PersonaHeaderTest, StatusMenuLabelsHaveTheBodyLineHeight)

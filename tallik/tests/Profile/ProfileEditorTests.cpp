@@ -695,3 +695,23 @@ TEST(ProfileEditModelTest, LoadsFromASubscriptionAndAContactInfoAndMakesOne)
     EXPECT_EQ(made.firstName, "Bo");
     EXPECT_EQ(made.lastName, "Ng");
 }
+
+// The editor's limits count characters as a reader counts them: an emoji is one, not two.
+TEST_F(ProfileEditorTest, TheLineAndBioLimitsCountCharactersNotTextUnits)
+{
+    ProfileEditModel model;
+    model.name = "Ann";
+    window->resize(760, 500);
+    window->show();
+    open(0x0B, true, model);
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    auto* email = find<QLineEdit>("emailField");
+    ASSERT_TRUE(email);
+    email->setFocus();
+    email->insert(smile.repeated(ProfileEditor::kMaxLength + 3));
+    EXPECT_EQ(email->text(), smile.repeated(ProfileEditor::kMaxLength)) << "a line field takes 100 emoji";
+    auto* bio = find<QPlainTextEdit>("bioField");
+    ASSERT_TRUE(bio);
+    bio->insertPlainText(smile.repeated(ProfileEditor::kMaxLength + 3));
+    EXPECT_EQ(bio->toPlainText(), smile.repeated(ProfileEditor::kMaxLength)) << "the bio takes 100 emoji";
+}

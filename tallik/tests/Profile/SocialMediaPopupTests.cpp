@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <vector>
@@ -130,6 +131,33 @@ TEST_F(SocialPicker, AddActsOnlyWhileSomethingIsTicked)
     QTest::mouseClick(add(), Qt::LeftButton);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(SocialMediaPopup::isOpen(ctx()));
+}
+
+TEST_F(SocialPicker, TickingKeepsThePickersControlsAndTheFocus)
+{
+    std::vector<QStringList> calls;
+    open({"twitter", "instagram"}, &calls);
+    const QPointer<RadioBox> mark = visible<RadioBox>("mark_twitter");
+    const QPointer<QAbstractButton> addButton = add();
+    const QPointer<QAbstractButton> cancel = visible<QAbstractButton>("cancel");
+    ASSERT_TRUE(mark && addButton && cancel);
+    // The window's focus widget: offscreen, no window is active.
+    const auto focused = [&] { return window->focusWidget(); };
+    cancel->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(focused(), cancel.data());
+    tick("twitter");
+    // The same controls, updated in place: the focus stays where the user put it.
+    ASSERT_TRUE(mark && addButton && cancel) << "ticking remade the picker";
+    EXPECT_EQ(visible<RadioBox>("mark_twitter"), mark.data());
+    EXPECT_TRUE(mark->checked());
+    EXPECT_EQ(add(), addButton.data());
+    EXPECT_TRUE(addButton->isEnabled());
+    EXPECT_EQ(focused(), cancel.data());
+    tick("twitter");
+    EXPECT_FALSE(mark->checked());
+    EXPECT_FALSE(addButton->isEnabled());
+    EXPECT_EQ(focused(), cancel.data());
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(SocialPicker, AShowWhileOneIsOpenLeavesItAndNeverCallsTheNewCaller)

@@ -4,6 +4,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
+#include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
 #include "Tallik/Utils/LinkFaviconLoader.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -83,6 +84,14 @@ protected:
         for (QWidget* w : area().findChildren<QWidget*>(name))
             if (w->isVisibleTo(&area())) ++n;
         return n;
+    }
+    // The shown widget of that type and name (a page being replaced may still hold one).
+    template <class W>
+    W* shownChild(const char* name)
+    {
+        for (W* w : area().findChildren<W*>(name))
+            if (w->isVisibleTo(&area())) return w;
+        return nullptr;
     }
     QString warning()
     {
@@ -455,4 +464,102 @@ TEST_F(KindScreens, TheCaptionsCloseIconShowsWithTextAndEmptiesItWithoutTakingTh
     clear = caption->findChild<QAction*>("ugcClearButton");
     ASSERT_TRUE(clear);
     EXPECT_FALSE(clear->isVisible());
+}
+
+// A body rebuilt by an added file gives the caption the focus only while it had it: the start
+// of a new card focuses it once, a later rebuild keeps the focus where the user left it.
+TEST_F(KindScreens, ARebuildKeepsTheCaptionsFocusAndTakesItOnlyAtTheStartOfANewCard)
+{
+    QApplication::setActiveWindow(root());
+    struct Case {
+        bool isNew;
+        bool focusedBefore;
+    } cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.isNew ? "new" : "existing") + (c.focusedBefore ? ", focused" : ", elsewhere"));
+        UserGeneratedContentDocumentsValue v;
+        if (!c.isNew) v.documentFiles.push_back(stored("d0"));
+        auto s = open<UserGeneratedContentDocumentsEditScreen>(UserGeneratedContent::documents(A::fullWidth, v),
+                                                               c.isNew);
+        settle();
+        auto* caption = shownChild<QLineEdit>("ugcCaptionField");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->hasFocus(), c.isNew) << "a new card starts in its caption";
+        if (c.focusedBefore)
+            caption->setFocus();
+        else
+            caption->clearFocus();
+        settle();
+        chosen = {file("plan.pdf", 1234)};
+        s->addDocuments();
+        settle();
+        ASSERT_EQ(s->files().size(), c.isNew ? 1u : 2u);
+        caption = shownChild<QLineEdit>("ugcCaptionField");
+        ASSERT_TRUE(caption);
+        EXPECT_EQ(caption->hasFocus(), c.focusedBefore);
+        s->escape();
+        settle();
+    }
+}
+
+// The field a screen gives the keys has them once the page shows (the page takes the focus for
+// itself unless one of its widgets holds it by then).
+TEST_F(KindScreens, TheMemoStartsInItsCaptionOrItsMemoAndAnAddedLinkFieldTakesTheKeys)
+{
+    QApplication::setActiveWindow(root());
+    auto memo = open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {}), true);
+    settle();
+    auto* caption = shownChild<QLineEdit>("ugcCaptionField");
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->hasFocus()) << "a new memo starts in its caption";
+    memo->escape();
+    settle();
+    memo = open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {"Hours", "Mon-Fri"}),
+                                                    false);
+    settle();
+    auto* field = shownChild<QPlainTextEdit>("ugcMemoField");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasFocus()) << "an existing memo starts in its memo";
+    memo->escape();
+    settle();
+
+    auto s = open<UserGeneratedContentLinksEditScreen>(
+        UserGeneratedContent::links(A::fullWidth, {"Web", {"https://a.test"}, {}, false}), false);
+    s->addLink();
+    settle();
+    QLineEdit* added = nullptr;
+    for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+        if (f->isVisibleTo(&area())) added = f;
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(added->hasFocus()) << "the added field takes the keys";
+}
+
+// A card editor's limits count characters as a reader counts them (an emoji is one), in the
+// field and in the saved card alike.
+TEST_F(KindScreens, CaptionMemoAndPayMeLimitsCountCharactersNotTextUnits)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    auto memo = open<UserGeneratedContentMemoEditScreen>(UserGeneratedContent::memo(A::halfWidth, {}), true);
+    auto* caption = shownChild<QLineEdit>("ugcCaptionField");
+    auto* field = shownChild<QPlainTextEdit>("ugcMemoField");
+    ASSERT_TRUE(caption && field);
+    caption->insert(smile.repeated(130));
+    EXPECT_EQ(caption->text(), smile.repeated(128));
+    field->insertPlainText(smile.repeated(3002));
+    EXPECT_EQ(field->toPlainText(), smile.repeated(3000));
+    memo->save();
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0] && *outcomes[0]);
+    EXPECT_EQ((**outcomes[0])->memoValue().caption, smile.repeated(128));
+    EXPECT_EQ((**outcomes[0])->memoValue().memo, smile.repeated(3000));
+    settle();
+
+    open<UserGeneratedContentPayMeEditScreen>(UserGeneratedContent::payMe(A::halfWidth, {}, nullptr), true);
+    auto* label = shownChild<QLineEdit>("ugcPayMeLabel");
+    ASSERT_TRUE(label);
+    label->insert(QString(130, 'x'));
+    EXPECT_EQ(label->text(), QString(128, 'x')) << "the pay-me label keeps its own limit of 128";
+    label->clear();
+    label->insert(smile.repeated(130));
+    EXPECT_EQ(label->text(), smile.repeated(128));
 }

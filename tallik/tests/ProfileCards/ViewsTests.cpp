@@ -15,6 +15,9 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QTest>
 
@@ -867,4 +870,62 @@ TEST_F(CardViews, EachKindKeepsItsOwnInsets)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->mapTo(v, QPoint(0, 0)).x(), 12) << "the contact keeps the card's side inset";
     grab(*host, "ugc-view-contacts-paged");
+}
+
+// A document's open belongs to its card while the card is shown: "Show more" keeps the tapped
+// row, and a card drawn again (the layout reflows, the window is resized) shows the download
+// and opens the file when it ends.
+TEST_F(CardViews, ADocumentsOpenGoesOnThroughShowMoreAndARedrawOfItsCard)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/doc0.pdf";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("pdf");
+    file.close();
+    TKDFake::Players::NativePlayers native;
+    native.path = path.toStdString();
+    const auto card = documents(5);
+    const auto state = std::make_shared<Views::CardState>();
+    host = std::make_unique<QWidget>();
+    const auto build = [&] {
+        Views::Params p;
+        p.width = 450;
+        p.state = state;
+        QWidget* v = Views::build(ctx(), *card, p);
+        v->setParent(host.get());
+        v->setGeometry(0, 0, 450, 600);
+        v->show();
+        return v;
+    };
+    QPointer<QWidget> first = build();
+    host->resize(460, 600);
+    host->show();
+    QPointer<QWidget> row = host->findChild<QWidget*>("ugcDocumentItem");
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    ASSERT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u);
+    EXPECT_EQ(shown("ugcDocumentProgress"), 1);
+
+    tapButton(); // Show more
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown("ugcDocumentItem"), 5);
+    EXPECT_TRUE(row && row->isVisibleTo(host.get())) << "the tapped row stays";
+    EXPECT_EQ(shown("ugcDocumentProgress"), 1);
+
+    build(); // the card drawn again
+    delete first.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown("ugcDocumentItem"), 5) << "still expanded";
+    EXPECT_EQ(shown("ugcDocumentProgress"), 1) << "the new row shows the download";
+    auto* again = Tallik::Widgets::childOf<UserGeneratedContentDocumentItem>(host.get(), "ugcDocumentItem");
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->opening()) << "a tap on it does not start a second open";
+    grab(*host, "ugc-document-download-kept");
+
+    native.downloadReports(TKD::TkdDownloader::kFinished, 3, 3);
+    clock().advance(0);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_openFile"), 1u) << "the file opens when it is down";
+    EXPECT_EQ(shown("ugcDocumentProgress"), 0);
+    EXPECT_FALSE(again->opening());
 }

@@ -22,7 +22,6 @@
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazMeetingsHooks.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
-#include "TKD/Zaz/ZazMessage.h"
 #include "TKD/Zaz/ZazMessageHooks.h"
 #include "TKD/Zaz/ZazModelHooks.h"
 #include "TKD/Zaz/ZazNLCEntry.h"
@@ -130,10 +129,6 @@ void wireChats(UiContext& ctx)
     h.selectedChat = [&ctx] { return ZazState::of(ctx).selectedChat(); };
     h.clearSelection = [&ctx] { ZazState::of(ctx).selectChat(nullptr); };
     h.chatNotifications = [&ctx] { return TkdAppConfig::of(ctx).notifications.chatNotifications(); };
-    // The chat hands over a model not loaded yet.
-    h.messageDisplayText = [](const std::shared_ptr<ZazMessage>& m) {
-        return m && m->load() ? m->displayText() : QString();
-    };
     h.userDisplayName = [&ctx](uint64_t myUid, uint64_t uid) {
         const std::shared_ptr<ZazClient> client = clientOf(ctx);
         return client ? userName(client->findPersona(myUid), uid) : QString();

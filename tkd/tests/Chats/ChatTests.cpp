@@ -18,7 +18,22 @@ struct Spy : TKD::Zaz::ZazChatListenerMixin {
 
 } // namespace
 
-class Chat : public ChatsFixture {};
+class Chat : public ChatsFixture {
+protected:
+    // A chat of user 1 tagged "chat-7" whose notices are on and name "U<me>/<sender>", and a
+    // message "hello" of user 2 to arrive in it.
+    std::shared_ptr<ZazChat> noticeChat(FakeChat& native, FakeChatMessage& m)
+    {
+        native.me = 1;
+        native.cid = "chat-7";
+        hooks().chatNotifications = [] { return true; };
+        hooks().userDisplayName = [](uint64_t me, uint64_t uid) { return QString("U%1/%2").arg(me).arg(uid); };
+        m.ts = 99;
+        m.from = 2;
+        m.text = "hello";
+        return ZazChat::create(*ctx, TKDFake::Handle{&native});
+    }
+};
 
 TEST_F(Chat, UnreadZeroThreeFiveZero)
 {
@@ -326,18 +341,30 @@ TEST_F(Chat, LiveMessageNotice)
     }
 }
 
+TEST_F(Chat, LiveMessageNoticeShowsTheMessageAsItArrived)
+{
+    FakeChat native;
+    FakeChatMessage m;
+    auto chat = noticeChat(native, m);
+    const size_t before = fake().count("tkd_showNotification");
+    const size_t reads = fake().count("tkd_zaz_msg_info");
+    chat->onNewMessage(TKDFake::Handle{&m}, ZazChat::kFlagLive);
+    EXPECT_EQ(fake().count("tkd_zaz_msg_info"), reads + 1);
+    // The native message changes before the notice is due (an edit, another sender's record).
+    m.text = "edited meanwhile";
+    m.from = 1;
+    scheduler->advance(3000);
+    EXPECT_EQ(fake().count("tkd_zaz_msg_info"), reads + 1);
+    ASSERT_EQ(fake().count("tkd_showNotification"), before + 1);
+    EXPECT_EQ(fake().last("tkd_showNotification")->args,
+              (std::vector<std::string>{"\"U1/2\"", "\"hello\"", "\"chat-7\""}));
+}
+
 TEST_F(Chat, LiveMessageNoticeOfAChatRemovedMeanwhileStillShows)
 {
     FakeChat native;
-    native.me = 1;
-    native.cid = "chat-7";
-    auto chat = ZazChat::create(*ctx, TKDFake::Handle{&native});
-    hooks().chatNotifications = [] { return true; };
-    hooks().userDisplayName = [](uint64_t me, uint64_t uid) { return QString("U%1/%2").arg(me).arg(uid); };
     FakeChatMessage m;
-    m.ts = 99;
-    m.from = 2;
-    m.text = "hello";
+    auto chat = noticeChat(native, m);
     const size_t before = fake().count("tkd_showNotification");
     chat->onNewMessage(TKDFake::Handle{&m}, ZazChat::kFlagLive);
     chat->onRemoved();
@@ -345,8 +372,7 @@ TEST_F(Chat, LiveMessageNoticeOfAChatRemovedMeanwhileStillShows)
     scheduler->advance(3000);
     ASSERT_EQ(fake().count("tkd_showNotification"), before + 1);
     // Over the null handle the chat answers its defaults: no own user, no chat tag.
-    EXPECT_EQ(fake().last("tkd_showNotification")->args,
-              (std::vector<std::string>{"\"U0/2\"", "\"hello\"", "\"\""}));
+    EXPECT_EQ(fake().last("tkd_showNotification")->args, (std::vector<std::string>{"\"U0/2\"", "\"hello\"", "\"\""}));
 }
 
 TEST_F(Chat, JumpToAMessageStoresTheScrollPosition)

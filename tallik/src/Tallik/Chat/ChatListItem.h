@@ -73,6 +73,8 @@ public:
     // unread messages and regular grey without.
     static Widgets::TextLook secondLook(const Look& look);
 
+    // The row draws moving parts: the typing dots or a wait indicator.
+    static bool animates(const Look& look) { return look.line == Line::typing || (look.hasLast && look.pending); }
     // What the row of chat shows in a list sharing state.
     static Look lookOf(TKD::UiContext& ctx, TKD::Zaz::ZazChat& chat, const ChatsListState& state);
     // The context menu: Pin/Unpin; Mute/Unmute and Leave for a member (Leave only in a group

@@ -80,10 +80,7 @@ void ChatListItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     }
     if (!row.chat) return;
     const ChatListItem::Look look = ChatListItem::lookOf(m_ctx, *row.chat, m_model.listState());
-    if (look.line == ChatListItem::Line::typing || (look.hasLast && look.pending)) {
-        m_animated = true;
-        if (m_onAnimated) m_onAnimated();
-    }
+    if (ChatListItem::animates(look) && m_onAnimated) m_onAnimated();
     ChatListItem::paint(
         m_ctx, *p, rect, row.chat, look, hovered,
         [this](const QString& url, QSizeF size) { return m_pictures.picture(url, size); }, m_dots, m_ms);

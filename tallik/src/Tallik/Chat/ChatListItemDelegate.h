@@ -31,10 +31,7 @@ public:
     void setDots(const QString& dots) { m_dots = dots; }
     // The animation time of the wait indicators.
     void setTime(uint64_t ms) { m_ms = ms; }
-    // Whether a paint since the last clear drew a typing text or a wait indicator; onAnimated runs
-    // at each such paint (the list keeps its timer going).
-    bool animated() const { return m_animated; }
-    void clearAnimated() const { m_animated = false; }
+    // Runs at each paint that draws a typing text or a wait indicator (the list keeps its steps going).
     void setOnAnimated(std::function<void()> fn) { m_onAnimated = std::move(fn); }
 
     static int headerHeight();
@@ -48,7 +45,6 @@ private:
     ChatsListModel& m_model;
     mutable ChatsListPictures m_pictures;
     QString m_dots = QStringLiteral("..");
-    mutable bool m_animated = false;
     std::function<void()> m_onAnimated;
     uint64_t m_ms = 0;
 };

@@ -11,7 +11,8 @@ namespace Tallik::Chat {
 
 ChatListItemWidget::ChatListItemWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, OnTap onTap,
                                        QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_onTap(std::move(onTap)), m_pictures(ctx, this)
+    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_onTap(std::move(onTap)), m_pictures(ctx, this),
+      m_ticker(ctx, [this] { update(); })
 {
     setObjectName("chatListItem");
     setCursor(Qt::PointingHandCursor);
@@ -51,9 +52,12 @@ void ChatListItemWidget::paintEvent(QPaintEvent*)
 {
     if (!m_chat) return;
     QPainter p(this);
+    const ChatListItem::Look look = ChatListItem::lookOf(m_ctx, *m_chat, m_state);
+    if (ChatListItem::animates(look)) m_ticker.painted();
     ChatListItem::paint(
-        m_ctx, p, QRectF(rect()), m_chat, ChatListItem::lookOf(m_ctx, *m_chat, m_state), m_hovered,
-        [this](const QString& url, QSizeF size) { return m_pictures.picture(url, size); }, QStringLiteral("..."), 0);
+        m_ctx, p, QRectF(rect()), m_chat, look, m_hovered,
+        [this](const QString& url, QSizeF size) { return m_pictures.picture(url, size); }, m_ticker.dots(),
+        m_ticker.ms());
 }
 
 void ChatListItemWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -2,9 +2,11 @@
 // Tallik::Chat::ChatListItemWidget: one chat's row standing alone (the new-chat page's recent
 // chats): the chats list's row with a list state of its own (nothing selected, no persona) and no
 // menu, redrawn on its chat's events and, for a private or group-linked chat, on its peer's and
-// group's changes; a click hands the chat to onTap. GUI thread only.
+// group's changes; its typing dots and wait indicator move as the list's do; a click hands the
+// chat to onTap. GUI thread only.
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Chat/ChatRowTicker.h"
 #include "Tallik/Chat/ChatsListPictures.h"
 #include "Tallik/Chat/ChatsListState.h"
 
@@ -55,6 +57,8 @@ private:
     ChatsListPictures m_pictures;
     bool m_hovered = false;
     bool m_listensToUsers = false;
+    // The typing dots and the wait indicator move as in the list.
+    ChatRowTicker m_ticker;
 };
 
 } // namespace Tallik::Chat

@@ -43,7 +43,12 @@ ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::
       m_ctx(ctx),
       m_onTap(std::move(onTap)),
       m_controller(searchController ? std::move(searchController) : std::make_shared<Widgets::TextController>()),
-      m_withMenu(withMenu)
+      m_withMenu(withMenu),
+      m_ticker(ctx, [this] {
+          m_delegate->setDots(m_ticker.dots());
+          m_delegate->setTime(m_ticker.ms());
+          m_view->viewport()->update();
+      })
 {
     setObjectName("chatsList");
     m_model = new ChatsListModel(ctx, std::move(persona), this);
@@ -77,7 +82,7 @@ ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::
     column->addWidget(m_view, 1);
 
     m_view->viewport()->installEventFilter(this);
-    m_delegate->setOnAnimated([this] { scheduleTick(); });
+    m_delegate->setOnAnimated([this] { m_ticker.painted(); });
     QObject::connect(m_view, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QModelIndex i = m_view->indexAt(at);
         if (i.isValid()) showMenu(i.row(), Widgets::OverlayLayer::toWindow(m_ctx, m_view->viewport(), QPointF(at)));
@@ -89,19 +94,12 @@ ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::
         m_model->setSearchText(t);
     });
     m_model->setSearchText(m_controller->text());
-    QObject::connect(m_model, &QAbstractItemModel::dataChanged, this, [this] { scheduleTick(); });
-    QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        scheduleTick();
-        placeSuggestionRows();
-    });
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] { placeSuggestionRows(); });
     QObject::connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeSuggestionRows(); });
-    scheduleTick();
 }
 
 ChatsListWidget::~ChatsListWidget()
 {
-    m_lifetime.end();
-    if (m_tick) m_ctx.scheduler().cancel(m_tick);
     if (m_tipId >= 1) Widgets::OverlayLayer::hideTooltip(m_ctx, m_tipId);
     // The view and its delegate end before the model they draw.
     delete m_view;
@@ -142,26 +140,6 @@ void ChatsListWidget::setPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& pe
 void ChatsListWidget::setSelectedChat(const std::shared_ptr<ZazChat>& chat)
 {
     m_model->setSelectedChat(chat);
-}
-
-// While a row types or waits, its dots and spinner move on every 330 ms.
-void ChatsListWidget::scheduleTick()
-{
-    if (m_tick) return;
-    TKD::Lifetime::Token alive = m_lifetime.token();
-    m_tick = m_ctx.scheduler().after(kDotsMs, [this, alive] {
-        if (alive.expired()) return;
-        m_tick = 0;
-        const bool again = m_delegate->animated();
-        m_delegate->clearAnimated();
-        if (!again) return;
-        m_ms += kDotsMs;
-        m_dots = Widgets::WritingText::nextDots(m_dots);
-        m_delegate->setDots(m_dots);
-        m_delegate->setTime(m_ms);
-        m_view->viewport()->update();
-        scheduleTick();
-    });
 }
 
 void ChatsListWidget::hoverAt(std::optional<QPoint> pos)

@@ -4,7 +4,7 @@
 // or number hands a chat to onTap; with menus on, a right click on a chat opens its context menu.
 // Suggested contacts show as the contacts list's rows (index widgets of the rows in view).
 // The search text lives in the given controller (it outlives the list). GUI thread only.
-#include "TKD/Lifetime.h"
+#include "Tallik/Chat/ChatRowTicker.h"
 #include "Tallik/Chat/ChatsListModel.h"
 
 #include <QPointer>
@@ -38,7 +38,7 @@ public:
     using OnTap = std::function<void(const std::shared_ptr<TKD::Zaz::ZazChat>& chat)>;
     static constexpr int kSideMargin = 16;
     static constexpr int kSearchGap = 8;
-    static constexpr int kDotsMs = 330;
+    static constexpr int kDotsMs = ChatRowTicker::kStepMs;
 
     ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazPersona> persona, OnTap onTap,
                     std::shared_ptr<Widgets::TextController> searchController,
@@ -76,7 +76,6 @@ private:
     void placeSuggestionRows();
     void openNumber(const QString& number);
     void startChatWith(uint64_t uid);
-    void scheduleTick();
 
     TKD::UiContext& m_ctx;
     OnTap m_onTap;
@@ -89,10 +88,8 @@ private:
     int m_pressedRow = -1;
     int64_t m_tipId = -1;
     QRect m_tipRect;
-    uint64_t m_tick = 0;
-    uint64_t m_ms = 0;
-    QString m_dots = QStringLiteral("..");
-    TKD::Lifetime m_lifetime;
+    // While a row types or waits, its dots and spinner move on.
+    ChatRowTicker m_ticker;
 };
 
 } // namespace Tallik::Chat

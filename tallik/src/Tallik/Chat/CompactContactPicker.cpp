@@ -30,6 +30,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -266,29 +267,74 @@ void CompactContactPicker::evaluateSuggestions(bool rebuild)
     openSuggestions();
 }
 
+QWidget* CompactContactPicker::buildSuggestions(FilterRows& shown, bool loading)
+{
+    if (m_filter->size() == 0 && !loading) return nothingFound();
+    auto* list = new QWidget;
+    list->setObjectName("suggestionsRows");
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(4, 0, 4, 0);
+    column->setSpacing(0);
+    addContactItems(m_ctx, m_model, m_filter, m_filter->size(), *column, shown);
+    if (loading) column->addWidget(buildContactItem(m_ctx, m_filter->size(), m_model, m_filter));
+    return list;
+}
+
 void CompactContactPicker::openSuggestions()
 {
     FilterRows shown;
     const bool loading = !m_filter->isSuggestionsReady();
-    QWidget* content = nullptr;
-    if (m_filter->size() == 0 && !loading) {
-        content = nothingFound();
-    } else {
-        auto* list = new QWidget;
-        auto* column = new QVBoxLayout(list);
-        column->setContentsMargins(4, 0, 4, 0);
-        column->setSpacing(0);
-        addContactItems(m_ctx, m_model, m_filter, m_filter->size(), *column, shown);
-        if (loading) column->addWidget(buildContactItem(m_ctx, m_filter->size(), m_model, m_filter));
-        content = new FitScrollArea(list);
+    QWidget* built = buildSuggestions(shown, loading);
+    const bool rows = built->objectName() == "suggestionsRows";
+    m_shownRows = std::move(shown);
+    m_shownLoading = loading;
+    if (m_suggestionsId != 0 && m_dropDown) {
+        // The open drop-down keeps its box, its hover and its scroll offset; only what it holds changes.
+        auto* area = dynamic_cast<FitScrollArea*>(m_dropDown.data());
+        if (rows && area) {
+            QScrollBar* bar = area->verticalScrollBar();
+            const int offset = bar->value();
+            QWidget* old = area->takeWidget();
+            area->setWidget(built);
+            built->setAutoFillBackground(false);
+            if (old) {
+                // A row of it may be the one that asked; the picker owns it until it goes.
+                old->setParent(this);
+                old->hide();
+                old->deleteLater();
+            }
+            bar->setValue(offset);
+            if (bar->value() != offset) {
+                // The new rows' range comes with their first layout; the offset follows it once.
+                auto once = std::make_shared<QMetaObject::Connection>();
+                *once = connect(bar, &QScrollBar::rangeChanged, built, [bar, offset, once] {
+                    QObject::disconnect(*once);
+                    bar->setValue(offset);
+                });
+            }
+        } else {
+            QWidget* content = rows ? new FitScrollArea(built) : built;
+            content->setObjectName("suggestions");
+            content->installEventFilter(this);
+            QWidget* old = m_dropDown;
+            old->setObjectName(QString());
+            old->removeEventFilter(this);
+            if (QLayout* box = old->parentWidget() ? old->parentWidget()->layout() : nullptr) {
+                box->replaceWidget(old, content);
+            }
+            old->hide();
+            old->deleteLater();
+            m_dropDown = content;
+        }
+        OverlayLayer::onItemChanged(m_ctx, m_suggestionsId);
+        return;
     }
+    QWidget* content = rows ? new FitScrollArea(built) : built;
     content->setObjectName("suggestions");
     content->installEventFilter(this); // the pointer over the drop-down
     QWidget* box = OverlayLayer::defaultBox(content);
     box->setFixedWidth(width());
-    closeSuggestions();
-    m_shownRows = std::move(shown);
-    m_shownLoading = loading;
+    m_dropDown = content;
     m_suggestionsId = OverlayLayer::nextId(m_ctx);
     QPointer<CompactContactPicker> self(this);
     OverlayLayer::pushItem(m_ctx, std::make_unique<SuggestionsItem>(
@@ -297,6 +343,7 @@ void CompactContactPicker::openSuggestions()
                                           if (self && self->m_suggestionsId == id) {
                                               self->m_suggestionsId = 0;
                                               self->m_overDropDown = false;
+                                              self->m_dropDown = nullptr;
                                           }
                                       },
                                       OverlayAnchor(this), box));
@@ -307,6 +354,7 @@ void CompactContactPicker::closeSuggestions()
     m_shownRows.clear();
     m_shownLoading = false;
     m_overDropDown = false;
+    m_dropDown = nullptr;
     if (m_suggestionsId == 0) return;
     const int64_t id = m_suggestionsId;
     m_suggestionsId = 0;

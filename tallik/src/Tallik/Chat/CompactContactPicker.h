@@ -96,7 +96,10 @@ private:
     // pointer; an open one is rebuilt only when its rows change, or always with rebuild set.
     void evaluateSuggestions(bool rebuild = false);
     bool suggestionsWanted() const;
+    // Opens the drop-down, or refreshes the open one in place.
     void openSuggestions();
+    // The drop-down's rows (with the progress row while loading), or "Nothing found".
+    QWidget* buildSuggestions(FilterRows& shown, bool loading);
     void closeSuggestions();
     // Empties the field and the filter's text, takes the focus from the field, removes the drop-down.
     void closeList();
@@ -118,6 +121,7 @@ private:
     Widgets::KitLineEdit* m_field = nullptr;
     QWidget* m_clear = nullptr;
     int64_t m_suggestionsId = 0;
+    QPointer<QWidget> m_dropDown; // the open drop-down's content in its box
     bool m_focusedOnce = false;
 };
 

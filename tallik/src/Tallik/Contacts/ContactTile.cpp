@@ -125,18 +125,24 @@ ContactTile::~ContactTile() = default;
 
 void ContactTile::setContact(std::shared_ptr<ZazContact> contact)
 {
-    m_contact = std::move(contact);
-    build();
-    place();
+    setContactAndSize(std::move(contact), m_width, m_height);
 }
 
 void ContactTile::setSize(double width, double height)
 {
     if (width == m_width && height == m_height) return;
-    m_width = width;
-    m_height = height;
-    m_scale = scaleFactor(height, m_options.baseHeight);
-    applySize();
+    setContactAndSize(m_contact, width, height);
+}
+
+void ContactTile::setContactAndSize(std::shared_ptr<ZazContact> contact, double width, double height)
+{
+    m_contact = std::move(contact);
+    if (width != m_width || height != m_height) {
+        m_width = width;
+        m_height = height;
+        m_scale = scaleFactor(height, m_options.baseHeight);
+        applySize();
+    }
     build();
     place();
 }

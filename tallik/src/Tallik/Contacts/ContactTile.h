@@ -59,6 +59,8 @@ public:
     void setContact(std::shared_ptr<TKD::Zaz::ZazContact> contact);
     // Gives the tile another size (and with it another scale); the panel stays where it is.
     void setSize(double width, double height);
+    // Both at once: the parts are made once.
+    void setContactAndSize(std::shared_ptr<TKD::Zaz::ZazContact> contact, double width, double height);
 
     void paintGradients(QPainter& p);
 

@@ -3,6 +3,7 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/FieldFilter.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 
@@ -34,7 +35,7 @@ QLineEdit* ContactUtils::outlinedField(const QString& hint)
     auto* field = new QLineEdit;
     field->setPlaceholderText(hint);
     field->setFont(KitFont::regular(16));
-    field->setMaxLength(kMaxLength);
+    field->setValidator(new FieldFilter(kMaxLength, false, field)); // characters as a reader counts them
     field->setMinimumHeight(40);
     field->setStyleSheet(KitFieldSheet::of("QLineEdit",
                                            {.padding = "0 12px", .bodySize = true, .focused = KitColors::accent}));

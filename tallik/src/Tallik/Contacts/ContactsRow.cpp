@@ -90,8 +90,7 @@ void ContactsRow::rebuild()
         auto contact = m_filter->at(i);
         if (contact->handle()) contact->loadFullInfo();
         if (i < tiles.size()) {
-            tiles[i]->setSize(m_width, m_height);
-            tiles[i]->setContact(std::move(contact));
+            tiles[i]->setContactAndSize(std::move(contact), m_width, m_height);
             m_row->addWidget(tiles[i]);
         } else {
             m_row->addWidget(new ContactTile(m_ctx, contact, m_height, m_onTap, m_showBio, true, m_width,

@@ -2,6 +2,7 @@
 
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
 
 namespace Tallik::ProfileCards {
 
@@ -25,7 +26,7 @@ bool UgcFilesEditScreen::saveCondition() const
 
 void UgcFilesEditScreen::setCaption(const QString& caption)
 {
-    m_caption = caption.left(UserGeneratedContentCommonWidgets::kCaptionLength);
+    m_caption = Widgets::CharacterLimit::limit(caption, UserGeneratedContentCommonWidgets::kCaptionLength);
     changed();
 }
 

@@ -1,5 +1,6 @@
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 
+#include "Tallik/Widgets/Text/FieldFilter.h"
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
 #include "Tallik/ProfileCards/UserGeneratedContentScreen.h"
 #include "Tallik/Utils/PageTitleLabel.h"
@@ -186,7 +187,7 @@ QLineEdit* Common::buildTextField(const QString& text, const QString& hint, int 
     pal.setColor(QPalette::PlaceholderText, QColor::fromRgba(KitColors::grey));
     field->setPalette(pal);
     field->setStyleSheet(textFieldSheet(error, verticalPadding));
-    field->setMaxLength(maxLength);
+    field->setValidator(new Widgets::FieldFilter(maxLength, false, field)); // characters as a reader counts them
     field->setText(text);
     if (onChanged) QObject::connect(field, &QLineEdit::textChanged, field, std::move(onChanged));
     return field;

@@ -3,6 +3,8 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
@@ -109,7 +111,7 @@ void UserGeneratedContentContactsEditScreen::removeContact(int index)
 
 void UserGeneratedContentContactsEditScreen::setCaption(const QString& caption)
 {
-    m_caption = caption.left(kCaptionLength);
+    m_caption = Widgets::CharacterLimit::limit(caption, kCaptionLength);
     changed();
 }
 
@@ -139,7 +141,7 @@ QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)
     QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
         if (auto p = self()) p->setCaption(t);
     });
-    if (isNewContent()) caption->setFocus();
+    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Contact"));
     column->addWidget(Common::buildSliverGrid(

@@ -3,6 +3,7 @@
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
 #include "Tallik/ProfileCards/UgcFilePicker.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -88,7 +89,7 @@ QWidget* UserGeneratedContentDocumentsEditScreen::buildBody(QWidget* parent)
     QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
         if (auto p = self()) p->setCaption(t);
     });
-    if (isNewContent()) caption->setFocus();
+    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Document"));
     for (int i = 0; i < static_cast<int>(m_files.size()); ++i) {

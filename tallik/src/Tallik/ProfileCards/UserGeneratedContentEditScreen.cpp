@@ -1,5 +1,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
 
+#include <QEvent>
+
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
 
@@ -74,6 +76,31 @@ void UserGeneratedContentEditScreen::remove()
 void UserGeneratedContentEditScreen::onBack()
 {
     UserGeneratedContentCommonWidgets::back(*this, saveAction(), saveConditionAction());
+}
+
+bool UserGeneratedContentEditScreen::captionTakesFocus(QLineEdit* caption)
+{
+    // The caption's focus as the user left it: a field hidden by a rebuild loses the focus on its
+    // way out, which is not the user's doing.
+    class Watch : public QObject {
+    public:
+        Watch(QLineEdit* field, std::shared_ptr<bool> focused) : QObject(field), m_focused(std::move(focused)) {}
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            auto* field = static_cast<QWidget*>(watched);
+            if (e->type() == QEvent::FocusIn) *m_focused = true;
+            if (e->type() == QEvent::FocusOut && field->isVisible()) *m_focused = false;
+            return false;
+        }
+
+    private:
+        std::shared_ptr<bool> m_focused;
+    };
+    const bool focus = m_captionWatched ? *m_captionFocused : isNewContent();
+    m_captionWatched = true;
+    *m_captionFocused = focus;
+    if (caption) caption->installEventFilter(new Watch(caption, m_captionFocused));
+    return focus;
 }
 
 } // namespace Tallik::ProfileCards

@@ -7,9 +7,11 @@
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
 #include "Tallik/ProfileCards/UserGeneratedContentScreen.h"
 
+#include <QLineEdit>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 namespace Tallik::ProfileCards {
 
@@ -41,6 +43,9 @@ protected:
     // Re-evaluates Save and Delete after a change that keeps the body as it is.
     void changed();
     UserGeneratedContentAlignment alignment() const;
+    // Whether a body's new caption field takes the focus: at the first build on a new card, and at
+    // a rebuild while the caption field it replaces held it. Watches caption from then on.
+    bool captionTakesFocus(QLineEdit* caption);
 
 private:
     // The save of the frame and the back question: none while busy.
@@ -51,6 +56,9 @@ private:
     bool m_isNewContent;
     bool m_busy = false;
     QPointer<UserGeneratedContentEditFrame> m_frame;
+    // Whether the caption field holds the focus (or was given it and has not been shown since).
+    std::shared_ptr<bool> m_captionFocused = std::make_shared<bool>(false);
+    bool m_captionWatched = false;
 };
 
 } // namespace Tallik::ProfileCards

@@ -226,11 +226,12 @@ QString formatUrl(const QUrl& url)
 }
 
 QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
-                      std::optional<bool> large)
+                      std::optional<bool> large, std::shared_ptr<UgcDocumentOpen> open)
 {
     const auto& files = card.documentsValue().documentFiles;
     if (index < 0 || index >= static_cast<int>(files.size())) return nullptr;
-    return new UserGeneratedContentDocumentItem(ctx, card.shared_from_this(), index, interactive, large);
+    return new UserGeneratedContentDocumentItem(ctx, card.shared_from_this(), index, interactive, large, nullptr,
+                                                std::move(open));
 }
 
 void defaultOnTap(int index, const std::vector<UserGeneratedContentContactEntry>& entries,
@@ -321,8 +322,12 @@ UserGeneratedContentContactItem::UserGeneratedContentContactItem(TKD::UiContext&
 UserGeneratedContentDocumentItem::UserGeneratedContentDocumentItem(TKD::UiContext& ctx,
                                                                    UserGeneratedContent::Ptr content, int index,
                                                                    bool interactive, std::optional<bool> large,
-                                                                   QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_content(std::move(content)), m_index(index)
+                                                                   QWidget* parent, std::shared_ptr<UgcDocumentOpen> open)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_content(std::move(content)),
+      m_index(index),
+      m_open(open ? std::move(open) : std::make_shared<UgcDocumentOpen>())
 {
     const UserGeneratedContentStorageFile file = m_content->documentsValue().documentFiles[static_cast<size_t>(index)];
     const bool big = large.value_or(!m_content->isHalf());
@@ -366,41 +371,51 @@ UserGeneratedContentDocumentItem::UserGeneratedContentDocumentItem(TKD::UiContex
         link.onTap = [this] { openFile(); };
         Link::attach(r, std::move(link));
         // While the document opens the row takes no taps and shows no press.
-        shadeWhilePressed(r, [opening = m_opening] { return !*opening; });
+        shadeWhilePressed(r, [opening = m_open->opening] { return !*opening; });
     }
+    // This row shows the document's open from now on, one under way included.
+    m_open->row = this;
+    if (m_open->downloading) showDownload();
 }
 
-void UserGeneratedContentDocumentItem::setDownloading(bool downloading)
+void UserGeneratedContentDocumentItem::showDownload()
 {
-    m_downloading = downloading;
-    m_progress = downloading ? std::optional<double>(0.0) : std::nullopt;
     while (m_icon->count() > 1) {
         QWidget* old = m_icon->widget(1);
         m_icon->removeWidget(old);
         old->deleteLater();
     }
     m_ring = nullptr;
-    if (!downloading) return;
+    if (!m_open->downloading) return;
     // While the file downloads, a ring in the icon's place showing its share so far.
-    m_ring = new GrowingCircularProgressIndicator(m_ctx, m_iconSize, 0.0, QColor::fromRgba(KitColors::accent));
+    m_ring = new GrowingCircularProgressIndicator(m_ctx, m_iconSize, m_open->progress.value_or(0.0),
+                                                  QColor::fromRgba(KitColors::accent));
     m_ring->setObjectName("ugcDocumentProgress");
     m_icon->setCurrentIndex(m_icon->addWidget(m_ring));
 }
 
 void UserGeneratedContentDocumentItem::openFile()
 {
-    QPointer<UserGeneratedContentDocumentItem> self(this);
+    std::weak_ptr<UgcDocumentOpen> weak = m_open;
     openDocument(
-        m_ctx, m_content->documentsValue().documentFiles[static_cast<size_t>(m_index)], m_opening,
-        [self](bool downloading) {
-            if (self) self->setDownloading(downloading);
+        m_ctx, m_content->documentsValue().documentFiles[static_cast<size_t>(m_index)], m_open->opening,
+        [weak](bool downloading) {
+            auto open = weak.lock();
+            if (!open) return;
+            open->downloading = downloading;
+            open->progress = downloading ? std::optional<double>(0.0) : std::nullopt;
+            if (open->row) open->row->showDownload();
         },
-        [self](double share) {
-            if (!self) return;
-            self->m_progress = share;
-            if (self->m_ring) self->m_ring->setValue(share);
+        [weak](double share) {
+            auto open = weak.lock();
+            if (!open) return;
+            open->progress = share;
+            if (open->row && open->row->m_ring) open->row->m_ring->setValue(share);
         },
-        [self] { return !self.isNull(); });
+        [weak] {
+            auto open = weak.lock();
+            return open && open->row;
+        });
 }
 
 UserGeneratedContentLinkItem::UserGeneratedContentLinkItem(TKD::UiContext& ctx, UserGeneratedContent::Ptr content,

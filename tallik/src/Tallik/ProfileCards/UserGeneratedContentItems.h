@@ -5,6 +5,7 @@
 // row shows its preview or a placeholder (blue for a valid link, grey otherwise) and the address
 // without its scheme (and without a leading "www." label of a host of three or more parts); only
 // a valid http(s) link reacts to a tap, opened with "http://" before a text without a scheme.
+#include "Tallik/ProfileCards/UgcDocumentOpen.h"
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 
 #include <QColor>
@@ -50,8 +51,9 @@ void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& fi
                   const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading = nullptr,
                   std::function<void(double)> progress = nullptr, std::function<bool()> onScreen = nullptr);
 
+// open (may be empty): the document's open kept by its card across rebuilds of the row.
 QWidget* documentItem(TKD::UiContext& ctx, const UserGeneratedContent& card, int index, bool interactive,
-                      std::optional<bool> large = std::nullopt);
+                      std::optional<bool> large = std::nullopt, std::shared_ptr<UgcDocumentOpen> open = nullptr);
 // Contact `index` of a contacts card: the contact's picture tile filling the item, or, for a vCard
 // not read yet, a loading box (corners of 4 when half) until the fetched vCard is imported. With a
 // context a tap runs defaultOnTap; without one the item does not react.
@@ -95,25 +97,24 @@ class UserGeneratedContentDocumentItem final : public QWidget {
 public:
     UserGeneratedContentDocumentItem(TKD::UiContext& ctx, UserGeneratedContent::Ptr content, int index,
                                      bool interactive, std::optional<bool> large = std::nullopt,
-                                     QWidget* parent = nullptr);
+                                     QWidget* parent = nullptr, std::shared_ptr<UgcDocumentOpen> open = nullptr);
     const UserGeneratedContent::Ptr& content() const { return m_content; }
     int index() const { return m_index; }
-    bool opening() const { return *m_opening; }
-    bool downloading() const { return m_downloading; }
+    bool opening() const { return *m_open->opening; }
+    bool downloading() const { return m_open->downloading; }
     // The share downloaded so far, 0 to 1; none unless downloading.
-    std::optional<double> progress() const { return m_progress; }
+    std::optional<double> progress() const { return m_open->progress; }
 
 private:
     void openFile();
-    void setDownloading(bool downloading);
+    // Shows the open's download (the ring in the icon's place) or its end.
+    void showDownload();
 
     TKD::UiContext& m_ctx;
     UserGeneratedContent::Ptr m_content;
     int m_index;
     int m_iconSize = 0;
-    std::shared_ptr<bool> m_opening = std::make_shared<bool>(false);
-    bool m_downloading = false;
-    std::optional<double> m_progress;
+    std::shared_ptr<UgcDocumentOpen> m_open;
     QStackedLayout* m_icon = nullptr;
     Widgets::GrowingCircularProgressIndicator* m_ring = nullptr;
 };

@@ -3,12 +3,16 @@
 #include "TKD/Scheduler.h"
 #include "TKD/UiContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
+#include "Tallik/Widgets/Text/FieldFilter.h"
 #include "Tallik/Utils/LinkFaviconLoader.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -125,14 +129,14 @@ bool UserGeneratedContentLinksEditScreen::saveCondition() const
 
 void UserGeneratedContentLinksEditScreen::setCaption(const QString& caption)
 {
-    m_caption = caption.left(Common::kCaptionLength);
+    m_caption = CharacterLimit::limit(caption, Common::kCaptionLength);
     changed();
 }
 
 void UserGeneratedContentLinksEditScreen::setLink(int index, const QString& text)
 {
     if (index < 0 || index >= static_cast<int>(m_links.size())) return;
-    m_links[static_cast<size_t>(index)] = text.left(kLinkLength);
+    m_links[static_cast<size_t>(index)] = CharacterLimit::limit(text, kLinkLength);
     changed();
 }
 
@@ -186,6 +190,10 @@ void UserGeneratedContentLinksEditScreen::save()
 {
     if (busy()) return;
     setBusy(true);
+    // Every field gives up the focus and is checked: the marks stay through the rebuild.
+    m_focusLink = -1;
+    if (QWidget* focused = QApplication::focusWidget(); focused && focused->objectName() == "ugcLinkField")
+        focused->clearFocus();
     for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
         const QString& text = m_links[static_cast<size_t>(i)];
         if (!text.isEmpty() && !isValidLink(text)) m_invalid.insert(i);
@@ -274,7 +282,7 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
     });
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Link(s)"));
-    QWidget* focus = isNewContent() && m_focusLink < 0 ? caption : nullptr;
+    QWidget* focus = captionTakesFocus(caption) && m_focusLink < 0 ? caption : nullptr;
     // Enter in the caption and in every field but the last moves to the next field.
     QLineEdit* previous = caption;
     for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
@@ -286,7 +294,7 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         previous = field;
         field->setObjectName("ugcLinkField");
         field->setPlaceholderText("enter URL");
-        field->setMaxLength(kLinkLength);
+        field->setValidator(new FieldFilter(kLinkLength, false, field));
         field->setText(m_links[static_cast<size_t>(i)]);
         field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
         const bool invalid = isInvalid(i);
@@ -334,7 +342,7 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         },
         m_displayPreview));
     column->addStretch(1);
-    if (focus) focus->setFocus();
+    if (focus) FocusOnShow::take(focus);
     return scrollContent(body, parent);
 }
 

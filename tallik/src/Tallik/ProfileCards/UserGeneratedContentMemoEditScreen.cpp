@@ -1,6 +1,9 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
+#include "Tallik/Widgets/Text/FieldFilter.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFieldSheet.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -39,8 +42,8 @@ bool UserGeneratedContentMemoEditScreen::saveCondition() const
 
 void UserGeneratedContentMemoEditScreen::setTexts(const QString& caption, const QString& memo)
 {
-    m_caption = caption.left(kCaptionLength);
-    m_memo = memo.left(kMemoLength);
+    m_caption = Widgets::CharacterLimit::limit(caption, kCaptionLength);
+    m_memo = Widgets::CharacterLimit::limit(memo, kMemoLength);
     changed();
 }
 
@@ -86,19 +89,13 @@ QWidget* UserGeneratedContentMemoEditScreen::buildBody(QWidget*)
                      fit);
     column->addWidget(memo);
     column->addStretch(1);
-    (isNewContent() ? static_cast<QWidget*>(caption) : memo)->setFocus();
+    Widgets::FocusOnShow::take(isNewContent() ? static_cast<QWidget*>(caption) : memo);
     QObject::connect(caption, &QLineEdit::returnPressed, memo, [memo] { memo->setFocus(); });
     QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [self, memo] {
         auto p = self();
         if (!p) return;
-        // The field refuses text past the limit.
-        if (memo->toPlainText().size() > kMemoLength) {
-            QTextCursor end = memo->textCursor();
-            memo->setPlainText(memo->toPlainText().left(kMemoLength));
-            end.movePosition(QTextCursor::End);
-            memo->setTextCursor(end);
-            return;
-        }
+        // The field refuses text past the limit (characters as a reader counts them).
+        if (Widgets::FieldFilter::apply(*memo, kMemoLength, false)) return;
         p->setTexts(p->m_caption, memo->toPlainText());
     });
     return body;

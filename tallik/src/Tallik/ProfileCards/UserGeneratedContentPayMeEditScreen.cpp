@@ -1,6 +1,8 @@
 #include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 
 #include "Tallik/Contacts/ContactUtils.h"
+#include "Tallik/Widgets/Text/CharacterLimit.h"
+#include "Tallik/Widgets/Text/FieldFilter.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -81,8 +83,8 @@ void UserGeneratedContentPayMeEditScreen::setPaymentData(const PaymentData& d)
 
 void UserGeneratedContentPayMeEditScreen::setTexts(const QString& label, const QString& description)
 {
-    m_label = label.left(kTextLength);
-    m_description = description.left(kTextLength);
+    m_label = Widgets::CharacterLimit::limit(label, kTextLength);
+    m_description = Widgets::CharacterLimit::limit(description, kTextLength);
     changed();
 }
 
@@ -110,7 +112,7 @@ QWidget* UserGeneratedContentPayMeEditScreen::buildBody(QWidget* parent)
         // A light grey fill in a light grey outline that darkens while the field has the focus.
         edit->setStyleSheet("QLineEdit{background:#F4F5F7;border:1px solid #E1E3E8;border-radius:8px;"
                             "padding:10px 12px;} QLineEdit:focus{border-color:#8993A4;}");
-        edit->setMaxLength(kTextLength);
+        edit->setValidator(new Widgets::FieldFilter(kTextLength, false, edit));
         edit->setText(text);
         QObject::connect(edit, &QLineEdit::textChanged, edit, [self, isLabel](const QString& t) {
             auto p = self();

@@ -3,6 +3,7 @@
 #include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UgcFilePicker.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -131,7 +132,7 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildBody(QWidget* parent)
     QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
         if (auto p = self()) p->setCaption(t);
     });
-    if (isNewContent()) caption->setFocus();
+    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Picture"));
     column->addWidget(Common::buildSliverGrid(

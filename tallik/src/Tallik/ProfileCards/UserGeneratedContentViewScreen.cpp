@@ -42,14 +42,19 @@ bool UserGeneratedContentViewScreen::push(const std::shared_ptr<UGCPageViewConte
     return true;
 }
 
-QString UserGeneratedContentViewScreen::title() const
+QString UserGeneratedContentViewScreen::caption() const
 {
     switch (m_card->kind()) {
-    case Kind::documents: return UserGeneratedContentCommonWidgets::titleOf(m_card->documentsValue().caption);
-    case Kind::links: return UserGeneratedContentCommonWidgets::titleOf(m_card->linksValue().caption);
-    case Kind::memo: return UserGeneratedContentCommonWidgets::titleOf(m_card->memoValue().caption);
+    case Kind::documents: return m_card->documentsValue().caption;
+    case Kind::links: return m_card->linksValue().caption;
+    case Kind::memo: return m_card->memoValue().caption;
     default: return {};
     }
+}
+
+QString UserGeneratedContentViewScreen::title() const
+{
+    return UserGeneratedContentCommonWidgets::titleOf(caption());
 }
 
 QWidget* UserGeneratedContentViewScreen::buildScreen(QWidget*)
@@ -61,7 +66,7 @@ QWidget* UserGeneratedContentViewScreen::buildScreen(QWidget*)
     column->setSpacing(16);
     addEntries(column);
     column->addStretch(1);
-    return UserGeneratedContentCommonWidgets::buildViewScreenScaffold(*this, body, title());
+    return UserGeneratedContentCommonWidgets::buildViewScreenScaffold(*this, body, caption());
 }
 
 void UserGeneratedContentDocumentsViewScreen::addEntries(QVBoxLayout* column)

@@ -35,6 +35,10 @@ protected:
     virtual void addEntries(QVBoxLayout* column) = 0;
 
     UserGeneratedContent::Ptr m_card;
+
+private:
+    // The card's caption as stored; the scaffold cuts it for the title row.
+    QString caption() const;
 };
 
 // Every document in the large form.

@@ -115,19 +115,28 @@ public:
 private:
     void fill()
     {
-        while (QLayoutItem* item = m_column->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
+        // The rows that stay keep their widgets (a press, an open under way); only the others come
+        // or go, and the button is made again with its text.
+        if (m_button) {
+            m_column->removeWidget(m_button);
+            m_button->hide();
+            m_button->deleteLater();
+            m_button = nullptr;
         }
         const int shown = m_expanded ? m_count : std::min(m_count, m_collapsed);
+        while (static_cast<int>(m_rows.size()) > shown) {
+            QWidget* row = m_rows.back();
+            m_rows.pop_back();
+            m_column->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
         // Shown at once: the rows come while the card is on screen.
-        for (int i = 0; i < shown; ++i) {
-            QWidget* row = m_row(i);
+        while (static_cast<int>(m_rows.size()) < shown) {
+            QWidget* row = m_row(static_cast<int>(m_rows.size()));
             m_column->addWidget(row);
             row->show();
+            m_rows.push_back(row);
         }
         if (m_count > m_collapsed) {
             QPointer<ExpandableRows> self(this);
@@ -139,9 +148,9 @@ private:
                     if (self->m_state) self->m_state->expanded = self->m_expanded;
                     self->fill();
                 };
-            QWidget* button = Common::buildExpandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
-            m_column->addWidget(button, 0, Qt::AlignHCenter);
-            button->show();
+            m_button = Common::buildExpandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
+            m_column->addWidget(m_button, 0, Qt::AlignHCenter);
+            m_button->show();
         }
         updateGeometry();
     }
@@ -153,6 +162,8 @@ private:
     std::shared_ptr<CardState> m_state;
     bool m_expanded;
     QVBoxLayout* m_column;
+    std::vector<QWidget*> m_rows;
+    QWidget* m_button = nullptr;
 };
 
 // A memo that shows six lines, the last cut with an ellipsis, until "Read more"; expanded, at most
@@ -489,8 +500,15 @@ UserGeneratedContentDocumentsWidget::UserGeneratedContentDocumentsWidget(TKD::Ui
 {
     addCaption(m_content->documentsValue().caption);
     const UserGeneratedContent::Ptr shared = m_content;
-    auto row = [&ctx, shared, interactive = m_params.interactive](int i) {
-        return UserGeneratedContentItems::documentItem(ctx, *shared, i, interactive);
+    // A row built again goes on with its document's open.
+    auto row = [&ctx, shared, interactive = m_params.interactive, state = m_params.state](int i) {
+        std::shared_ptr<UgcDocumentOpen> open;
+        if (state) {
+            auto& kept = state->documents[i];
+            if (!kept) kept = std::make_shared<UgcDocumentOpen>();
+            open = kept;
+        }
+        return UserGeneratedContentItems::documentItem(ctx, *shared, i, interactive, std::nullopt, open);
     };
     addRows(static_cast<int>(shared->documentsValue().documentFiles.size()), row);
     finish();

@@ -6,6 +6,7 @@
 // drag runs; half-width numbers page too. Full-width documents and links show three rows, numbers
 // four, with "Show more"/"Hide"; a full-width memo six lines with "Read more"/"Hide". A card that
 // is not interactive shows these buttons doing nothing and never pages by gesture.
+#include "Tallik/ProfileCards/UgcDocumentOpen.h"
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 #include "Tallik/ProfileCards/UserGeneratedContentDottedBorderWidget.h"
 
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class QVBoxLayout;
@@ -34,6 +36,8 @@ namespace Tallik::ProfileCards::UserGeneratedContentViews {
 struct CardState {
     bool expanded = false;
     int page = 0;
+    // The opens of the documents card's rows, by row.
+    std::map<int, std::shared_ptr<UgcDocumentOpen>> documents;
 };
 
 struct Params {

@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,29 +33,31 @@ namespace {
 constexpr int kPadding = 24;
 constexpr int kRowGap = 16;
 
-// A pill button, 36 high and at most 166 wide, its text on one line cut with an ellipsis. Without
-// an action its background is at 20 % opacity and it does not react.
-QPushButton* pill(const QString& name, const QString& text, QRgb background, QRgb foreground,
-                  std::function<void()> action, QWidget* parent)
+// A pill's look: 36 high, its text on one line cut with an ellipsis. Without an action its
+// background is at 20 % opacity and it does not react.
+void stylePill(QPushButton* b, QRgb background, QRgb foreground, bool acts)
+{
+    QColor fill = QColor::fromRgba(background);
+    if (!acts) fill.setAlphaF(0.2);
+    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
+                             " font-size: 16px; padding: 0 16px; }")
+                         .arg(fill.name(QColor::HexArgb), KitColors::css(foreground))
+                         .arg(SocialMediaPopup::kButtonHeight / 2));
+    b->setEnabled(acts);
+    b->setCursor(acts ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+// A pill button at most 166 wide; action runs on a click while the pill acts.
+QPushButton* pill(const QString& name, const QString& text, std::function<void()> action, QWidget* parent)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(name);
     b->setFixedHeight(SocialMediaPopup::kButtonHeight);
     b->setMaximumWidth(SocialMediaPopup::kButtonMaxWidth);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    QColor fill = QColor::fromRgba(background);
-    if (!action) fill.setAlphaF(0.2);
-    b->setStyleSheet(QString("QPushButton { background: %1; color: %2; border: none; border-radius: %3px;"
-                             " font-size: 16px; padding: 0 16px; }")
-                         .arg(fill.name(QColor::HexArgb), KitColors::css(foreground))
-                         .arg(SocialMediaPopup::kButtonHeight / 2));
     const QFontMetrics fm(b->font());
     b->setText(fm.elidedText(text, Qt::ElideRight, SocialMediaPopup::kButtonMaxWidth - 32));
-    b->setEnabled(static_cast<bool>(action));
-    if (action) {
-        b->setCursor(Qt::PointingHandCursor);
-        QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
-    }
+    QObject::connect(b, &QPushButton::clicked, b, [action = std::move(action)] { action(); });
     return b;
 }
 
@@ -86,16 +87,10 @@ void SocialMediaPopup::paintEvent(QPaintEvent*)
     p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
 }
 
-// Title bar, one row per offered network, Cancel and Add. Ticking rebuilds it.
+// Title bar, one row per offered network, Cancel and Add; built once, ticking updates it in place.
 void SocialMediaPopup::build()
 {
-    if (m_content) {
-        layout()->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
+    auto* column = static_cast<QVBoxLayout*>(layout());
     column->setContentsMargins(0, 0, 0, kPadding);
     column->setSpacing(0);
     column->addWidget(buildTitle());
@@ -103,8 +98,6 @@ void SocialMediaPopup::build()
     column->addWidget(buildInfo());
     column->addSpacing(kPadding);
     column->addWidget(buildButtons());
-    layout()->addWidget(m_content);
-    m_content->show();
     adjustSize();
 }
 
@@ -167,6 +160,7 @@ QWidget* SocialMediaPopup::buildMedia(const Network& network)
     layout->addWidget(name, 1);
     auto* mark = RadioBox::build(m_selection.contains(key), [this, key](bool) { toggle(key); });
     mark->setObjectName("mark_" + key);
+    m_marks[key] = mark;
     layout->addWidget(mark);
     return row;
 }
@@ -176,27 +170,36 @@ QWidget* SocialMediaPopup::buildButtons()
     auto* bar = new QWidget;
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(kPadding, 0, kPadding, 0);
-    row->addWidget(pill(
-        "cancel", "Cancel", KitColors::lightGreyFill, KitColors::darkText,
-        [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }, bar));
+    auto* cancel = pill("cancel", "Cancel", [&ctx = m_ctx] { SocialMediaPopup::hide(ctx); }, bar);
+    stylePill(cancel, KitColors::lightGreyFill, KitColors::darkText, true);
+    row->addWidget(cancel);
     row->addStretch(1);
-    std::function<void()> add;
-    if (!m_selection.isEmpty())
-        add = [this] {
-            auto onAdd = m_onAdd;
-            const QStringList chosen = m_selection;
-            auto& ctx = m_ctx;
-            if (onAdd) onAdd(chosen);
-            SocialMediaPopup::hide(ctx);
-        };
-    row->addWidget(pill("add", "Add", KitColors::accent, KitColors::white, std::move(add), bar));
+    m_add = pill("add", "Add", [this] { add(); }, bar);
+    row->addWidget(m_add);
+    showSelection();
     return bar;
+}
+
+void SocialMediaPopup::add()
+{
+    if (m_selection.isEmpty()) return;
+    auto onAdd = m_onAdd;
+    const QStringList chosen = m_selection;
+    auto& ctx = m_ctx;
+    if (onAdd) onAdd(chosen);
+    SocialMediaPopup::hide(ctx);
 }
 
 void SocialMediaPopup::toggle(const QString& key)
 {
     if (!m_selection.removeOne(key)) m_selection.append(key);
-    build();
+    showSelection();
+}
+
+void SocialMediaPopup::showSelection()
+{
+    for (const auto& [key, mark] : m_marks) mark->setChecked(m_selection.contains(key));
+    stylePill(m_add, KitColors::accent, KitColors::white, !m_selection.isEmpty());
 }
 
 void SocialMediaPopup::show(TKD::UiContext& ctx, OnAdd onAdd, const std::set<QString>& offered)

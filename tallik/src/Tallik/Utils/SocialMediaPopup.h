@@ -5,15 +5,21 @@
 // order they were ticked, to the caller. At most one picker per window is open. Thread: its UI
 // thread.
 #include <QFrame>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <set>
+
+class QPushButton;
 
 namespace TKD {
 class UiContext;
+}
+
+namespace Tallik::Widgets {
+class RadioBox;
 }
 
 namespace Tallik::Utils {
@@ -66,12 +72,16 @@ private:
     QWidget* buildButtons();
     bool hasProtocol(const QString& key) const { return m_offered.count(key) > 0; }
     void toggle(const QString& key);
+    // The marks and the Add pill drawn for the selection.
+    void showSelection();
+    void add();
 
     TKD::UiContext& m_ctx;
     OnAdd m_onAdd;
     std::set<QString> m_offered;
     QStringList m_selection;
-    QPointer<QWidget> m_content;
+    std::map<QString, Widgets::RadioBox*> m_marks;
+    QPushButton* m_add = nullptr;
 };
 
 } // namespace Tallik::Utils

@@ -21,28 +21,6 @@ struct ZazChatInstances {
 // Bit 56 and up mark a telephone user id.
 constexpr uint64_t kPstnMask = (uint64_t(1) << 56) - 1;
 
-// What a chat needs to know of a new message.
-struct MessageFacts {
-    uint64_t ts = 0;
-    uint64_t fromUid = 0;
-    bool mentions = false; // one of its text runs mentions the given user
-    QString text;
-};
-
-MessageFacts readMessage(UiContext& ctx, tkd_zaz_msg* message, uint64_t me)
-{
-    MessageFacts facts;
-    if (!message) return facts;
-    const tkd_zaz_MsgInfo info = ctx.zaz.msg_info(message, 1);
-    facts.ts = info.ts;
-    facts.fromUid = (info.flags & 4) ? 0 : info.party;
-    facts.text = Tkd::str(info.text);
-    if (info.pieces)
-        for (uint32_t i = 0; i < info.piecesCount; ++i)
-            if (info.pieces[i].kind == ZazTextEntry::Mention && info.pieces[i].value == me) facts.mentions = true;
-    return facts;
-}
-
 QString assistantName(UiContext& ctx)
 {
     ZazChatHooks& hooks = ctx.single<ZazChatHooks>();
@@ -174,22 +152,23 @@ void ZazChat::onNewMessage(tkd_zaz_msg* message, uint32_t flags)
 
 void ZazChat::notifyLater(tkd_zaz_msg* message)
 {
+    // Read once, as it arrived: the notice shows that message even when it changes meanwhile.
+    auto model = std::make_shared<ZazMessage>(m_ctx, message);
+    model->load(true);
     const uint64_t me = myUID();
-    const MessageFacts facts = readMessage(m_ctx, message, me);
-    if (facts.fromUid == me) return;
-    if (isMuted() && !facts.mentions) return;
+    if (model->fromUid == me) return;
+    if (isMuted() && !model->hasMentionId(me)) return;
     ZazChatHooks& hooks = m_ctx.single<ZazChatHooks>();
     if (hooks.chatNotifications && !hooks.chatNotifications()) return;
-    auto model = std::make_shared<ZazMessage>(m_ctx, message);
     m_ctx.gc.addMessage(model); // the native message stays valid until the notice is shown
     // A chat removed meanwhile still gives its notice: its reads then answer their defaults.
     std::shared_ptr<ZazChat> chat = shared_from_this();
     UiContext& ctx = m_ctx;
-    m_ctx.scheduler().after(kNotifyDelayMs, [&ctx, chat, model, facts] {
-        if (chat->isTSReaded(facts.ts)) return;
+    m_ctx.scheduler().after(kNotifyDelayMs, [&ctx, chat, model] {
+        if (chat->isTSReaded(model->ts)) return;
         ZazChatHooks& h = ctx.single<ZazChatHooks>();
-        const QString sender = h.userDisplayName ? h.userDisplayName(chat->myUID(), facts.fromUid) : QString();
-        const QString body = h.messageDisplayText ? h.messageDisplayText(model) : facts.text;
+        const QString sender = h.userDisplayName ? h.userDisplayName(chat->myUID(), model->fromUid) : QString();
+        const QString body = model->displayText();
         const QString tag = chat->myCID();
         ctx.main.showNotification(ctx.tkd.tmpStr1(sender), ctx.tkd.tmpStr2(body), ctx.tkd.tmpStr3(tag));
     });

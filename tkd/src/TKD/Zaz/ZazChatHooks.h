@@ -18,7 +18,6 @@ namespace TKD::Zaz {
 
 class ZazChat;
 class ZazContact;
-class ZazMessage;
 class ZazPersona;
 class ZazSendAttachmentInfo;
 
@@ -53,8 +52,6 @@ struct ZazChatHooks {
 
     // The configuration's chat notifications (none: on).
     std::function<bool()> chatNotifications;
-    // A message's one-line display text (none: its plain text).
-    std::function<QString(const std::shared_ptr<ZazMessage>&)> messageDisplayText;
     // The display name of user uid in the users list of persona myUid (none: empty).
     std::function<QString(uint64_t myUid, uint64_t uid)> userDisplayName;
     // The assistant user's name (none: "Tallik Assistant").

@@ -141,7 +141,11 @@ std::string DPConnector::mapToIPv6(const std::string& prefix, const std::string&
 
 std::string DPConnector::gatewayEndpoint(const std::string& gatewayUrl)
 {
-    const Protocols::HTTP::URL url(gatewayUrl);
+    return gatewayEndpoint(Protocols::HTTP::URL(gatewayUrl));
+}
+
+std::string DPConnector::gatewayEndpoint(const Protocols::HTTP::URL& url)
+{
     return Utils::format("%s:%u", url.host.str().c_str(), url.getPort());
 }
 
@@ -229,7 +233,7 @@ Utils::Result<void, SSE::Error> DPConnector::Channel::connect(const RefObj::Ptr<
                                                                          : GWTransport::Bandwidth;
         const std::string path = url.pathAndQuery.empty() ? std::string("/") : url.pathAndQuery.str();
         upper = new GWTransport(loop, new ReplaceProtocol(connector, false, this), server, path,
-                                gatewayEndpoint(gatewayUrl), mode);
+                                gatewayEndpoint(url), mode);
         if (url.isSecure()) upper = new WinSSLTransport(SSLEngine::instance(), loop, upper, gwHost.c_str());
         host = gwHost;
         port = gwPort;

@@ -26,6 +26,10 @@ namespace DP::Net {
 class Session;
 } // namespace DP::Net
 
+namespace Protocols::HTTP {
+class URL;
+} // namespace Protocols::HTTP
+
 namespace qv {
 
 class DPConnector : public ASIO::IOStream {
@@ -67,6 +71,7 @@ public:
     // "host:port" of a gateway URL for the gateway's handshake: an IPv6 literal keeps its
     // brackets; the port is the URL's, else 443 for https and wss, else 80.
     static std::string gatewayEndpoint(const std::string& gatewayUrl);
+    static std::string gatewayEndpoint(const Protocols::HTTP::URL& url);
 
     // ASIO::IOStream
     void onClosed() override;

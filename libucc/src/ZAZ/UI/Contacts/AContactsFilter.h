@@ -15,10 +15,6 @@
 #include <string>
 #include <vector>
 
-namespace UCP::PKT {
-class ContactCmd;
-}
-
 namespace ZAZ::UI {
 
 class AContact;

@@ -9,6 +9,10 @@
 
 #include <string>
 
+namespace UCP::PKT {
+class ContactCmd;
+}
+
 namespace ZAZ::UI {
 
 class ZAZSuggestionsRequest : public ZAZRequest {

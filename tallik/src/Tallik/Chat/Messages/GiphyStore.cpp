@@ -108,12 +108,27 @@ void GiphyStore::putPicture(const QString& url, const QByteArray& bytes)
     if (!bytes.isEmpty() && bytes.size() <= kPictureLimit) keep(url, bytes);
 }
 
+void GiphyStore::setShownFrame(const QString& url, int frame)
+{
+    if (frame > 0)
+        m_shownFrames[url] = frame;
+    else
+        m_shownFrames.erase(url);
+}
+
+int GiphyStore::shownFrame(const QString& url) const
+{
+    auto it = m_shownFrames.find(url);
+    return it == m_shownFrames.end() ? 0 : it->second;
+}
+
 void GiphyStore::keep(const QString& url, const QByteArray& bytes)
 {
     m_pictures.emplace_front(url, bytes);
     m_kept += bytes.size();
     while (m_kept > kBytesLimit && m_pictures.size() > 1) {
         m_kept -= m_pictures.back().second.size();
+        m_shownFrames.erase(m_pictures.back().first);
         m_pictures.pop_back();
     }
 }

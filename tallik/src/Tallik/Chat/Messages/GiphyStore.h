@@ -2,8 +2,9 @@
 // Tallik::Chat::Messages::GiphyStore: a window's animated-image records by id and the bytes of the
 // pictures shown lately (animated images and link previews). A record fetched once stays for the
 // run (never emptied); a failed fetch is not kept, so the next view of the id asks again. Pictures
-// are kept by address up to a byte limit (the oldest go first). Fetches in flight are shared: one
-// request per id or address at a time. Requests write no log lines. Held in the context
+// are kept by address up to a byte limit (the oldest go first), with the frame their views last
+// showed, so a view built again goes on from there. Fetches in flight are shared: one request per
+// id or address at a time. Requests write no log lines. Held in the context
 // (ctx.single); its UI thread only.
 #include "TKD/Lifetime.h"
 #include "TKL/Giphy/GiphyRecord.h"
@@ -51,6 +52,9 @@ public:
     void put(const TKL::Giphy::GiphyRecord& record);
     // The picture's bytes as they would arrive (within the limits).
     void putPicture(const QString& url, const QByteArray& bytes);
+    // The frame a view of the picture shows now; 0 for a picture no view has played.
+    void setShownFrame(const QString& url, int frame);
+    int shownFrame(const QString& url) const;
 
     const std::map<QString, TKL::Giphy::GiphyRecord>& records() const { return m_records; }
     qsizetype keptBytes() const { return m_kept; }
@@ -67,6 +71,7 @@ private:
     std::map<QString, PendingRecord> m_recordWaiters;
     std::map<QString, std::vector<OnBytes>> m_pictureWaiters;
     std::list<std::pair<QString, QByteArray>> m_pictures; // newest first
+    std::map<QString, int> m_shownFrames;
     qsizetype m_kept = 0;
     TKD::Lifetime m_lifetime;
 };

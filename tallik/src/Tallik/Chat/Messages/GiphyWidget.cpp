@@ -82,14 +82,14 @@ void GiphyWidget::take(const GiphyRecord& record)
     m_children.clear();
     _gif = record;
     TKD::Lifetime::Token alive = m_lifetime.token();
-    m_ctx.single<GiphyStore>().picture(record.url, [this, alive](const QByteArray& bytes) {
+    m_ctx.single<GiphyStore>().picture(record.url, [this, alive, url = record.url](const QByteArray& bytes) {
         if (alive.expired()) return;
-        setPicture(bytes);
+        setPicture(url, bytes);
         repaint();
     });
 }
 
-void GiphyWidget::setPicture(const QByteArray& bytes)
+void GiphyWidget::setPicture(const QString& url, const QByteArray& bytes)
 {
     m_movie.reset();
     m_buffer.close();
@@ -101,6 +101,9 @@ void GiphyWidget::setPicture(const QByteArray& bytes)
         TKD::Nic::GifScan::of(reinterpret_cast<const uint8_t*>(m_bytes.constData()), size_t(m_bytes.size()));
     movie->setCacheMode(scan.decodedBytes() <= kMaxCachedFrameBytes ? QMovie::CacheAll : QMovie::CacheNone);
     if (!movie->isValid() || !movie->jumpToFrame(0)) return;
+    const int shown = m_ctx.single<GiphyStore>().shownFrame(url);
+    if (shown > 0 && shown < movie->frameCount() && !movie->jumpToFrame(shown)) movie->jumpToFrame(0);
+    m_url = url;
     m_movie = std::move(movie);
 }
 
@@ -136,6 +139,7 @@ void GiphyWidget::wakeForNextFrame() const
         Elements::ElementHost* h = host();
         if (!h || !h->isOnScreen(*this)) return;
         if (!m_movie->jumpToNextFrame() && !m_movie->jumpToFrame(0)) return;
+        m_ctx.single<GiphyStore>().setShownFrame(m_url, m_movie->currentFrameNumber());
         repaint();
     });
 }

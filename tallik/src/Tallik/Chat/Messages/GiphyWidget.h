@@ -6,7 +6,8 @@
 // arrive, then the frames of a QMovie. Each frame shows for its own delay: a paint wakes the
 // element once that delay is over, and the wake moves to the next frame and repaints while the
 // element is on screen in a shown window; otherwise it rests at the shown frame until the next
-// paint. A frame without a delay, or with one under 20 ms, shows for 100 ms.
+// paint. A frame without a delay, or with one under 20 ms, shows for 100 ms. A view built again
+// (its item's drawing rebuilt) goes on from the frame the picture's views last showed.
 // Records come from the window's GiphyStore (fetched once per id and run; a record not there is
 // asked for on the next turn, so that a row built only to be measured asks nothing). Its UI thread
 // only.
@@ -60,7 +61,7 @@ public:
 
 private:
     void take(const TKL::Giphy::GiphyRecord& record);
-    void setPicture(const QByteArray& bytes);
+    void setPicture(const QString& url, const QByteArray& bytes);
     // Wakes after the shown frame's delay (once; nothing for a still picture).
     void wakeForNextFrame() const;
     void stop() const;
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<TKL::Giphy::GiphyClient> _client;
     std::optional<TKL::Giphy::GiphyRecord> _gif;
     std::optional<QSizeF> m_box;
+    QString m_url;
     QByteArray m_bytes;
     QBuffer m_buffer;
     std::unique_ptr<QMovie> m_movie;

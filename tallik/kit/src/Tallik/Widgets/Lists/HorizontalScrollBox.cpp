@@ -70,6 +70,7 @@ HorizontalScrollBox::HorizontalScrollBox(TKD::UiContext& ctx, RowScrollControlle
     QScrollBar* bar = m_area->horizontalScrollBar();
     connect(bar, &QScrollBar::valueChanged, this, [this] { fixScrollPos(); });
     connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        if (m_controller.area() == m_area) m_controller.restoreKept();
         if (!m_config.storageKey.isEmpty())
             if (const auto saved = m_ctx.single<ScrollOffsets>().find(m_config.storageKey))
                 m_area->horizontalScrollBar()->setValue(int(std::lround(*saved)));

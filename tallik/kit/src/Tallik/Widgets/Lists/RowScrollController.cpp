@@ -18,7 +18,22 @@ RowScrollController::~RowScrollController()
 void RowScrollController::attach(QScrollArea* area)
 {
     stop();
+    if (m_area && area && area != m_area) {
+        const int offset = m_area->horizontalScrollBar()->value();
+        m_kept = offset > 0 ? std::optional<int>(offset) : std::nullopt;
+    } else if (!area) {
+        m_kept.reset();
+    }
     m_area = area;
+    restoreKept();
+}
+
+void RowScrollController::restoreKept()
+{
+    if (!m_kept || !m_area) return;
+    QScrollBar* bar = m_area->horizontalScrollBar();
+    bar->setValue(std::min(*m_kept, bar->maximum()));
+    if (bar->value() == *m_kept) m_kept.reset();
 }
 
 int RowScrollController::offset() const
@@ -34,6 +49,7 @@ int RowScrollController::maxScrollExtent() const
 void RowScrollController::jumpTo(double offset)
 {
     stop();
+    m_kept.reset();
     m_to = offset;
     if (m_area) m_area->horizontalScrollBar()->setValue(int(std::lround(offset)));
 }
@@ -41,6 +57,7 @@ void RowScrollController::jumpTo(double offset)
 void RowScrollController::animateTo(double offset, int durationMs, QEasingCurve curve)
 {
     stop();
+    m_kept.reset();
     m_curve = std::move(curve);
     m_from = this->offset();
     m_to = offset;

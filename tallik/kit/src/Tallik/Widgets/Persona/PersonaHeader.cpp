@@ -204,9 +204,39 @@ void PersonaHeader::onOtherPersonaOrNumberSelected()
     rebuild();
 }
 
+PersonaHeader::Shown PersonaHeader::shownNow() const
+{
+    Shown s;
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    const std::shared_ptr<ZazPersona> persona = session ? session->persona() : nullptr;
+    if (!persona || persona->uid() == 0) return s;
+    const std::shared_ptr<ZazUser> user = userOf(m_ctx, *persona);
+    const std::shared_ptr<ZazContact> contact = persona->contact();
+    s.uid = persona->uid();
+    s.name = user->name();
+    s.verified = contact && (contact->flags() & ZazContact::kVerified);
+    if (const TKD::OwnNumber& number = session->selectedNumber()) {
+        s.hasNumber = true;
+        s.number = number->display;
+        s.country = number->country;
+    }
+    s.others = _otherNotifications(persona->uid());
+    s.avatar = UserAvatar::avatarInfo(*user);
+    ZazClient* client = ZazClient::single(m_ctx);
+    const std::shared_ptr<ZazPersona> main = client ? client->mainPersona() : nullptr;
+    s.accountUid = main ? main->uid() : 0;
+    const auto& chats = persona->chatsList();
+    const auto assistant = chats ? chats->assistantChat() : nullptr;
+    s.assistant = assistant ? assistant->handle() : nullptr;
+    return s;
+}
+
 void PersonaHeader::rebuild()
 {
     ++m_builds;
+    const Shown shown = shownNow();
+    if (m_content && shown == m_shown) return;
+    m_shown = shown;
     PersonaStyle::discard(m_content);
     m_content = buildContent();
     m_layout->addWidget(m_content);

@@ -5,6 +5,7 @@
 // the name or number opens the persona and number popup, a right click the status menu. Follows
 // the session, the users list and the notification centre; rebuilds only when what it shows
 // changed. The status menu's id and the status dot are per window (ctx.single).
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdListener.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/Zaz/ZazUsersList.h"
@@ -75,6 +76,21 @@ public:
     void onOtherPersonaOrNumberSelected() override;
 
 private:
+    // What the strip shows; a rebuild that would show the same keeps the strip (a press on it,
+    // the bell's state).
+    struct Shown {
+        uint64_t uid = 0;
+        QString name;
+        bool verified = false;
+        QString number, country;
+        bool hasNumber = false;
+        int64_t others = 0;
+        TKD::TkdAvatarInfo avatar;
+        uint64_t accountUid = 0;
+        const void* assistant = nullptr;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shownNow() const;
     void rebuild();
     QWidget* buildContent();
     void _onNotificationsChanged();
@@ -84,6 +100,7 @@ private:
     Options m_options;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
+    Shown m_shown;
     tkd_zaz_user* m_shownUser = nullptr;
     int64_t m_otherCount = 0;
     int m_builds = 0;

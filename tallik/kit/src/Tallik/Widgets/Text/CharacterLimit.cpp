@@ -29,6 +29,29 @@ QString CharacterLimit::limit(const QString& text, int limit)
     return text.left(end);
 }
 
+QString CharacterLimit::fit(const QString& text, int& cursor, int max)
+{
+    int excess = count(text) - max;
+    if (excess <= 0) return text;
+    cursor = std::clamp<int>(cursor, 0, int(text.size()));
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(cursor);
+    qsizetype cut = cursor;
+    while (excess > 0 && cut > 0) {
+        const qsizetype previous = finder.toPreviousBoundary();
+        if (previous < 0) break;
+        cut = previous;
+        --excess;
+    }
+    QString out = text.left(cut) + text.mid(cursor);
+    cursor = int(cut);
+    if (excess > 0) {
+        out = CharacterLimit::limit(out, max);
+        cursor = std::min<int>(cursor, int(out.size()));
+    }
+    return out;
+}
+
 bool CharacterLimit::enforce(QLineEdit& field, int limit)
 {
     const QString text = field.text();

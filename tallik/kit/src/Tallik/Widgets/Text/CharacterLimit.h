@@ -16,6 +16,10 @@ public:
     // Cuts the field's text to limit characters, the cursor kept where it was (or at the new end);
     // true when it cut. Meant for the field's textChanged: the cut changes the text once more.
     static bool enforce(QLineEdit& field, int limit);
+    // An edit's text fitted to max characters by dropping those just before cursor (what was
+    // typed or pasted there), the cursor moved with them; the text's end is cut when that is not
+    // enough.
+    static QString fit(const QString& text, int& cursor, int max);
 };
 
 } // namespace Tallik::Widgets

@@ -1,5 +1,6 @@
 #include "Tallik/Widgets/Text/StyleText.h"
 
+#include "Tallik/Widgets/Text/FieldFilter.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/KitTextEdit.h"
@@ -8,40 +9,12 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTextOption>
-#include <QValidator>
 
 #include <algorithm>
 
 namespace Tallik::Widgets {
 
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c.isDigit() && c.unicode() < 128;
-}
-
-// The text within the field's rules: digits only, at most maxLength characters.
-QString allowed(QString text, std::optional<int> maxLength, bool numbersOnly)
-{
-    if (numbersOnly) text.removeIf([](QChar c) { return !isDigit(c); });
-    if (maxLength && text.size() > *maxLength) text.truncate(*maxLength);
-    return text;
-}
-
-// Lets the digits of an edit through and drops the rest, so a pasted "1-23" gives "123".
-class DigitsFilter : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override
-    {
-        const int dropped = int(std::count_if(input.begin(), input.begin() + std::min<qsizetype>(pos, input.size()),
-                                              [](QChar c) { return !isDigit(c); }));
-        input.removeIf([](QChar c) { return !isDigit(c); });
-        pos -= dropped;
-        return Acceptable;
-    }
-};
 
 void applyLook(QWidget* w, const TextLook& look)
 {
@@ -97,8 +70,7 @@ KitLineEdit* StyleText::lineInput(const TextInputOptions& o, QWidget* parent)
     edit->setAlignment(o.textAlign);
     edit->setHint(o.hintText, QColor::fromRgba(KitColors::grey));
     edit->setHintBase(regular16().font()); // the hint keeps its look whatever the text's style
-    if (o.maxLength) edit->setMaxLength(*o.maxLength);
-    if (o.numbersOnly) edit->setValidator(new DigitsFilter(edit));
+    if (o.maxLength || o.numbersOnly) edit->setValidator(new FieldFilter(o.maxLength, o.numbersOnly, edit));
     if (o.onChanged) QObject::connect(edit, &QLineEdit::textEdited, edit, o.onChanged);
     return edit;
 }
@@ -120,14 +92,8 @@ QWidget* StyleText::input(const TextInputOptions& o, QWidget* parent)
     const bool numbersOnly = o.numbersOnly;
     const auto onChanged = o.onChanged;
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, maxLength, numbersOnly, onChanged] {
-        const QString text = edit->toPlainText();
-        const QString kept = allowed(text, maxLength, numbersOnly);
-        if (kept != text) {
-            edit->setPlainText(kept); // comes back here with the kept text
-            edit->moveCursor(QTextCursor::End);
-            return;
-        }
-        if (onChanged) onChanged(text);
+        if (FieldFilter::apply(*edit, maxLength, numbersOnly)) return; // comes back here with the kept text
+        if (onChanged) onChanged(edit->toPlainText());
     });
     return edit;
 }

@@ -1,40 +1,14 @@
 #include "Tallik/Widgets/Text/TextController.h"
 
-#include <QEvent>
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
+#include "Tallik/Widgets/Text/FieldFilter.h"
+
 #include <QTextCursor>
 
 #include <functional>
 #include <utility>
 
 namespace Tallik::Widgets {
-
-namespace {
-
-// A field made while its page is not yet shown takes the keys once it shows; the old field has
-// given them up by then (its page was hidden).
-class FocusOnShow : public QObject {
-public:
-    FocusOnShow(QWidget* field, std::function<void()> take) : QObject(field), m_take(std::move(take))
-    {
-        field->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show) {
-            watched->removeEventFilter(this);
-            m_take();
-            deleteLater();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_take;
-};
-
-} // namespace
 
 void TextController::bind(QLineEdit* field)
 {
@@ -55,10 +29,9 @@ void TextController::bind(QLineEdit* field)
             field->setFocus();
             if (cursor >= 0) field->setCursorPosition(cursor);
         };
-        if (field->isVisible())
-            take();
-        else
-            new FocusOnShow(field, take);
+        // A field made while its page is not yet shown takes the keys once it shows; the old
+        // field has given them up by then (its page was hidden).
+        FocusOnShow::take(field, take);
     }
     m_field = field;
 }
@@ -69,14 +42,9 @@ void TextController::bind(QPlainTextEdit* field, int maxLength)
     field->setPlainText(m_text);
     std::weak_ptr<TextController> weak = weak_from_this();
     QObject::connect(field, &QPlainTextEdit::textChanged, field, [weak, field, maxLength] {
-        QString text = field->toPlainText();
-        if (text.size() > maxLength) {
-            text.truncate(maxLength);
-            field->setPlainText(text);
-            field->moveCursor(QTextCursor::End);
-            return; // setPlainText comes back here
-        }
-        if (auto self = weak.lock()) self->m_text = text;
+        // At most maxLength characters as a reader counts them (an emoji is one).
+        if (FieldFilter::apply(*field, maxLength, false)) return; // setPlainText comes back here
+        if (auto self = weak.lock()) self->m_text = field->toPlainText();
     });
     if (takeFocus) {
         field->setFocus();
