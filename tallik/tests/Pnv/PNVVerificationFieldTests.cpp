@@ -144,6 +144,33 @@ TEST_F(CodeStepTest, TheViewRedrawsItselfWithinNineHundredMilliseconds)
     EXPECT_EQ(field()->codeAge(), 29700) << "the last redraw, on the 900 ms grid";
 }
 
+// The view's own ticks (every 900 ms) move the countdown and leave the links and buttons as they
+// are: a press on "Start over" or on a resend button across a tick still acts.
+TEST_F(CodeStepTest, APressAcrossTheViewsTicksStillActs)
+{
+    start(1);
+    QPointer<QWidget> startOver = named(widget, "startOver");
+    QPointer<QWidget> info = named(widget, "codeInfo");
+    ASSERT_TRUE(startOver && info);
+    clock().advance(1800);
+    settle();
+    EXPECT_TRUE(startOver && info) << "the ticks keep the button and the link";
+    EXPECT_EQ(dynamic_cast<Tallik::Pnv::SpanText*>(named(widget, "countdown"))->text(), "Get the code again in\n00:58");
+
+    clock().advance(60000);
+    redraw();
+    QPointer<QWidget> resend = named(widget, "resend1");
+    ASSERT_TRUE(resend);
+    const size_t before = count(kRvc);
+    QTest::mousePress(resend, Qt::LeftButton, {}, resend->rect().center());
+    clock().advance(900); // a tick while the button is held
+    settle();
+    ASSERT_TRUE(resend) << "the held button stays";
+    QTest::mouseRelease(resend, Qt::LeftButton, {}, resend->rect().center());
+    turn();
+    EXPECT_EQ(count(kRvc), before + 1) << "the press asked for the code again";
+}
+
 TEST_F(CodeStepTest, ResendButtonsFollowTheOfferedChannels)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "Tallik/Pnv/BoxContent.h"
 
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace Tallik::Pnv::BoxContent {
@@ -29,6 +30,16 @@ void set(QWidget* box, QWidget* content, Qt::Alignment align)
     v->addWidget(content, 1, align);
     // At once, not on the layout's queued show.
     if (box->isVisible()) content->show();
+}
+
+bool setFor(QWidget* box, const QString& key, const std::function<QWidget*()>& build, Qt::Alignment align)
+{
+    static const char* const kKey = "tk.boxContentKey";
+    const QVariant built = box->property(kKey);
+    if (built.isValid() && built.toString() == key) return false;
+    box->setProperty(kKey, key);
+    set(box, build(), align);
+    return true;
 }
 
 } // namespace Tallik::Pnv::BoxContent

@@ -56,7 +56,6 @@ PNVVerificationField::PNVVerificationField(TKD::UiContext& ctx, PNVState& state,
     column->addWidget(m_resend);
     column->addWidget(m_startOver);
     column->addWidget(m_report);
-    BoxContent::set(m_info, _infoText(), {});
     QPointer<PNVVerificationField> self(this);
     m_redrawTimer = ctx.scheduler().every(kRedrawMs, [self] {
         if (self) self->refresh();
@@ -75,11 +74,28 @@ void PNVVerificationField::refresh()
     m_codeAgeMSec = m_state.codeAgeMSec();
     if (!m_showError) _fixUpErrorInfo();
     m_code->setError(m_showError);
-    BoxContent::set(m_info, _infoText(), {});
-    BoxContent::set(m_message, _buildMessage());
-    BoxContent::set(m_resend, _buildResend(), {});
-    BoxContent::set(m_startOver, _buildStartOver());
-    BoxContent::set(m_report, _buildReport());
+    // Each box is made again only when what it shows changes: the ticks of the countdown leave
+    // the links and buttons (and a press on one) alone.
+    const auto& request = m_state.requestVerificationCode();
+    const int32_t channel = request ? request->channelType() : PNVState::Sms;
+    BoxContent::setFor(
+        m_info, QString("%1:%2").arg(channel == PNVState::Voice).arg(m_state.fullNumber()), [this] { return _infoText(); },
+        {});
+    const QString message = m_showError ? "error:" + m_errorText : m_codeAgeMSec < kResendAfterMs ? QString() : "late";
+    BoxContent::setFor(m_message, message, [this] { return _buildMessage(); });
+    QString resend;
+    if (m_codeAgeMSec >= kResendAfterMs) {
+        const auto& info = m_state.channelInfo();
+        resend = QString("buttons:%1").arg(channel);
+        if (info && info->info)
+            for (const int32_t c : info->info->channels) resend += QString(",%1").arg(c);
+    } else {
+        resend = "timer:" + TallikUtils::DateTimeUtils::formatDuration(kResendAfterMs - m_codeAgeMSec);
+    }
+    BoxContent::setFor(m_resend, resend, [this] { return _buildResend(); }, {});
+    BoxContent::setFor(m_startOver, "startOver", [this] { return _buildStartOver(); });
+    BoxContent::setFor(m_report, m_showError || m_retryCount < kReportAfterRetries ? QString() : "report",
+                       [this] { return _buildReport(); });
     placeQaCode();
 }
 

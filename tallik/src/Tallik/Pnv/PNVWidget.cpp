@@ -139,11 +139,14 @@ void PNVWidget::refreshNumberInput()
     QWidget* info = buildInfo();
     // Paragraphs take the row and centre their own lines; the wait indicator is centred.
     BoxContent::set(m_infoBox, info, dynamic_cast<SpanText*>(info) ? Qt::AlignVCenter : Qt::AlignCenter);
-    QWidget* button =
-        Widgets::Button::solidWithText(m_isAbleStart ? std::function<void()>([this] { _onContinueAction(); }) : nullptr,
-                                       "Continue with phone number");
-    button->setObjectName("continueButton");
-    BoxContent::set(m_buttonBox, button);
+    // The button is made again only when it turns on or off: a press on it stays.
+    BoxContent::setFor(m_buttonBox, m_isAbleStart ? "on" : "off", [this] {
+        QWidget* button = Widgets::Button::solidWithText(
+            m_isAbleStart ? std::function<void()>([this] { _onContinueAction(); }) : nullptr,
+            "Continue with phone number");
+        button->setObjectName("continueButton");
+        return button;
+    });
 }
 
 void PNVWidget::rebuild()
