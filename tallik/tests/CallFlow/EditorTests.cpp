@@ -642,6 +642,8 @@ TEST_F(EditorTests, TheGoToCardNamesItsTargetOnlyWhenItIsFound)
         {"", "8", {"Menu"}},
         {"", "x9", {"Menu"}},
         {"", "", {"Menu"}},
+        // The name comes from the menu key first; the label follows the flow id.
+        {"u-1", "9", {"Menu", "Flow: ", "Sales"}},
     };
     for (const Case& c : cases) {
         IvrExtension option("redirect");
