@@ -471,3 +471,47 @@ TEST_F(ProfileEditPageTest, ACallFromAProfileCardClosesTheEditor)
     settle();
     EXPECT_NE(area->pages().back(), page) << "the call closes the editor";
 }
+
+// An expanded profile card stays expanded when the page is built again (here for a verified name
+// chosen from the badge's menu): the page keeps its cards' layout state across its rebuilds.
+TEST_F(ProfileEditPageTest, AnExpandedProfileCardStaysExpandedWhenThePageRebuilds)
+{
+    open();
+    auto* pull = sentTo("external_configurations/user_generated_content");
+    ASSERT_TRUE(pull) << "the editor pulls the persona's cards";
+    std::string links;
+    for (int i = 0; i < 12; ++i) links += (i ? "," : "") + std::string(R"({"link":"https://ann.test/)") +
+                                         std::to_string(i) + R"("})";
+    pull->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                      R"({"type":"links","alignment":"full_width","caption":"Web","links":[)" +
+                          links + R"(]}]}}})");
+    settle();
+    auto expand = [this]() -> QWidget* {
+        for (auto* w : window->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(window.get())) return w;
+        return nullptr;
+    };
+    auto expandText = [&] {
+        QWidget* w = expand();
+        auto* l = w ? qobject_cast<QLabel*>(w) : nullptr;
+        if (w && !l) l = w->findChild<QLabel*>();
+        return l ? l->text() : QString();
+    };
+    ASSERT_EQ(expandText(), "Show more");
+    QTest::mouseClick(expand(), Qt::LeftButton, {}, expand()->rect().center());
+    settle();
+    ASSERT_EQ(expandText(), "Hide");
+    QPointer<QWidget> before = window->findChild<QWidget*>("profile.edit.cards");
+    ASSERT_TRUE(before);
+    QTest::mouseClick(find<QWidget>("profile.edit.badge"), Qt::LeftButton);
+    settle();
+    auto* menu = find<Tallik::Widgets::ContextMenu>("profile.edit.names");
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu->textCell(1), Qt::LeftButton);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(nameField()->text(), "Cy Ode");
+    ASSERT_TRUE(before.isNull()) << "the cards were built again";
+    EXPECT_EQ(expandText(), "Hide");
+    grab(window.get(), "profile-edit-card-expanded");
+}
