@@ -16,6 +16,8 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <string>
 #include <vector>
@@ -230,4 +232,29 @@ TEST_F(AccountSettingsTests, ACountryChosenAfterTheSubscriptionChangedIsStillSto
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_su_start"), 1u);
     EXPECT_EQ(find<Tallik::Pnv::PNVCountrySelector>("account.country"), selector) << "the selector stayed";
     grab(window.get(), "account-settings-country");
+}
+
+// Back from the always-block page, the settings page opens where the user had scrolled it.
+TEST_F(AccountSettingsTests, BackFromAPageOpenedHereThePageStandsWhereItWasScrolled)
+{
+    window->resize(760, 420);
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    auto* scroll = find<QScrollArea>("account.settings");
+    ASSERT_TRUE(scroll);
+    const int max = scroll->verticalScrollBar()->maximum();
+    ASSERT_GT(max, 0);
+    scroll->verticalScrollBar()->setValue(max);
+    QWidget* block = find("account.block");
+    ASSERT_TRUE(block);
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    settle();
+    ASSERT_EQ(area->currentPage()->title(), "Always block");
+    area->popPage();
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    auto* shown = find<QScrollArea>("account.settings");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->verticalScrollBar()->value(), max);
+    grab(window.get(), "account-settings-scrolled");
 }
