@@ -653,6 +653,10 @@ TEST_F(EditorTests, TheGoToCardNamesItsTargetOnlyWhenItIsFound)
         std::vector<std::string> texts;
         for (auto* l : card->findChildren<QLabel*>()) texts.push_back(l->text().toStdString());
         EXPECT_EQ(texts, c.texts) << c.menuKey << "/" << c.flowId;
+        if (*c.menuKey && *c.flowId) {
+            card->resize(450, card->sizeHint().height());
+            UiSupport::UiFixture::grab(*card, "callflow-goto-card-both-keys");
+        }
     }
 }
 
