@@ -11,6 +11,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 
 #include <set>
@@ -190,6 +191,37 @@ TEST_F(ConfPanelTest, TheReactionsMenuMarksTheReactionSetAndSendsTheChoice)
     std::vector<std::string> sent;
     for (const auto& a : callsOf("tkd_csb_setReaction")) sent.push_back(a.at(1));
     EXPECT_EQ(sent, (std::vector<std::string>{"0", "2"}));
+}
+
+TEST_F(ConfPanelTest, AReactionSetElsewhereMovesTheMarkOnRowsThatKeepTheirHoverAndPress)
+{
+    TKD::TkdParticipantInfo me = state().call()->participant4CallID(kLocalCallId);
+    me.reaction = 4;
+    auto menu = std::make_unique<Tallik::Conf::Reactions>(*two, me, state().call());
+    menu->show();
+    QWidget* like = named(*menu, "confReactionItem2");
+    ASSERT_NE(like, nullptr);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(like->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(like, &enter);
+    QTest::mousePress(like, Qt::LeftButton, {}, like->rect().center());
+    // The participant likes from another device while the button is down.
+    tkd_csb_ParticipantInfo liked{};
+    liked.participantId = me.participantId;
+    liked.callId = me.callId;
+    liked.state = me.stateFlags;
+    liked.reaction = 2;
+    TKD_FAKE_ON(tkd_cp_info, [liked](void*) { return liked; });
+    static int participant;
+    menu->onParticipantStateChanged(me.participantId, reinterpret_cast<tkd_cp*>(&participant));
+    ASSERT_EQ(named(*menu, "confReactionItem2"), like) << "the row under the pointer is still there";
+    EXPECT_TRUE(like->styleSheet().contains("#F3F4F6")) << "and still highlighted";
+    EXPECT_NE(named(*like, "confReactionRemove"), nullptr);
+    EXPECT_EQ(named(*named(*menu, "confReactionItem4"), "confReactionRemove"), nullptr);
+    grab(*menu, "conf-reactions-moved");
+    QTest::mouseRelease(like, Qt::LeftButton, {}, like->rect().center());
+    std::vector<std::string> sent;
+    for (const auto& a : callsOf("tkd_csb_setReaction")) sent.push_back(a.at(1));
+    EXPECT_EQ(sent, (std::vector<std::string>{"0"})) << "the press on the marked row removes the reaction";
 }
 
 TEST_F(ConfPanelTest, TheMicrophoneMenuOfThePanelTurnsTheConferencesAudio)
