@@ -177,6 +177,33 @@ TEST_F(ConfPanelTest, AViewMenuRowKeepsItsPressWhileTheVideoChangesNothingItShow
     EXPECT_EQ(ViewMenu::open(*two), nullptr);
 }
 
+TEST_F(ConfPanelTest, AViewMenuRowKeepsItsPressWhileTheSideBarElementFollowsTheSlots)
+{
+    setSlots(1);
+    tick();
+    state().showAS(true);
+    ViewMenu::show(*two, screen()->controlPanel(), state());
+    ViewMenu* menu = ViewMenu::open(*two);
+    ASSERT_NE(menu, nullptr);
+    QWidget* sideBar = named(*menu, "confViewSideBar");
+    ASSERT_NE(sideBar, nullptr);
+    EXPECT_FALSE(sideBar->isEnabled()) << "one slot";
+    QWidget* row = named(*menu, "confViewGallery");
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    // A second participant's video comes while the button is down.
+    setSlots(3);
+    tick();
+    ASSERT_EQ(named(*menu, "confViewGallery"), row) << "the row the press went to is still there";
+    ASSERT_EQ(named(*menu, "confViewSideBar"), sideBar);
+    EXPECT_TRUE(sideBar->isEnabled());
+    EXPECT_NE(named(*menu, "confViewASTick"), nullptr);
+    clock->advance(0);
+    grab(*menu, "conf-view-menu-slots");
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_FALSE(state().isASShown());
+    EXPECT_EQ(ViewMenu::open(*two), nullptr);
+}
+
 TEST_F(ConfPanelTest, TheReactionsMenuMarksTheReactionSetAndSendsTheChoice)
 {
     TKD::TkdParticipantInfo me = state().call()->participant4CallID(kLocalCallId);
