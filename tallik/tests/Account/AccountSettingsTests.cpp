@@ -4,13 +4,20 @@
 #include "Profile/ProfileFixture.h"
 #include "TKD/RequestSeams.h"
 #include "TKD/TkdDeviceSessionList.h"
+#include "TKD/TkdSubscriptionList.h"
+#include "TKD/TkdUserSession.h"
 #include "Tallik/Account/AccountPanels.h"
 #include "Tallik/Account/AccountSettingsPage.h"
+#include "Tallik/Pnv/PNVCountriesScreen.h"
+#include "Tallik/Pnv/PNVCountrySelector.h"
+#include "TallikUtils/CallingCodes.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <string>
 #include <vector>
@@ -182,4 +189,72 @@ TEST_F(AccountSettingsTests, TheAlwaysBlockPanelHasItsCountBesideTheTitleAndTheD
     const QRect c(count->mapTo(panel, QPoint(0, 0)), count->size());
     EXPECT_LE(std::abs(c.center().y() - t.center().y()), 2) << "the count stands in the title's row";
     EXPECT_EQ(d.top() - (std::max(t.bottom(), c.bottom()) + 1), 8);
+}
+
+// A change of the subscription heard while the countries screen is open does not take the
+// selector away under it: the country then chosen is still stored.
+TEST_F(AccountSettingsTests, ACountryChosenAfterTheSubscriptionChangedIsStillStored)
+{
+    TKD::TkdUserSession::startDefaultSession(ctx());
+    const auto norway = TallikUtils::CallingCodes::instance().findEntriesByCountryIsoCode("NO");
+    const auto sweden = TallikUtils::CallingCodes::instance().findEntriesByCountryIsoCode("SE");
+    ASSERT_FALSE(norway.empty());
+    ASSERT_FALSE(sweden.empty());
+    const std::string country = std::to_string(norway.front().id());
+    TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(1); });
+    TKD_FAKE_ON(tkd_sl_at, [&country](void*, int32_t) {
+        tkd_SubscriptionInfo info{};
+        info.id = 42;
+        info.isReady = 1;
+        info.countryId = es(country);
+        return info;
+    });
+    TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) { return int32_t(id == 42 ? 0 : -1); });
+    int update = 0;
+    TKD_FAKE_ON(tkd_rest_su_create, [&update](auto...) -> void* { return &update; });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    auto* selector = find<Tallik::Pnv::PNVCountrySelector>("account.country");
+    ASSERT_TRUE(selector);
+    ASSERT_TRUE(selector->entry());
+    EXPECT_EQ(selector->entry()->id(), norway.front().id());
+    selector->open();
+    settle();
+    auto* screen = Tallik::Pnv::PNVCountriesScreen::current(ctx());
+    ASSERT_TRUE(screen);
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    screen->finish(sweden.front().id());
+    settle();
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_subr_setCountryId"), 1u);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_su_start"), 1u);
+    EXPECT_EQ(find<Tallik::Pnv::PNVCountrySelector>("account.country"), selector) << "the selector stayed";
+    grab(window.get(), "account-settings-country");
+}
+
+// Back from the always-block page, the settings page opens where the user had scrolled it.
+TEST_F(AccountSettingsTests, BackFromAPageOpenedHereThePageStandsWhereItWasScrolled)
+{
+    window->resize(760, 420);
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    auto* scroll = find<QScrollArea>("account.settings");
+    ASSERT_TRUE(scroll);
+    const int max = scroll->verticalScrollBar()->maximum();
+    ASSERT_GT(max, 0);
+    scroll->verticalScrollBar()->setValue(max);
+    QWidget* block = find("account.block");
+    ASSERT_TRUE(block);
+    QTest::mouseClick(block, Qt::LeftButton, {}, block->rect().center());
+    settle();
+    ASSERT_EQ(area->currentPage()->title(), "Always block");
+    area->popPage();
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    auto* shown = find<QScrollArea>("account.settings");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->verticalScrollBar()->value(), max);
+    grab(window.get(), "account-settings-scrolled");
 }

@@ -642,6 +642,8 @@ TEST_F(EditorTests, TheGoToCardNamesItsTargetOnlyWhenItIsFound)
         {"", "8", {"Menu"}},
         {"", "x9", {"Menu"}},
         {"", "", {"Menu"}},
+        // The name comes from the menu key first; the label follows the flow id.
+        {"u-1", "9", {"Menu", "Flow: ", "Sales"}},
     };
     for (const Case& c : cases) {
         IvrExtension option("redirect");
@@ -651,6 +653,10 @@ TEST_F(EditorTests, TheGoToCardNamesItsTargetOnlyWhenItIsFound)
         std::vector<std::string> texts;
         for (auto* l : card->findChildren<QLabel*>()) texts.push_back(l->text().toStdString());
         EXPECT_EQ(texts, c.texts) << c.menuKey << "/" << c.flowId;
+        if (*c.menuKey && *c.flowId) {
+            card->resize(450, card->sizeHint().height());
+            UiSupport::UiFixture::grab(*card, "callflow-goto-card-both-keys");
+        }
     }
 }
 

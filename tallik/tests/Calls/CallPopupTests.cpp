@@ -2,11 +2,16 @@
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Calls/CallWidget.h"
+#include "Tallik/Widgets/Media/ASLevelWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 using Tallik::Calls::CallPopup;
 using Tallik::Widgets::MIState;
@@ -35,6 +40,20 @@ protected:
         p.state = flags;
         return p;
     }
+    // The visible widgets of one kind and name, in the rows' order.
+    template <class W>
+    static std::vector<QPointer<W>> shownOf(const QWidget& popup, const QString& name = {})
+    {
+        std::vector<QPointer<W>> out;
+        // dynamic_cast: the kit's widgets carry no meta-object of their own.
+        for (QWidget* child : popup.findChildren<QWidget*>(name))
+            if (W* w = dynamic_cast<W*>(child); w && w->isVisibleTo(&popup)) out.emplace_back(w);
+        std::sort(out.begin(), out.end(), [&popup](const QPointer<W>& a, const QPointer<W>& b) {
+            return a->mapTo(&popup, QPoint()).y() < b->mapTo(&popup, QPoint()).y();
+        });
+        return out;
+    }
+    static void dropDeleted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
     static std::vector<std::string> names(const QWidget& popup)
     {
         std::vector<std::string> out;
@@ -78,6 +97,53 @@ TEST_F(CallPopupTest, RowsNameTheParticipantsAndTheMenuMutesMessagesAndRemoves)
     c.participants.pop_back();
     c.link()->onParticipantRemoved(c.index(), 3, nullptr);
     EXPECT_EQ(popup.rowCount(), 2);
+}
+
+TEST_F(CallPopupTest, AParticipantEventUpdatesTheRowsInPlace)
+{
+    using Tallik::Widgets::ASLevelWidget;
+    TKDFake::CallBridge::FakeCall& c = conference();
+    auto call = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+    CallPopup popup(*ctx, call);
+    popup.QWidget::show();
+    popup.layout()->activate();
+    auto menus = shownOf<QWidget>(popup, "callPopupMenu");
+    auto levels = shownOf<ASLevelWidget>(popup);
+    ASSERT_EQ(menus.size(), 3u);
+    ASSERT_EQ(levels.size(), 2u) << "the one who muted themselves shows the red microphone";
+
+    // A press held on a menu button across an event still opens the menu on its release.
+    QTest::mousePress(menus[1].data(), Qt::LeftButton);
+    c.participants[2].callId = 93; // the joining one joined
+    c.link()->onParticipantInfoChanged(c.index(), 3, nullptr);
+    dropDeleted();
+    ASSERT_FALSE(menus[1].isNull());
+    ASSERT_TRUE(menus[1]->isVisibleTo(&popup));
+    EXPECT_EQ(names(popup)[2].rfind("Joining...", 0), std::string::npos) << "the row took the new record";
+    QTest::mouseRelease(menus[1].data(), Qt::LeftButton);
+    EXPECT_TRUE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+
+    // With the menu open, the others' events keep its anchor and the level views.
+    c.participants[0].state |= 0x2;
+    c.link()->onParticipantStateChanged(c.index(), 1, nullptr);
+    c.participants.erase(c.participants.begin() + 2);
+    c.link()->onParticipantRemoved(c.index(), 3, nullptr);
+    dropDeleted();
+    ASSERT_EQ(popup.rowCount(), 2);
+    EXPECT_FALSE(menus[0].isNull());
+    EXPECT_FALSE(menus[1].isNull()) << "the open menu's anchor";
+    EXPECT_TRUE(menus[2].isNull()) << "the gone participant's row goes";
+    EXPECT_FALSE(levels[0].isNull());
+    EXPECT_EQ(shownOf<ASLevelWidget>(popup).size(), 1u);
+    EXPECT_EQ(shownOf<QWidget>(popup, "callPopupMenu").size(), 2u);
+
+    // A participant who mutes themselves trades the level for the microphone in the same row.
+    c.participants[0].state |= 0x1;
+    c.link()->onParticipantStateChanged(c.index(), 1, nullptr);
+    EXPECT_EQ(shownOf<QWidget>(popup, "callPopupSelfMuted").size(), 2u);
+    EXPECT_TRUE(shownOf<ASLevelWidget>(popup).empty());
+    EXPECT_FALSE(menus[0].isNull());
+    grab(popup, "call-participants-in-place");
 }
 
 TEST_F(CallPopupTest, TheInCallScreenOpensItUnderTheTitleOfAJoinedConference)

@@ -11,6 +11,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 
 #include <set>
@@ -176,6 +177,33 @@ TEST_F(ConfPanelTest, AViewMenuRowKeepsItsPressWhileTheVideoChangesNothingItShow
     EXPECT_EQ(ViewMenu::open(*two), nullptr);
 }
 
+TEST_F(ConfPanelTest, AViewMenuRowKeepsItsPressWhileTheSideBarElementFollowsTheSlots)
+{
+    setSlots(1);
+    tick();
+    state().showAS(true);
+    ViewMenu::show(*two, screen()->controlPanel(), state());
+    ViewMenu* menu = ViewMenu::open(*two);
+    ASSERT_NE(menu, nullptr);
+    QWidget* sideBar = named(*menu, "confViewSideBar");
+    ASSERT_NE(sideBar, nullptr);
+    EXPECT_FALSE(sideBar->isEnabled()) << "one slot";
+    QWidget* row = named(*menu, "confViewGallery");
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    // A second participant's video comes while the button is down.
+    setSlots(3);
+    tick();
+    ASSERT_EQ(named(*menu, "confViewGallery"), row) << "the row the press went to is still there";
+    ASSERT_EQ(named(*menu, "confViewSideBar"), sideBar);
+    EXPECT_TRUE(sideBar->isEnabled());
+    EXPECT_NE(named(*menu, "confViewASTick"), nullptr);
+    clock->advance(0);
+    grab(*menu, "conf-view-menu-slots");
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_FALSE(state().isASShown());
+    EXPECT_EQ(ViewMenu::open(*two), nullptr);
+}
+
 TEST_F(ConfPanelTest, TheReactionsMenuMarksTheReactionSetAndSendsTheChoice)
 {
     TKD::TkdParticipantInfo me = state().call()->participant4CallID(kLocalCallId);
@@ -190,6 +218,37 @@ TEST_F(ConfPanelTest, TheReactionsMenuMarksTheReactionSetAndSendsTheChoice)
     std::vector<std::string> sent;
     for (const auto& a : callsOf("tkd_csb_setReaction")) sent.push_back(a.at(1));
     EXPECT_EQ(sent, (std::vector<std::string>{"0", "2"}));
+}
+
+TEST_F(ConfPanelTest, AReactionSetElsewhereMovesTheMarkOnRowsThatKeepTheirHoverAndPress)
+{
+    TKD::TkdParticipantInfo me = state().call()->participant4CallID(kLocalCallId);
+    me.reaction = 4;
+    auto menu = std::make_unique<Tallik::Conf::Reactions>(*two, me, state().call());
+    menu->show();
+    QWidget* like = named(*menu, "confReactionItem2");
+    ASSERT_NE(like, nullptr);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(like->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(like, &enter);
+    QTest::mousePress(like, Qt::LeftButton, {}, like->rect().center());
+    // The participant likes from another device while the button is down.
+    tkd_csb_ParticipantInfo liked{};
+    liked.participantId = me.participantId;
+    liked.callId = me.callId;
+    liked.state = me.stateFlags;
+    liked.reaction = 2;
+    TKD_FAKE_ON(tkd_cp_info, [liked](void*) { return liked; });
+    static int participant;
+    menu->onParticipantStateChanged(me.participantId, reinterpret_cast<tkd_cp*>(&participant));
+    ASSERT_EQ(named(*menu, "confReactionItem2"), like) << "the row under the pointer is still there";
+    EXPECT_TRUE(like->styleSheet().contains("#F3F4F6")) << "and still highlighted";
+    EXPECT_NE(named(*like, "confReactionRemove"), nullptr);
+    EXPECT_EQ(named(*named(*menu, "confReactionItem4"), "confReactionRemove"), nullptr);
+    grab(*menu, "conf-reactions-moved");
+    QTest::mouseRelease(like, Qt::LeftButton, {}, like->rect().center());
+    std::vector<std::string> sent;
+    for (const auto& a : callsOf("tkd_csb_setReaction")) sent.push_back(a.at(1));
+    EXPECT_EQ(sent, (std::vector<std::string>{"0"})) << "the press on the marked row removes the reaction";
 }
 
 TEST_F(ConfPanelTest, TheMicrophoneMenuOfThePanelTurnsTheConferencesAudio)

@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
 
@@ -292,6 +293,12 @@ TEST_F(SidePanelPages, TheRecentsShowTheSelectedPeopleAsChipsThatTakeThemOut)
         // A recent call picked by its radio becomes a chip above the search.
         QWidget* radio = w->findChild<QWidget*>("confInvite.recentRadio");
         ASSERT_NE(radio, nullptr);
+        // The search box in its embedded style: the default hint and no search icon.
+        const auto searches = childrenOf<Tallik::Widgets::SearchInput>(*w);
+        ASSERT_EQ(searches.size(), 1u);
+        Tallik::Widgets::SearchInput* search = searches.front();
+        EXPECT_EQ(search->field()->hint(), "Search");
+        EXPECT_TRUE(search->icon()->asset().isEmpty()) << search->icon()->asset().toStdString();
         QTest::mouseClick(radio, Qt::LeftButton, {}, radio->rect().center());
         ASSERT_EQ(page->selection()->selection().size(), 1u);
     }

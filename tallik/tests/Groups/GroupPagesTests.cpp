@@ -1,6 +1,7 @@
 #include "GroupsFixture.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Groups/GroupCreatePage.h"
 #include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupProfilePage.h"
@@ -12,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 using Groups::GroupsFixture;
 using namespace Tallik::Groups;
@@ -128,6 +131,50 @@ TEST_F(GroupPagesTest, TheInvitePageSendsThePickedServiceUsersInOrderAndClosesBe
         EXPECT_EQ(invited(), c.sent);
         last().answer(200, kOk);
     }
+}
+
+// Ticking a contact changes only the next button: the picker is not built again, so its list
+// keeps its scroll position and its filter.
+TEST_F(GroupPagesTest, TickingAContactKeepsTheInvitePagesPicker)
+{
+    auto page = std::make_shared<GroupInvitePage>(ctx(), group(9, 1009));
+    stack().pushPage(page);
+    std::unique_ptr<QWidget> host(new QWidget);
+    host->resize(600, 700);
+    auto* column = new QVBoxLayout(host.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    QPointer<QWidget> body;
+    auto rebuild = [&] {
+        if (body) {
+            column->removeWidget(body);
+            body->hide();
+            body->deleteLater();
+        }
+        body = stack().createWidgetWithTitle(host.get());
+        column->addWidget(body);
+        body->show();
+    };
+    auto listener = stack().createListener(rebuild);
+    rebuild();
+    host->show();
+    QCoreApplication::processEvents();
+    auto nextActive = [&] {
+        if (!body) return false;
+        for (auto* w : body->findChildren<QWidget*>())
+            if (auto* round = dynamic_cast<Tallik::Widgets::RoundLink*>(w)) return !round->disabled();
+        return false;
+    };
+    QPointer<Tallik::Contacts::ContactsPickerWidget> picker =
+        body->findChild<Tallik::Contacts::ContactsPickerWidget*>("groupInvitePicker");
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(nextActive());
+    picker->tapContact(contact(20, "Bob"));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(page->selectionState().isNotEmpty());
+    EXPECT_TRUE(picker) << "the picker was built again";
+    EXPECT_TRUE(nextActive()) << "the next button follows the selection";
+    UiSupport::UiFixture::grab(*host, "group-invite-picked");
 }
 
 TEST_F(GroupPagesTest, AnInvitePageWithoutAGroupNeverActs)

@@ -2,6 +2,7 @@
 #include "TestSupport/TestPaths.h"
 
 #include "Tallik/Groups/GroupManagePage.h"
+#include "Tallik/Groups/GroupManageView.h"
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Utils/ViewController.h"
@@ -659,6 +660,52 @@ TEST_F(GroupScreensTest, TheManagePageFollowsTheGroupsNumbersWhileItIsShown)
     stack.delListener(listener);
     delete content;
     stack.dispose();
+}
+
+// The management view drawn again (as on each change of its members) keeps its presets panel:
+// the panel loads the group's preset once and stays the same panel.
+TEST_F(GroupScreensTest, TheManageViewKeepsItsPresetsPanelWhenItRedraws)
+{
+    const std::string number = "+15550000071";
+    auto& f = TKDFake::Core::instance();
+    f.on<decltype(&::tkd_zaz_pnm_size)>("tkd_zaz_pnm_size", [](void*) { return uint32_t(1); });
+    f.on<decltype(&::tkd_zaz_pnm_number)>("tkd_zaz_pnm_number", [&number](void*, uint32_t) {
+        tkd_zaz_PNMNumber n{};
+        n.id = 71;
+        n.international = {number.data(), int32_t(number.size()), 0};
+        n.value65 = 1009;
+        n.type = 2;
+        n.state = 1;
+        return n;
+    });
+    int native = 0;
+    TKD::Zaz::ZazPhoneNumberManager pnm(ctx(), TKDFake::Handle{&native});
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* view = new GroupManageView(ctx(), [](std::shared_ptr<Tallik::Utils::ViewPage>) {}, group(9, "Sales"));
+    column->addWidget(view);
+    host.resize(600, 900);
+    host.show();
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    const auto loads = [this] {
+        size_t n = 0;
+        for (const auto& sent : http().sent) n += sent->request.url.contains("tallik/widgets/1009/ivr") ? 1 : 0;
+        return n;
+    };
+    QPointer<QWidget> panel = host.findChild<QWidget*>("flow.presets.panel");
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(loads(), 1u);
+    QPointer<QWidget> before = host.findChild<QWidget*>("groupManageView");
+    view->rebuild();
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(before.isNull()) << "the view was drawn again";
+    ASSERT_TRUE(panel) << "the panel stayed";
+    EXPECT_EQ(host.findChild<QWidget*>("flow.presets.panel"), panel.data());
+    EXPECT_TRUE(panel->isVisibleTo(&host));
+    EXPECT_EQ(loads(), 1u) << "no second load";
 }
 
 TEST_F(GroupScreensTest, InTheAccessPreviewTheLimitsAloneDecideChatJoinAndTheMenu)

@@ -202,6 +202,42 @@ TEST_F(AlwaysBlockTests, AddContactStaysAtTheBottomWhateverTheListsLength)
     }
 }
 
+TEST_F(AlwaysBlockTests, ARowsCrossKeepsTheListWhereTheUserScrolledIt)
+{
+    auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
+    openAbove(page);
+    auto answer = [this](int count) {
+        QStringList rows;
+        for (int i = 0; i < count; ++i)
+            rows << QString(R"({"id":"c%1","avatar":{},"display_name":"Place %1"})").arg(i);
+        http().sent.back()->answer(200, (R"({"retcode":0,"contacts":[)" + rows.join(QChar(44)) + "]}").toStdString());
+        settle();
+        for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    };
+    Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
+    answer(30);
+    auto* list = find<QScrollArea>("privacy.blocked.list");
+    ASSERT_TRUE(list);
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 400);
+    list->verticalScrollBar()->setValue(400);
+    // The cross of a row in view: the service agrees, the list is loaded again without that row.
+    QWidget* row = find("privacy.blocked.c12");
+    ASSERT_TRUE(row);
+    QWidget* cross = row->findChild<QWidget*>("privacy.blocked.unblock");
+    ASSERT_TRUE(cross);
+    QTest::mouseClick(cross, Qt::LeftButton, {}, cross->rect().center());
+    settle();
+    ASSERT_TRUE(http().sent.back()->request.url.contains("c12"));
+    http().sent.back()->answer(200, R"({"retcode":0})");
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(find("privacy.blocked.c12")) << "the page was drawn again without the row";
+    auto* shown = find<QScrollArea>("privacy.blocked.list");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->verticalScrollBar()->value(), 400);
+    grab(window.get(), "privacy-always-block-scrolled");
+}
+
 TEST_F(AlwaysBlockTests, ARowsInitialsComeFromTheContactsOwnName)
 {
     auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());

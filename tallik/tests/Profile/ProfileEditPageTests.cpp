@@ -5,6 +5,8 @@
 #include "ProfileFixture.h"
 #include "TKD/Rest/TkdRESTRequest.h"
 #include "TKD/TkdSubscriptionList.h"
+#include "TKL/Ivr/IvrPreset.h"
+#include "Tallik/CallFlow/IvrPresetsPanel.h"
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
@@ -78,6 +80,15 @@ protected:
             fetch->answer(200, kList);
             settle();
         }
+    }
+    // The persona 5, "Ann Lee".
+    static TKD::TkdSubscription persona()
+    {
+        TKD::TkdSubscription s;
+        s.subscriptionId = 5;
+        s.category = TKD::TkdSubscription::Persona;
+        s.fullName = "Ann Lee";
+        return s;
     }
     QLineEdit* nameField() const { return find<QLineEdit>("nameField"); }
     QString badge() const
@@ -329,11 +340,7 @@ TEST_F(ProfileEditPageTest, ARefusedSaveClosesThePageAfterItsErrorASuccessAtOnce
 
 TEST_F(ProfileEditPageTest, TheSubscriptionPageOpensTheEditorOfItsSubscription)
 {
-    TKD::TkdSubscription s;
-    s.subscriptionId = 5;
-    s.category = TKD::TkdSubscription::Persona;
-    s.fullName = "Ann Lee";
-    openAbove(std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), s));
+    openAbove(std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), persona()));
     auto* entry = find<QWidget>("profile.entry.Edit_profile");
     ASSERT_NE(entry, nullptr);
     // The entry carries the subscription's avatar.
@@ -470,4 +477,87 @@ TEST_F(ProfileEditPageTest, ACallFromAProfileCardClosesTheEditor)
     QTest::mouseClick(call, Qt::LeftButton, {}, call->rect().center());
     settle();
     EXPECT_NE(area->pages().back(), page) << "the call closes the editor";
+}
+
+// An expanded profile card stays expanded when the page is built again (here for a verified name
+// chosen from the badge's menu): the page keeps its cards' layout state across its rebuilds.
+TEST_F(ProfileEditPageTest, AnExpandedProfileCardStaysExpandedWhenThePageRebuilds)
+{
+    open();
+    auto* pull = sentTo("external_configurations/user_generated_content");
+    ASSERT_TRUE(pull) << "the editor pulls the persona's cards";
+    std::string links;
+    for (int i = 0; i < 12; ++i) links += (i ? "," : "") + std::string(R"({"link":"https://ann.test/)") +
+                                         std::to_string(i) + R"("})";
+    pull->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                      R"({"type":"links","alignment":"full_width","caption":"Web","links":[)" +
+                          links + R"(]}]}}})");
+    settle();
+    auto expand = [this]() -> QWidget* {
+        for (auto* w : window->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(window.get())) return w;
+        return nullptr;
+    };
+    auto expandText = [&] {
+        QWidget* w = expand();
+        auto* l = w ? qobject_cast<QLabel*>(w) : nullptr;
+        if (w && !l) l = w->findChild<QLabel*>();
+        return l ? l->text() : QString();
+    };
+    ASSERT_EQ(expandText(), "Show more");
+    QTest::mouseClick(expand(), Qt::LeftButton, {}, expand()->rect().center());
+    settle();
+    ASSERT_EQ(expandText(), "Hide");
+    QPointer<QWidget> before = window->findChild<QWidget*>("profile.edit.cards");
+    ASSERT_TRUE(before);
+    QTest::mouseClick(find<QWidget>("profile.edit.badge"), Qt::LeftButton);
+    settle();
+    auto* menu = find<Tallik::Widgets::ContextMenu>("profile.edit.names");
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu->textCell(1), Qt::LeftButton);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(nameField()->text(), "Cy Ode");
+    ASSERT_TRUE(before.isNull()) << "the cards were built again";
+    EXPECT_EQ(expandText(), "Hide");
+    grab(window.get(), "profile-edit-card-expanded");
+}
+
+// A persona's page drawn again (its subscription changed) keeps its presets panel: no second load,
+// and a save that runs meanwhile ends in its reload and shows the saved preset.
+TEST_F(ProfileEditPageTest, TheSubscriptionPageKeepsItsPresetsPanelWhenItRedraws)
+{
+    openAbove(std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), persona()));
+    settle();
+    ASSERT_EQ(sentCount("tallik/widgets/5/ivr"), 1u);
+    sentTo("tallik/widgets/5/ivr")->answer(200, R"({"retcode":0,"ivr":{"id":"ring_tallik"}})");
+    settle();
+    QPointer<Tallik::CallFlow::IvrPresetsPanel> panel = find<Tallik::CallFlow::IvrPresetsPanel>("flow.presets.panel");
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->caption(), "Ring in Tallik");
+    TKL::Ivr::IvrPreset cell;
+    cell.id = "ring_cell";
+    panel->select(cell);
+    settle();
+    auto* save = sentTo("tallik/widgets/5/ivr");
+    ASSERT_TRUE(save);
+    ASSERT_EQ(save->request.method, "PATCH");
+    QPointer<QWidget> before = find<QWidget>("flow.presets.panel")->parentWidget();
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(before.isNull()) << "the page was drawn again";
+    ASSERT_TRUE(panel) << "the panel stayed";
+    EXPECT_EQ(find<Tallik::CallFlow::IvrPresetsPanel>("flow.presets.panel"), panel.data());
+    EXPECT_TRUE(panel->isVisibleTo(window.get()));
+    EXPECT_EQ(sentCount("tallik/widgets/5/ivr"), 2u) << "no second load";
+    save->answer(200, R"({"retcode":0,"ivr":{"id":"ring_cell"}})");
+    settle();
+    ASSERT_EQ(sentCount("tallik/widgets/5/ivr"), 3u) << "the save's reload";
+    sentTo("tallik/widgets/5/ivr")->answer(200, R"({"retcode":0,"ivr":{"id":"ring_cell"}})");
+    settle();
+    EXPECT_EQ(panel->caption(), "Ring your cell phone");
+    EXPECT_FALSE(panel->busy());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "profile-manage-presets-kept");
 }

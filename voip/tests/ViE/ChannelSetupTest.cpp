@@ -160,6 +160,32 @@ TEST_F(ViEChannelSetup, TheMediaBasesEncryptionReachesTheTransportAndItsRemovalC
     EXPECT_TRUE(loop.run([&] { return channel->transport()->bridge().hasEncryption(); }));
 }
 
+TEST_F(ViEChannelSetup, ASetupThatChangesNothingAnnouncesNothing)
+{
+    ChannelSettings settings;
+    settings.destination = endpoint(4012);
+    settings.receiveStreams = 4;
+    loop.run([&] { channel->setup(settings); });
+    ASSERT_NE(channel->transport(), nullptr);
+    // The RTCP the channel handed its transport (sent or not), the transport's own pings left out.
+    const auto handed = [&] {
+        return loop.run([&] {
+            const qv::MTE::RTPStats& s = channel->transport()->bridge().stats();
+            return s.rtcpSent.load() + s.rtcpSentFail.load() - s.rtcpPing.load();
+        });
+    };
+    const uint32_t announced = handed();
+    EXPECT_GE(announced, 1u) << "the first setup announces the client config";
+    const std::string id = "Channel(id=" + std::to_string(channel->id()) + ")";
+    const size_t lines = log.countContaining(id);
+    loop.run([&] { channel->setup(settings); });
+    EXPECT_EQ(handed(), announced);
+    EXPECT_EQ(log.countContaining(id), lines) << "and logs nothing";
+    settings.sourcesQuality = {{0, qv::ViE::QT_180P}};
+    loop.run([&] { channel->setup(settings); });
+    EXPECT_EQ(handed(), announced + 1) << "a changed setting is announced";
+}
+
 TEST_F(ViEChannelSetup, OveruseSwitchesApplyTheForcedStatesBeforeTheHandling)
 {
     ChannelSettings settings;

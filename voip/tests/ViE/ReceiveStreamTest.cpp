@@ -1,3 +1,5 @@
+#include "../Common/ServiceAside.h"
+#include "ViE/Engine.h"
 #include "ViE/ReceiveStream.h"
 #include "ViE/RenderFrameRegistry.h"
 
@@ -191,6 +193,26 @@ TEST_F(ReceiveStreamTest, StartingAStartedStreamDestroysTheOldMediaStreamFirst)
     stream->stop(); // once only
     EXPECT_EQ(log.countContaining(" Stopping receive stream("), 2u);
     EXPECT_EQ(stream->mediaStream(), nullptr);
+}
+
+TEST_F(ReceiveStreamTest, TheMediaStreamDecodesWithTheVideoEnginesDecoders)
+{
+    {
+        auto stream = make();
+        ASSERT_TRUE(stream->start(parameters()).ok());
+        EXPECT_EQ(stream->mediaStream()->GetConfig().decoder_factory, nullptr) << "no engine: the built-in ones";
+        stream->stop();
+    }
+    voiptest::ServiceAside aside; // a video engine of its own
+    TestSupport::ScopedEnv camera{"TK_TEST_CAMERA", "1"};
+    qv::ViE::Engine::startup({});
+    ASSERT_TRUE(qv::ViE::Engine::instance()->ready());
+    ASSERT_NE(qv::ViE::Engine::instance()->videoDecoderFactory(), nullptr);
+    auto stream = make();
+    ASSERT_TRUE(stream->start(parameters()).ok());
+    EXPECT_EQ(stream->mediaStream()->GetConfig().decoder_factory, qv::ViE::Engine::instance()->videoDecoderFactory());
+    stream->stop();
+    qv::ViE::Engine::shutdown();
 }
 
 TEST_F(ReceiveStreamTest, APlaceholderShowsBlackWithoutAMediaStream)

@@ -27,19 +27,21 @@ namespace {
 // Three speakers whose default is the module's device 2; volumes 0..65535.
 class ScriptedModule final : public Media::Audio::Devices::DeviceModuleBase {
 public:
-    explicit ScriptedModule(std::vector<Device> playout)
+    // starts: false for a module whose init fails (it then stays uninitialised).
+    explicit ScriptedModule(std::vector<Device> playout, bool starts = true) : m_starts(starts)
     {
         setLists(std::move(playout), {{"Mic", "mic"}});
-        m_initialized = true;
+        m_initialized = starts;
     }
     int32_t playoutDeviceName(uint16_t index, std::string& name, std::string& guid) override
     {
         if (index == kDefaultDevice && m_playoutList.size() > 2) index = 2;
         return DeviceModuleBase::playoutDeviceName(index, name, guid);
     }
-    int32_t init() override { return 0; }
+    int32_t init() override { return m_starts ? 0 : -1; }
     int32_t terminate() override { return 0; }
     int32_t refreshDevices() override { return 0; }
+    bool watched() const { return observer() != nullptr; }
     int32_t startPlayout() override
     {
         m_playing = true;
@@ -76,6 +78,9 @@ public:
     int32_t setMicrophoneVolume(uint32_t) override { return 0; }
     uint32_t speaker = 0;
     bool mixerGone = false;
+
+private:
+    bool m_starts;
 };
 
 TEST(VoEDeviceManagerTest, DefaultFirstLongNamesWholeAndVolumesOnTheDeviceScale)
@@ -264,6 +269,50 @@ TEST(VoEDeviceMonitorTest, ABurstOfNotificationsGivesOneCheckHalfASecondAfterIts
     m.monitor->advance(5500);
     EXPECT_EQ(m.monitor->checksRun(), 3u);
     EXPECT_EQ(m.changed, 2);
+}
+
+TEST(VoEDeviceMonitorTest, AnEndpointWithoutANameOrAnIdIsNoChange)
+{
+    TestSupport::LogCapture log;
+    ManualMonitor m;
+    m.monitor->advance(100);
+    ASSERT_EQ(m.changed, 1);
+    const struct {
+        const char* what;
+        Device endpoint;
+        int changes;
+    } cases[] = {
+        {"no name", {"", "unnamed"}, 1},
+        {"no id", {"Nameless id", ""}, 1},
+        {"both", {"USB", "usb"}, 2},
+    };
+    uint64_t now = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.playout_.push_back(c.endpoint);
+        m.monitor->onDevicesChanged();
+        now += 500;
+        m.monitor->advance(now);
+        EXPECT_EQ(m.changed, c.changes);
+    }
+}
+
+TEST(VoEDeviceMonitorTest, AModuleThatDoesNotStartIsTheEnumeratorFailureAndNothingIsWatched)
+{
+    auto module = makeRef<ScriptedModule>(std::vector<ScriptedModule::Device>{{"Speaker", "spk"}}, false);
+    DeviceManager::setModuleFactory([module] { return DeviceManager::Module(module); });
+    TestSupport::LogCapture log;
+    std::atomic<int> changed{0};
+    DeviceMonitor::Host host;
+    host.devicesChanged = [&] { ++changed; };
+    {
+        DeviceMonitor monitor(host, DeviceMonitor::Options{});
+        EXPECT_TRUE(waitFor([&] { return log.has("Failed to create audio device enumerator (80004005)"); }));
+        EXPECT_FALSE(module->watched());
+    }
+    DeviceManager::setModuleFactory({});
+    EXPECT_EQ(changed.load(), 0) << "no first check";
+    EXPECT_TRUE(log.has("Stopped system events listening"));
 }
 
 TEST(VoEDeviceMonitorTest, ListenersVolumesAndReselection)

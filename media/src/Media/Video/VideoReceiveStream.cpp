@@ -10,7 +10,11 @@
 namespace Media::Video {
 
 VideoReceiveStream::VideoReceiveStream(const Config& config, Streams::Clock& clock, std::string callCname)
-    : m_config(config), m_clock(clock), m_assembler(config.codec), m_decoder(VideoDecoder::Create(config.codec)),
+    : m_config(config),
+      m_clock(clock),
+      m_assembler(config.codec),
+      m_decoder(config.decoder_factory ? config.decoder_factory->CreateVideoDecoder(config.codec)
+                                       : VideoDecoder::Create(config.codec)),
       m_cname(config.rtp.c_name.empty() ? std::move(callCname) : config.rtp.c_name)
 {
     m_stats.remote_ssrc = config.rtp.remote_ssrc;

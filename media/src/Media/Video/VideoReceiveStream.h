@@ -30,6 +30,7 @@
 #include "Media/Video/RenderQueue.h"
 #include "Media/Video/VideoSinkInterface.h"
 #include "Media/Video/VideoDecoder.h"
+#include "Media/Video/VideoDecoderFactory.h"
 
 #include "Utils/Mutex.h"
 
@@ -72,6 +73,8 @@ public:
         VideoSinkInterface* renderer = nullptr;
         int rtcp_report_interval_ms = 1000;
         VideoCodecType codec = VideoCodecType::kVP8;
+        // Lent: makes the stream's decoder (none: the built-in decoders).
+        VideoDecoderFactory* decoder_factory = nullptr;
     };
 
     struct Stats {

@@ -104,7 +104,7 @@ CountryPanel::CountryPanel(TKD::UiContext& ctx, uint64_t subscriptionId) : Rebui
         m_listener = list->createListener([guard](uint64_t changed) {
             if (!guard || changed != guard->m_id) return;
             guard->reload();
-            guard->redraw();
+            guard->refresh();
         });
     }
     redraw();
@@ -140,7 +140,16 @@ QWidget* CountryPanel::build()
         },
         options);
     selector->setObjectName("account.country");
+    m_selector = selector;
     return selector;
+}
+
+void CountryPanel::refresh()
+{
+    if (m_selector)
+        m_selector->setEntry(m_entry);
+    else
+        redraw();
 }
 
 void CountryPanel::pick(const TallikUtils::CallingCodesEntry& entry)
@@ -160,12 +169,12 @@ void CountryPanel::pick(const TallikUtils::CallingCodesEntry& entry)
             progress->hide();
             if (error) {
                 Widgets::TallikWarningDialog::showError(ctx, "Failed to update country", *error);
-                if (*alive && guard) guard->redraw(); // the previous country again
+                if (*alive && guard) guard->refresh(); // the previous country again
                 return;
             }
             if (!*alive || !guard) return;
             guard->m_entry = entry;
-            guard->redraw();
+            guard->refresh();
         });
     });
 }

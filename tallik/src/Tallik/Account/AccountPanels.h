@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Layout/RebuildingPanel.h"
 #include "TallikUtils/CallingCodes.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -22,6 +23,9 @@
 
 namespace TKD {
 class UiContext;
+}
+namespace Tallik::Pnv {
+class PNVCountrySelector;
 }
 
 namespace Tallik::Account {
@@ -56,9 +60,12 @@ protected:
 
 private:
     void reload();
+    // Shows m_entry in the selector, which stays (a countries screen it opened goes on).
+    void refresh();
 
     uint64_t m_id;
     std::optional<TallikUtils::CallingCodesEntry> m_entry;
+    QPointer<Pnv::PNVCountrySelector> m_selector;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     TKD::Scheduler::Id m_pick = 0;

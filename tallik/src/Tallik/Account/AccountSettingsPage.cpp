@@ -63,6 +63,8 @@ QWidget* AccountSettingsPage::createWidget(Utils::ViewController&, QWidget* pare
                              })),
             16);
     scroll->setWidget(body);
+    // The offset is the page's: back from a page opened here, it opens where it stood.
+    adoptScrollArea(scroll);
     return scroll;
 }
 

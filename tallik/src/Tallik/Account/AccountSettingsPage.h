@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Account::AccountSettingsPage: "Account settings": the main subscription's cell number
-// and country, the devices signed in to the account, and the always-block entry. The panels
-// follow their lists while they are shown.
+// and country, the identity verification, the devices signed in to the account, and the
+// always-block entry. The panels follow their lists while they are shown; the page's scroll
+// offset outlives its rebuilds.
 #include "Tallik/Utils/ViewPage.h"
 
 namespace TKD {

@@ -17,14 +17,16 @@ using TKL::Ivr::IvrWidget;
 std::pair<QString, QString> FlowMenuGotoMenuElement::targetOf(const IvrExtension& option, const IvrWidget& flow,
                                                               const FlowNames& names)
 {
+    // The name comes from the menu key first, then the flow id; the label follows the flow id.
+    const QString label = option.redirectFlowId.isEmpty() ? "Menu: " : "Flow: ";
     if (!option.redirectMenuKey.isEmpty()) {
         const auto* menu = FlowMenuUtils::getMenuForKey(flow, option.redirectMenuKey);
-        return {"Menu: ", menu ? menu->displayName : QString()};
+        return {label, menu ? menu->displayName : QString()};
     }
     if (!option.redirectFlowId.isEmpty()) {
         bool ok = false;
         const uint64_t id = option.redirectFlowId.toULongLong(&ok);
-        return {"Flow: ", ok && names.subscriptionName ? names.subscriptionName(id) : QString()};
+        return {label, ok && names.subscriptionName ? names.subscriptionName(id) : QString()};
     }
     return {};
 }

@@ -43,6 +43,20 @@ IvrPresetsPanel::~IvrPresetsPanel()
     if (m_save) m_save->dispose();
 }
 
+IvrPresetsPanel* IvrPresetsPanel::keep(QPointer<IvrPresetsPanel>& slot, TKD::UiContext& ctx, int64_t lineId,
+                                       std::optional<int64_t> groupId, QWidget* parent, Members members)
+{
+    if (!slot || slot->m_lineId != lineId || slot->m_groupId != groupId) {
+        slot = new IvrPresetsPanel(ctx, lineId, groupId, parent, std::move(members));
+        return slot;
+    }
+    if (QWidget* old = slot->parentWidget(); old && old->layout()) old->layout()->removeWidget(slot);
+    slot->setParent(parent);
+    slot->show();
+    slot->m_members = std::move(members);
+    return slot;
+}
+
 std::optional<int64_t> IvrPresetsPanel::personaHeader() const
 {
     if (!m_groupId) return std::nullopt;

@@ -5,6 +5,7 @@
 // A group's panel hands the group's member contacts to the selector (the member order shows them).
 #include "TKL/Ivr/IvrPreset.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -32,6 +33,12 @@ public:
     IvrPresetsPanel(TKD::UiContext& ctx, int64_t lineId, std::optional<int64_t> groupId = std::nullopt,
                     QWidget* parent = nullptr, Members members = {});
     ~IvrPresetsPanel() override;
+
+    // The panel of lineId that slot holds, moved out of the content it stood in into parent, else a
+    // new one there: a host that builds its content again keeps the panel with its load, save and
+    // choice. A kept panel takes the members given.
+    static IvrPresetsPanel* keep(QPointer<IvrPresetsPanel>& slot, TKD::UiContext& ctx, int64_t lineId,
+                                 std::optional<int64_t> groupId, QWidget* parent, Members members = {});
 
     bool busy() const;
     const std::optional<TKL::Ivr::IvrPreset>& loaded() const { return m_loaded; }

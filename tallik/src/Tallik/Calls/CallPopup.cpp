@@ -6,21 +6,16 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Calls/CallAudioActivity.h"
-#include "Tallik/Widgets/Media/ASLevelWidget.h"
-#include "Tallik/Widgets/Controls/AssetIcon.h"
-#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Calls/CallPopupRow.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
-#include "Tallik/Widgets/Theme/KitColors.h"
-#include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Calls {
 
@@ -30,7 +25,6 @@ using Impl = TKD::TkdCallSessionImpl;
 
 constexpr uint32_t kSelfMuted = 0x1;
 constexpr uint32_t kMuted = 0x2;
-constexpr uint32_t kVerified = 0x2;
 
 } // namespace
 
@@ -50,15 +44,28 @@ CallPopup::CallPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImp
         m_levels = std::make_unique<CallAudioActivity>(m_call);
         m_call->addListener(this);
     }
-    m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(8, 8, 8, 8);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 8, 8, 8);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget;
+    list->setObjectName("callPopupList");
+    list->setStyleSheet("#callPopupList { background: white; }");
+    m_rowsColumn = new QVBoxLayout(list);
+    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
+    m_rowsColumn->setSpacing(0);
+    m_rowsColumn->addStretch(1);
+    m_scroll->setWidget(list);
+    column->addWidget(m_scroll);
     rebuild();
 }
 
 CallPopup::~CallPopup()
 {
     if (m_call) m_call->delListener(this);
-    // The level views (old lists waiting for deletion too) listen to the levels this popup owns.
+    // The level views (rows waiting for deletion too) listen to the levels this popup owns.
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
@@ -119,80 +126,45 @@ std::vector<Widgets::CMItem> CallPopup::menuItems(const TKD::TkdParticipantInfo&
 
 void CallPopup::rebuild()
 {
-    // A menu button of the old list may be the one that asked: it goes once its press is over.
-    // The new list stands where the old one was scrolled.
-    int scrolled = 0;
-    if (m_body) {
-        if (auto* old = qobject_cast<QScrollArea*>(m_body.data())) scrolled = old->verticalScrollBar()->value();
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* list = new QWidget;
-    list->setObjectName("callPopupList");
-    list->setStyleSheet("#callPopupList { background: white; }");
-    auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_rows = 0;
+    // Rows are kept by participant id and take the newer records in place.
+    std::vector<CallPopupRow*> old = std::move(m_rowWidgets);
+    m_rowWidgets.clear();
     const uint32_t own = m_call ? m_call->state().voipSessionId : 0;
     for (int32_t i = 0, n = m_call ? m_call->participantsCount() : 0; i < n; ++i) {
         const TKD::TkdParticipantInfo p = m_call->participant(i);
-        if (i > 0) {
-            auto* line = new QFrame;
-            line->setFixedHeight(1);
-            line->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(Widgets::KitColors::idleLine).name()));
-            column->addWidget(line);
+        auto kept = std::find_if(old.begin(), old.end(),
+                                 [&](const CallPopupRow* r) { return r && r->participantId() == p.participantId; });
+        CallPopupRow* row = nullptr;
+        if (kept != old.end()) {
+            row = *kept;
+            *kept = nullptr;
+        } else {
+            row = new CallPopupRow(m_ctx, m_levels.get(), [this](const TKD::TkdParticipantInfo& shown, QWidget* button) {
+                Widgets::ContextMenu::showUnder(m_ctx, menuItems(shown), Widgets::OverlayAnchor(button));
+            });
         }
-        auto* row = new QWidget;
-        row->setObjectName("callPopupRow");
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(4, 6, 4, 6);
-        l->setSpacing(8);
-        Widgets::Avatar2::Style style;
-        style.border = Widgets::AvatarBorderType::dual;
-        l->addWidget(Widgets::Avatar2::buildWidget(m_ctx, p.avatarInfo(), 40, 40, style));
-        auto* name = new QLabel(rowName(p, own));
-        name->setObjectName("callPopupName");
-        name->setTextFormat(Qt::PlainText);
-        name->setFont(Widgets::KitFont::semibold(15));
-        l->addWidget(name);
-        if (p.profileFlags & kVerified) l->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/verify.svg", {16, 16}));
-        l->addStretch(1);
-        if (p.stateFlags & kSelfMuted) {
-            auto* mic = new Widgets::AssetIcon(m_ctx, "assets/img/mic-off.svg", {20, 20},
-                                               QColor::fromRgba(Widgets::KitColors::red));
-            mic->setObjectName("callPopupSelfMuted");
-            l->addWidget(mic);
-        } else if (m_levels) {
-            l->addWidget(new Widgets::ASLevelWidget(m_ctx, p.callId, *m_levels));
+        row->update(p, own, i > 0);
+        // The rows stand in the participants' order, above the closing stretch.
+        if (m_rowsColumn->indexOf(row) != i) {
+            m_rowsColumn->removeWidget(row);
+            m_rowsColumn->insertWidget(i, row);
         }
-        const TKD::TkdParticipantInfo copy = p;
-        auto anchor = std::make_shared<QPointer<QWidget>>();
-        auto* dots = new Widgets::AssetIcon(m_ctx, "assets/img/dots-vertical.svg", {24, 24},
-                                            QColor::fromRgba(Widgets::KitColors::grey), [this, copy, anchor] {
-                                                Widgets::ContextMenu::showUnder(m_ctx, menuItems(copy),
-                                                                                Widgets::OverlayAnchor(anchor->data()));
-                                            });
-        dots->setObjectName("callPopupMenu");
-        *anchor = dots;
-        l->addWidget(dots);
-        column->addWidget(row);
-        ++m_rows;
+        m_rowWidgets.push_back(row);
     }
-    column->addStretch(1);
-    scroll->setWidget(list);
+    for (CallPopupRow* gone : old) {
+        if (!gone) continue;
+        // Its menu button may be the one that asked: the row goes once the press is over.
+        m_rowsColumn->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_rows = static_cast<int>(m_rowWidgets.size());
+    QWidget* list = m_scroll->widget();
+    list->adjustSize();
     const int wanted = list->sizeHint().height() + 20;
     // A list that fits needs no scroll bar.
-    if (wanted <= kMaxHeight) scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(wanted <= kMaxHeight ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     setFixedHeight(std::max(60, std::min(kMaxHeight, wanted)));
-    m_body = scroll;
-    m_column->addWidget(scroll);
-    scroll->show();
-    scroll->verticalScrollBar()->setValue(scrolled);
 }
 
 } // namespace Tallik::Calls

@@ -3,16 +3,18 @@
 // one row each with avatar, name ("Joining..." before the participant has a call id), the label
 // "you", "guest" or "no audio", a verified mark, the red microphone of a participant who muted
 // themselves or else the speaking level, and a menu to mute or unmute, message or remove them.
-// Rebuilds on every participant event of the session. GUI thread only.
+// Every participant event of the session updates the list in place: a participant keeps its row
+// (a held press, a hover or an open menu on it, its level's animation and the scroll position stay),
+// new participants get rows, gone ones lose theirs. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace Tallik::Widgets {
@@ -20,6 +22,8 @@ class AudioActivityState;
 }
 
 namespace Tallik::Calls {
+
+class CallPopupRow;
 
 class CallPopup : public QWidget, public TKD::TkdCallSessionListenerMixin {
 public:
@@ -48,8 +52,9 @@ private:
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
     std::unique_ptr<Widgets::AudioActivityState> m_levels;
-    QVBoxLayout* m_column = nullptr;
-    QPointer<QWidget> m_body;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_rowsColumn = nullptr;
+    std::vector<CallPopupRow*> m_rowWidgets; // in the participants' order
     int m_rows = 0;
 };
 

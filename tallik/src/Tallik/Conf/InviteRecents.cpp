@@ -107,7 +107,9 @@ QWidget* InviteRecents::createWidget()
         QWidget* chips = Contacts::CntList::selectedList(m_ctx, m_selection);
         v->addWidget(chips);
     }
+    // The embedded style, as the contact picker's beside it: no search icon.
     SearchInputOptions options;
+    options.internal = true;
     options.onChanged = [this](const QString& text) {
         m_searchController->setText(text);
         setSearch(text);

@@ -83,8 +83,10 @@ Reactions::Reactions(TKD::UiContext& ctx, const TKD::TkdParticipantInfo& partici
     setStyleSheet("#confReactions { background: white; border-radius: 8px; }");
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(8, 8, 8, 8);
+    l->setSpacing(2);
+    for (uint32_t code = 1; code <= 6; ++code) l->addWidget(buildReaction(code));
+    markSelected();
     if (m_call->isValid()) m_call->addListener(this);
-    rebuild();
 }
 
 Reactions::~Reactions()
@@ -96,27 +98,37 @@ void Reactions::onParticipantStateChanged(uint32_t participantId, tkd_cp* partic
 {
     if (participantId != m_participant.participantId) return;
     m_participant = TKD::TkdParticipantInfo::load(m_ctx, participant);
-    rebuild();
+    markSelected();
 }
 
-void Reactions::rebuild()
+void Reactions::markSelected()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
+    const uint32_t selected = m_participant.reaction;
+    for (uint32_t code = 1; code < m_remove.size(); ++code)
+        if (m_remove[code]) m_remove[code]->setVisible(code == selected);
+    // A row's label is made when it is first marked.
+    QWidget* row = selected > 0 && selected < m_remove.size() && !m_remove[selected]
+                       ? findChild<QWidget*>("confReactionItem" + QString::number(selected))
+                       : nullptr;
+    if (row) {
+        auto* remove = new QLabel("Remove");
+        remove->setObjectName("confReactionRemove");
+        remove->setStyleSheet("color: #FF5F5F; font-size: 13px; background: transparent;");
+        row->layout()->addWidget(remove);
+        remove->show();
+        m_remove[selected] = remove;
     }
-    m_body = new QWidget;
-    auto* l = new QVBoxLayout(m_body);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
-    for (uint32_t code = 1; code <= 6; ++code) l->addWidget(buildReaction(code, code == m_participant.reaction));
-    layout()->addWidget(m_body);
-    m_body->show();
     adjustSize();
 }
 
-QWidget* Reactions::buildReaction(uint32_t code, bool selected)
+void Reactions::onReactionClicked(uint32_t code)
+{
+    // The record as it is now: a reaction set elsewhere meanwhile moved the mark.
+    m_call->setReaction(code == m_participant.reaction ? 0 : code);
+    Widgets::OverlayLayer::removeTopItem(m_ctx);
+}
+
+QWidget* Reactions::buildReaction(uint32_t code)
 {
     const QString text = getTextFromReaction(m_ctx, code);
     QWidget* picture = reactionImageWidget(m_ctx, code, 24);
@@ -125,12 +137,7 @@ QWidget* Reactions::buildReaction(uint32_t code, bool selected)
         m_ctx.log.panic("Invalid reaction code! It should be in range 0 <= code <= 6");
         return new QLabel("Invalid reaction code!");
     }
-    CallPtr call = m_call;
-    TKD::UiContext* c = &m_ctx;
-    auto* row = new ReactionRow([c, call, code, selected] {
-        call->setReaction(selected ? 0 : code);
-        Widgets::OverlayLayer::removeTopItem(*c);
-    });
+    auto* row = new ReactionRow([this, code] { onReactionClicked(code); });
     row->setObjectName("confReactionItem" + QString::number(code));
     // At least 160: a selected item also holds "Remove", which must not squeeze its text.
     row->setMinimumWidth(160);
@@ -142,12 +149,6 @@ QWidget* Reactions::buildReaction(uint32_t code, bool selected)
     name->setStyleSheet("color: #172B4D; font-size: 14px; background: transparent;");
     l->addWidget(name);
     l->addStretch(1);
-    if (selected) {
-        auto* remove = new QLabel("Remove");
-        remove->setObjectName("confReactionRemove");
-        remove->setStyleSheet("color: #FF5F5F; font-size: 13px; background: transparent;");
-        l->addWidget(remove);
-    }
     return row;
 }
 

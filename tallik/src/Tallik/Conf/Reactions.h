@@ -1,13 +1,15 @@
 #pragma once
 // Tallik::Conf::Reactions: the reactions menu of the local participant (raise hand, like,
 // dislike, laugh, encourage, agree), with "Remove" on the one set; a click sets or removes it and
-// closes the menu. It follows the participant's record through the call's notices. The static
-// helpers give a reaction code's text and picture (also used by the tiles). GUI thread.
+// closes the menu. It follows the participant's record through the call's notices, moving the
+// "Remove" mark on rows that stay (a hover or a press on them goes on). The static helpers give a
+// reaction code's text and picture (also used by the tiles). GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
 
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 namespace TKD {
@@ -34,13 +36,15 @@ public:
     void onParticipantStateChanged(uint32_t participantId, tkd_cp* participant) override;
 
 private:
-    void rebuild();
-    QWidget* buildReaction(uint32_t code, bool selected);
+    QWidget* buildReaction(uint32_t code);
+    // Shows "Remove" on the row of the participant's reaction only.
+    void markSelected();
+    void onReactionClicked(uint32_t code);
 
     TKD::UiContext& m_ctx;
     TKD::TkdParticipantInfo m_participant;
     CallPtr m_call;
-    QWidget* m_body = nullptr;
+    std::array<QWidget*, 7> m_remove{}; // each code's "Remove" label
 };
 
 } // namespace Tallik::Conf

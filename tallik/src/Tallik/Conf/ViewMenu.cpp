@@ -59,8 +59,20 @@ ViewMenu::ViewMenu(TKD::UiContext& ctx, ConfState& state, QWidget* parent) : QWi
     setStyleSheet("#confViewMenu { background: white; border-radius: 8px; }");
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(8, 8, 8, 8);
+    l->setSpacing(2);
+    m_elements[kActiveSpeaker] = element(kActiveSpeaker, "confViewAS");
+    l->addWidget(m_elements[kActiveSpeaker].row);
+    m_elements[kGallery] = element(kGallery, "confViewGallery");
+    l->addWidget(m_elements[kGallery].row);
+    auto* divider = new QWidget;
+    divider->setFixedHeight(1);
+    divider->setStyleSheet("background: #DFE1E6;");
+    l->addWidget(divider);
+    m_elements[kSideBar] = element(kSideBar, "confViewSideBar");
+    l->addWidget(m_elements[kSideBar].row);
+    m_shown = shownNow();
+    refresh();
     m_state.addListener(this);
-    rebuild();
 }
 
 ViewMenu::~ViewMenu()
@@ -76,76 +88,73 @@ ViewMenu::Shown ViewMenu::shownNow() const
 
 void ViewMenu::onVideoStateChanged()
 {
-    if (shownNow() != m_shown) rebuild();
+    const Shown now = shownNow();
+    if (now == m_shown) return;
+    m_shown = now;
+    refresh();
 }
 
-void ViewMenu::rebuild()
+void ViewMenu::refresh()
 {
-    m_shown = shownNow();
-    if (m_body) {
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
-    auto* l = new QVBoxLayout(m_body);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(2);
     const bool share = m_shown.share;
-    ConfState* state = &m_state;
-    l->addWidget(element("confViewAS", "assets/img/active-speaker-view.svg", "Active Speaker View", !share,
-                         m_shown.activeSpeaker, [state] { state->showAS(true); }));
-    l->addWidget(element("confViewGallery", "assets/img/gallery-view.svg", "Gallery View", !share,
-                         !m_shown.activeSpeaker, [state] { state->showAS(false); }));
-    auto* divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet("background: #DFE1E6;");
-    l->addWidget(divider);
+    setElement(m_elements[kActiveSpeaker], "assets/img/active-speaker-view.svg", "Active Speaker View", !share,
+               m_shown.activeSpeaker);
+    setElement(m_elements[kGallery], "assets/img/gallery-view.svg", "Gallery View", !share, !m_shown.activeSpeaker);
     const bool shown = m_shown.sideBar;
-    l->addWidget(element("confViewSideBar",
-                         shown ? "assets/img/hidden_side_panel.svg" : "assets/img/active-speaker-view.svg",
-                         shown ? "Hide side bar" : "Show side bar", (m_shown.activeSpeaker || share) && m_shown.slots,
-                         false, [state, shown] { state->showSideBar(!shown); }));
-    layout()->addWidget(m_body);
-    m_body->show();
+    setElement(m_elements[kSideBar], shown ? "assets/img/hidden_side_panel.svg" : "assets/img/active-speaker-view.svg",
+               shown ? "Hide side bar" : "Show side bar", (m_shown.activeSpeaker || share) && m_shown.slots, false);
     adjustSize();
 }
 
-QWidget* ViewMenu::element(const QString& name, const QString& picture, const QString& label, bool enabled,
-                           bool ticked, std::function<void()> action)
+void ViewMenu::onClicked(int index)
 {
-    TKD::UiContext* c = &m_ctx;
-    std::function<void()> tap;
-    if (enabled)
-        tap = [c, action] {
-            ViewMenu::hide(*c);
-            action();
-        };
-    auto* row = new TapArea(tap);
-    row->setObjectName(name);
-    row->setEnabled(enabled);
-    auto* l = new QHBoxLayout(row);
+    if (!m_elements[size_t(index)].enabled) return;
+    ConfState* state = &m_state;
+    const bool sideBar = m_shown.sideBar;
+    // Closing the menu ends this object.
+    ViewMenu::hide(m_ctx);
+    if (index == kActiveSpeaker)
+        state->showAS(true);
+    else if (index == kGallery)
+        state->showAS(false);
+    else
+        state->showSideBar(!sideBar);
+}
+
+ViewMenu::Element ViewMenu::element(int index, const QString& name)
+{
+    Element e;
+    e.row = new TapArea([this, index] { onClicked(index); });
+    e.row->setObjectName(name);
+    auto* l = new QHBoxLayout(e.row);
     l->setContentsMargins(6, 6, 6, 6);
-    auto* icon = new Widgets::AssetIcon(m_ctx, picture, {20, 20}, QColor(0x17, 0x2B, 0x4D));
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    l->addWidget(icon);
-    auto* text = new QLabel(label);
-    text->setObjectName(name + "Label");
-    text->setStyleSheet("color: #172B4D; font-size: 14px;");
-    l->addWidget(text);
+    e.picture = new Widgets::AssetIcon(m_ctx, {}, {20, 20}, QColor(0x17, 0x2B, 0x4D));
+    e.picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->addWidget(e.picture);
+    e.label = new QLabel;
+    e.label->setObjectName(name + "Label");
+    e.label->setStyleSheet("color: #172B4D; font-size: 14px;");
+    l->addWidget(e.label);
     l->addStretch(1);
-    if (ticked && enabled) {
-        auto* tick = new Widgets::AssetIcon(m_ctx, "assets/img/check.svg", {18, 18});
-        tick->setObjectName(name + "Tick");
-        tick->setAttribute(Qt::WA_TransparentForMouseEvents);
-        l->addWidget(tick);
-    }
-    if (!enabled) {
-        auto* dim = new QGraphicsOpacityEffect(row);
-        dim->setOpacity(0.7);
-        row->setGraphicsEffect(dim);
-    }
-    return row;
+    e.tick = new Widgets::AssetIcon(m_ctx, "assets/img/check.svg", {18, 18});
+    e.tick->setObjectName(name + "Tick");
+    e.tick->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->addWidget(e.tick);
+    e.dim = new QGraphicsOpacityEffect(e.row);
+    e.dim->setOpacity(0.7);
+    e.row->setGraphicsEffect(e.dim);
+    return e;
+}
+
+void ViewMenu::setElement(Element& e, const QString& picture, const QString& label, bool enabled, bool ticked)
+{
+    e.enabled = enabled;
+    e.picture->setAsset(picture);
+    e.label->setText(label);
+    e.tick->setVisible(ticked && enabled);
+    e.dim->setEnabled(!enabled);
+    e.row->setEnabled(enabled);
+    e.row->setCursor(enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 } // namespace Tallik::Conf

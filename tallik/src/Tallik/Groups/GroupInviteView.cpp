@@ -21,7 +21,8 @@ GroupInviteView::GroupInviteView(TKD::UiContext& ctx, std::shared_ptr<GroupInvit
         auto self = weak.lock();
         if (!self) return;
         self->selectionState().model = m;
-        self->update();
+        // Only the next button follows the selection: the picker stays, with its search and scroll.
+        self->updateTitle();
     };
     m_picker = new Contacts::ContactsPickerWidget(ctx, std::move(o), this);
     m_picker->setObjectName("groupInvitePicker");

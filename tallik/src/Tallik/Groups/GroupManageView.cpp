@@ -181,8 +181,9 @@ QWidget* GroupManageView::content()
                     contact->loadShortInfo(m_members.get());
                     contacts.push_back(std::move(contact));
                 }
-            column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(GroupPage::subscriptionIdOf(*m_group)),
-                                                            int64_t(m_group->groupId), nullptr, std::move(contacts)));
+            column->addWidget(CallFlow::IvrPresetsPanel::keep(m_presets, m_ctx,
+                                                              int64_t(GroupPage::subscriptionIdOf(*m_group)),
+                                                              int64_t(m_group->groupId), view, std::move(contacts)));
         }
         column->addWidget(privacySection(numbers));
     }

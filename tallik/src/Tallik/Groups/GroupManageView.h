@@ -23,6 +23,9 @@ struct ZazContactsListListener;
 namespace Tallik::Utils {
 class ViewPage;
 }
+namespace Tallik::CallFlow {
+class IvrPresetsPanel;
+}
 
 namespace Tallik::Groups {
 
@@ -56,6 +59,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_membersListener;
     bool m_rebuildPending = false;
+    // The group's presets panel, kept across the view's redraws.
+    QPointer<CallFlow::IvrPresetsPanel> m_presets;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -33,6 +33,20 @@ PNVCountrySelector::PNVCountrySelector(TKD::UiContext& ctx, std::optional<Tallik
     Widgets::Link::attach(this, std::move(tap));
 }
 
+void PNVCountrySelector::setEntry(std::optional<TallikUtils::CallingCodesEntry> entry)
+{
+    if (entry == m_entry) return;
+    m_entry = std::move(entry);
+    if (QLayout* old = layout()) {
+        while (QLayoutItem* item = old->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        delete old;
+    }
+    build();
+}
+
 QString PNVCountrySelector::shownText() const
 {
     return m_shown;

@@ -28,6 +28,8 @@ public:
                        PNVCountrySelectorOptions options = {}, QWidget* parent = nullptr);
 
     const std::optional<TallikUtils::CallingCodesEntry>& entry() const { return m_entry; }
+    // Shows entry in place: the selector stays, and so does a countries screen opened from it.
+    void setEntry(std::optional<TallikUtils::CallingCodesEntry> entry);
     // The text the selector shows: the country name or the reason for none.
     QString shownText() const;
     // Opens the countries screen, as a tap does.

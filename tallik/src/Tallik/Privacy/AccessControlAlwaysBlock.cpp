@@ -163,6 +163,8 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
         for (const Contact& c : contacts) r->addWidget(contactRow(m_ctx, c));
         r->addStretch(1);
         list->setWidget(rows);
+        // The list's offset is the page's: a change of the block list redraws the page where it stood.
+        adoptScrollArea(list);
         column->addWidget(list, 1);
     } else {
         QWidget* empty = Utils::NotSelectedWidget::build(

@@ -7,6 +7,7 @@
 #include "Tallik/Contacts/ContactCards.h"
 #include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
+#include "Tallik/ProfileCards/UserGeneratedContentLayoutKey.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/Utils/ProfileUtils.h"
 #include "Tallik/Widgets/Dialogs/ProgressHold.h"
@@ -102,7 +103,10 @@ QString ProfileEdit::badgeName(Badge badge)
 }
 
 ProfileEdit::ProfileEdit(TKD::UiContext& ctx, TKD::TkdSubscription subscription, std::optional<QString> newName)
-    : Contacts::ProfileEditorPage(ctx, true), m_ctx(ctx), m_subscription(std::move(subscription))
+    : Contacts::ProfileEditorPage(ctx, true),
+      m_ctx(ctx),
+      m_subscription(std::move(subscription)),
+      m_cardsLayoutKey(std::make_shared<ProfileCards::UserGeneratedContentLayoutKey>())
 {
     m_isMain = m_subscription.isMain(ctx);
     editor.sections = kSections;
@@ -154,6 +158,7 @@ void ProfileEdit::onPageDispose()
     if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
     m_listener.reset();
     if (m_cards) m_cards->dispose();
+    m_cardsLayoutKey.reset();
     cancelNameCheck();
     if (m_observing) Identity::IdentityController::shared(m_ctx).removeObserver(this);
     m_observing = false;
@@ -258,7 +263,7 @@ std::vector<QWidget*> ProfileEdit::buildUGCEditor()
 {
     // The cards open their screens on this page's stack; a chat or a call from a card pops the page.
     auto context = std::make_shared<ProfileCards::UGCPageViewContext>(m_ctx, weak_from_this());
-    QWidget* layout = Contacts::ContactCards::layout(m_ctx, m_cards, weak_from_this());
+    QWidget* layout = Contacts::ContactCards::layout(m_ctx, m_cards, weak_from_this(), m_cardsLayoutKey);
     layout->setObjectName("profile.edit.cards");
     auto* gap = new QWidget;
     gap->setFixedHeight(20);

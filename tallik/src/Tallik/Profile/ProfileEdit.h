@@ -20,6 +20,7 @@
 
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
+struct UserGeneratedContentLayoutKey;
 }
 
 namespace Tallik::Profile {
@@ -80,6 +81,8 @@ private:
     QPointer<QWidget> m_badge;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
+    // The cards' layout state (expanded, page), kept across the page's rebuilds.
+    std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey> m_cardsLayoutKey;
 };
 
 } // namespace Tallik::Profile

@@ -142,8 +142,8 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget
         column->addWidget(CallFlow::FlowPanel::build(m_ctx, id, navigator, body));
     } else {
         column->addSpacing(16);
-        column->addWidget(new CallFlow::IvrPresetsPanel(m_ctx, int64_t(m_subscription.subscriptionId), std::nullopt,
-                                                        body));
+        column->addWidget(CallFlow::IvrPresetsPanel::keep(m_presets, m_ctx, int64_t(m_subscription.subscriptionId),
+                                                          std::nullopt, body));
     }
     if (isFlow()) {
         const int64_t flowId = int64_t(m_subscription.subscriptionId);

@@ -9,10 +9,15 @@
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Utils/PageWithMenu.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
 #include <set>
+
+namespace Tallik::CallFlow {
+class IvrPresetsPanel;
+}
 
 namespace Tallik::Profile {
 
@@ -44,6 +49,8 @@ private:
     double m_scrollOffset = 0;
     // The flow's menus folded on the editor: they stay folded while the page lives.
     std::shared_ptr<std::set<QString>> m_foldedMenus = std::make_shared<std::set<QString>>();
+    // A persona's presets panel, kept across the page's redraws.
+    QPointer<CallFlow::IvrPresetsPanel> m_presets;
 };
 
 } // namespace Tallik::Profile

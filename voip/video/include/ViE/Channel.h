@@ -269,6 +269,11 @@ private:
     uint32_t m_presenterTicks = 0;
     int64_t m_reportedStackSize = -1;
     VideoEngine::Settings m_applied; // what configure applied of the view
+    // What the last pass went with besides the settings; a pass with all of it unchanged (and the
+    // camera's send stream set up) does nothing.
+    Media::Streams::Transport* m_appliedTransport = nullptr;
+    bool m_appliedP2p = false;
+    bool m_sendSetupFailed = false;
     int32_t m_minTileQuality = 0, m_maxTileQuality = 0;
     // The applied media-attached flag (the dispatcher's videoNegotiated: the signalling added the
     // call's video). While clear, the presenters' slots hold placeholder streams (black, no

@@ -38,6 +38,7 @@ class Call;
 }
 namespace Media::Video {
 class VideoBitrateAllocatorFactory;
+class VideoDecoderFactory;
 class VideoEncoderFactory;
 }
 
@@ -97,9 +98,11 @@ public:
     // A bitrate override that does not parse is its Error::BadBitrate*.
     Utils::Result<std::unique_ptr<Media::Streams::Call>, Error> createCall();
 
-    // The built-in factories that send streams make their encoders and share their rate with, made
-    // by the start-up task; lent (the engine keeps them). Null before the start-up task. Workers.
+    // The built-in factories that send streams make their encoders and share their rate with, and
+    // that receive streams make their decoders with, made by the start-up task; lent (the engine
+    // keeps them). Null before the start-up task. Workers.
     Media::Video::VideoEncoderFactory* videoEncoderFactory() const { return m_videoEncoderFactory.get(); }
+    Media::Video::VideoDecoderFactory* videoDecoderFactory() const { return m_videoDecoderFactory.get(); }
     Media::Video::VideoBitrateAllocatorFactory* bitrateAllocatorFactory() const
     {
         return m_bitrateAllocatorFactory.get();
@@ -148,6 +151,7 @@ private:
     std::shared_ptr<DeviceMonitor> m_deviceMonitor TK_GUARDED_BY(m_loop.worker);
     RenderFrameRegistry m_renderFrames;
     std::unique_ptr<Media::Video::VideoEncoderFactory> m_videoEncoderFactory;
+    std::unique_ptr<Media::Video::VideoDecoderFactory> m_videoDecoderFactory;
     std::unique_ptr<Media::Video::VideoBitrateAllocatorFactory> m_bitrateAllocatorFactory;
 };
 

@@ -67,6 +67,8 @@ public:
         bool spectatorMode = false;
         bool selfViewStream = true;
         bool selfMirroring = true;
+
+        bool operator==(const Settings&) const = default;
     };
 
     // The listener of the session's video events. The dispatcher's loop calls it; whichever of agent

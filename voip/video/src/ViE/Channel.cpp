@@ -922,6 +922,11 @@ void Channel::applySettings()
     }
     if (!m_call && !makeCall()) return;
     const bool first = !m_rendererStarted;
+    // The same settings over the same transport, own id and path: nothing to apply, nothing to
+    // announce. A camera that failed to start is tried again.
+    if (!first && !m_sendSetupFailed && settings == m_applied && owner == sessionId() && m_p2p.load() == m_appliedP2p &&
+        videoTransport(m_appliedP2p) == m_appliedTransport)
+        return;
     if (first) {
         m_rendererStarted = true;
         m_renderer->start();
@@ -985,6 +990,8 @@ void Channel::applySettings()
     setRenderOveruseHandling(settings.renderOveruseHandling);
     m_forcedCaptureOveruse = settings.captureOveruse;
     m_forcedRenderOveruse = settings.renderOveruse;
+    m_appliedTransport = transport;
+    m_appliedP2p = p2p;
     setupSendStream(settings, transport, owner, p2p);
 }
 
@@ -1020,7 +1027,9 @@ void Channel::setupSendStream(const VideoEngine::Settings& settings, Media::Stre
     next.captureScale = m_captureScale;
     next.p2p = p2p;
     if (!(next != m_sendStream->settings())) return;
-    if (const auto configured = m_sendStream->configure(next); !configured) {
+    const auto configured = m_sendStream->configure(next);
+    m_sendSetupFailed = !configured;
+    if (!configured) {
         LOG_FLT("Channel(id=%u) failed to setup video send stream: %s", m_id,
                 m_sendStream->failureText(configured.error()).c_str());
         notifyCaptureDevice(settings.captureDevice, settings.captureCapability, 0);

@@ -5,6 +5,7 @@
 #include "Media/Streams/Call.h"
 #include "Media/Video/Capture/VideoCaptureFactory.h"
 #include "Media/Video/VideoBitrateAllocatorFactory.h"
+#include "Media/Video/VideoDecoderFactory.h"
 #include "Media/Video/VideoEncoderFactory.h"
 #include "MediaEngineFactory.h"
 #include "ViE/Channel.h"
@@ -96,6 +97,7 @@ void Engine::init()
 {
     TK_DCHECK_RUN_ON(&m_loop.worker);
     m_videoEncoderFactory = Media::Video::VideoEncoderFactory::CreateBuiltinVideoEncoderFactory();
+    m_videoDecoderFactory = Media::Video::VideoDecoderFactory::CreateBuiltinVideoDecoderFactory();
     m_bitrateAllocatorFactory = Media::Video::VideoBitrateAllocatorFactory::CreateBuiltinVideoBitrateAllocatorFactory();
     LOG_EVT("Starting");
     m_confirmedEngine = -1;

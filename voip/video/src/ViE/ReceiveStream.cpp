@@ -2,6 +2,7 @@
 
 #include "Log/Log.h"
 #include "Media/Streams/Call.h"
+#include "ViE/Engine.h"
 #include "ViE/Types.h"
 
 
@@ -47,6 +48,8 @@ Utils::Result<void, Error> ReceiveStream::start(const Parameters& parameters)
             config.rtp.remb = true;
             config.rtcp_send_transport = parameters.rtcpTransport;
             config.renderer = this;
+            // The engine's decoders, lent; without an engine the built-in ones.
+            if (Engine* engine = Engine::instance()) config.decoder_factory = engine->videoDecoderFactory();
             Media::Video::VideoReceiveStream* stream = parameters.call->CreateVideoReceiveStream(config);
             if (!stream) {
                 stop();

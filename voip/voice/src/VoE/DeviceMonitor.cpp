@@ -4,6 +4,7 @@
 #include "Log/Logger.h"
 #include "VoE/DeviceManager.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace qv::VoE {
@@ -11,6 +12,21 @@ namespace qv::VoE {
 struct DeviceMonitor::Own {
     std::unique_ptr<DeviceManager> manager;
 };
+
+namespace {
+
+// An endpoint without a name or an id is not one the monitor knows.
+bool named(const Device& d)
+{
+    return !d.name.empty() && !d.guid.empty();
+}
+
+void dropUnnamed(Devices& list)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Device& d) { return !named(d); }), list.end());
+}
+
+} // namespace
 
 DeviceMonitor::DeviceMonitor(Host host, Options options) : m_host(std::move(host)), m_options(std::move(options))
 {
@@ -83,14 +99,20 @@ size_t DeviceMonitor::checksRun() const
 
 DeviceMonitor::Snapshot DeviceMonitor::takeSnapshot()
 {
-    if (m_options.snapshot) return m_options.snapshot();
     Snapshot s;
-    if (!m_own || !m_own->manager) return s;
-    m_own->manager->refresh();
-    s.render = m_own->manager->playoutDevices();
-    s.capture = m_own->manager->recordingDevices();
-    s.defaultRender = m_own->manager->defaultPlayoutDevice();
-    s.defaultCapture = m_own->manager->defaultRecordingDevice();
+    if (m_options.snapshot) {
+        s = m_options.snapshot();
+    } else if (m_own && m_own->manager) {
+        m_own->manager->refresh();
+        s.render = m_own->manager->playoutDevices();
+        s.capture = m_own->manager->recordingDevices();
+        s.defaultRender = m_own->manager->defaultPlayoutDevice();
+        s.defaultCapture = m_own->manager->defaultRecordingDevice();
+    }
+    dropUnnamed(s.render);
+    dropUnnamed(s.capture);
+    if (!named(s.defaultRender)) s.defaultRender = {};
+    if (!named(s.defaultCapture)) s.defaultCapture = {};
     return s;
 }
 
@@ -116,8 +138,10 @@ void DeviceMonitor::runThread()
     m_own = std::make_unique<Own>();
     m_own->manager = std::make_unique<DeviceManager>();
     auto module = m_own->manager->deviceModule();
-    if (!module) {
+    // A module that did not start watches nothing: no monitoring for the rest of the run.
+    if (!module || !module->initialized()) {
         LOG_FLT("Failed to create audio device enumerator (%08x)", 0x80004005u);
+        m_own.reset();
         return;
     }
     module->setDeviceChangeObserver(this);

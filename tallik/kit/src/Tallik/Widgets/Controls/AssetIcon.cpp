@@ -14,6 +14,14 @@ AssetIcon::AssetIcon(TKD::UiContext& ctx, const QString& asset, QSize size, std:
     setFixedSize(size);
 }
 
+void AssetIcon::setAsset(const QString& asset)
+{
+    if (asset == m_asset) return;
+    if (objectName() == m_asset) setObjectName(asset);
+    m_asset = asset;
+    update();
+}
+
 void AssetIcon::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -22,6 +22,7 @@ public:
               std::function<void()> onTap = {}, QWidget* parent = nullptr);
 
     const QString& asset() const { return m_asset; }
+    void setAsset(const QString& asset);
     const std::optional<QColor>& color() const { return m_color; }
 
 protected:
