@@ -20,6 +20,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QLineEdit>
 
 using Tallik::Calls::PhoneViewController;
@@ -121,6 +122,44 @@ TEST_F(PhoneTab, TheHeldCallsBarFollowsTheHeldCallNamedAfterTheActiveCallChanged
     session->setActiveCall(second, false);
     ASSERT_EQ(session->holdCall(), first);
     EXPECT_NE(tab.holdBar(), nullptr);
+}
+
+// The in-call screen at home follows another active call itself: the keypad it shows, and the
+// number typed in it, stay; the screen shows the new call. With no call left the dialler comes.
+TEST_F(PhoneTab, TheInCallScreenStaysWithItsKeypadWhenAnotherCallBecomesActive)
+{
+    auto call = [this](uint32_t id, const std::string& peer) {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, kActive);
+        c.state.status = 5;
+        c.state.sessionFlags = 0x104;
+        c.peerName = peer;
+        auto s = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+        calls->phone.push_back(s);
+        return s;
+    };
+    session->setActiveCall(call(30, "Ann First"), false);
+    PhoneWidget tab(*ctx);
+    tab.resize(900, 900);
+    tab.show();
+    const QPointer<Tallik::Calls::CallWidget> screen = dynamic_cast<Tallik::Calls::CallWidget*>(tab.body());
+    ASSERT_TRUE(screen);
+    screen->setKeypadShown(true);
+    ASSERT_NE(screen->dialPad(), nullptr);
+    screen->dialPad()->handleKeyTap("5");
+
+    session->setActiveCall(call(31, "Bob Second"), false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(screen) << "the same screen";
+    EXPECT_EQ(tab.body(), screen.data());
+    EXPECT_TRUE(screen->isKeypadShown());
+    EXPECT_EQ(screen->dialPad()->text(), "5");
+    EXPECT_EQ(screen->titleText(), "Bob Second");
+    EXPECT_NE(tab.holdBar(), nullptr) << "the first call is held";
+    grab(tab, "phone-tab-next-active-call");
+
+    session->setActiveCall(nullptr, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(dynamic_cast<Tallik::Calls::DialerWidget*>(tab.body()), nullptr);
 }
 
 } // namespace CallsTest

@@ -4,6 +4,7 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/HoldCallBar.h"
 #include "Tallik/Calls/PhoneLeftPanel.h"
 #include "Tallik/Calls/PhoneViewController.h"
@@ -82,6 +83,14 @@ void PhoneWidget::rebuildRecents()
 
 void PhoneWidget::rebuildRight()
 {
+    // The in-call screen at home follows another active call itself: its keypad, visual-IVR panel
+    // and a press under way stay.
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (dynamic_cast<CallWidget*>(m_body.data()) && session && session->activeCall() &&
+        PhoneViewController::instance(m_ctx).pages().size() == 1) {
+        rebuildHold();
+        return;
+    }
     // The old page may be the one whose button led here: it goes once the press is over.
     if (m_page) {
         m_page->hide();
