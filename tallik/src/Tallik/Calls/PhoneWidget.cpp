@@ -108,12 +108,16 @@ void PhoneWidget::rebuildRight()
 void PhoneWidget::rebuildHold()
 {
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    const auto held = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->holdCall()) : nullptr;
+    // The bar that shows the same stays, with a press under way on it.
+    if (auto* shown = static_cast<HoldCallBar*>(m_hold.data());
+        shown && held && shown->shows() == HoldCallBar::showsOf(m_ctx, held))
+        return;
     if (m_hold) {
         m_hold->hide();
         m_hold->deleteLater();
         m_hold = nullptr;
     }
-    const auto held = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->holdCall()) : nullptr;
     if (held) {
         m_hold = new HoldCallBar(m_ctx, held);
         m_right->addWidget(m_hold);
