@@ -411,6 +411,13 @@ TEST_F(ConfGalleryTest, ANewPassKeepsItsTilesWithTheirHoverAndPulse)
     tick(50);
     EXPECT_TRUE(own->isNoisePulsing());
     grab(gallery, "conf-gallery-kept-tiles");
+    // The slots change owners: the first tile is another participant's now, without the pulse.
+    std::swap(slots[0].callId, slots[1].callId);
+    changed = true;
+    tick();
+    EXPECT_EQ(own->inputs().ms, nullptr);
+    EXPECT_FALSE(own->isNoisePulsing());
+    EXPECT_EQ(tilesOf(gallery)[1]->inputs().ms, settings.get());
 
     {
         Tallik::Conf::ASWidget as(*two, state());

@@ -289,6 +289,8 @@ void VideoSlot::setInputs(Inputs inputs)
 {
     detach();
     take(std::move(inputs));
+    // Another participant's tile now: no noise pulse of the user's microphone on it.
+    if (!m_in.ms && m_pulse) m_pulse->stop();
     rebuild();
 }
 
