@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Layout/CallScale.h"
 #include "Tallik/Calls/RoundCallButton.h"
 #include "Tallik/Calls/CallWidget.h"
+#include "Tallik/Calls/DialInput.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/HoldCallBar.h"
 #include "Tallik/Calls/PhoneHomePage.h"
@@ -14,12 +15,14 @@
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/TimerWidget.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QAbstractButton>
 
 #include <cmath>
+#include <functional>
 
 using Tallik::Widgets::CallScale;
 using Tallik::Calls::CallWidget;
@@ -108,6 +111,77 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
     EXPECT_EQ(count("tkd_csb_hungup"), 1u);
 }
 
+// Events that change nothing the screen shows, and resizes that keep the scale, keep its buttons:
+// a press under way on More still opens its menu. A change that makes the keypad anew gives the new
+// field the old one's focus and cursor.
+TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsItsFocus)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
+    QWidget root;
+    root.resize(560, 900);
+    auto* screen = new CallWidget(*ctx, &root);
+    screen->setGeometry(root.rect());
+    root.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto find = [&](const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QPointer<QWidget>(screen->findChild<QWidget*>(name));
+    };
+    const QPointer<QWidget> more = find("callMore"), keypad = find("callKeypad"), title = find("callTitle");
+    ASSERT_TRUE(more && keypad && title);
+    struct Event {
+        const char* what;
+        std::function<void()> fire;
+    };
+    const Event events[] = {
+        {"the session state", [&c] { c.fireStateChanged(); }},
+        {"the session info", [&c] { c.link()->onSessionInfoChanged(c.index()); }},
+        {"a participant's info", [&c] { c.link()->onParticipantInfoChanged(c.index(), 3, nullptr); }},
+        {"a participant added", [&c] { c.link()->onParticipantAdded(c.index(), 4, nullptr); }},
+        {"a resize at scale 1",
+         [&] {
+             root.resize(600, 1000);
+             screen->resize(600, 1000);
+         }},
+    };
+    for (const Event& e : events) {
+        e.fire();
+        EXPECT_EQ(find("callMore"), more) << e.what;
+        EXPECT_EQ(find("callKeypad"), keypad) << e.what;
+        EXPECT_EQ(find("callTitle"), title) << e.what;
+    }
+    EXPECT_EQ(screen->titleText(), "Bob Stone");
+
+    // The press goes down, an event comes, the press comes up on the same button.
+    auto* button = dynamic_cast<Tallik::Calls::RoundCallButton*>(more.data());
+    ASSERT_NE(button, nullptr);
+    const QPoint at = button->disc().center();
+    QTest::mousePress(button, Qt::LeftButton, {}, at);
+    c.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(more);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, at);
+    EXPECT_GT(screen->lastOverlay(), 0) << "the More menu opened";
+    Tallik::Widgets::OverlayLayer::removeTopItem(*ctx);
+
+    screen->setKeypadShown(true);
+    QPointer<Tallik::Calls::DialPad> pad = screen->dialPad();
+    ASSERT_TRUE(pad);
+    pad->input()->setFocus();
+    QTest::keyClicks(pad->input(), "123");
+    pad->input()->setCursorPosition(1);
+    c.fireStateChanged();
+    EXPECT_EQ(screen->dialPad(), pad.data()) << "nothing changed: the same pad";
+    root.resize(600, 500); // a lower screen scales the keypad: a new one
+    screen->resize(600, 500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(screen->dialPad(), nullptr);
+    EXPECT_EQ(screen->dialPad()->text(), "123");
+    EXPECT_EQ(root.focusWidget(), screen->dialPad()->input());
+    EXPECT_EQ(screen->dialPad()->input()->cursorPosition(), 1);
+    grab(root, "in-call-keypad-kept-focus");
+}
+
 TEST_F(CallScreen, TheHangupButtonCarriesASeventyTimesScaleIcon)
 {
     active(5, 0x104);
@@ -182,7 +256,8 @@ TEST_F(CallScreen, AnOutgoingCallReadsCallingUntilItIsConnected)
     auto time = [&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (QWidget* w : screen.findChildren<QWidget*>("callTime"))
-            if (auto* l = dynamic_cast<Tallik::Widgets::TimerWidget*>(w); l && l->isVisibleTo(&screen)) return l->text();
+            if (auto* l = dynamic_cast<Tallik::Widgets::TimerWidget*>(w); l && l->isVisibleTo(&screen))
+                return l->text();
         return QString("no time shown");
     };
     EXPECT_EQ(time(), "Calling…");

@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/CallWidget.h"
+#include "Tallik/Calls/HoldCallBar.h"
 #include "Tallik/Calls/PhoneHomePage.h"
 #include "Tallik/Calls/PhoneLeftPanel.h"
 #include "Tallik/Calls/PhoneViewController.h"
@@ -20,6 +21,7 @@
 
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QLineEdit>
 
 using Tallik::Calls::PhoneViewController;
@@ -39,6 +41,19 @@ protected:
         return TKD::Zaz::ZazContact::synthetic(*ctx, f);
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // A joined call of the phone collection with its peer's name.
+    std::shared_ptr<TKD::TkdCallSessionImpl> phoneCall(uint32_t id, const std::string& peer,
+                                                       TKDFake::CallBridge::FakeCall** fake = nullptr)
+    {
+        TKDFake::CallBridge::FakeCall& c = world->make(id, id, kActive);
+        c.state.status = 5;
+        c.state.sessionFlags = 0x104;
+        c.peerName = peer;
+        if (fake) *fake = &c;
+        auto s = TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
+        calls->phone.push_back(s);
+        return s;
+    }
 };
 
 TEST_F(PhoneTab, RecentsSearchByNameDigitsAndMode)
@@ -121,6 +136,73 @@ TEST_F(PhoneTab, TheHeldCallsBarFollowsTheHeldCallNamedAfterTheActiveCallChanged
     session->setActiveCall(second, false);
     ASSERT_EQ(session->holdCall(), first);
     EXPECT_NE(tab.holdBar(), nullptr);
+}
+
+// The held call's bar stays while a new one would show the same: a press on its hang-up outlasts
+// a rebuild of the tab. A new name makes a new bar.
+TEST_F(PhoneTab, TheHeldCallsBarStaysWhileItWouldShowTheSame)
+{
+    TKDFake::CallBridge::FakeCall* held = nullptr;
+    session->setActiveCall(phoneCall(40, "Ann Held", &held), false);
+    PhoneWidget tab(*ctx);
+    tab.resize(900, 700);
+    tab.show();
+    session->setActiveCall(phoneCall(41, "Bob Active"), false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPointer<QWidget> first = tab.holdBar();
+    ASSERT_TRUE(first);
+
+    held->peerName = "Ann Renamed";
+    held->link()->onSessionInfoChanged(held->index());
+    tab.rebuildRight();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPointer<QWidget> bar = tab.holdBar();
+    ASSERT_TRUE(bar);
+    EXPECT_NE(bar.data(), first.data()) << "a new name, a new bar";
+    auto* name = bar->findChild<QLabel*>("holdCallName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Ann Renamed");
+    grab(tab, "phone-tab-held-bar-kept");
+
+    QWidget* hangup = bar->findChild<QWidget*>("holdCallHangup");
+    ASSERT_NE(hangup, nullptr);
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    tab.rebuildRight();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bar) << "the same bar";
+    EXPECT_EQ(tab.holdBar(), bar.data());
+    const size_t hungup = count("tkd_csb_hungup");
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(count("tkd_csb_hungup"), hungup + 1) << "the press hung the held call up";
+}
+
+// The in-call screen at home follows another active call itself: the keypad it shows, and the
+// number typed in it, stay; the screen shows the new call. With no call left the dialler comes.
+TEST_F(PhoneTab, TheInCallScreenStaysWithItsKeypadWhenAnotherCallBecomesActive)
+{
+    session->setActiveCall(phoneCall(30, "Ann First"), false);
+    PhoneWidget tab(*ctx);
+    tab.resize(900, 900);
+    tab.show();
+    const QPointer<Tallik::Calls::CallWidget> screen = dynamic_cast<Tallik::Calls::CallWidget*>(tab.body());
+    ASSERT_TRUE(screen);
+    screen->setKeypadShown(true);
+    ASSERT_NE(screen->dialPad(), nullptr);
+    screen->dialPad()->handleKeyTap("5");
+
+    session->setActiveCall(phoneCall(31, "Bob Second"), false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(screen) << "the same screen";
+    EXPECT_EQ(tab.body(), screen.data());
+    EXPECT_TRUE(screen->isKeypadShown());
+    EXPECT_EQ(screen->dialPad()->text(), "5");
+    EXPECT_EQ(screen->titleText(), "Bob Second");
+    EXPECT_NE(tab.holdBar(), nullptr) << "the first call is held";
+    grab(tab, "phone-tab-next-active-call");
+
+    session->setActiveCall(nullptr, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(dynamic_cast<Tallik::Calls::DialerWidget*>(tab.body()), nullptr);
 }
 
 } // namespace CallsTest

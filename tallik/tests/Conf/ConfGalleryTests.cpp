@@ -1,5 +1,6 @@
 #include "ConfFixture.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Conf/ASWidget.h"
 #include "Tallik/Conf/ConfInviteSlot.h"
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Conf/VideoArea.h"
@@ -11,7 +12,9 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QPointer>
 
+#include <functional>
 #include <utility>
 
 using Tallik::Conf::SideBar;
@@ -348,6 +351,91 @@ TEST_F(ConfGalleryTest, ASpeakingLevelChangeRepaintsOnlyTheBorderBand)
     const QImage shot = tiles[1]->grab().toImage();
     const QRgb line = shot.pixel(3, shot.height() / 2);
     EXPECT_GT(qGreen(line), qBlue(line)) << "the level's green over the blue video";
+}
+
+// A pass with new slots or a new size gives the tiles it finds their new inputs: the user's own
+// tile stays the pointer's, its noise-reduction control shown and its pulse running; the
+// active-speaker view keeps its tile the same way. Only tiles no slot needs go.
+TEST_F(ConfGalleryTest, ANewPassKeepsItsTilesWithTheirHoverAndPulse)
+{
+    TKD_FAKE_ON(tkd_csb_isHaveNoise, [](void*) -> int32_t { return 1; });
+    const auto settings = TKD::TkdMediaSettings::create(*two);
+    VideoGallery gallery(*two, state(), settings.get());
+    gallery.resize(1200, 400);
+    gallery.show();
+    setSlots(2);
+    tick();
+    const std::vector<VideoSlot*> before = tilesOf(gallery);
+    ASSERT_EQ(before.size(), 2u);
+    const QPointer<VideoSlot> own = before[0];
+    ASSERT_EQ(own->inputs().ms, settings.get());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(own, &enter);
+    tick(50);
+    ASSERT_TRUE(own->isNoisePulsing());
+    const auto krispShown = [](VideoSlot& tile) {
+        for (const char* name : {"confKrispOn", "confKrispOff"})
+            for (QWidget* w : tile.findChildren<QWidget*>(name))
+                if (!w->isHidden()) return true;
+        return false;
+    };
+    ASSERT_TRUE(krispShown(*own));
+
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        size_t tiles;
+        QSize ownSize;
+    };
+    const Step steps[] = {
+        {"a new video size", [this] { setSlots(2, 1280, 720); }, 2, QSize(600, 400)},
+        {"a new size", [&gallery] { gallery.resize(1000, 400); }, 2, QSize(500, 400)},
+        {"a third slot", [this] { setSlots(3, 1280, 720); }, 3, QSize(500, 200)},
+        {"one slot fewer", [this] { setSlots(2, 1280, 720); }, 2, QSize(500, 400)},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const std::vector<VideoSlot*> tiles = tilesOf(gallery);
+        ASSERT_EQ(tiles.size(), step.tiles) << step.what;
+        ASSERT_TRUE(own) << step.what;
+        ASSERT_EQ(tiles[0], own.data()) << step.what;
+        EXPECT_EQ(tiles[1], before[1]) << step.what;
+        EXPECT_EQ(own->size(), step.ownSize) << step.what;
+        EXPECT_TRUE(own->isHover()) << step.what;
+        EXPECT_TRUE(krispShown(*own)) << step.what;
+        EXPECT_EQ(own->inputs().videoWidth, 1280) << step.what;
+    }
+    // The pulse's poll went on with the tile: it is running, or the next poll starts it again.
+    tick(50);
+    EXPECT_TRUE(own->isNoisePulsing());
+    grab(gallery, "conf-gallery-kept-tiles");
+    // The slots change owners: the first tile is another participant's now, without the pulse.
+    std::swap(slots[0].callId, slots[1].callId);
+    changed = true;
+    tick();
+    EXPECT_EQ(own->inputs().ms, nullptr);
+    EXPECT_FALSE(own->isNoisePulsing());
+    EXPECT_EQ(tilesOf(gallery)[1]->inputs().ms, settings.get());
+
+    {
+        Tallik::Conf::ASWidget as(*two, state());
+        as.resize(800, 450);
+        as.show();
+        ASSERT_NE(as.tile(), nullptr);
+        const QPointer<VideoSlot> speaker = as.tile();
+        QApplication::sendEvent(speaker, &enter);
+        setSlots(2, 640, 360);
+        tick();
+        as.resize(900, 500);
+        ASSERT_TRUE(speaker);
+        ASSERT_EQ(as.tile(), speaker.data());
+        EXPECT_TRUE(speaker->isHover());
+        EXPECT_EQ(speaker->size(), QSize(900, 500));
+        EXPECT_EQ(speaker->inputs().videoWidth, 640);
+    }
+    settings->destroy();
 }
 
 } // namespace

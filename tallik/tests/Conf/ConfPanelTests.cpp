@@ -13,6 +13,7 @@
 
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPointer>
 
 #include <set>
 
@@ -434,8 +435,35 @@ TEST_F(ConfPanelTest, APanelButtonKeepsItsPressWhileTheCallChangesNothingItShows
 
     setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x20);
     tick();
-    EXPECT_NE(named(*screen()->controlPanel(), "confLeaveButton"), leave) << "sharing changes the row";
+    EXPECT_EQ(named(*screen()->controlPanel(), "confLeaveButton"), leave) << "sharing changes the Share button only";
     EXPECT_EQ(static_cast<QLabel*>(named(*screen()->controlPanel(), "confShareLabel"))->text(), "Stop sharing");
+}
+
+// A change of one control makes that control anew and leaves the others: a press on the
+// microphone goes on while a participant joins and the Attendees count changes.
+TEST_F(ConfPanelTest, APressOnOneButtonOutlastsAChangeOfAnother)
+{
+    QWidget* panelRow = screen()->controlPanel();
+    QWidget* mute = named(*panelRow, "confMuteButton");
+    QWidget* attendees = named(*panelRow, "confAttendees");
+    ASSERT_NE(mute, nullptr);
+    ASSERT_NE(attendees, nullptr);
+    const QPointer<QWidget> pressed = mute;
+    const size_t selfMutes = callsOf("tkd_csb_selfMute").size();
+    QTest::mousePress(mute, Qt::LeftButton, {}, mute->rect().center());
+    addParticipant(*call, 4, 10, "Dee Joined");
+    call->link()->onParticipantAdded(call->index(), 4, nullptr);
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* left = static_cast<QLabel*>(named(*panelRow, "confAttendeesLeftCount"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->text(), "4");
+    EXPECT_NE(named(*panelRow, "confAttendees"), attendees) << "the Attendees button shows the new count";
+    ASSERT_TRUE(pressed) << "the microphone stays";
+    EXPECT_EQ(named(*panelRow, "confMuteButton"), mute);
+    QTest::mouseRelease(mute, Qt::LeftButton, {}, mute->rect().center());
+    ASSERT_EQ(callsOf("tkd_csb_selfMute").size(), selfMutes + 1) << "the press muted";
+    grab(*panelRow, "conf-panel-after-join");
 }
 
 // A state change of the local participant reads its record again by the local call id, also

@@ -13,6 +13,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 #include <map>
 
@@ -175,6 +176,39 @@ TEST_F(ConfStateTest, AHeldCallShowsTheHoldBarUntilItEnds)
     grab(*window, "conf-screen-hold-bar");
     world->fireFinished(held);
     EXPECT_EQ(screen->holdBar(), nullptr);
+}
+
+// The conference window keeps the held call's bar while a new one would show the same: its buttons,
+// and a press on them, outlast the held call's changes; a new name makes a new bar.
+TEST_F(ConfStateTest, TheHoldBarStaysThroughTheHeldCallsChangesThatShowTheSame)
+{
+    TKDFake::CallBridge::FakeCall& call = conference();
+    world->fireNewCall(call);
+    auto* screen = dynamic_cast<ConfWidget*>(confWindow()->content());
+    ASSERT_NE(screen, nullptr);
+    TKDFake::CallBridge::FakeCall& held = world->make(21, 10, kActive);
+    held.state.sessionFlags = 0x200;
+    held.peerName = "Held Person";
+    world->fireNewCall(held);
+    const QPointer<QWidget> bar = screen->holdBar();
+    ASSERT_TRUE(bar);
+    const QPointer<QWidget> hangup = bar->findChild<QWidget*>("holdCallHangup");
+    ASSERT_TRUE(hangup);
+    held.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bar) << "the same bar";
+    EXPECT_EQ(screen->holdBar(), bar.data());
+    EXPECT_TRUE(hangup) << "and the same hang-up, a press on it with it";
+
+    held.peerName = "Held Renamed";
+    held.link()->onSessionInfoChanged(held.index());
+    held.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(screen->holdBar(), nullptr);
+    EXPECT_NE(screen->holdBar(), bar.data());
+    auto* name = screen->holdBar()->findChild<QLabel*>("holdCallName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Held Renamed");
 }
 
 TEST_F(ConfStateTest, TheLobbyAppliesAndStoresTheSettingsAndAsksToJoin)

@@ -360,6 +360,28 @@ QWidget* CallButtons::bottomButtons(const Widgets::CallScale& s)
     return row;
 }
 
+QStringList CallButtons::rowsLook(const Widgets::CallScale& s)
+{
+    // The rows are made as a build would make them and read; the More button stays the shown one.
+    const QPointer<RoundCallButton> more = m_more;
+    const std::unique_ptr<QWidget> top(topButtons(s)), bottom(bottomButtons(s));
+    m_more = more;
+    QStringList look;
+    for (const QWidget* row : {top.get(), bottom.get()})
+        for (const QWidget* w : row->findChildren<QWidget*>())
+            if (const auto* b = dynamic_cast<const RoundCallButton*>(w))
+                look << QStringList{b->objectName(),
+                                    b->property("buttonId").toString(),
+                                    b->icon(),
+                                    b->label(),
+                                    QString::number(int(b->isActive())),
+                                    QString::number(int(b->isDisabled())),
+                                    QString::number(int(b->chevron() != nullptr)),
+                                    QString::number(int(b->micLevelWidget() != nullptr))}
+                            .join('|');
+    return look;
+}
+
 std::vector<Widgets::CMItem> CallButtons::moreItems() const
 {
     std::vector<Widgets::CMItem> items;

@@ -14,6 +14,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -56,6 +57,9 @@ public:
 
     QWidget* topButtons(const Widgets::CallScale& s);
     QWidget* bottomButtons(const Widgets::CallScale& s);
+    // What the two rows would show now: each button's key, entry, icon, label, state, chevron and
+    // level; rows that read the same need not be made again.
+    QStringList rowsLook(const Widgets::CallScale& s);
     RoundCallButton* moreButton() const { return m_more; }
 
     // Told the registry index of the entry chosen in the replace menu.

@@ -5,6 +5,7 @@
 #include "Tallik/Calls/CallButtons.h"
 #include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Widgets/Layout/CallScale.h"
+#include "Tallik/Calls/DialInput.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/PhoneHomePage.h"
 #include "Tallik/Calls/PhoneViewController.h"
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace Tallik::Calls {
 
@@ -239,15 +242,54 @@ void CallWidget::rebuild()
             const TKD::TkdParticipantInfo p = m_call->participant(i);
             if (p.callId == m_call->state().voipSessionId) m_localParticipant = p.participantId;
         }
+    m_builtFor = size();
+    m_scale = Widgets::CallScale::of(width(), height());
+    const Widgets::CallScale& s = m_scale;
+    // The keypad's back button or its place heads a body of its own; within one body the pieces
+    // take what changed in place, so a press, the pointer's hover and the keypad's focus stay.
+    if (!m_body || m_bodyKeypad != m_keypad) buildBody();
+
+    const double side = s.avatar;
+    if (!m_avatar || m_avatar->property("side").toDouble() != side || m_avatarCall != m_call.get()) {
+        if (m_avatar) {
+            m_avatar->hide();
+            m_avatar->deleteLater();
+        }
+        m_avatar = new Widgets::CallAvatar(m_ctx, m_call, side, side);
+        m_avatar->setProperty("side", side);
+        m_avatarCall = m_call.get();
+        m_avatarRow->addWidget(m_avatar, 0, Qt::AlignHCenter);
+        m_avatar->show();
+    }
+    m_title->setText(titleText());
+    m_title->setFont(Widgets::KitFont::semibold(int(24 * s.text)));
+    // A joined conference lists its participants under the title.
+    m_chevron->setVisible(m_call && m_call->isConference() &&
+                          m_call->status() == TKD::TkdCallSessionImpl::kStatusJoined);
+    const QString number = numberText();
+    m_number->setText(number);
+    m_number->setFont(Widgets::KitFont::regular(int(16 * s.text)));
+    m_number->setVisible(!number.isEmpty());
+
+    buildLower();
+    m_column->activate();
+    // Pieces made anew inside the body take their places now, not on the next turn of the loop.
+    m_body->layout()->activate();
+    // The peer's name or number may have come in since the IVR id did.
+    m_ivr->setTitle(ivrTitle());
+    m_rebuilding = false;
+}
+
+void CallWidget::buildBody()
+{
     // A button of the old body may be the one that asked: it goes once its press is over.
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
-        m_body = nullptr;
     }
-    m_builtFor = size();
-    m_scale = Widgets::CallScale::of(width(), height());
-    const Widgets::CallScale& s = m_scale;
+    m_lower = nullptr;
+    m_avatar = nullptr;
+    m_bodyKeypad = m_keypad;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -269,48 +311,81 @@ void CallWidget::rebuild()
     timeBox->setStyleSheet("#callTimeBox { background: #F2F4F7; border-radius: 8px; }");
     auto* timeRow = new QHBoxLayout(timeBox);
     timeRow->setContentsMargins(10, 4, 10, 4);
-    auto* time = new Widgets::TimerWidget(m_ctx, kTimeTickMs, [this] { return timeText(); },
-                                          Widgets::TextLook{14, QFont::DemiBold, kDark}, timeBox);
+    auto* time = new Widgets::TimerWidget(
+        m_ctx, kTimeTickMs, [this] { return timeText(); }, Widgets::TextLook{14, QFont::DemiBold, kDark}, timeBox);
     time->setObjectName("callTime");
     timeRow->addWidget(time);
     header->addWidget(timeBox, 0, Qt::AlignVCenter);
     column->addLayout(header);
 
-    const Widgets::CallAvatar::Session avatar = Widgets::CallAvatar::sessionOf(m_call);
-    const double side = s.avatar;
-    column->addWidget(Widgets::CallAvatar::build(m_ctx, avatar, side, side), 0, Qt::AlignHCenter);
+    m_avatarRow = new QHBoxLayout;
+    m_avatarRow->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_avatarRow);
     column->addSpacing(12);
-    auto* title = label(titleText(), int(24 * s.text), true, m_body);
-    title->setObjectName("callTitle");
-    if (m_call && m_call->isConference() && m_call->status() == TKD::TkdCallSessionImpl::kStatusJoined) {
-        // A joined conference lists its participants under the title.
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        row->addWidget(title);
-        QPointer<QLabel> anchor = title;
-        auto* chevron = new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", {24, 24}, QColor::fromRgba(kDark),
-                                               [this, anchor] {
-                                                   if (anchor && m_call)
-                                                       setLastOverlay(CallPopup::show(m_ctx, m_call, anchor));
-                                               });
-        chevron->setObjectName("callParticipants");
-        row->addWidget(chevron);
-        row->addStretch(1);
-        column->addLayout(row);
-    } else {
-        column->addWidget(title);
-    }
-    const QString number = numberText();
-    if (!number.isEmpty()) {
-        auto* n = label(number, int(16 * s.text), false, m_body);
-        n->setObjectName("callNumber");
-        n->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(n);
-    }
+    m_title = label(QString(), 24, true, m_body);
+    m_title->setObjectName("callTitle");
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addStretch(1);
+    titleRow->addWidget(m_title);
+    QPointer<QLabel> anchor = m_title;
+    m_chevron =
+        new Widgets::AssetIcon(m_ctx, "assets/img/chevron-down.svg", {24, 24}, QColor::fromRgba(kDark), [this, anchor] {
+            if (anchor && m_call) setLastOverlay(CallPopup::show(m_ctx, m_call, anchor));
+        });
+    m_chevron->setObjectName("callParticipants");
+    titleRow->addWidget(m_chevron);
+    titleRow->addStretch(1);
+    column->addLayout(titleRow);
+    m_number = label(QString(), 16, false, m_body);
+    m_number->setObjectName("callNumber");
+    m_number->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(m_number);
     column->addSpacing(36);
+    m_lowerColumn = new QVBoxLayout;
+    m_lowerColumn->setContentsMargins(0, 0, 0, 0);
+    m_lowerColumn->setSpacing(0);
+    column->addLayout(m_lowerColumn);
+    m_column->addWidget(m_body);
+    m_body->show();
+}
+
+void CallWidget::buildLower()
+{
+    const Widgets::CallScale& s = m_scale;
+    LowerShows shows;
+    shows.call = m_call.get();
+    shows.keypad = m_keypad;
+    shows.scale = s.scale;
+    shows.muted = isMuted();
+    shows.audioOn = !m_call || (m_call->sessionFlags() & TKD::TkdCallSessionImpl::kAudioOn);
+    shows.ivrCollapsed = m_ivr->isShown() && !m_ivr->isExpanded();
+    if (!m_keypad) shows.rows = m_buttons->rowsLook(s);
+    // A number left for the next dial field (a dial request during the call) fills it once.
+    QString pending;
+    if (m_keypad)
+        if (auto* pages = m_ctx.findSingle<PhoneViewController>()) std::swap(pending, pages->home().pendingDial);
+    if (m_lower && shows == m_lowerShows && pending.isEmpty()) return;
+    m_lowerShows = shows;
+    if (!pending.isEmpty()) m_keypadText = pending;
+
+    // The keypad's field keeps its focus and cursor in the pad that replaces it.
+    std::optional<int> cursor;
+    if (m_dialPad && m_dialPad->input() && window()->focusWidget() == m_dialPad->input() && pending.isEmpty())
+        cursor = m_dialPad->input()->cursorPosition();
+    // A button of the old block may be the one that asked: it goes once its press is over.
+    if (m_lower) {
+        m_lower->hide();
+        m_lower->deleteLater();
+    }
+    m_dialPad = nullptr;
+    m_lower = new QWidget(m_body);
+    m_lower->setObjectName("callLower");
+    auto* column = new QVBoxLayout(m_lower);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
 
     const int small = int(80 * s.scale);
-    const bool muted = isMuted();
+    const bool muted = shows.muted;
     auto mute = [this, small, muted] {
         return roundButton("callMute", "assets/img/mic-off.svg", muted ? kDark : kWhite, muted ? kWhite : kDark, small,
                            [this, muted] {
@@ -326,7 +401,7 @@ void CallWidget::rebuild()
             },
             hangupIcon);
     };
-    const bool audioOn = !m_call || (m_call->sessionFlags() & TKD::TkdCallSessionImpl::kAudioOn);
+    const bool audioOn = shows.audioOn;
     auto speaker = [this, small, audioOn] {
         QWidget* b = roundButton("callSpeaker", audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg",
                                  kWhite, kDark, small, [this] {
@@ -348,19 +423,11 @@ void CallWidget::rebuild()
         return box;
     };
     if (m_keypad) {
-        // A number left for the next dial field (a dial request during the call) fills it once.
-        if (auto* pages = m_ctx.findSingle<PhoneViewController>()) {
-            QString& pending = pages->home().pendingDial;
-            if (!pending.isEmpty()) {
-                m_keypadText = pending;
-                pending.clear();
-            }
-        }
         m_dialPad = new DialPad(
-            m_ctx, m_keypadText, [this](const QString& text) { m_keypadText = text; }, false, 425 * s.scale, m_body);
+            m_ctx, m_keypadText, [this](const QString& text) { m_keypadText = text; }, false, 425 * s.scale, m_lower);
         column->addWidget(m_dialPad, 0, Qt::AlignHCenter);
         column->addSpacing(int(20 * s.scale));
-        column->addWidget(controlsRow(m_body), 0, Qt::AlignHCenter);
+        column->addWidget(controlsRow(m_lower), 0, Qt::AlignHCenter);
         column->addSpacing(int(20 * s.scale));
     } else {
         if (s.scale >= 1) column->addStretch(1);
@@ -370,15 +437,15 @@ void CallWidget::rebuild()
         column->addSpacing(int(30 * s.scale));
         column->addWidget(hangup(int(100 * s.scale)), 0, Qt::AlignHCenter);
         column->addStretch(1);
-        if (m_ivr->isShown() && !m_ivr->isExpanded()) column->addStretch(1);
+        if (shows.ivrCollapsed) column->addStretch(1);
     }
-    m_column->addWidget(m_body);
-    m_body->show();
-    m_column->activate();
-    // The peer's name or number may have come in since the IVR id did.
-    m_ivr->setTitle(ivrTitle());
+    m_lowerColumn->addWidget(m_lower);
+    m_lower->show();
+    if (cursor && m_dialPad && m_dialPad->input()) {
+        m_dialPad->input()->setFocus(Qt::OtherFocusReason);
+        m_dialPad->input()->setCursorPosition(*cursor);
+    }
     m_ivr->setControls([controlsRow] { return controlsRow(nullptr); });
-    m_rebuilding = false;
 }
 
 } // namespace Tallik::Calls

@@ -8,16 +8,23 @@
 // visual-IVR panel (VisualIvr::VisualIvrCallPanel): a new id becomes the window's current IVR call
 // id (TKL::Ivr::VisualIvr) and starts the panel's 1 s poll; an id of 0 stops the poll and keeps
 // the current id. The panel, once shown, carries the mute, hang-up and speaker row while expanded;
-// collapsed, the screen's column takes one more flexible space. GUI thread only.
+// collapsed, the screen's column takes one more flexible space. A build keeps what shows the same:
+// the header, avatar, title and number take new values in place, and the buttons or the keypad
+// under them are made again only when what they show changed, so a press under way, the pointer's
+// hover and the keypad field's focus outlast the events and resizes that change nothing there; a
+// keypad made again gives its field the old one's focus and cursor. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/Layout/CallScale.h"
 #include "TKD/TkdUserSession.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
 
+class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace TKD {
@@ -101,6 +108,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The column of the keypad or of the call buttons, built for the keypad flag now; the header,
+    // avatar, title and number then take their values in place.
+    void buildBody();
+    // The part under the number, built again only when what it shows changed.
+    void buildLower();
     void setCall(std::shared_ptr<TKD::TkdCallSessionImpl> call);
     void fixupIvrCallId();
     std::shared_ptr<TKD::TkdCallSessionImpl> activeCall() const;
@@ -120,6 +132,27 @@ private:
     QString m_ivrCallId;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
+    bool m_bodyKeypad = false;
+    QHBoxLayout* m_avatarRow = nullptr;
+    QPointer<QWidget> m_avatar;
+    const void* m_avatarCall = nullptr;
+    QPointer<QLabel> m_title;
+    QPointer<QWidget> m_chevron;
+    QPointer<QLabel> m_number;
+    QVBoxLayout* m_lowerColumn = nullptr;
+    QPointer<QWidget> m_lower;
+    // What the part under the number was built from.
+    struct LowerShows {
+        const void* call = nullptr;
+        bool keypad = false;
+        double scale = 0;
+        bool muted = false;
+        bool audioOn = false;
+        bool ivrCollapsed = false;
+        QStringList rows;
+        bool operator==(const LowerShows&) const = default;
+    };
+    LowerShows m_lowerShows;
     QSize m_builtFor;
     Widgets::CallScale m_scale;
     std::shared_ptr<Settings::MediaDevices> m_ms;

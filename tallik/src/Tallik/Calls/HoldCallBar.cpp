@@ -39,18 +39,31 @@ bool HoldCallBar::isReadyToTransfer(const TKD::TkdCallSessionImpl& held, const T
     return active && !active->isConference() && active->sessionNumber() == held.transferCallId();
 }
 
+HoldCallBar::Shows HoldCallBar::showsOf(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
+                                        std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars)
+{
+    Shows s;
+    s.call = call.get();
+    s.avatar = Widgets::CallAvatar::sessionOf(call, std::move(chatAvatars));
+    s.onHold = call->isOnHold();
+    s.name = call->peerInfo().name;
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx);
+    const auto active = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr;
+    s.transfer = isReadyToTransfer(*call, active.get());
+    return s;
+}
+
 HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call,
                          std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars, QWidget* parent)
-    : QWidget(parent), m_call(std::move(call))
+    : QWidget(parent), m_call(std::move(call)), m_shows(showsOf(ctx, m_call, std::move(chatAvatars)))
 {
     setObjectName("holdCallBar");
     setFixedHeight(72);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
-    const Widgets::CallAvatar::Session avatar = Widgets::CallAvatar::sessionOf(m_call, std::move(chatAvatars));
-    QWidget* picture = Widgets::CallAvatar::build(ctx, avatar, 48, 48);
-    if (m_call->isOnHold()) {
+    QWidget* picture = Widgets::CallAvatar::build(ctx, m_shows.avatar, 48, 48);
+    if (m_shows.onHold) {
         // A held call's picture is covered, with the pause sign over it.
         auto* cover = new QWidget(picture);
         cover->setObjectName("holdCallCover");
@@ -61,7 +74,7 @@ HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     }
     row->addWidget(picture);
     auto* texts = new QVBoxLayout;
-    auto* name = new QLabel(m_call->peerInfo().name, this);
+    auto* name = new QLabel(m_shows.name, this);
     name->setObjectName("holdCallName");
     name->setFont(Widgets::KitFont::semibold(15));
     auto* what = new QLabel("call is on HOLD", this);
@@ -75,9 +88,7 @@ HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     controls->setSpacing(kControlsGap);
     controls->addWidget(oval("holdCallBack", "Back to call", QColor::fromRgba(Widgets::KitColors::accent),
                              [c, held] { Mw::MainWindowIPC::setCallActive(*c, held->sessionId()); }));
-    TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx);
-    const auto active = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->activeCall()) : nullptr;
-    if (isReadyToTransfer(*m_call, active.get()))
+    if (m_shows.transfer)
         controls->addWidget(oval("holdCallTransfer", "Transfer", QColor::fromRgba(Widgets::KitColors::red),
                                  [held] { held->completeTransfer(held->transferCallId()); }));
     Widgets::RoundLink* hangup = Widgets::Button::roundAction(

@@ -4,12 +4,15 @@
 // call through the main window), "Transfer" while the active call is the consultation call that
 // the held one names (both white pills 160 wide, in the accent and in red), and a 36 px red round
 // hang-up with the leave sign, 20 px apart. A chat call's avatar shows the chat's avatars once the
-// owner has them. No listener of its own: the owner rebuilds it. GUI thread.
+// owner has them. No listener of its own: the owner rebuilds it, and keeps the bar it has when a new
+// one would show the same (shows), so a press on its buttons outlasts the held call's other
+// changes. GUI thread.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
 
 #include <QList>
-
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -32,11 +35,25 @@ public:
     // Neither is a conference, the held call names a transfer call, and the active call is that one.
     static bool isReadyToTransfer(const TKD::TkdCallSessionImpl& held, const TKD::TkdCallSessionImpl* active);
 
+    // What a bar of the call shows now: its picture, the pause cover, the name and the Transfer button.
+    struct Shows {
+        const void* call = nullptr;
+        Widgets::CallAvatar::Session avatar;
+        bool onHold = false;
+        QString name;
+        bool transfer = false;
+        bool operator==(const Shows&) const = default;
+    };
+    static Shows showsOf(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
+                         std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars = std::nullopt);
+    const Shows& shows() const { return m_shows; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+    Shows m_shows;
 };
 
 } // namespace Tallik::Calls

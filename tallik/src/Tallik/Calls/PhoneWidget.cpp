@@ -4,6 +4,7 @@
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Calls/CallBarWidget.h"
+#include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/HoldCallBar.h"
 #include "Tallik/Calls/PhoneLeftPanel.h"
 #include "Tallik/Calls/PhoneViewController.h"
@@ -82,6 +83,14 @@ void PhoneWidget::rebuildRecents()
 
 void PhoneWidget::rebuildRight()
 {
+    // The in-call screen at home follows another active call itself: its keypad, visual-IVR panel
+    // and a press under way stay.
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    if (dynamic_cast<CallWidget*>(m_body.data()) && session && session->activeCall() &&
+        PhoneViewController::instance(m_ctx).pages().size() == 1) {
+        rebuildHold();
+        return;
+    }
     // The old page may be the one whose button led here: it goes once the press is over.
     if (m_page) {
         m_page->hide();
@@ -99,12 +108,16 @@ void PhoneWidget::rebuildRight()
 void PhoneWidget::rebuildHold()
 {
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    const auto held = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->holdCall()) : nullptr;
+    // The bar that shows the same stays, with a press under way on it.
+    if (auto* shown = static_cast<HoldCallBar*>(m_hold.data());
+        shown && held && shown->shows() == HoldCallBar::showsOf(m_ctx, held))
+        return;
     if (m_hold) {
         m_hold->hide();
         m_hold->deleteLater();
         m_hold = nullptr;
     }
-    const auto held = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->holdCall()) : nullptr;
     if (held) {
         m_hold = new HoldCallBar(m_ctx, held);
         m_right->addWidget(m_hold);

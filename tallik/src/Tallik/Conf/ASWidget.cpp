@@ -47,11 +47,13 @@ void ASWidget::resizeEvent(QResizeEvent* event)
 
 void ASWidget::build(double w, double h)
 {
-    delete m_tile;
-    m_tile = nullptr;
     m_built = QSizeF(w, h);
     const std::optional<VideoSlotInfo> slot = m_state.videoView().asSlotInfo();
-    if (!slot) return;
+    if (!slot) {
+        delete m_tile;
+        m_tile = nullptr;
+        return;
+    }
     const auto& call = m_state.call();
     call->setASQuolity(qualityFor(w, h));
     VideoSlot::Inputs in;
@@ -65,8 +67,12 @@ void ASWidget::build(double w, double h)
     in.call = call;
     in.state = &m_state;
     in.ms = nullptr; // never the own media controls here
-    m_tile = new VideoSlot(m_ctx, in, this);
-    m_tile->setGeometry(0, 0, int(w), int(h));
+    // The tile stays with its new inputs, and its hover and a press under way with it.
+    if (m_tile)
+        m_tile->setInputs(std::move(in));
+    else
+        m_tile = new VideoSlot(m_ctx, std::move(in), this);
+    m_tile->move(0, 0);
     m_tile->show();
 }
 

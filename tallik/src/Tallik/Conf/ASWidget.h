@@ -3,7 +3,8 @@
 // participant in the video view's first slot, filling the area, without the noise-reduction and
 // virtual-background controls. Each build tells the call the video height the tile needs (180,
 // 360 or 720 lines from the whole-unit size); without a slot it shows nothing and sends nothing.
-// It builds again, at its last size, on every change of the conference's video state.
+// It builds again, at its last size, on every change of the conference's video state, giving
+// the tile it has its new inputs.
 #include "Tallik/Conf/ConfState.h"
 
 #include <QSizeF>

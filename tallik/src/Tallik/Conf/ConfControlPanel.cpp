@@ -353,36 +353,11 @@ void ConfControlPanel::paintEvent(QPaintEvent*)
     p.fillRect(rect(), QColor::fromRgba(kPanel));
 }
 
-ConfControlPanel::Shown ConfControlPanel::shown() const
-{
-    Shown s;
-    s.call = m_call.get();
-    s.sessionFlags = m_call->sessionFlags();
-    s.localState = m_local.stateFlags;
-    s.participants = m_call->participantsCount();
-    s.waiting = m_state.csList() ? int32_t(m_state.csList()->hostLobby().size()) : 0;
-    s.haveChat = m_state.isHaveChat();
-    s.unread = m_call->state().unreadCount;
-    s.attendeeShown = m_state.isAttendeeShown();
-    return s;
-}
-
 void ConfControlPanel::rebuild()
 {
     if (m_disposed) return;
     m_mutedVoice = m_call->audioState().isHaveMutedVoice();
-    const Shown now = shown();
-    if (!m_row || now != m_rowShows) {
-        if (m_row) {
-            m_row->hide();
-            m_row->setParent(nullptr);
-            m_row->deleteLater();
-        }
-        m_rowShows = now;
-        m_row = buildPanel();
-        layout()->addWidget(m_row);
-        m_row->show();
-    }
+    updateRow();
     delete m_notice;
     delete m_hint;
     if (QWidget* host = parentWidget()) {
@@ -441,102 +416,165 @@ void ConfControlPanel::placeFloating()
     }
 }
 
-QWidget* ConfControlPanel::buildPanel()
+std::vector<ConfControlPanel::Piece> ConfControlPanel::rowPieces()
 {
-    auto* row = new QWidget;
-    row->setObjectName("confPanelRow");
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(8);
     const uint32_t flags = m_call->sessionFlags();
-    l->addStretch(1);
-    if (flags & TkdCallSessionImpl::kOnHold) {
-        CallPtr call = m_call;
-        l->addWidget(panelButton(m_ctx, "confUnhold", "Unhold", [call] { call->turnHold(false, true); }, "pause.svg",
-                                 kRed));
-        m_micButton = nullptr;
-    } else {
-        QWidget* mic = muteBtn(m_ctx, m_call, m_local.stateFlags & 0x01, m_ms, bool(m_local.stateFlags & 0x02));
-        m_micButton = mic;
-        l->addWidget(mic);
-    }
-    l->addWidget(videoBtn(m_ctx, m_call, m_ms));
-    l->addWidget(separator());
-
-    CallPtr call = m_call;
-    if (flags & TkdCallSessionImpl::kSharingScreen) {
-        l->addWidget(panelButton2(
-            m_ctx, 0xFFFFFFFF, "Stop sharing",
-            [this, call](QWidget* anchor) {
-                if (auto& menu = ConfViews::of(m_ctx).showShareMenu)
-                    menu(
-                        anchor, [this, anchor] { showSIS(anchor); }, [call] { call->stopScreenSharing(); });
-            },
-            [call] { call->stopScreenSharing(); }, "share.svg", "confShare", nullptr, kDark));
-    } else {
+    const QString call = QString::number(quintptr(m_call.get()));
+    const auto key = [&call](std::initializer_list<QString> parts) {
+        return QStringList(parts).join('|') + '|' + call;
+    };
+    CallPtr c = m_call;
+    // A panel button whose tap opens something next to the button itself.
+    const auto anchored = [this](const QString& name, const QString& label, const QString& icon,
+                                 std::function<void(QWidget*)> open) {
         auto anchor = std::make_shared<QPointer<QWidget>>();
-        QWidget* share = panelButton(
-            m_ctx, "confShare", "Share screen", [this, anchor] { showSIS(anchor->data()); }, "share.svg");
-        *anchor = share;
-        l->addWidget(share);
+        QWidget* b = panelButton(
+            m_ctx, name, label,
+            [anchor, open] {
+                if (*anchor) open(*anchor);
+            },
+            icon);
+        *anchor = b;
+        return b;
+    };
+    std::vector<Piece> pieces;
+    pieces.push_back({});
+    if (flags & TkdCallSessionImpl::kOnHold) {
+        pieces.push_back({key({"unhold"}), [this, c] {
+                              m_micButton = nullptr;
+                              return panelButton(
+                                  m_ctx, "confUnhold", "Unhold", [c] { c->turnHold(false, true); }, "pause.svg", kRed);
+                          }});
+    } else {
+        const bool selfMuted = m_local.stateFlags & 0x01, actual = m_local.stateFlags & 0x02;
+        const uint32_t audio = flags & (TkdCallSessionImpl::kAudioOn | TkdCallSessionImpl::kSelfMuted);
+        pieces.push_back({key({"mute", QString::number(selfMuted), QString::number(actual), QString::number(audio)}),
+                          [this, c, selfMuted, actual] {
+                              QWidget* mic = muteBtn(m_ctx, c, selfMuted, m_ms, actual);
+                              m_micButton = mic;
+                              return mic;
+                          }});
+    }
+    const bool camera = flags & TkdCallSessionImpl::kCameraOn;
+    pieces.push_back({key({"video", QString::number(camera)}), [this, c] { return videoBtn(m_ctx, c, m_ms); }});
+    pieces.push_back({"separator", [] { return separator(); }});
+
+    if (flags & TkdCallSessionImpl::kSharingScreen) {
+        pieces.push_back({key({"stop sharing"}), [this, c] {
+                              return panelButton2(
+                                  m_ctx, 0xFFFFFFFF, "Stop sharing",
+                                  [this, c](QWidget* anchor) {
+                                      if (auto& menu = ConfViews::of(m_ctx).showShareMenu)
+                                          menu(
+                                              anchor, [this, anchor] { showSIS(anchor); },
+                                              [c] { c->stopScreenSharing(); });
+                                  },
+                                  [c] { c->stopScreenSharing(); }, "share.svg", "confShare", nullptr, kDark);
+                          }});
+    } else {
+        pieces.push_back({key({"share"}), [this, anchored] {
+                              return anchored("confShare", "Share screen", "share.svg",
+                                              [this](QWidget* anchor) { showSIS(anchor); });
+                          }});
     }
     {
         const bool requested = flags & TkdCallSessionImpl::kRecordingRequested;
         const bool on = flags & TkdCallSessionImpl::kRecordingOn;
-        const QRgb bg = requested != on ? kGrey : (requested && on ? 0xFFFFFFFF : kButton);
-        l->addWidget(panelButton(
-            m_ctx, "confRecord", "Record", [call, requested] { call->turnRecording(!requested); }, "record.svg", bg,
-            on ? kDark : 0xFFFFFFFF));
+        pieces.push_back({key({"record", QString::number(requested), QString::number(on)}), [this, c, requested, on] {
+                              const QRgb bg = requested != on ? kGrey : (requested && on ? 0xFFFFFFFF : kButton);
+                              return panelButton(
+                                  m_ctx, "confRecord", "Record", [c, requested] { c->turnRecording(!requested); },
+                                  "record.svg", bg, on ? kDark : 0xFFFFFFFF);
+                          }});
     }
-    l->addWidget(separator());
+    pieces.push_back({"separator", [] { return separator(); }});
     {
         const bool open = m_state.isAttendeeShown();
         const int waiting = m_state.csList() ? int(m_state.csList()->hostLobby().size()) : 0;
-        ConfState* state = &m_state;
-        l->addWidget(panelButtonWithTopCounters(
-            m_ctx, open ? 0xFFFFFFFF : kButton, "Attendees", [state, open] { state->showAttendee(!open); }, waiting,
-            open ? kDark : 0xFFFFFFFF, "group.svg", "confAttendees", m_call->participantsCount()));
+        const int participants = m_call->participantsCount();
+        pieces.push_back(
+            {key({"attendees", QString::number(open), QString::number(waiting), QString::number(participants)}),
+             [this, open, waiting, participants] {
+                 ConfState* state = &m_state;
+                 return panelButtonWithTopCounters(
+                     m_ctx, open ? 0xFFFFFFFF : kButton, "Attendees", [state, open] { state->showAttendee(!open); },
+                     waiting, open ? kDark : 0xFFFFFFFF, "group.svg", "confAttendees", participants);
+             }});
     }
     {
         const bool haveChat = m_state.isHaveChat();
-        TKD::UiContext* c = &m_ctx;
-        l->addWidget(panelButtonWithTopCounters(
-            m_ctx, haveChat ? kButton : kGrey, "Chat",
-            [c, state = &m_state] {
-                state->call()->openChat();
-                c->main.wnd_show(1, 1);
-            },
-            int(m_call->state().unreadCount), haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, "chat.svg", "confChat"));
+        const uint32_t unread = m_call->state().unreadCount;
+        pieces.push_back({key({"chat", QString::number(haveChat), QString::number(unread)}), [this, haveChat, unread] {
+                              TKD::UiContext* cx = &m_ctx;
+                              return panelButtonWithTopCounters(
+                                  m_ctx, haveChat ? kButton : kGrey, "Chat",
+                                  [cx, state = &m_state] {
+                                      state->call()->openChat();
+                                      cx->main.wnd_show(1, 1);
+                                  },
+                                  int(unread), haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, "chat.svg", "confChat");
+                          }});
     }
-    l->addWidget(separator());
-    {
-        auto anchor = std::make_shared<QPointer<QWidget>>();
-        QWidget* b = panelButton(
-            m_ctx, "confReactions", "Reactions",
-            [this, anchor] {
-                if (!*anchor) return;
-                Widgets::OverlayLayer::showAboveLeft(m_ctx, *anchor, new Reactions(m_ctx, m_local, m_call), nullptr,
-                                                     10, 10);
-            },
-            "reactions.svg");
-        *anchor = b;
-        l->addWidget(b);
+    pieces.push_back({"separator", [] { return separator(); }});
+    // Reactions and View read the call and the participant when they open.
+    pieces.push_back({"reactions", [this, anchored] {
+                          return anchored("confReactions", "Reactions", "reactions.svg", [this](QWidget* anchor) {
+                              Widgets::OverlayLayer::showAboveLeft(m_ctx, anchor, new Reactions(m_ctx, m_local, m_call),
+                                                                   nullptr, 10, 10);
+                          });
+                      }});
+    pieces.push_back({"separator", [] { return separator(); }});
+    pieces.push_back({"view", [this, anchored] {
+                          return anchored("confView", "View", "view.svg",
+                                          [this](QWidget* anchor) { ViewMenu::show(m_ctx, anchor, m_state); });
+                      }});
+    pieces.push_back({});
+    pieces.push_back({key({"leave"}), [this, c] { return leaveBtn(m_ctx, c); }});
+    return pieces;
+}
+
+void ConfControlPanel::updateRow()
+{
+    std::vector<Piece> pieces = rowPieces();
+    if (!m_row) {
+        m_row = new QWidget;
+        m_row->setObjectName("confPanelRow");
+        auto* l = new QHBoxLayout(m_row);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(8);
+        layout()->addWidget(m_row);
+        m_row->show();
     }
-    l->addWidget(separator());
-    {
-        auto anchor = std::make_shared<QPointer<QWidget>>();
-        QWidget* b = panelButton(
-            m_ctx, "confView", "View",
-            [this, anchor] {
-                if (*anchor) ViewMenu::show(m_ctx, *anchor, m_state);
-            },
-            "view.svg");
-        *anchor = b;
-        l->addWidget(b);
+    auto* l = static_cast<QHBoxLayout*>(m_row->layout());
+    const bool fresh = m_shownPieces.empty();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Piece& piece = pieces[i];
+        if (fresh) {
+            m_shownPieces.push_back({piece.key, nullptr});
+            if (!piece.build) {
+                l->addStretch(1);
+                continue;
+            }
+            m_shownPieces[i].widget = piece.build();
+            l->addWidget(m_shownPieces[i].widget);
+            continue;
+        }
+        Shown& shown = m_shownPieces[i];
+        if (!piece.build || (shown.key == piece.key && shown.widget)) continue;
+        // A control that shows something else is made anew in its place; the others keep a press
+        // under way and the pointer's hover. The old one may be handling the press that led here.
+        QWidget* made = piece.build();
+        if (shown.widget) {
+            l->replaceWidget(shown.widget, made);
+            shown.widget->hide();
+            shown.widget->setParent(nullptr);
+            shown.widget->deleteLater();
+        } else {
+            l->insertWidget(int(i), made);
+        }
+        made->show();
+        shown = {piece.key, made};
     }
-    l->addStretch(1);
-    l->addWidget(leaveBtn(m_ctx, m_call));
-    return row;
 }
 
 QWidget* ConfControlPanel::panelButton(TKD::UiContext& ctx, const QString& name, const QString& label,

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -102,8 +103,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    // Draws the row again only when what it shows changed, so that a press on one of its buttons
-    // survives the events that change nothing there; the notice and the hint follow every time.
+    // Makes a control of the row again only when what it shows changed, so that a press on a
+    // button survives the events that change nothing there, also while another button changes;
+    // the notice and the hint follow every time.
     void rebuild();
     void placeFloating();
     void fixupVoipInfo();
@@ -112,20 +114,18 @@ private:
     // The share window above-left of anchor, remembered; removed on the next turn of the loop.
     void showSIS(QWidget* anchor);
     void disposePopup();
-    QWidget* buildPanel();
-    // What the row shows.
-    struct Shown {
-        const void* call = nullptr;
-        uint32_t sessionFlags = 0;
-        uint32_t localState = 0;
-        int32_t participants = 0;
-        int32_t waiting = 0;
-        bool haveChat = false;
-        uint32_t unread = 0;
-        bool attendeeShown = false;
-        bool operator==(const Shown&) const = default;
+    // The row's controls, each with what it shows (its key) and its builder; a stretch has none.
+    struct Piece {
+        QString key;
+        std::function<QWidget*()> build;
     };
-    Shown shown() const;
+    std::vector<Piece> rowPieces();
+    // Makes anew only the controls whose key changed.
+    void updateRow();
+    struct Shown {
+        QString key;
+        QPointer<QWidget> widget;
+    };
 
     TKD::UiContext& m_ctx;
     ConfState& m_state;
@@ -141,7 +141,8 @@ private:
     bool m_spaceHeld = false;
     bool m_disposed = false;
     QWidget* m_row = nullptr;
-    Shown m_rowShows;
+    // The row's items as shown, in the order of rowPieces.
+    std::vector<Shown> m_shownPieces;
     QPointer<QWidget> m_micButton;
     QPointer<QWidget> m_notice;
     QPointer<QWidget> m_hint;

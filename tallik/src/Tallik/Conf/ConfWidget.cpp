@@ -178,10 +178,14 @@ QWidget* ConfWidget::buildArea(Area area, bool sideBar)
 void ConfWidget::rebuildHoldBar()
 {
     auto* l = static_cast<QVBoxLayout*>(layout());
+    const std::optional<QList<TKD::TkdAvatarInfo>> chat =
+        m_holdCall && !m_holdCall->chatAvatars().isEmpty() ? std::optional(m_holdCall->chatAvatars()) : std::nullopt;
+    // The bar that shows the same stays, with a press under way on it.
+    auto* shown = static_cast<Calls::HoldCallBar*>(m_holdBar);
+    if (shown && m_holdCall && shown->shows() == Calls::HoldCallBar::showsOf(m_ctx, m_holdCall, chat)) return;
     drop(m_holdBar);
     if (!m_holdCall) return;
-    const QList<TKD::TkdAvatarInfo>& chat = m_holdCall->chatAvatars();
-    m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall, chat.isEmpty() ? std::nullopt : std::optional(chat));
+    m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall, chat);
     l->addWidget(m_holdBar);
     m_holdBar->show();
 }

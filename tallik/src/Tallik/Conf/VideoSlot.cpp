@@ -270,13 +270,35 @@ TKD::TkdParticipantInfo VideoSlot::ownerOf(const TKD::TkdCallSessionImpl& call, 
     return callId == 0 ? TKD::TkdParticipantInfo{} : call.participant4CallID(callId);
 }
 
-VideoSlot::VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_in(std::move(inputs))
+VideoSlot::VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName("confVideoSlot");
-    setFixedSize(int(std::lround(m_in.width)), int(std::lround(m_in.height)));
     setMouseTracking(true);
-    if (!m_in.call) m_in.call = TkdCallSessionImpl::dummy(ctx);
+    take(std::move(inputs));
+    rebuild();
+}
+
+VideoSlot::~VideoSlot()
+{
+    if (m_noiseTimer) m_ctx.scheduler().cancel(m_noiseTimer);
+    if (m_pulse) m_pulse->stop();
+    detach();
+}
+
+void VideoSlot::setInputs(Inputs inputs)
+{
+    detach();
+    take(std::move(inputs));
+    // Another participant's tile now: no noise pulse of the user's microphone on it.
+    if (!m_in.ms && m_pulse) m_pulse->stop();
+    rebuild();
+}
+
+void VideoSlot::take(Inputs inputs)
+{
+    m_in = std::move(inputs);
+    setFixedSize(int(std::lround(m_in.width)), int(std::lround(m_in.height)));
+    if (!m_in.call) m_in.call = TkdCallSessionImpl::dummy(m_ctx);
     if (m_in.callId == 0) m_in.callId = m_in.participant.callId;
     if (m_in.call->isValid()) m_in.call->addListener(this);
     m_levelListener = m_in.call->audioState().createListener([this] {
@@ -291,14 +313,12 @@ VideoSlot::VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent)
     });
     m_level = m_in.call->audioState().levelForCall(m_in.callId);
     if (m_in.ms) m_in.ms->addListener(this);
-    rebuild();
 }
 
-VideoSlot::~VideoSlot()
+void VideoSlot::detach()
 {
-    if (m_noiseTimer) m_ctx.scheduler().cancel(m_noiseTimer);
-    if (m_pulse) m_pulse->stop();
     m_in.call->audioState().removeListener(m_levelListener);
+    m_levelListener = nullptr;
     if (m_in.call->isValid()) m_in.call->delListener(this);
     if (m_in.ms) m_in.ms->delListener(this);
 }

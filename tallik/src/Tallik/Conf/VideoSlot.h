@@ -52,6 +52,9 @@ public:
 
     VideoSlot(TKD::UiContext& ctx, Inputs inputs, QWidget* parent = nullptr);
     ~VideoSlot() override;
+    // The tile of another pass: it leaves the old call, levels and media settings for the new
+    // ones and keeps its hover, its noise pulse and that pulse's poll.
+    void setInputs(Inputs inputs);
 
     // The aspect fit of a video into a slot; the slot's size for a video without size.
     static QSizeF calcTextureSize(double w, double h, double vw, double vh);
@@ -98,6 +101,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // Takes inputs and listens to their call, levels and media settings; detach stops that.
+    void take(Inputs inputs);
+    void detach();
     // Takes the call's participant of the slot's owner when the tile shows another.
     void resolve();
     bool isOwn() const;

@@ -25,7 +25,13 @@ VideoTiles::~VideoTiles()
 void VideoTiles::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
+    pass();
+}
+
+void VideoTiles::pass()
+{
     relayout();
+    dropSpares();
 }
 
 bool VideoTiles::keepsTiles(const std::vector<TKD::TkdVideoSlotInfo>& slots, size_t count, QWidget* keep)
@@ -34,14 +40,23 @@ bool VideoTiles::keepsTiles(const std::vector<TKD::TkdVideoSlotInfo>& slots, siz
     if (slots == m_shownSlots && size() == m_shownSize && m_tiles.size() == count) return true;
     m_shownSlots = slots;
     m_shownSize = size();
-    for (QWidget* t : m_tiles) {
-        if (t == keep) continue;
+    // The pass takes the slot tiles over in order with their new inputs; what it leaves goes.
+    dropSpares();
+    for (QWidget* t : m_tiles)
+        if (t != keep) m_spares.push_back(t);
+    m_tiles.clear();
+    return false;
+}
+
+void VideoTiles::dropSpares()
+{
+    for (QWidget* t : m_spares) {
+        if (!t) continue;
         t->hide();
         t->setParent(nullptr);
         t->deleteLater();
     }
-    m_tiles.clear();
-    return false;
+    m_spares.clear();
 }
 
 void VideoTiles::addSlotTile(const TKD::TkdVideoSlotInfo& s, double w, double h, QPointF at)
@@ -58,6 +73,13 @@ void VideoTiles::addSlotTile(const TKD::TkdVideoSlotInfo& s, double w, double h,
     in.call = call;
     in.state = &m_state;
     in.ms = s.callId == call->state().voipSessionId ? m_ms : nullptr;
+    for (auto it = m_spares.begin(); it != m_spares.end(); ++it)
+        if (auto* tile = dynamic_cast<VideoSlot*>(it->data())) {
+            m_spares.erase(it);
+            tile->setInputs(std::move(in));
+            addTile(tile, at);
+            return;
+        }
     addTile(new VideoSlot(m_ctx, std::move(in)), at);
 }
 

@@ -36,6 +36,7 @@ public:
         uint64_t userId = 0;
         QString avatarUrl;
         QString displayName;
+        bool operator==(const Participant&) const = default;
     };
     struct Session {
         TKD::TkdAvatarInfo peer;
@@ -47,6 +48,7 @@ public:
         std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars;
         // A chat call's chat: the part of the peer's number value after its last ':'.
         QString chatId;
+        bool operator==(const Session&) const = default;
     };
     // The main window's picture of a chat call: the avatar of the chat with that id, or none
     // when the client does not know it. Set by the main window only.
