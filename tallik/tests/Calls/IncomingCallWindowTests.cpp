@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
 
 using Tallik::App::AppWindow;
 using Tallik::App::IncomingCallWindow;
@@ -66,6 +68,34 @@ TEST_F(IncomingCallWindowTest, ARingingChatCallShowsTheWindowGetsTheChatAvatarsA
     QTest::mouseClick(screen()->acceptButton(), Qt::LeftButton);
     EXPECT_EQ(count("tkd_csb_accept"), 1u);
     EXPECT_EQ(requestsTo1().size(), requests);
+}
+
+// A change of the ringing call that shows nothing new, and a refresh of the window for the same
+// calls, keep the screen and its buttons: a press on Accept held across them still answers.
+TEST_F(IncomingCallWindowTest, APressOnAcceptHeldAcrossAChangeOfTheCallStillAnswers)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(11, 7);
+    call.peerName = "Ann Lee";
+    world->fireNewCall(call);
+    QPointer<IncomingCall> shown = screen();
+    ASSERT_TRUE(shown);
+    QPointer<QWidget> accept = shown->acceptButton();
+    ASSERT_TRUE(accept);
+    QTest::mousePress(accept, Qt::LeftButton, {}, accept->rect().center());
+    call.fireStateChanged();
+    IncomingCallWindow::refresh(*three);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shown && accept) << "the screen and its button stay";
+    EXPECT_EQ(screen(), shown.data());
+    QTest::mouseRelease(accept, Qt::LeftButton, {}, accept->rect().center());
+    EXPECT_EQ(count("tkd_csb_accept"), 1u) << "the held press answered";
+
+    // A change that shows something new draws the screen again.
+    EXPECT_FALSE(screen()->isSpamStyled());
+    call.state.phoneCallFlags |= TKD::TkdCallSessionImpl::kSpam;
+    call.fireStateChanged();
+    ASSERT_NE(screen(), nullptr);
+    EXPECT_TRUE(screen()->isSpamStyled()) << "a call marked spam while it rings";
 }
 
 TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)

@@ -117,6 +117,11 @@ IncomingCallWindow::IncomingCallWindow(TKD::UiContext& ctx, QWidget* parent) : Q
 void IncomingCallWindow::build()
 {
     State& s = state(m_ctx);
+    // The screen of the same calls draws again what changed: its buttons, and a press on one, stay.
+    if (auto* shown = dynamic_cast<Calls::IncomingCall*>(m_content); shown && s.ringing && shown->shows(s.ringing, s.active)) {
+        shown->refresh();
+        return;
+    }
     // A refresh may come while the old screen handles an event: it leaves the tree now and goes later.
     if (m_content) {
         m_content->hide();

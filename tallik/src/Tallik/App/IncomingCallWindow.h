@@ -55,6 +55,8 @@ public:
     explicit IncomingCallWindow(TKD::UiContext& ctx, QWidget* parent = nullptr);
     // The shown screen, or the empty box without a ringing call.
     QWidget* content() const { return m_content; }
+    // Draws the window's screen again for its ringing and active calls.
+    static void refresh(TKD::UiContext& ctx);
 
 protected:
     // Sees the mouse events of the whole content before its controls take them.
@@ -71,7 +73,6 @@ private:
     static void onActiveCallDeactivated(TKD::UiContext& ctx);
     static void askChatAvatars(TKD::UiContext& ctx, const TKD::TkdCallSessionPtr& call);
     static TKD::TkdCallSessionPtr findCall(TKD::UiContext& ctx, bool ringing);
-    static void refresh(TKD::UiContext& ctx);
     void build();
     void drag(QMouseEvent* e);
 

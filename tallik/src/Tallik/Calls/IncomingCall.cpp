@@ -64,9 +64,42 @@ IncomingCall::~IncomingCall()
     if (m_listened) m_listened->delListener(this);
 }
 
+bool IncomingCall::Shown::operator==(const Shown& o) const
+{
+    const auto same = [](const TKD::TkdCallPeerInfo& a, const TKD::TkdCallPeerInfo& b) {
+        return a.isChatCall == b.isChatCall && a.uid == b.uid && a.numberDisplay == b.numberDisplay &&
+               a.numberValue == b.numberValue && a.name == b.name && a.avatar == b.avatar;
+    };
+    return spam == o.spam && same(peer, o.peer) && avatar == o.avatar && two == o.two && same(local, o.local) &&
+           withOther == o.withOther && canMerge == o.canMerge && conference == o.conference && cost == o.cost;
+}
+
+IncomingCall::Shown IncomingCall::shownNow() const
+{
+    Shown s;
+    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
+    const auto other = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_active);
+    s.spam = impl && impl->isSpam();
+    if (impl) {
+        s.peer = impl->peerInfo();
+        s.local = impl->localInfo();
+        s.conference = impl->isConference();
+        s.cost = impl->cost();
+    }
+    s.avatar = CallAvatar::sessionOf(impl, m_chatAvatars);
+    s.two = m_ctx.us.isHavePersonas() != 0;
+    s.withOther = impl && other && other != impl;
+    s.canMerge = s.withOther && other->isCanMerge(impl.get());
+    return s;
+}
+
 void IncomingCall::build()
 {
     TKD::UiContext& ctx = m_ctx;
+    // A change that shows nothing new keeps the screen and its buttons.
+    Shown shown = shownNow();
+    if (m_body && m_shown && *m_shown == shown) return;
+    m_shown = std::move(shown);
     // A button of the old screen may be the one whose press changed the call: it goes afterwards.
     if (m_body) {
         m_body->hide();

@@ -12,6 +12,7 @@
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Widgets/Avatars/CallAvatar.h"
 
 #include <QList>
 #include <QPointer>
@@ -57,6 +58,15 @@ public:
     // "Send message" opens the quick replies; none for a conference.
     QWidget* sendMessageLink() const { return m_sendMessage; }
 
+    // Whether this screen shows that ringing call beside that active one.
+    bool shows(const TKD::TkdCallSessionPtr& ringing, const TKD::TkdCallSessionPtr& active) const
+    {
+        return ringing == m_ringing && active == m_active;
+    }
+    // Draws again what changed; a screen that would look the same keeps its buttons (a press on
+    // Accept under way stays).
+    void refresh() { build(); }
+
     // TkdCallSessionListenerMixin.
     void onSessionInfoChanged() override { build(); }
     void onSessionStateChanged() override { build(); }
@@ -65,6 +75,20 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    // What the screen shows of its calls.
+    struct Shown {
+        bool spam = false;
+        TKD::TkdCallPeerInfo peer;
+        Widgets::CallAvatar::Session avatar;
+        bool two = false;
+        TKD::TkdCallPeerInfo local;
+        bool withOther = false;
+        bool canMerge = false;
+        bool conference = false;
+        int64_t cost = 0;
+        bool operator==(const Shown& o) const;
+    };
+    Shown shownNow() const;
     void build();
     // A party: its picture, then after gap the label and name on one line, and a phone party's
     // number.
@@ -75,6 +99,7 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> m_listened;
     std::optional<QList<TKD::TkdAvatarInfo>> m_chatAvatars;
     QPointer<QWidget> m_body;
+    std::optional<Shown> m_shown;
     QWidget* m_accept = nullptr;
     QWidget* m_holdAndAccept = nullptr;
     QWidget* m_sendMessage = nullptr;
