@@ -123,7 +123,22 @@ TEST(ScheduleRulesTest, DaysSwitchOnCouplingAndTypedTimes)
 
 namespace {
 
-class SchedulePageTests : public ProfileSupport::ProfileFixture {};
+class SchedulePageTests : public ProfileSupport::ProfileFixture {
+protected:
+    // An empty schedule's page, opened on the 12-hour clock (the test sets the clock back).
+    std::shared_ptr<SchedulePage> openOnTwelveHourClock()
+    {
+        TallikUtils::DateTimeUtils::setSettingsProvider([] {
+            TallikUtils::SystemClockSettings s;
+            s.is24Hour = false;
+            return s;
+        });
+        auto page = std::make_shared<SchedulePage>(
+            ctx(), [](const Schedule&) {}, Schedule());
+        openAbove(page);
+        return page;
+    }
+};
 
 } // namespace
 
@@ -347,14 +362,7 @@ TEST_F(SchedulePageTests, TheDayRowStandsSixteenBetweenRepeatAndTheNote)
 // keeps the period the tap chose.
 TEST_F(SchedulePageTests, TheHintStandsAboveTheSwitchAndThePeriodTakesTheTypedTime)
 {
-    TallikUtils::DateTimeUtils::setSettingsProvider([] {
-        TallikUtils::SystemClockSettings s;
-        s.is24Hour = false;
-        return s;
-    });
-    auto page = std::make_shared<SchedulePage>(
-        ctx(), [](const Schedule&) {}, Schedule());
-    openAbove(page);
+    auto page = openOnTwelveHourClock();
     page->setEnabled(true); // 09:00 to 17:00
     settle();
     QWidget* row = find("privacy.schedule.switch");
@@ -391,14 +399,7 @@ TEST_F(SchedulePageTests, TheHintStandsAboveTheSwitchAndThePeriodTakesTheTypedTi
 // and the switch, the AM/PM toggles and the days are the same widgets, sliding and blending.
 TEST_F(SchedulePageTests, ATakenTimeKeepsTheFieldsFocusAndTheControlsStayTheSameWidgets)
 {
-    TallikUtils::DateTimeUtils::setSettingsProvider([] {
-        TallikUtils::SystemClockSettings s;
-        s.is24Hour = false;
-        return s;
-    });
-    auto page = std::make_shared<SchedulePage>(
-        ctx(), [](const Schedule&) {}, Schedule());
-    openAbove(page);
+    auto page = openOnTwelveHourClock();
     QApplication::setActiveWindow(window.get());
     QWidget* row = find("privacy.schedule.switch");
     ASSERT_TRUE(row);
