@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
@@ -455,4 +456,56 @@ TEST_F(KindScreens, TheCaptionsCloseIconShowsWithTextAndEmptiesItWithoutTakingTh
     clear = caption->findChild<QAction*>("ugcClearButton");
     ASSERT_TRUE(clear);
     EXPECT_FALSE(clear->isVisible());
+}
+
+// A file removed or added redraws the files alone: the caption keeps the keys and the cursor
+// (the delete buttons never take the focus), and the grid of pictures is drawn anew.
+TEST_F(KindScreens, ARemovedOrAddedFileKeepsTheCaptionsFocusAndCursor)
+{
+    UserGeneratedContentDocumentsValue docs;
+    docs.caption = "Plans";
+    for (int i = 0; i < 3; ++i) docs.documentFiles.push_back(stored("d" + QString::number(i)));
+    UserGeneratedContentPicturesValue pics;
+    pics.caption = "Plans";
+    for (int i = 0; i < 3; ++i) pics.pictureFiles.push_back(stored("p" + QString::number(i)));
+    const std::pair<UserGeneratedContent::Ptr, const char*> cards[] = {
+        {UserGeneratedContent::documents(A::fullWidth, docs), "documents"},
+        {UserGeneratedContent::pictures(A::fullWidth, pics), "pictures"}};
+    for (const auto& [card, kind] : cards) {
+        SCOPED_TRACE(kind);
+        std::shared_ptr<UgcFilesEditScreen> s;
+        if (std::string(kind) == "documents")
+            s = open<UserGeneratedContentDocumentsEditScreen>(card, false);
+        else
+            s = open<UserGeneratedContentPicturesEditScreen>(card, false);
+        QApplication::setActiveWindow(area().window());
+        QPointer<QLineEdit> caption = area().findChild<QLineEdit*>("ugcCaptionField");
+        ASSERT_TRUE(caption);
+        caption->setFocus();
+        caption->setCursorPosition(2);
+        ASSERT_TRUE(caption->hasFocus());
+        QWidget* del = nullptr;
+        for (QWidget* w : area().findChildren<QWidget*>("ugcDeleteItem"))
+            if (w->isVisibleTo(&area())) del = w;
+        ASSERT_TRUE(del);
+        QTest::mouseClick(del, Qt::LeftButton, {}, del->rect().center());
+        settle();
+        EXPECT_EQ(s->files().size(), 2u);
+        ASSERT_TRUE(caption) << "the caption stays";
+        EXPECT_TRUE(caption->hasFocus());
+        EXPECT_EQ(caption->cursorPosition(), 2);
+        int deletes = 0;
+        for (QWidget* w : area().findChildren<QWidget*>("ugcDeleteItem"))
+            if (w->isVisibleTo(&area())) ++deletes;
+        EXPECT_EQ(deletes, 2) << "the files are drawn anew";
+        EXPECT_TRUE(s->frame()->saveButton()->isEnabled()) << "a removed file is a change";
+        s->appendFiles({stored("added")});
+        settle();
+        EXPECT_EQ(s->files().size(), 3u);
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(caption->hasFocus());
+        grabArea(std::string(kind) == "documents" ? "ugc-documents-edit-removed" : "ugc-pictures-edit-removed");
+        s->escape();
+        settle();
+    }
 }

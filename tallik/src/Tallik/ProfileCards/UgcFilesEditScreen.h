@@ -2,8 +2,11 @@
 // Tallik::ProfileCards::UgcFilesEditScreen: what the documents and pictures editors share: the
 // caption, the list of files (up to 10; local ones until Save uploads them) and the save with
 // uploads, which keeps only the files that have a storage id afterwards and leaves the screen open,
-// as it was, when every new file failed.
+// as it was, when every new file failed. A file removed or added redraws the files part alone, so the
+// caption keeps the focus and the cursor.
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
+
+#include <QPointer>
 
 #include <vector>
 
@@ -35,12 +38,19 @@ protected:
     int missing() const { return kMaxFiles - static_cast<int>(m_files.size()); }
     // Starts the working copy from the card.
     void startFrom(const QString& caption, Files files);
+    // The files and the add link, as the kind draws them.
+    virtual QWidget* buildFiles() = 0;
+    // The files part for the body, redrawn in place when the files change.
+    QWidget* filesPart();
 
     QString m_caption;
     Files m_files;
 
 private:
+    void filesChanged();
+
     QString m_word;
+    QPointer<QWidget> m_filesPart;
 };
 
 } // namespace Tallik::ProfileCards

@@ -23,6 +23,7 @@ public:
 
 protected:
     QWidget* buildBody(QWidget* parent) override;
+    QWidget* buildFiles() override;
     QString cardCaption() const override;
     Files cardFiles() const override;
     UserGeneratedContent::Ptr make(const QString& caption, Files stored) const override;
