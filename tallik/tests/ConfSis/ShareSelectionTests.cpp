@@ -14,6 +14,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <deque>
@@ -543,4 +545,29 @@ TEST_F(ShareSelection, AnInfoOrMonitorsEventWithTheSameMonitorsKeepsThePanelsSoA
     EXPECT_FALSE(desktop2);
     EXPECT_EQ(view.labels(), (QStringList{"Desktop 2", "Desktop 1", "Desktop 3", "Choose apps"}));
     EXPECT_EQ(view.findChildren<SISPanel*>("sis.panel").size(), 4);
+}
+
+TEST_F(ShareSelection, TheApplicationsListKeepsWhereTheUserScrolledItAcrossItsRebuilds)
+{
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    for (uint32_t i = 0; i < 40; ++i) bridges[0].items[0].push_back({"Window " + std::to_string(i), 100 + i});
+    view.resize(720, 480);
+    view.show();
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    auto* scroll = view.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300) << "the list is longer than the page";
+    bar->setValue(300);
+    view.clickItem(0, 130); // the user's own step
+    turn();
+    EXPECT_EQ(view.selectedMonitor(), 0);
+    EXPECT_EQ(bar->value(), 300);
+    bridges[0].items[0].push_back({"A new window", 999}); // an answer that changes the list
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    EXPECT_EQ(bar->value(), 300);
+    grab(view, "share-selection-apps-scrolled");
 }
