@@ -3,6 +3,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
 #include "Tallik/Utils/LinkFaviconLoader.h"
@@ -505,6 +506,39 @@ TEST_F(KindScreens, ARemovedOrAddedFileKeepsTheCaptionsFocusAndCursor)
         ASSERT_TRUE(caption);
         EXPECT_TRUE(caption->hasFocus());
         grabArea(std::string(kind) == "documents" ? "ugc-documents-edit-removed" : "ugc-pictures-edit-removed");
+        s->escape();
+        settle();
+    }
+}
+
+// A flipped switch slides in place: the same switch, the screen's flag and Save follow.
+TEST_F(KindScreens, AFlippedSwitchSlidesInPlaceAndSaveFollows)
+{
+    UserGeneratedContentPicturesValue pics;
+    pics.caption = "Plans";
+    pics.pictureFiles.push_back(stored("p0"));
+    const std::pair<UserGeneratedContent::Ptr, const char*> cards[] = {
+        {UserGeneratedContent::pictures(A::fullWidth, pics), "pictures"},
+        {UserGeneratedContent::links(A::fullWidth, {"Web", {"https://a.test"}, {}, false}), "links"}};
+    for (const auto& [card, kind] : cards) {
+        SCOPED_TRACE(kind);
+        std::shared_ptr<UserGeneratedContentEditScreen> s;
+        if (std::string(kind) == "pictures")
+            s = open<UserGeneratedContentPicturesEditScreen>(card, false);
+        else
+            s = open<UserGeneratedContentLinksEditScreen>(card, false);
+        QPointer<Tallik::Widgets::TallikSwitch> sw;
+        for (QWidget* w : area().findChildren<QWidget*>("ugcSwitch"))
+            if (auto* t = dynamic_cast<Tallik::Widgets::TallikSwitch*>(w); t && t->isVisibleTo(&area())) sw = t;
+        ASSERT_TRUE(sw);
+        const bool before = sw->value();
+        EXPECT_FALSE(s->frame()->saveButton()->isEnabled());
+        QTest::mouseClick(sw, Qt::LeftButton, {}, sw->rect().center());
+        settle();
+        ASSERT_TRUE(sw) << "the switch stays";
+        EXPECT_NE(sw->value(), before) << "and slides";
+        EXPECT_TRUE(s->frame()->saveButton()->isEnabled()) << "a flipped flag is a change";
+        grabArea(std::string(kind) == "pictures" ? "ugc-pictures-switch-flipped" : "ugc-links-switch-flipped");
         s->escape();
         settle();
     }

@@ -116,7 +116,7 @@ void UserGeneratedContentContactsEditScreen::setCaption(const QString& caption)
 void UserGeneratedContentContactsEditScreen::setDisplayStacked(bool stacked)
 {
     m_displayStacked = stacked;
-    update();
+    switched(stacked);
 }
 
 QWidget* UserGeneratedContentContactsEditScreen::buildContactItem(int index)
@@ -164,7 +164,7 @@ QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)
         },
         m_displayStacked);
     stacked->setObjectName("ugcStackedRow");
-    column->addWidget(stacked);
+    column->addWidget(keepSwitch(stacked));
     column->addStretch(1);
     return scrollContent(body, parent);
 }

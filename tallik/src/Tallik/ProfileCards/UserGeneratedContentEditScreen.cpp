@@ -2,6 +2,8 @@
 
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 namespace Tallik::ProfileCards {
 
@@ -52,6 +54,19 @@ QWidget* UserGeneratedContentEditScreen::buildScreen(QWidget*)
 void UserGeneratedContentEditScreen::changed()
 {
     if (m_frame) m_frame->refresh();
+}
+
+QWidget* UserGeneratedContentEditScreen::keepSwitch(QWidget* row)
+{
+    m_switch = Widgets::childOf<Widgets::TallikSwitch>(row);
+    return row;
+}
+
+void UserGeneratedContentEditScreen::switched(bool value)
+{
+    if (!m_switch) return update();
+    m_switch->setValue(value);
+    changed();
 }
 
 void UserGeneratedContentEditScreen::setBusy(bool busy)

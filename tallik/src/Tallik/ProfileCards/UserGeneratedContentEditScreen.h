@@ -11,6 +11,10 @@
 
 #include <functional>
 
+namespace Tallik::Widgets {
+class TallikSwitch;
+}
+
 namespace Tallik::ProfileCards {
 
 class UserGeneratedContentEditScreen : public UserGeneratedContentScreen {
@@ -40,6 +44,11 @@ protected:
     void setBusy(bool busy);
     // Re-evaluates Save and Delete after a change that keeps the body as it is.
     void changed();
+    // The body's switch row (buildSwitch), kept so that a flip slides the switch in place.
+    QWidget* keepSwitch(QWidget* row);
+    // The switch's flag took value: the switch slides to it and Save follows; the page is drawn
+    // anew when the switch is not on screen.
+    void switched(bool value);
     UserGeneratedContentAlignment alignment() const;
 
 private:
@@ -51,6 +60,7 @@ private:
     bool m_isNewContent;
     bool m_busy = false;
     QPointer<UserGeneratedContentEditFrame> m_frame;
+    QPointer<Widgets::TallikSwitch> m_switch;
 };
 
 } // namespace Tallik::ProfileCards

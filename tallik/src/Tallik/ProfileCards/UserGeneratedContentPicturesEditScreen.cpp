@@ -74,7 +74,7 @@ UserGeneratedContent::Ptr UserGeneratedContentPicturesEditScreen::make(const QSt
 void UserGeneratedContentPicturesEditScreen::setDisplayStacked(bool stacked)
 {
     m_displayStacked = stacked;
-    update();
+    switched(stacked);
 }
 
 void UserGeneratedContentPicturesEditScreen::addPictures()
@@ -162,12 +162,12 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildBody(QWidget* parent)
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Picture"));
     column->addWidget(filesPart());
-    column->addWidget(Common::buildSwitch(
+    column->addWidget(keepSwitch(Common::buildSwitch(
         "Always display stacked",
         [self](bool on) {
             if (auto p = self()) p->setDisplayStacked(on);
         },
-        m_displayStacked));
+        m_displayStacked)));
     column->addStretch(1);
     return scrollContent(body, parent);
 }
