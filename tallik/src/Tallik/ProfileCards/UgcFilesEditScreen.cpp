@@ -3,8 +3,6 @@
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
 
-#include <QLayout>
-
 namespace Tallik::ProfileCards {
 
 UgcFilesEditScreen::UgcFilesEditScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr card, bool isNew,
@@ -35,7 +33,7 @@ void UgcFilesEditScreen::removeFile(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_files.size())) return;
     m_files.erase(m_files.begin() + index);
-    filesChanged();
+    itemsChanged();
 }
 
 void UgcFilesEditScreen::appendFiles(const Files& files)
@@ -43,28 +41,7 @@ void UgcFilesEditScreen::appendFiles(const Files& files)
     const int room = missing();
     for (int i = 0; i < room && i < static_cast<int>(files.size()); ++i)
         m_files.push_back(files[static_cast<size_t>(i)]);
-    filesChanged();
-}
-
-QWidget* UgcFilesEditScreen::filesPart()
-{
-    m_filesPart = buildFiles();
-    return m_filesPart;
-}
-
-void UgcFilesEditScreen::filesChanged()
-{
-    QWidget* old = m_filesPart;
-    QLayout* holder = old && old->parentWidget() ? old->parentWidget()->layout() : nullptr;
-    if (!holder) return update();
-    QWidget* fresh = buildFiles();
-    delete holder->replaceWidget(old, fresh);
-    // The delete button that was tapped belongs to the old part: it goes afterwards.
-    old->hide();
-    old->deleteLater();
-    m_filesPart = fresh;
-    if (fresh->parentWidget() && fresh->parentWidget()->isVisible()) fresh->show();
-    changed();
+    itemsChanged();
 }
 
 void UgcFilesEditScreen::save()

@@ -6,8 +6,6 @@
 // caption keeps the focus and the cursor.
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
 
-#include <QPointer>
-
 #include <vector>
 
 namespace Tallik::ProfileCards {
@@ -38,19 +36,12 @@ protected:
     int missing() const { return kMaxFiles - static_cast<int>(m_files.size()); }
     // Starts the working copy from the card.
     void startFrom(const QString& caption, Files files);
-    // The files and the add link, as the kind draws them.
-    virtual QWidget* buildFiles() = 0;
-    // The files part for the body, redrawn in place when the files change.
-    QWidget* filesPart();
 
     QString m_caption;
     Files m_files;
 
 private:
-    void filesChanged();
-
     QString m_word;
-    QPointer<QWidget> m_filesPart;
 };
 
 } // namespace Tallik::ProfileCards

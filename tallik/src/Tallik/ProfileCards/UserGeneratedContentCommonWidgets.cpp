@@ -300,6 +300,11 @@ QWidget* Common::buildSliverGrid(TKD::UiContext& ctx, std::function<QWidget*(int
         del->raise();
         grid->addWidget(cell, i / kGridColumns, i % kGridColumns, Qt::AlignLeft | Qt::AlignTop);
     }
+    // Three equal columns whatever the count: a row of one or two keeps their places.
+    for (int c = 0; c < kGridColumns; ++c) {
+        grid->setColumnStretch(c, 1);
+        grid->setColumnMinimumWidth(c, cellSize);
+    }
     return box;
 }
 

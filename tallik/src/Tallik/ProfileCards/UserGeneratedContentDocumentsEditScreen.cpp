@@ -75,7 +75,7 @@ void UserGeneratedContentDocumentsEditScreen::addPaths(const QStringList& paths)
     if (!accepted.empty()) appendFiles(accepted);
 }
 
-QWidget* UserGeneratedContentDocumentsEditScreen::buildFiles()
+QWidget* UserGeneratedContentDocumentsEditScreen::buildItems()
 {
     auto* part = new QWidget;
     part->setObjectName("ugcDocumentFiles");
@@ -131,7 +131,7 @@ QWidget* UserGeneratedContentDocumentsEditScreen::buildBody(QWidget* parent)
     if (isNewContent()) caption->setFocus();
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Document"));
-    column->addWidget(filesPart());
+    column->addWidget(itemsPart());
     column->addStretch(1);
     return scrollContent(body, parent);
 }

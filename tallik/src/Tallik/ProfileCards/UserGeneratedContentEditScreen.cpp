@@ -5,6 +5,8 @@
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
+#include <QLayout>
+
 namespace Tallik::ProfileCards {
 
 UserGeneratedContentEditScreen::UserGeneratedContentEditScreen(TKD::UiContext& ctx, UserGeneratedContent::Ptr content,
@@ -54,6 +56,27 @@ QWidget* UserGeneratedContentEditScreen::buildScreen(QWidget*)
 void UserGeneratedContentEditScreen::changed()
 {
     if (m_frame) m_frame->refresh();
+}
+
+QWidget* UserGeneratedContentEditScreen::itemsPart()
+{
+    m_itemsPart = buildItems();
+    return m_itemsPart;
+}
+
+void UserGeneratedContentEditScreen::itemsChanged()
+{
+    QWidget* old = m_itemsPart;
+    QLayout* holder = old && old->parentWidget() ? old->parentWidget()->layout() : nullptr;
+    if (!holder) return update();
+    QWidget* fresh = buildItems();
+    delete holder->replaceWidget(old, fresh);
+    // The delete button that was tapped belongs to the old part: it goes afterwards.
+    old->hide();
+    old->deleteLater();
+    m_itemsPart = fresh;
+    if (fresh->parentWidget() && fresh->parentWidget()->isVisible()) fresh->show();
+    changed();
 }
 
 QWidget* UserGeneratedContentEditScreen::keepSwitch(QWidget* row)

@@ -44,6 +44,13 @@ protected:
     void setBusy(bool busy);
     // Re-evaluates Save and Delete after a change that keeps the body as it is.
     void changed();
+    // The body's items (files, contacts) with their add link, as the kind draws them.
+    virtual QWidget* buildItems() { return nullptr; }
+    // The items part for the body, drawn anew in place when the items change.
+    QWidget* itemsPart();
+    // The items changed: their part is drawn anew in place, so the caption keeps the keys and the
+    // cursor, and Save follows; the page is drawn anew when the part is not on screen.
+    void itemsChanged();
     // The body's switch row (buildSwitch), kept so that a flip slides the switch in place.
     QWidget* keepSwitch(QWidget* row);
     // The switch's flag took value: the switch slides to it and Save follows; the page is drawn
@@ -61,6 +68,7 @@ private:
     bool m_busy = false;
     QPointer<UserGeneratedContentEditFrame> m_frame;
     QPointer<Widgets::TallikSwitch> m_switch;
+    QPointer<QWidget> m_itemsPart;
 };
 
 } // namespace Tallik::ProfileCards

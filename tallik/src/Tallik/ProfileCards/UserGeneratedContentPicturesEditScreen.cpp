@@ -118,7 +118,7 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildPicture(int index)
     return box;
 }
 
-QWidget* UserGeneratedContentPicturesEditScreen::buildFiles()
+QWidget* UserGeneratedContentPicturesEditScreen::buildItems()
 {
     auto* part = new QWidget;
     part->setObjectName("ugcPictureFiles");
@@ -161,7 +161,7 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildBody(QWidget* parent)
     if (isNewContent()) caption->setFocus();
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Picture"));
-    column->addWidget(filesPart());
+    column->addWidget(itemsPart());
     column->addWidget(keepSwitch(Common::buildSwitch(
         "Always display stacked",
         [self](bool on) {
