@@ -1,4 +1,5 @@
 #include "Contacts/ContactsFixture.h"
+#include "ProfileCards/CaptionProbe.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
@@ -480,28 +481,13 @@ TEST_F(CardScreens, ARemovedContactKeepsTheCaptionsFocusAndCursor)
     for (int i = 0; i < 3; ++i) v.contacts.push_back({contactOf(0)});
     auto s = open<UserGeneratedContentContactsEditScreen>(context, UserGeneratedContent::contacts(A::fullWidth, v),
                                                           false);
-    QApplication::setActiveWindow(area().window());
-    QPointer<QLineEdit> caption = area().findChild<QLineEdit*>("ugcCaptionField");
-    ASSERT_TRUE(caption);
-    caption->setFocus();
-    caption->setCursorPosition(2);
-    ASSERT_TRUE(caption->hasFocus());
-    QWidget* del = nullptr;
-    for (QWidget* w : area().findChildren<QWidget*>("ugcDeleteItem"))
-        if (w->isVisibleTo(&area())) del = w;
-    ASSERT_TRUE(del);
-    QTest::mouseClick(del, Qt::LeftButton, {}, del->rect().center());
-    settle();
+    ProfileCardsSupport::deleteWhileTypingInTheCaption(area(), [this] { settle(); });
     EXPECT_EQ(s->contacts().size(), 2u);
-    ASSERT_TRUE(caption) << "the caption stays";
-    EXPECT_TRUE(caption->hasFocus());
-    EXPECT_EQ(caption->cursorPosition(), 2);
     EXPECT_EQ(visible("ugcDeleteItem"), 2);
     EXPECT_EQ(buttons(*s), "Delete Save");
     // The two left keep the first two of the three columns.
     std::vector<int> lefts;
-    for (QWidget* w : area().findChildren<QWidget*>("ugcDeleteItem"))
-        if (w->isVisibleTo(&area())) lefts.push_back(w->mapTo(&area(), QPoint(0, 0)).x());
+    for (QWidget* w : ProfileCardsSupport::shownDeleteButtons(area())) lefts.push_back(w->mapTo(&area(), QPoint(0, 0)).x());
     ASSERT_EQ(lefts.size(), 2u);
     auto* grid = area().findChild<QWidget*>("ugcGrid");
     ASSERT_TRUE(grid);

@@ -2,6 +2,7 @@
 #include "Tallik/ProfileCards/UgcFilePicker.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
+#include "ProfileCards/CaptionProbe.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
@@ -479,32 +480,16 @@ TEST_F(KindScreens, ARemovedOrAddedFileKeepsTheCaptionsFocusAndCursor)
             s = open<UserGeneratedContentDocumentsEditScreen>(card, false);
         else
             s = open<UserGeneratedContentPicturesEditScreen>(card, false);
-        QApplication::setActiveWindow(area().window());
-        QPointer<QLineEdit> caption = area().findChild<QLineEdit*>("ugcCaptionField");
-        ASSERT_TRUE(caption);
-        caption->setFocus();
-        caption->setCursorPosition(2);
-        ASSERT_TRUE(caption->hasFocus());
-        QWidget* del = nullptr;
-        for (QWidget* w : area().findChildren<QWidget*>("ugcDeleteItem"))
-            if (w->isVisibleTo(&area())) del = w;
-        ASSERT_TRUE(del);
-        QTest::mouseClick(del, Qt::LeftButton, {}, del->rect().center());
-        settle();
+        ProfileCardsSupport::deleteWhileTypingInTheCaption(area(), [this] { settle(); });
         EXPECT_EQ(s->files().size(), 2u);
-        ASSERT_TRUE(caption) << "the caption stays";
-        EXPECT_TRUE(caption->hasFocus());
-        EXPECT_EQ(caption->cursorPosition(), 2);
-        int deletes = 0;
-        for (QWidget* w : area().findChildren<QWidget*>("ugcDeleteItem"))
-            if (w->isVisibleTo(&area())) ++deletes;
-        EXPECT_EQ(deletes, 2) << "the files are drawn anew";
+        EXPECT_EQ(ProfileCardsSupport::shownDeleteButtons(area()).size(), 2) << "the files are drawn anew";
         EXPECT_TRUE(s->frame()->saveButton()->isEnabled()) << "a removed file is a change";
         s->appendFiles({stored("added")});
         settle();
         EXPECT_EQ(s->files().size(), 3u);
+        auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
         ASSERT_TRUE(caption);
-        EXPECT_TRUE(caption->hasFocus());
+        EXPECT_TRUE(caption->hasFocus()) << "an added file keeps it too";
         grabArea(std::string(kind) == "documents" ? "ugc-documents-edit-removed" : "ugc-pictures-edit-removed");
         s->escape();
         settle();
