@@ -14,6 +14,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <deque>
@@ -503,4 +505,69 @@ TEST_F(ShareSelection, APanelKeepsItsPressWhileANewPictureArrives)
     EXPECT_EQ(shares(), 1u);
     EXPECT_EQ(bridges[0].selected, 1);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(ShareSelection, AnInfoOrMonitorsEventWithTheSameMonitorsKeepsThePanelsSoAPressGoesOn)
+{
+    int closed = 0;
+    auto sharing = call(TKD::TkdCallSessionImpl::kSharingScreen);
+    TKD_FAKE_ON(tkd_dcb_selectedMonitorIndex, [](tkd_dcb*) { return int32_t(-1); });
+    SISPanelsView view(ctx(), sharing, {[&] { ++closed; }, [] {}});
+    onWhite(view);
+    view.resize(600, 170);
+    view.show();
+    turn();
+    auto panels = view.findChildren<SISPanel*>("sis.panel");
+    ASSERT_EQ(panels.size(), 3);
+    QPointer<SISPanel> desktop2;
+    for (SISPanel* p : panels)
+        if (p->label() == "Desktop 2") desktop2 = p;
+    ASSERT_TRUE(desktop2);
+    ASSERT_EQ(view.selectedPanel(), 2) << "sharing without a selected monitor marks Choose apps";
+    QTest::mousePress(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    view.onDCInfoChanged();
+    view.onDCMonitorsChanged();
+    turn();
+    ASSERT_TRUE(desktop2) << "the panel under the press is kept";
+    EXPECT_EQ(view.findChildren<SISPanel*>("sis.panel").size(), 3);
+    QTest::mouseRelease(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    EXPECT_EQ(bridges[0].selected, 1) << "the press ends in a click: Desktop 2 is native monitor 1";
+    EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(closed, 1);
+    ASSERT_TRUE(desktop2);
+    EXPECT_TRUE(desktop2->isSelected()) << "the mark moved in place";
+    turn();
+    grab(view, "share-selection-panels-kept");
+    // Other monitors build the panels anew.
+    bridges[0].monitors.push_back({3200, 0, 1280, 1024, 9, {}});
+    view.onDCMonitorsChanged();
+    turn();
+    EXPECT_FALSE(desktop2);
+    EXPECT_EQ(view.labels(), (QStringList{"Desktop 2", "Desktop 1", "Desktop 3", "Choose apps"}));
+    EXPECT_EQ(view.findChildren<SISPanel*>("sis.panel").size(), 4);
+}
+
+TEST_F(ShareSelection, TheApplicationsListKeepsWhereTheUserScrolledItAcrossItsRebuilds)
+{
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    for (uint32_t i = 0; i < 40; ++i) bridges[0].items[0].push_back({"Window " + std::to_string(i), 100 + i});
+    view.resize(720, 480);
+    view.show();
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    auto* scroll = view.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300) << "the list is longer than the page";
+    bar->setValue(300);
+    view.clickItem(0, 130); // the user's own step
+    turn();
+    EXPECT_EQ(view.selectedMonitor(), 0);
+    EXPECT_EQ(bar->value(), 300);
+    bridges[0].items[0].push_back({"A new window", 999}); // an answer that changes the list
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    EXPECT_EQ(bar->value(), 300);
+    grab(view, "share-selection-apps-scrolled");
 }

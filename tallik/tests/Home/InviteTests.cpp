@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -361,24 +362,76 @@ TEST_F(InvitePage, RebuildsKeepTheDialListWhereTheUserScrolledIt)
     ASSERT_GT(before->verticalScrollBar()->maximum(), 300) << "the list is longer than the window";
     before->verticalScrollBar()->setValue(300);
 
-    // The copy label redraws the page.
+    // The copy label changes in place.
     auto* copy = find("inviteCopyButton");
     ASSERT_TRUE(copy);
     QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
     settle();
     QScrollArea* after = dialScroll();
     ASSERT_TRUE(after);
-    ASSERT_NE(after, before) << "a new widget";
+    EXPECT_EQ(after, before) << "the page is not drawn again";
     EXPECT_EQ(after->verticalScrollBar()->value(), 300);
 
-    // A removed number redraws it too.
+    // A removed number redraws the list only.
     QWidget* close = findAll("removeDialNumber").value(10);
     ASSERT_TRUE(close);
     QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
     settle();
     EXPECT_EQ(chosen.size(), 29u);
     QScrollArea* removed = dialScroll();
-    ASSERT_TRUE(removed && removed != after);
+    ASSERT_TRUE(removed);
+    EXPECT_EQ(removed, after);
     EXPECT_EQ(removed->verticalScrollBar()->value(), 300);
     grab(window.get(), "invite-to-meeting-scrolled");
+}
+
+TEST_F(InvitePage, TheLinksCheckAndASelectedTextOutliveTheCopyLabelAndARemovedNumber)
+{
+    auto& chosen = DialNumbersSelector::chosen(ctx());
+    chosen = {number("US", "+1 555 0100"), number("DE", "+49 30 1234")};
+    auto page = std::make_shared<InviteToMeetingPage>(ctx(), 80, "Ann", 0);
+    openAbove(page);
+    complete();
+    settle();
+    QPointer<Tallik::Widgets::ConfirmedActionButton> copyUrl =
+        dynamic_cast<Tallik::Widgets::ConfirmedActionButton*>(find("inviteCopyUrl"));
+    QPointer<QLabel> prompt = qobject_cast<QLabel*>(find("invitePrompt"));
+    ASSERT_TRUE(copyUrl && prompt);
+    QTest::mouseClick(copyUrl, Qt::LeftButton, {}, copyUrl->rect().center());
+    ASSERT_TRUE(copyUrl->isConfirmed());
+    prompt->setSelection(0, 4);
+    ASSERT_EQ(prompt->selectedText(), "Dial");
+
+    auto* copy = find("inviteCopyButton");
+    ASSERT_TRUE(copy);
+    QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
+    settle();
+    auto pillText = [this] {
+        QWidget* pill = find("inviteCopy");
+        QLabel* label = pill ? pill->findChild<QLabel*>() : nullptr;
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(pillText(), "Copied to clipboard!");
+    ASSERT_TRUE(copyUrl) << "the label changes in place";
+    EXPECT_TRUE(copyUrl->isConfirmed()) << "the link's check stays for its 2 s";
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->selectedText(), "Dial");
+    grab(window.get(), "invite-to-meeting-copied");
+
+    QWidget* close = findAll("removeDialNumber").value(0);
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    settle();
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(findAll("removeDialNumber").size(), 1);
+    EXPECT_EQ(labelWithText(find("page.inviteToMeeting"), "+1 555 0100"), nullptr) << "the list shows the change";
+    ASSERT_TRUE(copyUrl && prompt);
+    EXPECT_TRUE(copyUrl->isConfirmed());
+    EXPECT_EQ(prompt->selectedText(), "Dial");
+
+    clock().advance(InviteToMeetingPage::kCopiedMs);
+    settle();
+    EXPECT_EQ(pillText(), "Copy to clipboard");
+    EXPECT_FALSE(copyUrl->isConfirmed()) << "both ran their 2 s";
+    EXPECT_EQ(prompt->selectedText(), "Dial");
 }

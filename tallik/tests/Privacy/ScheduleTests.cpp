@@ -10,7 +10,10 @@
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Controls/Toggle.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTest>
 #include <QVariantAnimation>
 
 #include <QLabel>
@@ -120,7 +123,22 @@ TEST(ScheduleRulesTest, DaysSwitchOnCouplingAndTypedTimes)
 
 namespace {
 
-class SchedulePageTests : public ProfileSupport::ProfileFixture {};
+class SchedulePageTests : public ProfileSupport::ProfileFixture {
+protected:
+    // An empty schedule's page, opened on the 12-hour clock (the test sets the clock back).
+    std::shared_ptr<SchedulePage> openOnTwelveHourClock()
+    {
+        TallikUtils::DateTimeUtils::setSettingsProvider([] {
+            TallikUtils::SystemClockSettings s;
+            s.is24Hour = false;
+            return s;
+        });
+        auto page = std::make_shared<SchedulePage>(
+            ctx(), [](const Schedule&) {}, Schedule());
+        openAbove(page);
+        return page;
+    }
+};
 
 } // namespace
 
@@ -332,7 +350,7 @@ TEST_F(SchedulePageTests, TheDayRowStandsSixteenBetweenRepeatAndTheNote)
     QWidget* repeat = label("Repeat");
     QWidget* day = find("privacy.schedule.day.Monday");
     QWidget* note = label("During the off hours");
-    ASSERT_TRUE(to && repeat && day && note);
+    ASSERT_TRUE(to && repeat && day && note) << bool(to) << bool(repeat) << bool(day) << bool(note);
     QWidget* toRow = to->parentWidget();
     EXPECT_EQ(topOf(repeat) - bottomOf(toRow), 20);
     EXPECT_EQ(topOf(day) - bottomOf(repeat), 16);
@@ -344,14 +362,7 @@ TEST_F(SchedulePageTests, TheDayRowStandsSixteenBetweenRepeatAndTheNote)
 // keeps the period the tap chose.
 TEST_F(SchedulePageTests, TheHintStandsAboveTheSwitchAndThePeriodTakesTheTypedTime)
 {
-    TallikUtils::DateTimeUtils::setSettingsProvider([] {
-        TallikUtils::SystemClockSettings s;
-        s.is24Hour = false;
-        return s;
-    });
-    auto page = std::make_shared<SchedulePage>(
-        ctx(), [](const Schedule&) {}, Schedule());
-    openAbove(page);
+    auto page = openOnTwelveHourClock();
     page->setEnabled(true); // 09:00 to 17:00
     settle();
     QWidget* row = find("privacy.schedule.switch");
@@ -381,5 +392,68 @@ TEST_F(SchedulePageTests, TheHintStandsAboveTheSwitchAndThePeriodTakesTheTypedTi
     clock().advance(SchedulePage::kPauseMs);
     settle();
     EXPECT_EQ(page->schedule().startTime, 17 * 3600 + 30 * 60);
+    TallikUtils::DateTimeUtils::setSettingsProvider(nullptr);
+}
+
+// A change redraws the page in place: the field typed into keeps the keys once its time is taken,
+// and the switch, the AM/PM toggles and the days are the same widgets, sliding and blending.
+TEST_F(SchedulePageTests, ATakenTimeKeepsTheFieldsFocusAndTheControlsStayTheSameWidgets)
+{
+    auto page = openOnTwelveHourClock();
+    QApplication::setActiveWindow(window.get());
+    QWidget* row = find("privacy.schedule.switch");
+    ASSERT_TRUE(row);
+    QPointer<Tallik::Widgets::TallikSwitch> knob;
+    for (QWidget* w : row->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<Tallik::Widgets::TallikSwitch*>(w)) knob = t;
+    ASSERT_TRUE(knob);
+    QTest::mouseClick(knob, Qt::LeftButton, {}, knob->rect().center());
+    settle();
+    ASSERT_TRUE(knob) << "the switch stays";
+    EXPECT_TRUE(knob->value()) << "and slides on";
+    EXPECT_EQ(page->schedule().startTime, 32400);
+
+    QPointer<QLineEdit> to = find<QLineEdit>("privacy.schedule.to");
+    QPointer<QWidget> monday = find("privacy.schedule.day.Monday");
+    ASSERT_TRUE(to && monday);
+    QPointer<Tallik::Widgets::Toggle> period;
+    for (QWidget* w : to->parentWidget()->findChildren<QWidget*>())
+        if (auto* t = dynamic_cast<Tallik::Widgets::Toggle*>(w)) period = t;
+    ASSERT_TRUE(period);
+    EXPECT_TRUE(period->value()) << "17:00 is PM";
+    to->setFocus();
+    ASSERT_TRUE(to->hasFocus());
+    to->selectAll();
+    QTest::keyClicks(to, "0830"); // 08:30 PM
+    ASSERT_TRUE(to->hasFocus());
+    clock().advance(SchedulePage::kPauseMs);
+    settle();
+    EXPECT_EQ(page->schedule().endTime, 20 * 3600 + 30 * 60);
+    ASSERT_TRUE(to) << "the field stays";
+    EXPECT_TRUE(to->hasFocus()) << "and keeps the keys";
+    to->selectAll();
+    QTest::keyClicks(to, "0915");
+    EXPECT_EQ(to->text(), "09:15") << "the next keys go to the same field";
+    clock().advance(SchedulePage::kPauseMs);
+    settle();
+    EXPECT_EQ(page->schedule().endTime, 21 * 3600 + 15 * 60);
+
+    QTest::mouseClick(period, Qt::LeftButton, {}, period->rect().center()); // AM
+    settle();
+    ASSERT_TRUE(period) << "the toggle stays";
+    EXPECT_FALSE(period->value());
+    QTest::mouseClick(monday, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(monday) << "the day stays and blends";
+    EXPECT_TRUE(monday->findChild<QVariantAnimation*>("privacy.schedule.dayBlend"));
+    EXPECT_FALSE(page->schedule().weekdays.contains("Monday"));
+    EXPECT_TRUE(find("privacy.schedule.apply"));
+
+    QTest::mouseClick(knob, Qt::LeftButton, {}, knob->rect().center());
+    settle();
+    ASSERT_TRUE(knob);
+    EXPECT_FALSE(knob->value());
+    EXPECT_FALSE(find("privacy.schedule.from")) << "the times go with the schedule switched off";
+    grab(window.get(), "privacy-schedule-off-in-place");
     TallikUtils::DateTimeUtils::setSettingsProvider(nullptr);
 }

@@ -1,4 +1,5 @@
 #include "Contacts/ContactsFixture.h"
+#include "ProfileCards/CaptionProbe.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
@@ -16,6 +17,9 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <deque>
@@ -464,4 +468,29 @@ TEST_F(CardScreens, AViewScreensLongCaptionTitleIsCutToThreeLinesWithAnEllipsis)
         EXPECT_LE(fm.horizontalAdvance(line), UserGeneratedContentCommonWidgets::kTitleWidth) << line.toStdString();
     EXPECT_EQ(UserGeneratedContentCommonWidgets::titleOf("Shops"), "Shops") << "a short caption stays whole";
     grabArea("ugc-memo-view-screen-long-title");
+}
+
+// A contact removed with its delete button redraws the contacts alone: the caption keeps the keys
+// and the cursor.
+TEST_F(CardScreens, ARemovedContactKeepsTheCaptionsFocusAndCursor)
+{
+    rows.reserve(1);
+    rows.push_back({.name = "Anna", .uid = 41});
+    UserGeneratedContentContactsValue v;
+    v.caption = "Team";
+    for (int i = 0; i < 3; ++i) v.contacts.push_back({contactOf(0)});
+    auto s = open<UserGeneratedContentContactsEditScreen>(context, UserGeneratedContent::contacts(A::fullWidth, v),
+                                                          false);
+    ProfileCardsSupport::deleteWhileTypingInTheCaption(area(), [this] { settle(); });
+    EXPECT_EQ(s->contacts().size(), 2u);
+    EXPECT_EQ(visible("ugcDeleteItem"), 2);
+    EXPECT_EQ(buttons(*s), "Delete Save");
+    // The two left keep the first two of the three columns.
+    std::vector<int> lefts;
+    for (QWidget* w : ProfileCardsSupport::shownDeleteButtons(area())) lefts.push_back(w->mapTo(&area(), QPoint(0, 0)).x());
+    ASSERT_EQ(lefts.size(), 2u);
+    auto* grid = area().findChild<QWidget*>("ugcGrid");
+    ASSERT_TRUE(grid);
+    EXPECT_LT(std::abs(lefts[1] - lefts[0]), grid->width() / 2) << "a third of the grid apart, not half";
+    grabArea("ugc-contacts-edit-removed");
 }

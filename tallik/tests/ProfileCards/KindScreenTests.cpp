@@ -2,7 +2,9 @@
 #include "Tallik/ProfileCards/UgcFilePicker.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentDocumentsEditScreen.h"
+#include "ProfileCards/CaptionProbe.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLinksEditScreen.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPicturesEditScreen.h"
@@ -14,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QLineEdit>
@@ -464,6 +467,75 @@ TEST_F(KindScreens, TheCaptionsCloseIconShowsWithTextAndEmptiesItWithoutTakingTh
     clear = caption->findChild<QAction*>("ugcClearButton");
     ASSERT_TRUE(clear);
     EXPECT_FALSE(clear->isVisible());
+}
+
+// A file removed or added redraws the files alone: the caption keeps the keys and the cursor
+// (the delete buttons never take the focus), and the grid of pictures is drawn anew.
+TEST_F(KindScreens, ARemovedOrAddedFileKeepsTheCaptionsFocusAndCursor)
+{
+    UserGeneratedContentDocumentsValue docs;
+    docs.caption = "Plans";
+    for (int i = 0; i < 3; ++i) docs.documentFiles.push_back(stored("d" + QString::number(i)));
+    UserGeneratedContentPicturesValue pics;
+    pics.caption = "Plans";
+    for (int i = 0; i < 3; ++i) pics.pictureFiles.push_back(stored("p" + QString::number(i)));
+    const std::pair<UserGeneratedContent::Ptr, const char*> cards[] = {
+        {UserGeneratedContent::documents(A::fullWidth, docs), "documents"},
+        {UserGeneratedContent::pictures(A::fullWidth, pics), "pictures"}};
+    for (const auto& [card, kind] : cards) {
+        SCOPED_TRACE(kind);
+        std::shared_ptr<UgcFilesEditScreen> s;
+        if (std::string(kind) == "documents")
+            s = open<UserGeneratedContentDocumentsEditScreen>(card, false);
+        else
+            s = open<UserGeneratedContentPicturesEditScreen>(card, false);
+        ProfileCardsSupport::deleteWhileTypingInTheCaption(area(), [this] { settle(); });
+        EXPECT_EQ(s->files().size(), 2u);
+        EXPECT_EQ(ProfileCardsSupport::shownDeleteButtons(area()).size(), 2) << "the files are drawn anew";
+        EXPECT_TRUE(s->frame()->saveButton()->isEnabled()) << "a removed file is a change";
+        s->appendFiles({stored("added")});
+        settle();
+        EXPECT_EQ(s->files().size(), 3u);
+        auto* caption = area().findChild<QLineEdit*>("ugcCaptionField");
+        ASSERT_TRUE(caption);
+        EXPECT_TRUE(caption->hasFocus()) << "an added file keeps it too";
+        grabArea(std::string(kind) == "documents" ? "ugc-documents-edit-removed" : "ugc-pictures-edit-removed");
+        s->escape();
+        settle();
+    }
+}
+
+// A flipped switch slides in place: the same switch, the screen's flag and Save follow.
+TEST_F(KindScreens, AFlippedSwitchSlidesInPlaceAndSaveFollows)
+{
+    UserGeneratedContentPicturesValue pics;
+    pics.caption = "Plans";
+    pics.pictureFiles.push_back(stored("p0"));
+    const std::pair<UserGeneratedContent::Ptr, const char*> cards[] = {
+        {UserGeneratedContent::pictures(A::fullWidth, pics), "pictures"},
+        {UserGeneratedContent::links(A::fullWidth, {"Web", {"https://a.test"}, {}, false}), "links"}};
+    for (const auto& [card, kind] : cards) {
+        SCOPED_TRACE(kind);
+        std::shared_ptr<UserGeneratedContentEditScreen> s;
+        if (std::string(kind) == "pictures")
+            s = open<UserGeneratedContentPicturesEditScreen>(card, false);
+        else
+            s = open<UserGeneratedContentLinksEditScreen>(card, false);
+        QPointer<Tallik::Widgets::TallikSwitch> sw;
+        for (QWidget* w : area().findChildren<QWidget*>("ugcSwitch"))
+            if (auto* t = dynamic_cast<Tallik::Widgets::TallikSwitch*>(w); t && t->isVisibleTo(&area())) sw = t;
+        ASSERT_TRUE(sw);
+        const bool before = sw->value();
+        EXPECT_FALSE(s->frame()->saveButton()->isEnabled());
+        QTest::mouseClick(sw, Qt::LeftButton, {}, sw->rect().center());
+        settle();
+        ASSERT_TRUE(sw) << "the switch stays";
+        EXPECT_NE(sw->value(), before) << "and slides";
+        EXPECT_TRUE(s->frame()->saveButton()->isEnabled()) << "a flipped flag is a change";
+        grabArea(std::string(kind) == "pictures" ? "ugc-pictures-switch-flipped" : "ugc-links-switch-flipped");
+        s->escape();
+        settle();
+    }
 }
 
 // A body rebuilt by an added file gives the caption the focus only while it had it: the start

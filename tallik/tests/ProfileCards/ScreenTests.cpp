@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTest>
 
@@ -293,4 +294,47 @@ TEST_F(CardScreenBase, TheDeleteButtonBesideAControlDarkensWhileHeld)
     QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
     EXPECT_EQ(deletes, 1);
     EXPECT_EQ(button->grab().toImage().pixelColor(ground), idle);
+}
+
+// A change that leaves the buttons as they are keeps them: a press on Delete while the screen
+// redraws (a keystroke, a favicon that arrives) ends in its tap; Save is built again only when it
+// turns enabled or disabled.
+TEST_F(CardScreenBase, TheButtonsOutliveARefreshThatLeavesThemAsTheyAre)
+{
+    bool valid = false;
+    int deletes = 0;
+    UserGeneratedContentEditFrame* frame = nullptr;
+    auto screen = probe([&](ProbeScreen& s) {
+        frame = Common::buildEditScreenScaffold(
+            s, body("probeBody"), [&] { ++deletes; }, [] {}, [&valid] { return valid; }, "Probe");
+        return frame;
+    });
+    screen->push(context);
+    settle();
+    ASSERT_NE(frame, nullptr);
+    QPointer<QWidget> del = frame->deleteButton();
+    QPointer<QWidget> save = frame->saveButton();
+    ASSERT_TRUE(del && save);
+    QTest::mousePress(del, Qt::LeftButton, {}, del->rect().center());
+    frame->refresh();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(del) << "Delete stays";
+    EXPECT_EQ(save, frame->saveButton()) << "a disabled Save that stays disabled stays";
+    QTest::mouseRelease(del, Qt::LeftButton, {}, del->rect().center());
+    EXPECT_EQ(deletes, 1) << "the press ends in a tap";
+
+    valid = true;
+    frame->refresh();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(save) << "Save turned enabled";
+    ASSERT_TRUE(frame->saveButton());
+    EXPECT_TRUE(frame->saveButton()->isEnabled());
+    EXPECT_TRUE(frame->saveButton()->isVisible());
+    EXPECT_EQ(frame->deleteButton(), del.data());
+    save = frame->saveButton();
+    frame->refresh();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(save, frame->saveButton());
+    grab(area(), "ugc-edit-frame-kept");
+    screen->escape();
 }

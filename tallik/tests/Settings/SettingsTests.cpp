@@ -858,3 +858,30 @@ TEST_F(SettingsTest, AFailedInstallationOffersRetry)
     EXPECT_TRUE(VirtualBackgroundSelector::isImage("x.JPEG"));
     EXPECT_FALSE(VirtualBackgroundSelector::isImage("x.gif"));
 }
+
+TEST_F(SettingsTest, TheAutomaticLevelBoxShowsEachNewValueInPlace)
+{
+    AudioSettings audio(ctx());
+    audio.resize(560, 620);
+    audio.show();
+    QCoreApplication::processEvents();
+    auto* autoLevel = audio.findChild<QWidget*>("audioAutoLevel");
+    ASSERT_TRUE(autoLevel);
+    QPointer<Tallik::Widgets::CheckBox> box = firstOf<Tallik::Widgets::CheckBox>(*autoLevel);
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(box->value());
+    QTest::mouseClick(box, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(last->autoAdjust);
+    ASSERT_TRUE(box) << "the box the pointer is over stays";
+    EXPECT_FALSE(box->value());
+    // The model's own change reaches the same box.
+    last->autoAdjust = true;
+    last->onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->value());
+    clock().advance(1000);
+    EXPECT_DOUBLE_EQ(box->markScale(), 1.0);
+    grabTo(audio, "settings-audio-auto-level");
+}

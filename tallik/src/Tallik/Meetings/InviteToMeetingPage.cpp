@@ -90,14 +90,55 @@ void InviteToMeetingPage::copy()
     if (!info) return;
     copyToClipboard(m_ctx, info->accessCode(), info->url(), m_inviteName);
     m_copyLabel = QStringLiteral("Copied to clipboard!");
-    rebuild();
+    showCopyLabel();
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     m_ctx.scheduler().after(kCopiedMs, [weak] {
         if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) {
             p->m_copyLabel.reset();
-            p->rebuild();
+            p->showCopyLabel();
         }
     });
+}
+
+void InviteToMeetingPage::showCopyLabel()
+{
+    QLabel* label = m_copyPill ? m_copyPill->findChild<QLabel*>() : nullptr;
+    if (!label) return rebuild();
+    label->setText(m_copyLabel.value_or("Copy to clipboard"));
+    // The pill centres the longer label now, not on the next turn.
+    if (QLayout* l = m_copyPill->layout()) l->activate();
+}
+
+void InviteToMeetingPage::chosenChanged()
+{
+    QWidget* old = m_chosen;
+    QLayout* holder = old && old->parentWidget() ? old->parentWidget()->layout() : nullptr;
+    if (!holder) return rebuild();
+    QWidget* fresh = chosenList();
+    delete holder->replaceWidget(old, fresh);
+    // The close icon that was tapped belongs to the old list: it goes afterwards.
+    old->hide();
+    old->deleteLater();
+    m_chosen = fresh;
+}
+
+QWidget* InviteToMeetingPage::chosenList()
+{
+    auto info = std::static_pointer_cast<ZazAPIGetInviteInfo>(m_entry->value() ? m_entry->value() : m_entry->pending());
+    TKD::UiContext& ctx = m_ctx;
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    const std::vector<TKD::Zaz::ZazPhoneNumberInfo> all = info->numbers();
+    const std::optional<QMargins> padding = m_padding;
+    return DialNumbersSelector::dialInNumbersList(
+        ctx,
+        [&ctx, weak, all, padding] {
+            auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock());
+            if (Utils::ViewController* stack = p ? p->view() : nullptr)
+                stack->pushPage(std::make_shared<SelectDialInNumberPage>(ctx, all, padding));
+        },
+        [weak] {
+            if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->chosenChanged();
+        });
 }
 
 QWidget* InviteToMeetingPage::createWidget(Utils::ViewController&, QWidget* parent)
@@ -164,19 +205,8 @@ QWidget* InviteToMeetingPage::content()
     prompt->setWordWrap(true);
     dialColumn->addWidget(prompt);
     dialColumn->addSpacing(20);
-    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
-    const std::vector<TKD::Zaz::ZazPhoneNumberInfo> all = info->numbers();
-    const std::optional<QMargins> padding = m_padding;
-    dialColumn->addWidget(DialNumbersSelector::dialInNumbersList(
-        ctx,
-        [&ctx, weak, all, padding] {
-            auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock());
-            if (Utils::ViewController* stack = p ? p->view() : nullptr)
-                stack->pushPage(std::make_shared<SelectDialInNumberPage>(ctx, all, padding));
-        },
-        [weak] {
-            if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->rebuild();
-        }));
+    m_chosen = chosenList();
+    dialColumn->addWidget(m_chosen);
     dialColumn->addStretch(1);
     // The texts of both sections can be selected and copied; the links keep their taps.
     for (QWidget* section : {join, dial})
@@ -187,7 +217,7 @@ QWidget* InviteToMeetingPage::content()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(dial);
-    // A rebuild (a number removed, the copy label) keeps the list where the user scrolled it.
+    // A rebuild (the invite info arriving anew) keeps the list where the user scrolled it.
     adoptScrollArea(scroll);
     column->addWidget(scroll, 1);
     if (m_padding) column->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::lineGrey)));
@@ -201,6 +231,8 @@ QWidget* InviteToMeetingPage::content()
     QWidget* pill = Button::withText([] {}, m_copyLabel.value_or("Copy to clipboard"), look);
     pill->setObjectName("inviteCopy");
     pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_copyPill = pill;
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto* copy = new ScaleAnimationButton(m_ctx, pill, [weak] {
         if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->copy();
     });

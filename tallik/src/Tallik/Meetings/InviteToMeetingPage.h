@@ -7,6 +7,7 @@
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QMargins>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -54,6 +55,12 @@ protected:
 
 private:
     QWidget* content();
+    // The chosen numbers with their close icons and "Add more countries".
+    QWidget* chosenList();
+    // The copy label and the chosen numbers change in place: the link's check mark, a selection
+    // of the texts and the scroll stay as they are. Without the widgets the page is drawn again.
+    void showCopyLabel();
+    void chosenChanged();
 
     TKD::UiContext& m_ctx;
     QString m_inviteName;
@@ -61,6 +68,8 @@ private:
     std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> m_entry;
     std::shared_ptr<TKD::ListenerObject<>> m_listener;
     std::optional<QString> m_copyLabel;
+    QPointer<QWidget> m_copyPill;
+    QPointer<QWidget> m_chosen;
 };
 
 } // namespace Tallik::Meetings

@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -54,7 +55,28 @@ void SchedulePage::edited()
     m_start->show(m_schedule.startTime);
     m_end->show(m_schedule.endTime);
     if (m_onEdit) m_onEdit(m_schedule);
-    update();
+    redraw();
+}
+
+void SchedulePage::redraw()
+{
+    if (!m_body) return update();
+    if (auto* knob = Widgets::childOf<Widgets::TallikSwitch>(m_switch)) knob->setValue(m_schedule.enabled);
+    if (m_schedule.enabled && !m_details) {
+        m_details = details();
+        // Under the switch, over the closing stretch.
+        static_cast<QVBoxLayout*>(m_body->layout())->insertWidget(1, m_details);
+        // Shown now, not on the next turn: the fields can take the focus at once.
+        if (m_body->isVisible()) m_details->show();
+    } else if (!m_schedule.enabled && m_details) {
+        m_details->hide();
+        m_details->deleteLater();
+        m_details = nullptr;
+    }
+    for (TimeSelector* time : {m_from.data(), m_to.data()})
+        if (time) time->refresh();
+    if (m_days) m_days->setDays(m_schedule.weekdays);
+    updateTitle();
 }
 
 void SchedulePage::setEnabled(bool on)
@@ -82,10 +104,6 @@ void SchedulePage::toggleDay(const QString& day)
 
 void SchedulePage::setDays(const QStringList& days)
 {
-    // The day whose selection changed blends to its new colour in the next drawing.
-    m_toggledDay.clear();
-    for (const QString& day : ScheduleRules::week())
-        if (days.contains(day) != m_schedule.weekdays.contains(day)) m_toggledDay = day;
     m_schedule.weekdays = days;
     edited();
 }
@@ -120,9 +138,39 @@ QWidget* SchedulePage::timeRow(bool start)
     h->addWidget(Widgets::KitLabel::make(start ? "From" : "To", Widgets::KitFont::regular(16),
                                          QColor::fromRgba(KitColors::darkText)),
                  1);
-    h->addWidget(new TimeSelector(start ? m_start : m_end, start ? m_schedule.startTime : m_schedule.endTime,
-                                  start ? "privacy.schedule.from" : "privacy.schedule.to"));
+    auto* time = new TimeSelector(start ? m_start : m_end, start ? m_schedule.startTime : m_schedule.endTime,
+                                  start ? "privacy.schedule.from" : "privacy.schedule.to");
+    (start ? m_from : m_to) = time;
+    h->addWidget(time);
     return row;
+}
+
+QWidget* SchedulePage::details()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* box = new QWidget;
+    box->setObjectName("privacy.schedule.details");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addWidget(timeRow(true));
+    column->addWidget(timeRow(false));
+    // "Repeat", the day row and the note, 16 apart.
+    auto* repeat = new QWidget;
+    auto* part = new QVBoxLayout(repeat);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(16);
+    part->addWidget(Widgets::KitLabel::make("Repeat", Widgets::KitFont::semibold(16),
+                                            QColor::fromRgba(KitColors::grey)));
+    m_days = new WeekdaySelector(m_schedule.weekdays, [weak](const QStringList& list) {
+        if (auto s = std::static_pointer_cast<SchedulePage>(weak.lock())) s->setDays(list);
+    });
+    part->addWidget(m_days);
+    part->addWidget(Widgets::PrivacyUi::text(
+        "During the off hours calls will be redirected to voicemail. Texts are accepted without notification.",
+        KitColors::grey));
+    column->addWidget(repeat);
+    return box;
 }
 
 QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
@@ -144,30 +192,11 @@ QWidget* SchedulePage::createWidget(Utils::ViewController&, QWidget* parent)
         m_schedule.enabled, info);
     toggle->setObjectName("privacy.schedule.switch");
     column->addWidget(toggle);
-    if (m_schedule.enabled) {
-        column->addWidget(timeRow(true));
-        column->addWidget(timeRow(false));
-        // "Repeat", the day row and the note, 16 apart.
-        auto* repeat = new QWidget;
-        auto* part = new QVBoxLayout(repeat);
-        part->setContentsMargins(0, 0, 0, 0);
-        part->setSpacing(16);
-        part->addWidget(Widgets::KitLabel::make("Repeat", Widgets::KitFont::semibold(16),
-                                                QColor::fromRgba(KitColors::grey)));
-        auto* days = new WeekdaySelector(
-            m_schedule.weekdays,
-            [weak](const QStringList& list) {
-                if (auto s = std::static_pointer_cast<SchedulePage>(weak.lock())) s->setDays(list);
-            },
-            m_toggledDay);
-        m_toggledDay.clear();
-        part->addWidget(days);
-        part->addWidget(Widgets::PrivacyUi::text(
-            "During the off hours calls will be redirected to voicemail. Texts are accepted without notification.",
-            KitColors::grey));
-        column->addWidget(repeat);
-    }
+    m_switch = toggle;
+    m_details = m_schedule.enabled ? details() : nullptr;
+    if (m_details) column->addWidget(m_details);
     column->addStretch(1);
+    m_body = body;
     return scrollContent(body, parent);
 }
 

@@ -15,7 +15,7 @@ namespace KitColors = Widgets::KitColors;
 
 TimeSelector::TimeSelector(std::shared_ptr<TimeSelectorState> state, int64_t initialSeconds, const QString& fieldName,
                            QWidget* parent)
-    : QWidget(parent), m_field(new QLineEdit)
+    : QWidget(parent), m_state(state), m_field(new QLineEdit)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* h = new QHBoxLayout(this);
@@ -42,10 +42,17 @@ TimeSelector::TimeSelector(std::shared_ptr<TimeSelectorState> state, int64_t ini
         field->setProperty("shown", shown);
         s->handleTimeChanged(shown);
     });
-    if (!state->is24h())
-        h->addWidget(Widgets::Toggle::buildLabeled(state->isPm(), [weak](bool on) {
+    if (!state->is24h()) {
+        m_toggle = Widgets::Toggle::buildLabeled(state->isPm(), [weak](bool on) {
             if (auto s = weak.lock()) s->handlePeriodChanged(on);
-        }));
+        });
+        h->addWidget(m_toggle);
+    }
+}
+
+void TimeSelector::refresh()
+{
+    if (const auto state = m_state.lock(); state && m_toggle) m_toggle->setValue(state->isPm());
 }
 
 } // namespace Tallik::Privacy

@@ -25,9 +25,19 @@ public:
         setFixedSize(52, 40);
         setCursor(Qt::PointingHandCursor);
     }
+    bool isOn() const { return m_on; }
+    // Another selection, blended to over ms.
+    void setOn(bool on, int ms)
+    {
+        if (on == m_on) return;
+        m_on = on;
+        animateFrom(!on, ms);
+    }
     // Blends from the other state's colours to this one's.
     void animateFrom(bool wasOn, int ms)
     {
+        // A blend under way gives way to the new one.
+        delete findChild<QVariantAnimation*>("privacy.schedule.dayBlend", Qt::FindDirectChildrenOnly);
         auto* blend = new QVariantAnimation(this);
         blend->setObjectName("privacy.schedule.dayBlend");
         blend->setDuration(ms);
@@ -88,7 +98,15 @@ WeekdaySelector::WeekdaySelector(QStringList days, Handler onChange, const QStri
         Widgets::Link::attach(button, std::move(tap));
         if (day != ScheduleRules::week().front()) row->addStretch(1);
         row->addWidget(button);
+        m_buttons.emplace_back(day, button);
     }
+}
+
+void WeekdaySelector::setDays(QStringList days)
+{
+    m_days = std::move(days);
+    for (const auto& [day, button] : m_buttons)
+        if (button) static_cast<DayButton*>(button.data())->setOn(m_days.contains(day), kColourMs);
 }
 
 void WeekdaySelector::tapDay(const QString& day)

@@ -2,12 +2,16 @@
 // Tallik::Privacy::WeekdaySelector: the day row: seven buttons spread over its width, Sunday to
 // Saturday, a day selected when the list holds its name. A tap hands a new list to the change
 // handler: the day added or removed, in week order, each day once. The day given as blendDay (the
-// one tapped before this drawing) changes colour over 450 ms.
+// one tapped before this drawing) changes colour over 450 ms; setDays() marks the days in place,
+// each day whose selection changed blending to its new colour.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace Tallik::Privacy {
 
@@ -19,11 +23,13 @@ public:
     WeekdaySelector(QStringList days, Handler onChange, const QString& blendDay = {}, QWidget* parent = nullptr);
 
     const QStringList& days() const { return m_days; }
+    void setDays(QStringList days);
     void tapDay(const QString& day);
 
 private:
     QStringList m_days;
     Handler m_onChange;
+    std::vector<std::pair<QString, QPointer<QWidget>>> m_buttons; // by day, Sunday first
 };
 
 } // namespace Tallik::Privacy

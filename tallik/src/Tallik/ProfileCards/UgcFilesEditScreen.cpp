@@ -34,7 +34,7 @@ void UgcFilesEditScreen::removeFile(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_files.size())) return;
     m_files.erase(m_files.begin() + index);
-    update();
+    itemsChanged();
 }
 
 void UgcFilesEditScreen::appendFiles(const Files& files)
@@ -42,7 +42,7 @@ void UgcFilesEditScreen::appendFiles(const Files& files)
     const int room = missing();
     for (int i = 0; i < room && i < static_cast<int>(files.size()); ++i)
         m_files.push_back(files[static_cast<size_t>(i)]);
-    update();
+    itemsChanged();
 }
 
 void UgcFilesEditScreen::save()

@@ -2,7 +2,8 @@
 // Tallik::ProfileCards::UgcFilesEditScreen: what the documents and pictures editors share: the
 // caption, the list of files (up to 10; local ones until Save uploads them) and the save with
 // uploads, which keeps only the files that have a storage id afterwards and leaves the screen open,
-// as it was, when every new file failed.
+// as it was, when every new file failed. A file removed or added redraws the files part alone, so the
+// caption keeps the focus and the cursor.
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
 
 #include <vector>

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPalette>
 #include <QVBoxLayout>
 
@@ -51,12 +52,20 @@ public:
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(new AssetIcon(ctx, "assets/img/trash.svg", {14, 14}, QColor(Qt::white)), 0, Qt::AlignCenter);
+        // A press hands the focus to the nearest ancestor that takes clicks (the page's scroll
+        // area); the widget that had it before gets it back, so the field typed into keeps it.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            m_focusBefore = now && now->isAncestorOf(this) ? old : nullptr;
+        });
     }
 
 
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
+        if (QWidget* now = QApplication::focusWidget(); m_focusBefore && now && now->isAncestorOf(this))
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        m_focusBefore = nullptr;
         if (m_feedback && event->button() == Qt::LeftButton) setHeld(true);
         TappableWidget::mousePressEvent(event);
     }
@@ -89,6 +98,7 @@ private:
     int m_radius;
     bool m_feedback;
     bool m_held = false;
+    QPointer<QWidget> m_focusBefore;
 };
 
 } // namespace
@@ -290,6 +300,11 @@ QWidget* Common::buildSliverGrid(TKD::UiContext& ctx, std::function<QWidget*(int
         del->move(cellSize - kDeleteSize, 0);
         del->raise();
         grid->addWidget(cell, i / kGridColumns, i % kGridColumns, Qt::AlignLeft | Qt::AlignTop);
+    }
+    // Three equal columns whatever the count: a row of one or two keeps their places.
+    for (int c = 0; c < kGridColumns; ++c) {
+        grid->setColumnStretch(c, 1);
+        grid->setColumnMinimumWidth(c, cellSize);
     }
     return box;
 }

@@ -99,14 +99,14 @@ void UserGeneratedContentContactsEditScreen::appendPicked(const Picked& picked)
             m_contacts.push_back(UserGeneratedContentUtils::createPendingVcfContactEntry(c));
         }
     }
-    update();
+    itemsChanged();
 }
 
 void UserGeneratedContentContactsEditScreen::removeContact(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_contacts.size())) return;
     m_contacts.erase(m_contacts.begin() + index);
-    update();
+    itemsChanged();
 }
 
 void UserGeneratedContentContactsEditScreen::setCaption(const QString& caption)
@@ -118,13 +118,41 @@ void UserGeneratedContentContactsEditScreen::setCaption(const QString& caption)
 void UserGeneratedContentContactsEditScreen::setDisplayStacked(bool stacked)
 {
     m_displayStacked = stacked;
-    update();
+    switched(stacked);
 }
 
 QWidget* UserGeneratedContentContactsEditScreen::buildContactItem(int index)
 {
     // The card's own contact item, without a tap action.
     return UserGeneratedContentItems::contactItem(m_ctx, m_contacts, index, true, nullptr);
+}
+
+QWidget* UserGeneratedContentContactsEditScreen::buildItems()
+{
+    auto* part = new QWidget;
+    part->setObjectName("ugcContactItems");
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentContactsEditScreen>(weak.lock()); };
+    using Common = UserGeneratedContentCommonWidgets;
+    column->addWidget(Common::buildSliverGrid(
+        m_ctx, [this](int i) { return buildContactItem(i); }, static_cast<int>(m_contacts.size()),
+        [self](int i) {
+            if (auto p = self()) p->removeContact(i);
+        },
+        kCell));
+    if (static_cast<int>(m_contacts.size()) < kMaxContacts) {
+        QWidget* add = Common::buildLeadingAddButton(
+            [self] {
+                if (auto p = self()) p->addContact();
+            },
+            "+ Add contact");
+        add->setObjectName("ugcAddContact");
+        column->addWidget(add, 0, Qt::AlignLeft);
+    }
+    return part;
 }
 
 QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)
@@ -144,21 +172,7 @@ QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)
     if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Contact"));
-    column->addWidget(Common::buildSliverGrid(
-        m_ctx, [this](int i) { return buildContactItem(i); }, static_cast<int>(m_contacts.size()),
-        [self](int i) {
-            if (auto p = self()) p->removeContact(i);
-        },
-        kCell));
-    if (static_cast<int>(m_contacts.size()) < kMaxContacts) {
-        QWidget* add = Common::buildLeadingAddButton(
-            [self] {
-                if (auto p = self()) p->addContact();
-            },
-            "+ Add contact");
-        add->setObjectName("ugcAddContact");
-        column->addWidget(add, 0, Qt::AlignLeft);
-    }
+    column->addWidget(itemsPart());
     QWidget* stacked = Common::buildSwitch(
         "Always display stacked",
         [self](bool on) {
@@ -166,7 +180,7 @@ QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)
         },
         m_displayStacked);
     stacked->setObjectName("ugcStackedRow");
-    column->addWidget(stacked);
+    column->addWidget(keepSwitch(stacked));
     column->addStretch(1);
     return scrollContent(body, parent);
 }

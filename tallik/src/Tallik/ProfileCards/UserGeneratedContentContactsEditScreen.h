@@ -38,6 +38,7 @@ public:
 
 protected:
     QWidget* buildBody(QWidget* parent) override;
+    QWidget* buildItems() override;
 
 private:
     QWidget* buildContactItem(int index);

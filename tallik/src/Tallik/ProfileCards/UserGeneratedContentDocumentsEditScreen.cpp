@@ -76,22 +76,15 @@ void UserGeneratedContentDocumentsEditScreen::addPaths(const QStringList& paths)
     if (!accepted.empty()) appendFiles(accepted);
 }
 
-QWidget* UserGeneratedContentDocumentsEditScreen::buildBody(QWidget* parent)
+QWidget* UserGeneratedContentDocumentsEditScreen::buildItems()
 {
-    auto* body = new QWidget;
-    body->setObjectName("ugcDocumentsEdit");
-    auto* column = new QVBoxLayout(body);
+    auto* part = new QWidget;
+    part->setObjectName("ugcDocumentFiles");
+    auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentDocumentsEditScreen>(weak.lock()); };
-    column->addWidget(Common::buildLabel("Caption"));
-    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
-        if (auto p = self()) p->setCaption(t);
-    });
-    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
-    column->addWidget(caption);
-    column->addWidget(Common::buildLabel("Document"));
     for (int i = 0; i < static_cast<int>(m_files.size()); ++i) {
         const auto& f = m_files[static_cast<size_t>(i)];
         auto* box = new QWidget;
@@ -120,6 +113,26 @@ QWidget* UserGeneratedContentDocumentsEditScreen::buildBody(QWidget* parent)
         add->setObjectName("ugcAddDocument");
         column->addWidget(add, 0, Qt::AlignLeft);
     }
+    return part;
+}
+
+QWidget* UserGeneratedContentDocumentsEditScreen::buildBody(QWidget* parent)
+{
+    auto* body = new QWidget;
+    body->setObjectName("ugcDocumentsEdit");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentDocumentsEditScreen>(weak.lock()); };
+    column->addWidget(Common::buildLabel("Caption"));
+    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
+        if (auto p = self()) p->setCaption(t);
+    });
+    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
+    column->addWidget(caption);
+    column->addWidget(Common::buildLabel("Document"));
+    column->addWidget(itemsPart());
     column->addStretch(1);
     return scrollContent(body, parent);
 }

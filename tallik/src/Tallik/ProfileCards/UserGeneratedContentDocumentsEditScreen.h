@@ -23,6 +23,7 @@ public:
 
 protected:
     QWidget* buildBody(QWidget* parent) override;
+    QWidget* buildItems() override;
     QString cardCaption() const override;
     Files cardFiles() const override;
     UserGeneratedContent::Ptr make(const QString& caption, Files stored) const override;

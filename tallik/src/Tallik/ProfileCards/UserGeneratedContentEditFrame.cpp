@@ -43,6 +43,7 @@ UserGeneratedContentEditFrame::UserGeneratedContentEditFrame(QWidget* title, QWi
 void UserGeneratedContentEditFrame::setSaveAction(std::function<void()> saveAction)
 {
     m_saveAction = std::move(saveAction);
+    m_saveStale = true; // Save runs the new action from now on
     rebuildButtons();
 }
 
@@ -58,16 +59,14 @@ bool UserGeneratedContentEditFrame::buttonRowShown() const
 
 void UserGeneratedContentEditFrame::rebuildButtons()
 {
-    while (QLayoutItem* item = m_buttons->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    m_delete = m_save = nullptr;
     const bool canSave = m_saveCondition && m_saveCondition();
     m_row->setVisible(m_deleteAction || canSave);
+    // A button without an action is the kit's faded, disabled one.
+    const bool enabled = canSave && static_cast<bool>(m_saveAction);
+    if (m_save) {
+        if (enabled != m_saveEnabled || (enabled && m_saveStale)) placeSave(enabled);
+        return;
+    }
     ButtonTextOptions look;
     look.width = 160;
     m_buttons->addStretch(1);
@@ -78,14 +77,30 @@ void UserGeneratedContentEditFrame::rebuildButtons()
         m_buttons->addWidget(m_delete);
         m_buttons->addStretch(1);
     }
-    look.style = 2;
-    // A button without an action is the kit's faded, disabled one.
-    const bool enabled = canSave && static_cast<bool>(m_saveAction);
-    m_save = Button::withText(enabled ? m_saveAction : std::function<void()>(), "Save", look);
-    m_save->setObjectName("ugcSave");
-    m_save->setEnabled(enabled);
-    m_buttons->addWidget(m_save);
+    placeSave(enabled);
     m_buttons->addStretch(1);
+}
+
+void UserGeneratedContentEditFrame::placeSave(bool enabled)
+{
+    ButtonTextOptions look;
+    look.width = 160;
+    look.style = 2;
+    QWidget* save = Button::withText(enabled ? m_saveAction : std::function<void()>(), "Save", look);
+    save->setObjectName("ugcSave");
+    save->setEnabled(enabled);
+    m_saveEnabled = enabled;
+    m_saveStale = false;
+    if (!m_save) {
+        m_buttons->addWidget(save);
+    } else {
+        delete m_buttons->replaceWidget(m_save, save);
+        // The tap that led here may be Save's own: the old one goes afterwards.
+        m_save->hide();
+        m_save->deleteLater();
+        if (m_row->isVisible()) save->show();
+    }
+    m_save = save;
 }
 
 } // namespace Tallik::ProfileCards

@@ -2,7 +2,9 @@
 // Tallik::ProfileCards::UserGeneratedContentEditFrame: the edit frame of the card editors: the
 // title row, the body with the page padding of the area's kind of title bar, then a row of "Delete" (present only with a delete action) and "Save" (the filled button,
 // enabled only while the save condition holds, faded otherwise), spread evenly; the row shows only
-// when Delete is present or the save condition holds. refresh() re-evaluates the condition.
+// when Delete is present or the save condition holds. refresh() re-evaluates the condition in
+// place: Delete stays, Save is built again only when it turns enabled or disabled, so a press or
+// the pointer over a button outlives the changes that leave it as it is.
 #include "Tallik/Utils/ViewPageTypes.h"
 
 #include <QWidget>
@@ -29,6 +31,8 @@ public:
 
 private:
     void rebuildButtons();
+    // The Save button for enabled, in Save's place.
+    void placeSave(bool enabled);
 
     std::function<void()> m_deleteAction;
     std::function<void()> m_saveAction;
@@ -38,6 +42,8 @@ private:
     QHBoxLayout* m_buttons = nullptr;
     QWidget* m_delete = nullptr;
     QWidget* m_save = nullptr;
+    bool m_saveEnabled = false;
+    bool m_saveStale = false;
 };
 
 } // namespace Tallik::ProfileCards

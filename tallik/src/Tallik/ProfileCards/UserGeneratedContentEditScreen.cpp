@@ -4,6 +4,10 @@
 
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
+
+#include <QLayout>
 
 namespace Tallik::ProfileCards {
 
@@ -54,6 +58,40 @@ QWidget* UserGeneratedContentEditScreen::buildScreen(QWidget*)
 void UserGeneratedContentEditScreen::changed()
 {
     if (m_frame) m_frame->refresh();
+}
+
+QWidget* UserGeneratedContentEditScreen::itemsPart()
+{
+    m_itemsPart = buildItems();
+    return m_itemsPart;
+}
+
+void UserGeneratedContentEditScreen::itemsChanged()
+{
+    QWidget* old = m_itemsPart;
+    QLayout* holder = old && old->parentWidget() ? old->parentWidget()->layout() : nullptr;
+    if (!holder) return update();
+    QWidget* fresh = buildItems();
+    delete holder->replaceWidget(old, fresh);
+    // The delete button that was tapped belongs to the old part: it goes afterwards.
+    old->hide();
+    old->deleteLater();
+    m_itemsPart = fresh;
+    if (fresh->parentWidget() && fresh->parentWidget()->isVisible()) fresh->show();
+    changed();
+}
+
+QWidget* UserGeneratedContentEditScreen::keepSwitch(QWidget* row)
+{
+    m_switch = Widgets::childOf<Widgets::TallikSwitch>(row);
+    return row;
+}
+
+void UserGeneratedContentEditScreen::switched(bool value)
+{
+    if (!m_switch) return update();
+    m_switch->setValue(value);
+    changed();
 }
 
 void UserGeneratedContentEditScreen::setBusy(bool busy)

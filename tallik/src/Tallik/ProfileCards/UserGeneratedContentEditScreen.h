@@ -13,6 +13,10 @@
 #include <functional>
 #include <memory>
 
+namespace Tallik::Widgets {
+class TallikSwitch;
+}
+
 namespace Tallik::ProfileCards {
 
 class UserGeneratedContentEditScreen : public UserGeneratedContentScreen {
@@ -42,6 +46,18 @@ protected:
     void setBusy(bool busy);
     // Re-evaluates Save and Delete after a change that keeps the body as it is.
     void changed();
+    // The body's items (files, contacts) with their add link, as the kind draws them.
+    virtual QWidget* buildItems() { return nullptr; }
+    // The items part for the body, drawn anew in place when the items change.
+    QWidget* itemsPart();
+    // The items changed: their part is drawn anew in place, so the caption keeps the keys and the
+    // cursor, and Save follows; the page is drawn anew when the part is not on screen.
+    void itemsChanged();
+    // The body's switch row (buildSwitch), kept so that a flip slides the switch in place.
+    QWidget* keepSwitch(QWidget* row);
+    // The switch's flag took value: the switch slides to it and Save follows; the page is drawn
+    // anew when the switch is not on screen.
+    void switched(bool value);
     UserGeneratedContentAlignment alignment() const;
     // Whether a body's new caption field takes the focus: at the first build on a new card, and at
     // a rebuild while the caption field it replaces held it. Watches caption from then on.
@@ -59,6 +75,8 @@ private:
     // Whether the caption field holds the focus (or was given it and has not been shown since).
     std::shared_ptr<bool> m_captionFocused = std::make_shared<bool>(false);
     bool m_captionWatched = false;
+    QPointer<Widgets::TallikSwitch> m_switch;
+    QPointer<QWidget> m_itemsPart;
 };
 
 } // namespace Tallik::ProfileCards

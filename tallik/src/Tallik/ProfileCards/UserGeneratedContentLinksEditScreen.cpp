@@ -183,7 +183,7 @@ void UserGeneratedContentLinksEditScreen::removeLink(int index)
 void UserGeneratedContentLinksEditScreen::setDisplayPreview(bool on)
 {
     m_displayPreview = on;
-    update();
+    switched(on);
 }
 
 void UserGeneratedContentLinksEditScreen::save()
@@ -335,12 +335,12 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         add->setObjectName("ugcAddLink");
         column->addWidget(add, 0, Qt::AlignLeft);
     }
-    column->addWidget(Common::buildSwitch(
+    column->addWidget(keepSwitch(Common::buildSwitch(
         "Display link preview",
         [self](bool on) {
             if (auto p = self()) p->setDisplayPreview(on);
         },
-        m_displayPreview));
+        m_displayPreview)));
     column->addStretch(1);
     if (focus) FocusOnShow::take(focus);
     return scrollContent(body, parent);

@@ -75,7 +75,7 @@ UserGeneratedContent::Ptr UserGeneratedContentPicturesEditScreen::make(const QSt
 void UserGeneratedContentPicturesEditScreen::setDisplayStacked(bool stacked)
 {
     m_displayStacked = stacked;
-    update();
+    switched(stacked);
 }
 
 void UserGeneratedContentPicturesEditScreen::addPictures()
@@ -119,6 +119,33 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildPicture(int index)
     return box;
 }
 
+QWidget* UserGeneratedContentPicturesEditScreen::buildItems()
+{
+    auto* part = new QWidget;
+    part->setObjectName("ugcPictureFiles");
+    auto* column = new QVBoxLayout(part);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentPicturesEditScreen>(weak.lock()); };
+    column->addWidget(Common::buildSliverGrid(
+        m_ctx, [this](int i) { return buildPicture(i); }, static_cast<int>(m_files.size()),
+        [self](int i) {
+            if (auto p = self()) p->removeFile(i);
+        },
+        kCell));
+    if (missing() > 0) {
+        QWidget* add = Common::buildLeadingAddButton(
+            [self] {
+                if (auto p = self()) p->addPictures();
+            },
+            "+ Add picture");
+        add->setObjectName("ugcAddPicture");
+        column->addWidget(add, 0, Qt::AlignLeft);
+    }
+    return part;
+}
+
 QWidget* UserGeneratedContentPicturesEditScreen::buildBody(QWidget* parent)
 {
     auto* body = new QWidget;
@@ -135,27 +162,13 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildBody(QWidget* parent)
     if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
     column->addWidget(caption);
     column->addWidget(Common::buildLabel("Picture"));
-    column->addWidget(Common::buildSliverGrid(
-        m_ctx, [this](int i) { return buildPicture(i); }, static_cast<int>(m_files.size()),
-        [self](int i) {
-            if (auto p = self()) p->removeFile(i);
-        },
-        kCell));
-    if (missing() > 0) {
-        QWidget* add = Common::buildLeadingAddButton(
-            [self] {
-                if (auto p = self()) p->addPictures();
-            },
-            "+ Add picture");
-        add->setObjectName("ugcAddPicture");
-        column->addWidget(add, 0, Qt::AlignLeft);
-    }
-    column->addWidget(Common::buildSwitch(
+    column->addWidget(itemsPart());
+    column->addWidget(keepSwitch(Common::buildSwitch(
         "Always display stacked",
         [self](bool on) {
             if (auto p = self()) p->setDisplayStacked(on);
         },
-        m_displayStacked));
+        m_displayStacked)));
     column->addStretch(1);
     return scrollContent(body, parent);
 }

@@ -24,6 +24,7 @@ public:
 
 protected:
     QWidget* buildBody(QWidget* parent) override;
+    QWidget* buildItems() override;
     QString cardCaption() const override;
     Files cardFiles() const override;
     bool flagsChanged() const override;

@@ -7,7 +7,6 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -69,24 +68,8 @@ void AudioSettings::refresh()
 {
     m_inDevices->setText(shownName(m_devices->current(Type::audioInput).name));
     m_outDevices->setText(shownName(m_devices->current(Type::audioOutput).name));
-    if (m_devices->autoLevel() != m_autoLevelShown) buildAutoLevel();
+    if (m_autoLevel) m_autoLevel->setValue(m_devices->autoLevel());
     if (m_noise) m_noise->setValue(m_devices->noiseReduction());
-}
-
-void AudioSettings::buildAutoLevel()
-{
-    auto* row = static_cast<QVBoxLayout*>(m_autoLevelRow->layout());
-    Widgets::clearLayout(row);
-    m_autoLevelShown = m_devices->autoLevel();
-    auto* autoLevel = CheckBox::withRightLabel(
-        m_ctx, Qt::AlignLeft, m_autoLevelShown,
-        [this](bool on) {
-            m_devices->setAutoLevel(on);
-            refresh();
-        },
-        "Automatically adjust level");
-    autoLevel->setObjectName("audioAutoLevel");
-    row->addWidget(autoLevel);
 }
 
 void AudioSettings::build()
@@ -114,11 +97,16 @@ void AudioSettings::build()
     };
     label("Recording devices");
     m_inDevices = combo(Type::audioInput, "audioInputDevices");
-    m_autoLevelRow = new QWidget;
-    auto* autoLevelLayout = new QVBoxLayout(m_autoLevelRow);
-    autoLevelLayout->setContentsMargins(0, 0, 0, 0);
-    buildAutoLevel();
-    column->addWidget(m_autoLevelRow);
+    QWidget* autoLevel = CheckBox::withRightLabel(
+        m_ctx, Qt::AlignLeft, m_devices->autoLevel(),
+        [this](bool on) {
+            m_devices->setAutoLevel(on);
+            refresh();
+        },
+        "Automatically adjust level");
+    autoLevel->setObjectName("audioAutoLevel");
+    m_autoLevel = Widgets::childOf<CheckBox>(autoLevel, "box");
+    column->addWidget(autoLevel);
     label("Input volume");
     m_in = new Slider2(m_devices->inVolume() / 100.0, [this](double v) {
         m_devices->setInVolume(int(v * 100));

@@ -6,7 +6,8 @@
 // the user moved one, meters on every tick), "Noise reduction" with its vendor box ("Learn more"
 // opens the page of the setting TK_NOISE_REDUCTION_URL) and the test sound's play button. Built
 // once; a change of the devices or the settings refreshes the controls in place, so a slider the
-// user drags (each step of which the model reports back) keeps its drag.
+// user drags (each step of which the model reports back) keeps its drag and the check box its
+// pointer.
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/Controls/ComboBoxItem.h"
 
@@ -18,6 +19,7 @@ namespace TKD {
 class UiContext;
 }
 namespace Tallik::Widgets {
+class CheckBox;
 class ComboBox;
 class Slider2;
 class TallikSwitch;
@@ -46,14 +48,12 @@ public:
 
 private:
     void build();
-    void buildAutoLevel();
 
     TKD::UiContext& m_ctx;
     std::unique_ptr<MediaDevices> m_devices;
     Widgets::ComboBox* m_inDevices = nullptr;
     Widgets::ComboBox* m_outDevices = nullptr;
-    QWidget* m_autoLevelRow = nullptr;
-    bool m_autoLevelShown = false;
+    Widgets::CheckBox* m_autoLevel = nullptr;
     Widgets::TallikSwitch* m_noise = nullptr;
     Widgets::Slider2* m_in = nullptr;
     Widgets::Slider2* m_out = nullptr;

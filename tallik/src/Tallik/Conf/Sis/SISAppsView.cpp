@@ -19,7 +19,10 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Conf::Sis {
 
@@ -83,6 +86,15 @@ SISAppsView::SISAppsView(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    m_scroll = scroll;
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
+        if (m_scrollTarget <= 0) return;
+        const int target = m_scrollTarget;
+        if (max >= target) m_scrollTarget = 0;
+        bar->setValue(std::min(target, max));
+    });
+    connect(bar, &QScrollBar::actionTriggered, this, [this](int) { m_scrollTarget = 0; });
     auto* list = new QWidget;
     m_right = new QVBoxLayout(list);
     // White inside the frame whatever the window's palette.
@@ -236,6 +248,8 @@ void SISAppsView::rebuild(bool whenChanged)
     }
     m_left->addStretch(1);
 
+    // The new rows are laid out on the next turn: the list keeps where the user had scrolled it.
+    if (const int offset = m_scroll->verticalScrollBar()->value(); offset > 0) m_scrollTarget = offset;
     clearLayout(m_right);
     for (size_t at = 0; at < monitors.size(); ++at) {
         const int k = monitors[at].index;

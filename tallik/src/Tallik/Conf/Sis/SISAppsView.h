@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace TKD {
@@ -80,6 +81,10 @@ private:
     std::optional<Shown> m_shown;
     // The selected monitor's preview, repainted when the native side has a new picture.
     QPointer<QWidget> m_preview;
+    QScrollArea* m_scroll = nullptr;
+    // Where the list stood before a rebuild: restored once the new list reaches that far (or the
+    // user scrolls first).
+    int m_scrollTarget = 0;
     QVBoxLayout* m_left = nullptr;
     QVBoxLayout* m_right = nullptr;
     QVBoxLayout* m_bottom = nullptr;

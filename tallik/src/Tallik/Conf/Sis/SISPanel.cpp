@@ -28,6 +28,13 @@ SISPanel::SISPanel(QWidget* picture, const QString& label, bool selected, std::f
     v->addWidget(text);
 }
 
+void SISPanel::setSelected(bool selected)
+{
+    if (selected == m_selected) return;
+    m_selected = selected;
+    update();
+}
+
 void SISPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -15,6 +15,8 @@ public:
              QWidget* parent = nullptr);
 
     bool isSelected() const { return m_selected; }
+    // The mark changes in place: a press on the panel goes on.
+    void setSelected(bool selected);
     const QString& label() const { return m_label; }
     void click()
     {

@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace Tallik::Conf::Sis {
 
 using namespace Tallik::Widgets;
@@ -89,7 +91,7 @@ QStringList SISPanelsView::labels() const
     return out;
 }
 
-QWidget* SISPanelsView::panel(const QString& label, QWidget* picture, bool selected, int value, bool apps)
+SISPanel* SISPanelsView::panel(const QString& label, QWidget* picture, bool selected, int value, bool apps)
 {
     return new SISPanel(picture, label, selected, [this, value, apps] { choose(value, apps); });
 }
@@ -113,18 +115,27 @@ void SISPanelsView::rebuild()
 {
     // Every build shows the previews as they are now.
     m_dc->refreshPreview();
+    const auto monitors = m_dc->monitors();
+    const bool same = !m_panels.empty() && monitors == m_shownMonitors &&
+                      std::all_of(m_panels.begin(), m_panels.end(), [](const auto& p) { return !p.isNull(); });
+    if (same) {
+        for (size_t k = 0; k < m_panels.size(); ++k) m_panels[k]->setSelected(m_selected == m_values[k]);
+        for (SISPreview* preview : Widgets::childrenOf<SISPreview>(m_content)) preview->update();
+        return;
+    }
     auto* grid = static_cast<QGridLayout*>(m_content->layout());
     clearLayout(grid);
     m_values.clear();
-    const auto monitors = m_dc->monitors();
+    m_panels.clear();
     m_shownMonitors = monitors;
     int i = 0;
     for (const auto& m : monitors) {
         auto* preview = new SISPreview(m_ctx, QSize(kPreviewWidth, kPreviewHeight), QSize(int(m.width), int(m.height)),
                                        m.textureId);
-        grid->addWidget(panel("Desktop " + QString::number(m.index + 1), preview, m_selected == m.index, m.index, false),
-                        i / kColumns, i % kColumns);
+        SISPanel* p = panel("Desktop " + QString::number(m.index + 1), preview, m_selected == m.index, m.index, false);
+        grid->addWidget(p, i / kColumns, i % kColumns);
         m_values.push_back(m.index);
+        m_panels.emplace_back(p);
         ++i;
     }
     auto* apps = new QLabel;
@@ -132,8 +143,10 @@ void SISPanelsView::rebuild()
     apps->setPixmap(Style::AssetStore::of(m_ctx).pixmap("assets/img/choose_apps.png",
                                                         QSize(kPreviewWidth, kPreviewHeight)));
     const int count = int(monitors.size());
-    grid->addWidget(panel("Choose apps", apps, m_selected == count, count, true), i / kColumns, i % kColumns);
+    SISPanel* choose = panel("Choose apps", apps, m_selected == count, count, true);
+    grid->addWidget(choose, i / kColumns, i % kColumns);
     m_values.push_back(count);
+    m_panels.emplace_back(choose);
     grid->setRowStretch(i / kColumns + 1, 1);
     // A layout shows the widgets it takes on the next turn and measures only shown ones: shown
     // now, the frame never fits itself to a page without its panels.

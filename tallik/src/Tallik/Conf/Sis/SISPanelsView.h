@@ -7,6 +7,7 @@
 #include "TKD/Scheduler.h"
 #include "TKD/TkdDisplayCapture.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -18,6 +19,8 @@ class UiContext;
 }
 
 namespace Tallik::Conf::Sis {
+
+class SISPanel;
 
 class SISPanelsView : public QWidget, public TKD::TkdDisplayCaptureListenerMixin {
 public:
@@ -50,6 +53,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Draws the panels again: the same monitors keep their panels, whose marks follow the
+    // selection in place (a press on one of them goes on); other monitors build them anew.
     void rebuild();
     // A new picture: the previews are painted again in place while the panels stay as they are
     // (a press on one of them with them); the panels are built again only when they changed.
@@ -58,7 +63,7 @@ private:
     // A panel taken: a monitor's (value its index) or "Choose apps".
     void choose(int value, bool apps);
     void proceed(bool apps);
-    QWidget* panel(const QString& label, QWidget* picture, bool selected, int value, bool apps);
+    SISPanel* panel(const QString& label, QWidget* picture, bool selected, int value, bool apps);
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
@@ -67,6 +72,7 @@ private:
     TKD::Scheduler::Id m_timer = 0;
     int m_selected = -1;
     std::vector<int> m_values; // each panel's value: a monitor index, or the count for "Choose apps"
+    std::vector<QPointer<SISPanel>> m_panels; // in the order of m_values
     // What the panels show: the monitors (sorted) and the selected panel at the last build.
     std::vector<TKD::TkdMonitorInfo> m_shownMonitors;
     QWidget* m_content = nullptr;

@@ -72,6 +72,13 @@ void CheckBox::animateFrom(bool previous, int ms)
     update();
 }
 
+void CheckBox::setValue(bool value, int ms)
+{
+    if (value == m_value) return;
+    m_value = value;
+    animateFrom(!value, ms);
+}
+
 double CheckBox::markScale() const
 {
     const double target = m_value ? 1 : 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Widgets::CheckBox: the kit's check box, round or square. It keeps no state: it draws the
-// value it is built with and a click calls the change callback with the opposite value. Built by
-// build() it always shows the click pointer; the bare drawings only paint.
+// value it is built with (or the owner's new one, setValue) and a click calls the change callback
+// with the opposite value. Built by build() it always shows the click pointer; the bare drawings
+// only paint.
 #include "Tallik/Widgets/Controls/CheckBoxShape.h"
 #include "Tallik/Widgets/Controls/TapState.h"
 
@@ -34,6 +35,8 @@ public:
 
     // The mark grows in (or shrinks out) from the previous value over ms milliseconds.
     void animateFrom(bool previous, int ms);
+    // The owner's new value, drawn in place (the mark growing or shrinking over ms).
+    void setValue(bool value, int ms = 0);
     // How far the mark has grown: 1 checked, 0 unchecked, between them while it animates.
     double markScale() const;
 
