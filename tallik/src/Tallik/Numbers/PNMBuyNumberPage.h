@@ -51,9 +51,18 @@ private:
     // Makes again what follows the digits field: the match type, the offers and "View more".
     void refresh();
     void fillResults(QWidget* results);
+    // Each part on its own, in place: the timer's ticks redraw only "View more", and the digits
+    // turning empty or filled only the match type, so the offers keep their scroll and presses.
+    void refreshMatch();
+    void refreshViewMore();
+    QWidget* matchSelector();
+    QWidget* offers();
+    QWidget* viewMore();
 
     TKD::UiContext& m_ctx;
     QPointer<QWidget> m_results;
+    QPointer<QWidget> m_match;
+    QPointer<QWidget> m_viewMore;
     bool m_assignToSelf;
     OnAdded m_onAdded;
     PurchaseSearch m_search;
