@@ -740,6 +740,34 @@ TEST_F(NumbersTest, ANameTypedKeyByKeyStaysInItsFocusedFieldAndTheApplyButtonFol
     EXPECT_FALSE(shown.find("roundAction")) << "the old name again hides it";
 }
 
+TEST_F(NumbersTest, ANameBeingTypedKeepsItsFocusAndCursorWhenAReportRedrawsThePage)
+{
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
+    ShownPage shown(ctx());
+    shown.page->_selectNumber(number(2, "+1 646 555 0102"));
+    ShownPage::settle();
+    auto* field = qobject_cast<QLineEdit*>(shown.find("pnmName"));
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "Sas");
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left);
+    ShownPage::settle();
+    // A change report of the manager and a shown user's change redraw the page meanwhile.
+    QPointer<QWidget> before = shown.body;
+    shown.page->_onPNMChanged();
+    ShownPage::settle();
+    ASSERT_NE(shown.body, before) << "the page was drawn again";
+    field = qobject_cast<QLineEdit*>(shown.find("pnmName"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the new field has the keys";
+    EXPECT_EQ(field->cursorPosition(), 2);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "le");
+    ShownPage::settle();
+    EXPECT_EQ(field->text(), "Sales");
+    EXPECT_EQ(shown.page->selection().name(), "Sales");
+    UiSupport::UiFixture::grab(shown.window, "numbers-name-after-report");
+}
+
 TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
 {
     int32_t pending = 1;

@@ -6,7 +6,8 @@
 // load, save, release and restore under their titles (a failed load closes the page); the whole
 // page waits under the veil while the manager has a request out. Typing a name redraws only the
 // title bar's apply button; a shown owner's change redraws the page. The number column and the
-// recently deleted list keep their scroll positions across builds.
+// recently deleted list keep their scroll positions across builds, and the name field its text,
+// focus and cursor.
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Numbers/PNMSelection.h"
@@ -22,6 +23,9 @@ class UiContext;
 }
 namespace Tallik::Utils {
 class KeepScrollController;
+}
+namespace Tallik::Widgets {
+class TextController;
 }
 
 namespace Tallik::Numbers {
@@ -61,6 +65,8 @@ public:
 
 private:
     TKD::Zaz::ZazPhoneNumberManager* manager() const;
+    // update(), the name field handing its focus to the one the build makes.
+    void rebuild();
     QWidget* leftColumn();
     QWidget* numberBlock(const PNMSelection::Number& n);
     QWidget* deletedBlock(const PNMSelection::Number& n);
@@ -80,6 +86,7 @@ private:
     // Where the number column and the recently deleted list stood in the last build.
     std::unique_ptr<Utils::KeepScrollController> m_numbersScroll;
     std::unique_ptr<Utils::KeepScrollController> m_deletedScroll;
+    std::shared_ptr<Widgets::TextController> m_nameField;
 };
 
 } // namespace Tallik::Numbers
