@@ -539,3 +539,30 @@ TEST_F(PurchasePagesTest, TheCountdownsTicksLeaveTheOffersScrolledAndAPressOnOne
     ASSERT_EQ(dialog.pages().pages().size(), 2u) << "the press went through";
     EXPECT_EQ(dialog.pages().currentPage()->title(), "Confirmation");
 }
+
+TEST_F(PurchasePagesTest, AnotherCountryEmptiesTheFocusedDigitsFieldWhichKeepsTheKeys)
+{
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    buy->search().ended(QStringList{"US", "CA"});
+    QCoreApplication::processEvents();
+    auto* field = dialog.findChild<QLineEdit*>("pnmBuyDigits");
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "55");
+    buy->chooseCountry("CA");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    field = nullptr;
+    for (auto* f : dialog.findChildren<QLineEdit*>("pnmBuyDigits"))
+        if (f->isVisibleTo(&dialog)) field = f;
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the emptied field still has the keys";
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "7");
+    EXPECT_EQ(field->text(), "7");
+    UiSupport::UiFixture::grab(dialog, "numbers-buy-country-typed");
+}

@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Login/TermsOfServiceLink.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -62,7 +63,10 @@ void swapIn(QPointer<QWidget>& slot, QWidget* fresh)
 } // namespace
 
 PNMBuyNumberPage::PNMBuyNumberPage(TKD::UiContext& ctx, bool assignToSelf, OnAdded onAdded)
-    : m_ctx(ctx), m_assignToSelf(assignToSelf), m_onAdded(std::move(onAdded))
+    : m_ctx(ctx),
+      m_assignToSelf(assignToSelf),
+      m_onAdded(std::move(onAdded)),
+      m_digitsField(std::make_shared<TextController>())
 {
     startRequest(m_search.query());
     m_timer = ctx.scheduler().every(PurchaseSearch::kTickMs, [this] { onTimer(); });
@@ -131,7 +135,9 @@ void PNMBuyNumberPage::chooseCountry(const QString& iso)
     m_search.setCountry(iso);
     m_digits.clear();
     startRequest(QString());
-    update(); // the flag, the name and the emptied digits
+    // The flag, the name and the emptied digits; a focused field keeps the keys.
+    m_digitsField->keepFocus();
+    update();
 }
 
 void PNMBuyNumberPage::showCountries(QWidget* anchor)
@@ -219,7 +225,7 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     centred(text(country == "US" ? "All numbers support Voice and SMS" : "All numbers support Voice only", 14,
                  KitColors::grey));
     centred(text("Enter anything", 13, KitColors::grey));
-    auto* field = new QLineEdit(m_digits);
+    auto* field = new QLineEdit;
     field->setObjectName("pnmBuyDigits");
     field->setAlignment(Qt::AlignCenter);
     field->setMaxLength(4);
@@ -228,6 +234,8 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     digits.setLetterSpacing(QFont::AbsoluteSpacing, kDigitsSpacing);
     field->setFont(digits);
     field->setFixedWidth(172);
+    m_digitsField->setText(m_digits);
+    m_digitsField->bind(field);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     QObject::connect(field, &QLineEdit::textEdited, field, [this, weak](const QString& t) {
         if (!weak.lock()) return;

@@ -15,6 +15,10 @@
 #include <functional>
 #include <memory>
 
+namespace Tallik::Widgets {
+class TextController;
+}
+
 namespace Tallik::Numbers {
 
 class PNMBuyNumberPage : public PNMDialogPage {
@@ -63,6 +67,8 @@ private:
     QPointer<QWidget> m_results;
     QPointer<QWidget> m_match;
     QPointer<QWidget> m_viewMore;
+    // The digits field's text, focus and cursor across the page's builds.
+    std::shared_ptr<Widgets::TextController> m_digitsField;
     bool m_assignToSelf;
     OnAdded m_onAdded;
     PurchaseSearch m_search;
