@@ -20,7 +20,17 @@ using Tallik::Notifications::NotificationBell;
 using Tallik::Notifications::NotificationList;
 
 namespace {
-class NotificationBellTest : public GroupsFixture {};
+class NotificationBellTest : public GroupsFixture {
+protected:
+    // A bell over chat in window, shown.
+    NotificationBell* showBell(QWidget& window, std::shared_ptr<TKD::Zaz::ZazChat> chat)
+    {
+        window.resize(400, 300);
+        auto* bell = new NotificationBell(ctx(), std::move(chat), nullptr, 10, &window);
+        window.show();
+        return bell;
+    }
+};
 } // namespace
 
 TEST_F(NotificationBellTest, TheBadgeShowsTheUnreadCountAndTheBellTogglesItsList)
@@ -67,9 +77,7 @@ TEST_F(NotificationBellTest, AListThatOutlivesItsBellLeavesTheNextBellClosed)
     int native = 0;
     auto chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});
     QWidget window;
-    window.resize(400, 300);
-    auto* bell = new NotificationBell(ctx(), chat, nullptr, 10, &window);
-    window.show();
+    auto* bell = showBell(window, chat);
     bell->toggle();
     const int64_t open = NotificationBell::overlayId(ctx());
     ASSERT_GE(open, 1);
@@ -127,9 +135,7 @@ TEST_F(NotificationBellTest, APressOnTheBellOutlastsAMessageThatComesMeanwhile)
     int native = 0;
     auto chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});
     QWidget window;
-    window.resize(400, 300);
-    auto* bell = new NotificationBell(ctx(), chat, nullptr, 10, &window);
-    window.show();
+    auto* bell = showBell(window, chat);
     QPointer<QWidget> button = bell->findChild<QWidget*>("notificationBellButton");
     ASSERT_TRUE(button);
     const QPoint centre = button->rect().center();

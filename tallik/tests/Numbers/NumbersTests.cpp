@@ -695,6 +695,13 @@ struct ShownPage {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QWidget* find(const QString& name) const { return body ? body->findChild<QWidget*>(name) : nullptr; }
+    // Selects n and hands back the name field the page then shows.
+    QLineEdit* nameFieldOf(const PNMSelection::Number& n)
+    {
+        page->_selectNumber(n);
+        settle();
+        return qobject_cast<QLineEdit*>(find("pnmName"));
+    }
     // A number block's second line reads text.
     bool secondLine(const QString& text) const { return secondLineText(text) != nullptr; }
     Tallik::Widgets::FadeText* secondLineText(const QString& text) const
@@ -717,9 +724,7 @@ TEST_F(NumbersTest, ANameTypedKeyByKeyStaysInItsFocusedFieldAndTheApplyButtonFol
 {
     rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
     ShownPage shown(ctx());
-    shown.page->_selectNumber(number(2, "+1 646 555 0102"));
-    ShownPage::settle();
-    auto* field = qobject_cast<QLineEdit*>(shown.find("pnmName"));
+    auto* field = shown.nameFieldOf(number(2, "+1 646 555 0102"));
     ASSERT_TRUE(field);
     EXPECT_FALSE(shown.find("roundAction"));
     field->setFocus(Qt::MouseFocusReason);
@@ -744,9 +749,7 @@ TEST_F(NumbersTest, ANameBeingTypedKeepsItsFocusAndCursorWhenAReportRedrawsThePa
 {
     rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
     ShownPage shown(ctx());
-    shown.page->_selectNumber(number(2, "+1 646 555 0102"));
-    ShownPage::settle();
-    auto* field = qobject_cast<QLineEdit*>(shown.find("pnmName"));
+    auto* field = shown.nameFieldOf(number(2, "+1 646 555 0102"));
     ASSERT_TRUE(field);
     field->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(static_cast<QWidget*>(nullptr), "Sas");
