@@ -394,6 +394,40 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     EXPECT_TRUE(hasIcon(*button, "assets/img/add.svg"));
 }
 
+TEST_F(NumbersTest, AChangeReportThatLeavesThePanelsNumbersAsTheyWereLeavesAPressOnOneGoingThrough)
+{
+    tkd_zaz_PNMLink link{};
+    TKD_FAKE_ON(tkd_zaz_pnm_setLink, [&link](void*, const tkd_zaz_PNMLink* l) { link = *l; });
+    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native}); // its link is the test's
+    ASSERT_TRUE(link.onChanged);
+    rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0}, {2, "+1 646 555 0102", "Desk", 44, 2, 1, 0}};
+    ManageNumbersPanel::Options o;
+    o.owner = 44;
+    o.caption = "External communication";
+    ManageNumbersPanel panel(ctx(), o);
+    panel.resize(450, 200);
+    panel.show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> unlink = panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102");
+    ASSERT_TRUE(unlink);
+    const QPoint at = unlink->rect().center();
+    QTest::mousePress(unlink, Qt::LeftButton, {}, at);
+    link.onChanged(); // a reload that changed nothing here
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(unlink) << "the rows stay";
+    const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
+    QTest::mouseRelease(unlink, Qt::LeftButton, {}, at);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves + 1) << "the press went through";
+    // A report that changes the owner's numbers draws the rows again.
+    rows.pop_back();
+    link.onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102"));
+    EXPECT_TRUE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 415 555 0101"));
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(panel, "numbers-manage-after-report");
+}
+
 TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWaitsForTheManager)
 {
     int32_t ableToBuy = 0, pending = 0;

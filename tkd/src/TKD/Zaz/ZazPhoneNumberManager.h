@@ -38,6 +38,7 @@ struct ZazPNMNumber {
     static ZazPNMNumber dummy() { return {}; }
     static ZazPNMNumber fromNative(const tkd_zaz_PNMNumber& native);
     bool isActive() const { return status == Active; }
+    bool operator==(const ZazPNMNumber&) const = default;
 };
 
 struct ZazPNMGroups {
