@@ -190,9 +190,9 @@ TEST_F(DropBoxSignRequestsScreenTest, TheListStaysScrolledWhileTheNextPageLoadsA
         std::string requests;
         for (int i = first; i < first + 12; ++i) {
             if (!requests.empty()) requests += ",";
-            requests += R"({"signature_request_id":"r)" + std::to_string(i) + R"(","title":"NDA )" +
-                        std::to_string(i) + R"(","requester_email_address":"a@x.test","created_at":1700000000,)" +
-                        kOpen + R"(,"signatures":[]})";
+            requests += R"({"signature_request_id":"r)" + std::to_string(i) + R"(","title":"NDA )" + std::to_string(i) +
+                        R"(","requester_email_address":"a@x.test","created_at":1700000000,)" + kOpen +
+                        R"(,"signatures":[]})";
         }
         return R"({"signature_requests":[)" + requests + R"(],"list_info":{"page":)" + std::to_string(number) +
                R"(,"num_pages":)" + std::to_string(pages) + "}}";

@@ -494,8 +494,9 @@ TEST_F(PurchasePagesTest, TheCountdownsTicksLeaveTheOffersScrolledAndAPressOnOne
     TKD_FAKE_ON(tkd_zaz_api_setLink, [&](void*, const tkd_zaz_api_Link* l) { api = *l; });
     TKD_FAKE_ON(tkd_zaz_api_chn_availableCountryCount, [](void*) { return uint32_t(1); });
     const std::string us = "US";
-    TKD_FAKE_ON(tkd_zaz_api_chn_availableCountry,
-                [&](void*, uint32_t) { return tkd_EString{us.data(), int32_t(us.size()), 0}; });
+    TKD_FAKE_ON(tkd_zaz_api_chn_availableCountry, [&](void*, uint32_t) {
+        return tkd_EString{us.data(), int32_t(us.size()), 0};
+    });
     std::vector<std::string> numbers;
     for (int i = 0; i < 12; ++i) numbers.push_back("+1 415 555 01" + std::to_string(10 + i));
     TKD_FAKE_ON(tkd_zaz_api_chn_availableNumberCount, [&](void*) { return uint32_t(numbers.size()); });
@@ -514,7 +515,8 @@ TEST_F(PurchasePagesTest, TheCountdownsTicksLeaveTheOffersScrolledAndAPressOnOne
     api.onCompleted(int32_t(api.index)); // the first search's offers; "View more" counts down
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-    QPointer<QWidget> last = Tallik::Widgets::childOf<QWidget>(dialog, "pnmOffer." + QString::fromStdString(numbers.back()));
+    QPointer<QWidget> last =
+        Tallik::Widgets::childOf<QWidget>(dialog, "pnmOffer." + QString::fromStdString(numbers.back()));
     ASSERT_TRUE(last);
     QPointer<QScrollArea> offers;
     for (QWidget* w = last; w && !offers; w = w->parentWidget()) offers = qobject_cast<QScrollArea*>(w);

@@ -106,8 +106,8 @@ QWidget* PreferencesPage::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(menuItem(SettingsPage::updates, "Updates", "updates.svg"));
     column->addStretch();
     QWidget* section = content();
-    QWidget* split = horizontalSplitContent(
-        menu, curPage(m_ctx) == SettingsPage::debug ? section : scrollContent(section), parent);
+    QWidget* split =
+        horizontalSplitContent(menu, curPage(m_ctx) == SettingsPage::debug ? section : scrollContent(section), parent);
     section->show(); // a kept section was hidden by leaving the build before
     return split;
 }
