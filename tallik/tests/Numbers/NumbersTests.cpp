@@ -521,6 +521,38 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutThePanelWaits)
     UiSupport::UiFixture::grab(panel, "numbers-manage-inactive");
 }
 
+TEST_F(NumbersTest, AChangeReportThatLeavesTheOfferedNumbersAsTheyWereLeavesAPressOnABadgeGoingThrough)
+{
+    tkd_zaz_PNMLink link{};
+    TKD_FAKE_ON(tkd_zaz_pnm_setLink, [&link](void*, const tkd_zaz_PNMLink* l) { link = *l; });
+    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native}); // its link is the test's
+    ASSERT_TRUE(link.onChanged);
+    rows = {{1, "+1 415 555 0101", "Lobby", 0, 2, 1, 0}, {4, "+1 415 555 0104", "", 0, 2, 1, 0}};
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> badge = dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104");
+    ASSERT_TRUE(badge);
+    const QPoint at = badge->rect().center();
+    QTest::mousePress(badge, Qt::LeftButton, {}, at);
+    link.onChanged(); // a reload that changed nothing the page offers
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(badge) << "the page stays";
+    const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
+    QTest::mouseRelease(badge, Qt::LeftButton, {}, at);
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves + 1) << "the press went through";
+    // A report that changes the offer draws the page again.
+    rows.pop_back();
+    link.onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104"));
+    EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
+    UiFixture::grab(dialog, "numbers-assign-after-report");
+}
+
 TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedCollapsed)
 {
     rows = {{1, "+1 415 555 0101", "Lobby", 0, 2, 1, 0},

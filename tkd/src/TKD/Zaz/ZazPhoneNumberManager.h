@@ -50,6 +50,7 @@ struct ZazPNMGroups {
 struct ZazPNMAssignGroups {
     std::vector<ZazPNMNumber> unassigned;
     std::vector<ZazPNMNumber> assigned;
+    bool operator==(const ZazPNMAssignGroups&) const = default;
 };
 
 // A listener object; absent callbacks are skipped. The failure carries the error read from the
