@@ -124,7 +124,30 @@ protected:
         return false;
     }
 
+    // The manager made again, its link kept in pnmLink.
+    void linkManager()
+    {
+        TKD_FAKE_ON(tkd_zaz_pnm_setLink, [this](void*, const tkd_zaz_PNMLink* l) { pnmLink = *l; });
+        pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+    }
+    // A press on view held while the manager reports a change that leaves what it shows, then let
+    // go: the view stays and the press saves.
+    void pressAcrossAReport(QPointer<QWidget> view)
+    {
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(pnmLink.onChanged);
+        const QPoint at = view->rect().center();
+        QTest::mousePress(view, Qt::LeftButton, {}, at);
+        pnmLink.onChanged();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(view) << "the view stays";
+        const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves + 1) << "the press went through";
+    }
+
     std::vector<Row> rows;
+    tkd_zaz_PNMLink pnmLink{};
     int32_t slots = 3;
     uint32_t failed = 0;
     int native = 0;
@@ -396,10 +419,7 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
 
 TEST_F(NumbersTest, AChangeReportThatLeavesThePanelsNumbersAsTheyWereLeavesAPressOnOneGoingThrough)
 {
-    tkd_zaz_PNMLink link{};
-    TKD_FAKE_ON(tkd_zaz_pnm_setLink, [&link](void*, const tkd_zaz_PNMLink* l) { link = *l; });
-    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native}); // its link is the test's
-    ASSERT_TRUE(link.onChanged);
+    linkManager();
     rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0}, {2, "+1 646 555 0102", "Desk", 44, 2, 1, 0}};
     ManageNumbersPanel::Options o;
     o.owner = 44;
@@ -408,19 +428,10 @@ TEST_F(NumbersTest, AChangeReportThatLeavesThePanelsNumbersAsTheyWereLeavesAPres
     panel.resize(450, 200);
     panel.show();
     QCoreApplication::processEvents();
-    QPointer<QWidget> unlink = panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102");
-    ASSERT_TRUE(unlink);
-    const QPoint at = unlink->rect().center();
-    QTest::mousePress(unlink, Qt::LeftButton, {}, at);
-    link.onChanged(); // a reload that changed nothing here
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(unlink) << "the rows stay";
-    const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
-    QTest::mouseRelease(unlink, Qt::LeftButton, {}, at);
-    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves + 1) << "the press went through";
+    pressAcrossAReport(panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102"));
     // A report that changes the owner's numbers draws the rows again.
     rows.pop_back();
-    link.onChanged();
+    pnmLink.onChanged();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102"));
     EXPECT_TRUE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 415 555 0101"));
@@ -523,29 +534,17 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutThePanelWaits)
 
 TEST_F(NumbersTest, AChangeReportThatLeavesTheOfferedNumbersAsTheyWereLeavesAPressOnABadgeGoingThrough)
 {
-    tkd_zaz_PNMLink link{};
-    TKD_FAKE_ON(tkd_zaz_pnm_setLink, [&link](void*, const tkd_zaz_PNMLink* l) { link = *l; });
-    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native}); // its link is the test's
-    ASSERT_TRUE(link.onChanged);
+    linkManager();
     rows = {{1, "+1 415 555 0101", "Lobby", 0, 2, 1, 0}, {4, "+1 415 555 0104", "", 0, 2, 1, 0}};
     auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
     PNMDialog dialog(ctx(), page);
     UiFixture::onWhite(dialog);
     dialog.show();
     QCoreApplication::processEvents();
-    QPointer<QWidget> badge = dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104");
-    ASSERT_TRUE(badge);
-    const QPoint at = badge->rect().center();
-    QTest::mousePress(badge, Qt::LeftButton, {}, at);
-    link.onChanged(); // a reload that changed nothing the page offers
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(badge) << "the page stays";
-    const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
-    QTest::mouseRelease(badge, Qt::LeftButton, {}, at);
-    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves + 1) << "the press went through";
+    pressAcrossAReport(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104"));
     // A report that changes the offer draws the page again.
     rows.pop_back();
-    link.onChanged();
+    pnmLink.onChanged();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104"));
