@@ -45,6 +45,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -131,9 +132,10 @@ protected:
         pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
     }
     // A press on view held while the manager reports a change that leaves what it shows, then let
-    // go: the view stays and the press saves.
-    void pressAcrossAReport(QPointer<QWidget> view)
+    // go: the view stays and the press does its work, which effect counts (by default the saves).
+    void pressAcrossAReport(QPointer<QWidget> view, std::function<size_t()> effect = nullptr)
     {
+        if (!effect) effect = [] { return TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"); };
         ASSERT_TRUE(view);
         ASSERT_TRUE(pnmLink.onChanged);
         const QPoint at = view->rect().center();
@@ -141,9 +143,9 @@ protected:
         pnmLink.onChanged();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(view) << "the view stays";
-        const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
+        const size_t before = effect();
         QTest::mouseRelease(view, Qt::LeftButton, {}, at);
-        EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves + 1) << "the press went through";
+        EXPECT_EQ(effect(), before + 1) << "the press went through";
     }
 
     std::vector<Row> rows;
@@ -834,6 +836,29 @@ TEST_F(NumbersTest, ANameBeingTypedKeepsItsFocusAndCursorWhenAReportRedrawsThePa
     EXPECT_EQ(field->text(), "Sales");
     EXPECT_EQ(shown.page->selection().name(), "Sales");
     UiSupport::UiFixture::grab(shown.window, "numbers-name-after-report");
+}
+
+TEST_F(NumbersTest, AChangeReportThatLeavesThePageAsItWasLeavesAPressOnANumberGoingThrough)
+{
+    linkManager();
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}, {4, "+1 646 555 0104", "Desk", 0, 2, 1, 0}};
+    ShownPage shown(ctx());
+    ShownPage::settle();
+    QPointer<QWidget> before = shown.body;
+    pressAcrossAReport(shown.find("pnmNumber.+1 646 555 0104"), [&shown]() -> size_t {
+        const auto& s = shown.page->selection().selected();
+        return s && s->id == 4 ? 1 : 0;
+    });
+    ShownPage::settle();
+    EXPECT_NE(shown.body, before) << "the selection draws the page again";
+    // A report that changes a listed number draws it again as well.
+    before = shown.body;
+    rows[0].name = "Sales";
+    pnmLink.onChanged();
+    ShownPage::settle();
+    EXPECT_NE(shown.body, before);
+    EXPECT_TRUE(shown.secondLine("Unassigned #Sales"));
+    UiSupport::UiFixture::grab(shown.window, "numbers-page-after-report");
 }
 
 TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)

@@ -196,7 +196,24 @@ void PNMPage::_onNumberAdded(const QString& number)
 void PNMPage::_onPNMChanged()
 {
     if (auto* m = manager(); m && m_sel.selected()) m_sel.onListChanged(m->findNumber(m_sel.selected()->id));
+    if (m_drawn && *m_drawn == drawn()) return;
     rebuild();
+}
+
+std::vector<Number> PNMPage::listed() const
+{
+    std::vector<Number> numbers;
+    if (auto* m = manager())
+        for (uint32_t i = 0, n = m->size(); i < n; ++i)
+            numbers.push_back(Number::fromNative(m_ctx.zaz.pnm_number(m->handle(), i)));
+    return numbers;
+}
+
+PNMPage::Drawn PNMPage::drawn() const
+{
+    auto* m = manager();
+    return {listed(),         m ? m->slotsCount() : 0, m && m->isHavePendingRequest(),
+            m_sel.selected(), m_sel.chosenOwner(),     m_sel.name()};
 }
 
 void PNMPage::_onPNMRequestFailed(const TKD::TallikError& error)
@@ -582,13 +599,8 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* m = manager();
     if (m && m->failedRequest() == TKD::Zaz::ZazPhoneNumberManager::kLoad) m->resetError();
     if (m && !m_errorShown) m->tryUpdate();
-    if (m && !m_sel.pendingDigits().isEmpty()) {
-        // The manager's own order, record by record.
-        std::vector<Number> listed;
-        for (uint32_t i = 0, n = m->size(); i < n; ++i)
-            listed.push_back(Number::fromNative(m_ctx.zaz.pnm_number(m->handle(), i)));
-        m_sel.applyPending(listed);
-    }
+    // The manager's own order, record by record.
+    if (m && !m_sel.pendingDigits().isEmpty()) m_sel.applyPending(listed());
     m_found = false;
     m_shownUsers.clear();
     auto* row = new QWidget;
@@ -613,6 +625,7 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     QWidget* page =
         m && m->isHavePendingRequest() ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row) : row;
     page->setParent(parent);
+    m_drawn = drawn();
     return page;
 }
 

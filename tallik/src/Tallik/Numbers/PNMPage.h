@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Controls/ComboBox.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -64,6 +65,21 @@ public:
     bool errorShown() const { return m_errorShown; }
 
 private:
+    // What a build shows of the manager and the selection; a change report that leaves it as it
+    // was leaves the page (and a press on it, an open owner list's anchor) in place.
+    struct Drawn {
+        std::vector<PNMSelection::Number> numbers;
+        int32_t slots = 0;
+        bool pending = false;
+        std::optional<PNMSelection::Number> selected;
+        uint64_t owner = 0;
+        QString name;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn() const;
+    // The manager's numbers in its own order.
+    std::vector<PNMSelection::Number> listed() const;
+
     TKD::Zaz::ZazPhoneNumberManager* manager() const;
     // update(), the name field handing its focus to the one the build makes.
     void rebuild();
@@ -87,6 +103,7 @@ private:
     std::unique_ptr<Utils::KeepScrollController> m_numbersScroll;
     std::unique_ptr<Utils::KeepScrollController> m_deletedScroll;
     std::shared_ptr<Widgets::TextController> m_nameField;
+    std::optional<Drawn> m_drawn;
 };
 
 } // namespace Tallik::Numbers
