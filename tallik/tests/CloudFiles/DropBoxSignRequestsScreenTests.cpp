@@ -1,5 +1,6 @@
 #include "TKDFake/Core.h"
 #include "UiSupport/ApiUiFixture.h"
+#include "UiSupport/UiFixture.h"
 #include "TKL/Dropbox/DropBoxUtil.h"
 #include "Tallik/ESign/DropBoxSignRequestsScreen.h"
 #include "Tallik/Utils/OpenFileDialog.h"
@@ -13,6 +14,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using Tallik::ESign::DropBoxSignRequestsScreen;
 using Tallik::Widgets::TallikWarningDialog;
@@ -177,4 +181,52 @@ TEST_F(DropBoxSignRequestsScreenTest, ALongTitleKeepsToOneLineAndEndsInAnEllipsi
     ASSERT_TRUE(card);
     EXPECT_LE(card->width(), s->width()) << "the card stays within the dialog";
     EXPECT_TRUE(dialog->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-sign-requests-long-title.png"));
+}
+
+TEST_F(DropBoxSignRequestsScreenTest, TheListStaysScrolledWhileTheNextPageLoadsAndArrives)
+{
+    // A page of twelve requests, ids from first on.
+    auto page = [](int number, int pages, int first) {
+        std::string requests;
+        for (int i = first; i < first + 12; ++i) {
+            if (!requests.empty()) requests += ",";
+            requests += R"({"signature_request_id":"r)" + std::to_string(i) + R"(","title":"NDA )" + std::to_string(i) +
+                        R"(","requester_email_address":"a@x.test","created_at":1700000000,)" + kOpen +
+                        R"(,"signatures":[]})";
+        }
+        return R"({"signature_requests":[)" + requests + R"(],"list_info":{"page":)" + std::to_string(number) +
+               R"(,"num_pages":)" + std::to_string(pages) + "}}";
+    };
+    DropBoxSignRequestsScreen::show(ctx());
+    auto* s = DropBoxSignRequestsScreen::current(ctx());
+    ASSERT_TRUE(s);
+    last().answer(200, page(1, 2, 1));
+    s->window()->show(); // the dialog as the user sees it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QPointer<QScrollArea> list = s->findChild<QScrollArea*>("dropBoxSignList");
+    ASSERT_TRUE(list);
+    QScrollBar* bar = list->verticalScrollBar();
+    const int end = bar->maximum();
+    ASSERT_GT(end, 0);
+    bar->setValue(end); // the end of the list asks for the next page
+    ASSERT_EQ(http().sent.size(), 2u);
+    EXPECT_EQ(last().request.url, "https://sign.test/v3/signature_request/list?page=2&page_size=20");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(list) << "the list stays while the page loads";
+    EXPECT_EQ(bar->value(), end);
+    auto* busy = s->findChild<QWidget*>("progressOverlay");
+    ASSERT_TRUE(busy);
+    EXPECT_TRUE(busy->isVisibleTo(s)) << "under the busy veil";
+    last().answer(200, page(2, 2, 13));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The new cards show, then the rows grow, then the range follows.
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    ASSERT_TRUE(list) << "and when it arrives";
+    EXPECT_EQ(bar->value(), end) << "the cards of the new page come under the ones seen";
+    EXPECT_GT(bar->maximum(), end);
+    EXPECT_EQ(s->findChildren<QWidget*>("dropBoxSignItem").size(), 24);
+    EXPECT_FALSE(s->findChild<QWidget*>("progressOverlay")->isVisibleTo(s));
+    UiSupport::UiFixture::grab(*s, "dropbox-sign-requests-next-page");
 }

@@ -1,4 +1,5 @@
 #include "Groups/GroupsFixture.h"
+#include "UiSupport/UiFixture.h"
 
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 
 using Groups::GroupsFixture;
@@ -18,7 +20,17 @@ using Tallik::Notifications::NotificationBell;
 using Tallik::Notifications::NotificationList;
 
 namespace {
-class NotificationBellTest : public GroupsFixture {};
+class NotificationBellTest : public GroupsFixture {
+protected:
+    // A bell over chat in window, shown.
+    NotificationBell* showBell(QWidget& window, std::shared_ptr<TKD::Zaz::ZazChat> chat)
+    {
+        window.resize(400, 300);
+        auto* bell = new NotificationBell(ctx(), std::move(chat), nullptr, 10, &window);
+        window.show();
+        return bell;
+    }
+};
 } // namespace
 
 TEST_F(NotificationBellTest, TheBadgeShowsTheUnreadCountAndTheBellTogglesItsList)
@@ -65,9 +77,7 @@ TEST_F(NotificationBellTest, AListThatOutlivesItsBellLeavesTheNextBellClosed)
     int native = 0;
     auto chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});
     QWidget window;
-    window.resize(400, 300);
-    auto* bell = new NotificationBell(ctx(), chat, nullptr, 10, &window);
-    window.show();
+    auto* bell = showBell(window, chat);
     bell->toggle();
     const int64_t open = NotificationBell::overlayId(ctx());
     ASSERT_GE(open, 1);
@@ -114,6 +124,33 @@ TEST_F(NotificationBellTest, ItsListIsTheSelectedPersonasAssistantChat)
     ASSERT_TRUE(shown->chat());
     EXPECT_EQ(shown->chat()->handle(), static_cast<void*>(&assistant));
     if (QWidget* top = shown->window()) top->grab().save(QString(::testing::TempDir().c_str()) + "/bell-list.png");
+    bell->toggle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(NotificationBellTest, APressOnTheBellOutlastsAMessageThatComesMeanwhile)
+{
+    int32_t unread = 1;
+    TKD_FAKE_ON(tkd_zaz_chat_calcUnreadMessages, [&](void*) { return unread; });
+    int native = 0;
+    auto chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});
+    QWidget window;
+    auto* bell = showBell(window, chat);
+    QPointer<QWidget> button = bell->findChild<QWidget*>("notificationBellButton");
+    ASSERT_TRUE(button);
+    const QPoint centre = button->rect().center();
+    QTest::mousePress(button, Qt::LeftButton, {}, centre);
+    unread = 2;
+    chat->calcUnreadMessages(); // tells the bell
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(button) << "the bell keeps its button";
+    auto* badge = Tallik::Widgets::childOf<Tallik::Widgets::UnreadBadge>(*bell, "notificationBellBadge");
+    ASSERT_TRUE(badge);
+    EXPECT_EQ(badge->alerts(), 2);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, centre);
+    EXPECT_GE(NotificationBell::overlayId(ctx()), 1) << "the click opened the list";
+    EXPECT_EQ(bell->findChild<QWidget*>("notificationBellButton"), button.data());
+    UiSupport::UiFixture::grab(window, "notification-bell-open");
     bell->toggle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

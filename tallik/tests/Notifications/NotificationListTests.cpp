@@ -1,6 +1,7 @@
 #include "Groups/GroupsFixture.h"
 #include "TestSupport/TestPaths.h"
 
+#include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazHubMeta.h"
 #include "TKD/Zaz/ZazMsgAttachment.h"
 #include "Tallik/Notifications/NMGroupInvite.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using Groups::GroupsFixture;
@@ -201,4 +203,35 @@ TEST_F(NotificationListTest, ThePanelRoundsItsTwoBottomCorners)
     EXPECT_EQ(image.pixelColor(w - 1, h - 1), QColor(Qt::red));
     EXPECT_EQ(image.pixelColor(w / 2, h - 1), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(0, h - 1 - NotificationList::kBottomRadius), QColor(Qt::white));
+}
+
+TEST_F(NotificationListTest, AChatEventKeepsTheViewsOfTheEntriesItLeavesSoAPressGoesThrough)
+{
+    controller().loadMyPendingInvites();
+    last().answer(200, invites({invite(11, 30, "5", "3", "Design")}));
+    const uint32_t now = uint32_t(QDateTime::currentSecsSinceEpoch());
+    int native = 0;
+    auto chat = TKD::Zaz::ZazChat::create(ctx(), TKDFake::Handle{&native});
+    NotificationList list(ctx(), nullptr);
+    UiSupport::UiFixture::onWhite(list);
+    auto invited = hub(ZazMsgType::hubInvite, 11, "Ann Lee", now);
+    list.setMessages({invited, hub(ZazMsgType::hubInviteReject, 13, "Bob Stone", now - 86400 * 3)});
+    list.resize(NotificationList::kWidth, 420);
+    list.show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> accept = list.findChild<QWidget*>("notification.Accept");
+    ASSERT_TRUE(accept);
+    const QPoint at = accept->rect().center();
+    QTest::mousePress(accept, Qt::LeftButton, {}, at);
+    // Older history arrives while the button is held down.
+    list.onHistoryLoaded(*chat);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(accept) << "the entry's view stays";
+    EXPECT_TRUE(accept->isVisibleTo(&list));
+    UiSupport::UiFixture::grab(list, "notifications-pressed");
+    const size_t before = http().sent.size();
+    QTest::mouseRelease(accept, Qt::LeftButton, {}, at);
+    ASSERT_EQ(http().sent.size(), before + 1) << "the press went through";
+    EXPECT_TRUE(last().request.url.endsWith("tallik/invites/11"));
 }

@@ -45,6 +45,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -124,7 +125,31 @@ protected:
         return false;
     }
 
+    // The manager made again, its link kept in pnmLink.
+    void linkManager()
+    {
+        TKD_FAKE_ON(tkd_zaz_pnm_setLink, [this](void*, const tkd_zaz_PNMLink* l) { pnmLink = *l; });
+        pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+    }
+    // A press on view held while the manager reports a change that leaves what it shows, then let
+    // go: the view stays and the press does its work, which effect counts (by default the saves).
+    void pressAcrossAReport(QPointer<QWidget> view, std::function<size_t()> effect = nullptr)
+    {
+        if (!effect) effect = [] { return TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"); };
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(pnmLink.onChanged);
+        const QPoint at = view->rect().center();
+        QTest::mousePress(view, Qt::LeftButton, {}, at);
+        pnmLink.onChanged();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(view) << "the view stays";
+        const size_t before = effect();
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        EXPECT_EQ(effect(), before + 1) << "the press went through";
+    }
+
     std::vector<Row> rows;
+    tkd_zaz_PNMLink pnmLink{};
     int32_t slots = 3;
     uint32_t failed = 0;
     int native = 0;
@@ -394,6 +419,28 @@ TEST_F(NumbersTest, ThePanelUnassignsAtOnceUnlessItIsTheOwnersOnlyNumber)
     EXPECT_TRUE(hasIcon(*button, "assets/img/add.svg"));
 }
 
+TEST_F(NumbersTest, AChangeReportThatLeavesThePanelsNumbersAsTheyWereLeavesAPressOnOneGoingThrough)
+{
+    linkManager();
+    rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0}, {2, "+1 646 555 0102", "Desk", 44, 2, 1, 0}};
+    ManageNumbersPanel::Options o;
+    o.owner = 44;
+    o.caption = "External communication";
+    ManageNumbersPanel panel(ctx(), o);
+    panel.resize(450, 200);
+    panel.show();
+    QCoreApplication::processEvents();
+    pressAcrossAReport(panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102"));
+    // A report that changes the owner's numbers draws the rows again.
+    rows.pop_back();
+    pnmLink.onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 646 555 0102"));
+    EXPECT_TRUE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 415 555 0101"));
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(panel, "numbers-manage-after-report");
+}
+
 TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWaitsForTheManager)
 {
     int32_t ableToBuy = 0, pending = 0;
@@ -485,6 +532,26 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutThePanelWaits)
     EXPECT_TRUE(hasIcon(panel, "assets/img/alert-circle.svg")) << "the notice's alert icon";
     EXPECT_TRUE(panel.findChild<QWidget*>("manageNumbersAssignButton"));
     UiSupport::UiFixture::grab(panel, "numbers-manage-inactive");
+}
+
+TEST_F(NumbersTest, AChangeReportThatLeavesTheOfferedNumbersAsTheyWereLeavesAPressOnABadgeGoingThrough)
+{
+    linkManager();
+    rows = {{1, "+1 415 555 0101", "Lobby", 0, 2, 1, 0}, {4, "+1 415 555 0104", "", 0, 2, 1, 0}};
+    auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
+    PNMDialog dialog(ctx(), page);
+    UiFixture::onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    pressAcrossAReport(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104"));
+    // A report that changes the offer draws the page again.
+    rows.pop_back();
+    pnmLink.onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104"));
+    EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
+    UiFixture::grab(dialog, "numbers-assign-after-report");
 }
 
 TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedCollapsed)
@@ -695,6 +762,13 @@ struct ShownPage {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QWidget* find(const QString& name) const { return body ? body->findChild<QWidget*>(name) : nullptr; }
+    // Selects n and hands back the name field the page then shows.
+    QLineEdit* nameFieldOf(const PNMSelection::Number& n)
+    {
+        page->_selectNumber(n);
+        settle();
+        return qobject_cast<QLineEdit*>(find("pnmName"));
+    }
     // A number block's second line reads text.
     bool secondLine(const QString& text) const { return secondLineText(text) != nullptr; }
     Tallik::Widgets::FadeText* secondLineText(const QString& text) const
@@ -717,9 +791,7 @@ TEST_F(NumbersTest, ANameTypedKeyByKeyStaysInItsFocusedFieldAndTheApplyButtonFol
 {
     rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
     ShownPage shown(ctx());
-    shown.page->_selectNumber(number(2, "+1 646 555 0102"));
-    ShownPage::settle();
-    auto* field = qobject_cast<QLineEdit*>(shown.find("pnmName"));
+    auto* field = shown.nameFieldOf(number(2, "+1 646 555 0102"));
     ASSERT_TRUE(field);
     EXPECT_FALSE(shown.find("roundAction"));
     field->setFocus(Qt::MouseFocusReason);
@@ -738,6 +810,55 @@ TEST_F(NumbersTest, ANameTypedKeyByKeyStaysInItsFocusedFieldAndTheApplyButtonFol
     EXPECT_EQ(shown.find("pnmName"), field);
     EXPECT_FALSE(shown.page->selection().changed());
     EXPECT_FALSE(shown.find("roundAction")) << "the old name again hides it";
+}
+
+TEST_F(NumbersTest, ANameBeingTypedKeepsItsFocusAndCursorWhenAReportRedrawsThePage)
+{
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}};
+    ShownPage shown(ctx());
+    auto* field = shown.nameFieldOf(number(2, "+1 646 555 0102"));
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "Sas");
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left);
+    ShownPage::settle();
+    // A change report of the manager and a shown user's change redraw the page meanwhile.
+    QPointer<QWidget> before = shown.body;
+    shown.page->_onPNMChanged();
+    ShownPage::settle();
+    ASSERT_NE(shown.body, before) << "the page was drawn again";
+    field = qobject_cast<QLineEdit*>(shown.find("pnmName"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the new field has the keys";
+    EXPECT_EQ(field->cursorPosition(), 2);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "le");
+    ShownPage::settle();
+    EXPECT_EQ(field->text(), "Sales");
+    EXPECT_EQ(shown.page->selection().name(), "Sales");
+    UiSupport::UiFixture::grab(shown.window, "numbers-name-after-report");
+}
+
+TEST_F(NumbersTest, AChangeReportThatLeavesThePageAsItWasLeavesAPressOnANumberGoingThrough)
+{
+    linkManager();
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}, {4, "+1 646 555 0104", "Desk", 0, 2, 1, 0}};
+    ShownPage shown(ctx());
+    ShownPage::settle();
+    QPointer<QWidget> before = shown.body;
+    pressAcrossAReport(shown.find("pnmNumber.+1 646 555 0104"), [&shown]() -> size_t {
+        const auto& s = shown.page->selection().selected();
+        return s && s->id == 4 ? 1 : 0;
+    });
+    ShownPage::settle();
+    EXPECT_NE(shown.body, before) << "the selection draws the page again";
+    // A report that changes a listed number draws it again as well.
+    before = shown.body;
+    rows[0].name = "Sales";
+    pnmLink.onChanged();
+    ShownPage::settle();
+    EXPECT_NE(shown.body, before);
+    EXPECT_TRUE(shown.secondLine("Unassigned #Sales"));
+    UiSupport::UiFixture::grab(shown.window, "numbers-page-after-report");
 }
 
 TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)

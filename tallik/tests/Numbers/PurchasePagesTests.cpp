@@ -25,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -482,4 +484,87 @@ TEST_F(PurchasePagesTest, TheConfirmationShowsTheFlagAndTheTermsAndWaitsUnderThe
     grab(*w, "numbers-confirm-pending");
     w.reset();
     stack.dispose();
+}
+
+TEST_F(PurchasePagesTest, TheCountdownsTicksLeaveTheOffersScrolledAndAPressOnOneGoesThrough)
+{
+    int request = 0;
+    tkd_zaz_api_Link api{};
+    TKD_FAKE_ON(tkd_zaz_api_chn_create, [&](auto...) { return static_cast<tkd_zaz_api*>(TKDFake::Handle{&request}); });
+    TKD_FAKE_ON(tkd_zaz_api_setLink, [&](void*, const tkd_zaz_api_Link* l) { api = *l; });
+    TKD_FAKE_ON(tkd_zaz_api_chn_availableCountryCount, [](void*) { return uint32_t(1); });
+    const std::string us = "US";
+    TKD_FAKE_ON(tkd_zaz_api_chn_availableCountry, [&](void*, uint32_t) {
+        return tkd_EString{us.data(), int32_t(us.size()), 0};
+    });
+    std::vector<std::string> numbers;
+    for (int i = 0; i < 12; ++i) numbers.push_back("+1 415 555 01" + std::to_string(10 + i));
+    TKD_FAKE_ON(tkd_zaz_api_chn_availableNumberCount, [&](void*) { return uint32_t(numbers.size()); });
+    TKD_FAKE_ON(tkd_zaz_api_chn_availableNumber, [&](void*, uint32_t i) {
+        tkd_zaz_PNMAvailableNumber r{};
+        r.country = tkd_EString{us.data(), int32_t(us.size()), 0};
+        r.international = tkd_EString{numbers[i].data(), int32_t(numbers[i].size()), 0};
+        return r;
+    });
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(api.onCompleted);
+    api.onCompleted(int32_t(api.index)); // the first search's offers; "View more" counts down
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QPointer<QWidget> last =
+        Tallik::Widgets::childOf<QWidget>(dialog, "pnmOffer." + QString::fromStdString(numbers.back()));
+    ASSERT_TRUE(last);
+    QPointer<QScrollArea> offers;
+    for (QWidget* w = last; w && !offers; w = w->parentWidget()) offers = qobject_cast<QScrollArea*>(w);
+    ASSERT_TRUE(offers);
+    QScrollBar* bar = offers->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the offers scroll";
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QPoint at = last->rect().center();
+    QTest::mousePress(last, Qt::LeftButton, {}, at);
+    const QString before = Tallik::Widgets::childOf<QWidget>(dialog, "pnmViewMore")->findChild<QLabel*>()->text();
+    for (int i = 0; i < 3; ++i) buy->onTimer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(last) << "a tick redraws only \"View more\"";
+    ASSERT_TRUE(offers);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the offers stay where they were scrolled";
+    EXPECT_NE(Tallik::Widgets::childOf<QWidget>(dialog, "pnmViewMore")->findChild<QLabel*>()->text(), before);
+    UiSupport::UiFixture::grab(dialog, "numbers-buy-offers-ticking");
+    QTest::mouseRelease(last, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog.pages().pages().size(), 2u) << "the press went through";
+    EXPECT_EQ(dialog.pages().currentPage()->title(), "Confirmation");
+}
+
+TEST_F(PurchasePagesTest, AnotherCountryEmptiesTheFocusedDigitsFieldWhichKeepsTheKeys)
+{
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    buy->search().ended(QStringList{"US", "CA"});
+    QCoreApplication::processEvents();
+    auto* field = dialog.findChild<QLineEdit*>("pnmBuyDigits");
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "55");
+    buy->chooseCountry("CA");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    field = nullptr;
+    for (auto* f : dialog.findChildren<QLineEdit*>("pnmBuyDigits"))
+        if (f->isVisibleTo(&dialog)) field = f;
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the emptied field still has the keys";
+    QTest::keyClicks(static_cast<QWidget*>(nullptr), "7");
+    EXPECT_EQ(field->text(), "7");
+    UiSupport::UiFixture::grab(dialog, "numbers-buy-country-typed");
 }

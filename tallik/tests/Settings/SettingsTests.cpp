@@ -885,3 +885,30 @@ TEST_F(SettingsTest, TheAutomaticLevelBoxShowsEachNewValueInPlace)
     EXPECT_DOUBLE_EQ(box->markScale(), 1.0);
     grabTo(audio, "settings-audio-auto-level");
 }
+
+TEST_F(SettingsTest, ABuildOfThePageKeepsTheShownSectionRunningUntilAnotherIsChosen)
+{
+    PreferencesPage::curPage(ctx()) = SettingsPage::audio;
+    SettingsWidget tab(ctx());
+    UiFixture::onWhite(tab);
+    tab.resize(1000, 640);
+    tab.show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> audio = tab.findChild<QWidget*>("audioSettings");
+    ASSERT_TRUE(audio);
+    auto& fake = TKDFake::Core::instance();
+    const size_t previews = fake.count("tkd_apc_create");
+    // The chosen item again rebuilds the page; the section, its preview and its meters go on.
+    QTest::mouseClick(tab.findChild<QWidget*>("settingsMenu.Audio"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(audio) << "the audio section was made again";
+    EXPECT_TRUE(audio->isVisibleTo(&tab));
+    EXPECT_EQ(fake.count("tkd_apc_create"), previews);
+    grabTo(tab, "settings-audio-again");
+    // Another section replaces it.
+    QTest::mouseClick(tab.findChild<QWidget*>("settingsMenu.Misc"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(audio);
+    PreferencesPage::curPage(ctx()) = SettingsPage::audio;
+}

@@ -22,6 +22,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QGridLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -133,10 +134,12 @@ void DropBoxSignRequestsScreen::start(int64_t page, bool append)
         [self, append](TallikServerRequest& r) {
             if (!self) return;
             const auto& got = std::any_cast<const DBSListRequestsResponse&>(r.result());
-            if (append && self->m_list)
+            if (append && self->m_list) {
                 self->m_list->concat(got);
-            else
+            } else {
                 self->m_list = got;
+                self->m_firstPage = true;
+            }
             self->rebuild();
         },
         [self, &ctx](TallikServerRequest&, const TSRError& e) {
@@ -186,7 +189,20 @@ void DropBoxSignRequestsScreen::downloadDoc(const DBSSignRequest& request)
 
 void DropBoxSignRequestsScreen::rebuild()
 {
+    const bool busy = m_request && m_request->isRunning();
+    const bool listed = !failed() && m_list && !m_list->requests.empty();
+    if (listed && m_scroll && !m_firstPage && m_list->requests.size() >= m_shown) {
+        for (size_t i = m_shown; i < m_list->requests.size(); ++i)
+            m_rows->insertWidget(m_rows->count() - 1, signItem(m_list->requests[i]));
+        m_shown = m_list->requests.size();
+        if (m_busy) m_busy->setVisible(busy);
+        return;
+    }
+    m_firstPage = false;
     clearLayout(m_column);
+    m_scroll = nullptr;
+    m_rows = nullptr;
+    m_shown = 0;
     m_column->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::divider)));
     QPointer<DropBoxSignRequestsScreen> self(this);
     if (failed()) {
@@ -199,33 +215,45 @@ void DropBoxSignRequestsScreen::rebuild()
                             1);
         return;
     }
-    QWidget* area = nullptr;
-    if (!m_list || m_list->requests.empty()) {
-        auto* none = line("No files have been found", KitColors::grey, "dropBoxSignNone");
-        none->setAlignment(Qt::AlignCenter);
-        area = none;
-    } else {
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName("dropBoxSignList");
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        auto* rows = new QWidget;
-        auto* v = new QVBoxLayout(rows);
-        v->setContentsMargins(0, 8, 0, 8);
-        v->setSpacing(10);
-        for (const auto& r : m_list->requests) v->addWidget(signItem(r));
-        v->addStretch();
-        scroll->setWidget(rows);
-        scroll->verticalScrollBar()->setValue(m_scrollValue);
-        QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, rows, [self](int value) {
-            if (!self || !self->m_scroll) return;
-            self->m_scrollValue = value;
-            if (value != 0 && value == self->m_scroll->verticalScrollBar()->maximum()) self->listSignsContinue();
-        });
-        m_scroll = scroll;
-        area = scroll;
+    if (listed) {
+        m_column->addWidget(listView(), 1);
+        return;
     }
-    m_column->addWidget(ProgressOverlay::optimized(m_ctx, area, m_request && m_request->isRunning()), 1);
+    auto* none = line("No files have been found", KitColors::grey, "dropBoxSignNone");
+    none->setAlignment(Qt::AlignCenter);
+    m_column->addWidget(ProgressOverlay::optimized(m_ctx, none, busy), 1);
+}
+
+QWidget* DropBoxSignRequestsScreen::listView()
+{
+    QPointer<DropBoxSignRequestsScreen> self(this);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("dropBoxSignList");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* rows = new QWidget;
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setContentsMargins(0, 8, 0, 8);
+    m_rows->setSpacing(10);
+    for (const auto& r : m_list->requests) m_rows->addWidget(signItem(r));
+    m_rows->addStretch();
+    m_shown = m_list->requests.size();
+    scroll->setWidget(rows);
+    QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, rows, [self](int value) {
+        if (!self || !self->m_scroll) return;
+        if (value != 0 && value == self->m_scroll->verticalScrollBar()->maximum()) self->listSignsContinue();
+    });
+    m_scroll = scroll;
+    // The busy veil lies over the list in the same cell; shown while a page loads.
+    auto* stack = new QWidget;
+    auto* grid = new QGridLayout(stack);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(scroll, 0, 0);
+    auto* veil = new ProgressOverlay(m_ctx, nullptr, 100);
+    grid->addWidget(veil, 0, 0);
+    veil->setVisible(m_request && m_request->isRunning());
+    m_busy = veil;
+    return stack;
 }
 
 QWidget* DropBoxSignRequestsScreen::signItem(const DBSSignRequest& request)

@@ -53,7 +53,11 @@ public:
 private:
     std::optional<QString> token() const;
     void start(int64_t page, bool append);
+    // The shown list stays while its pages load and arrive: the busy veil over it comes and goes,
+    // an arriving page's cards are added under the others, and its scroll offset and a drag on it
+    // go on; a first page, a failure or an empty list lay the screen out anew.
     void rebuild();
+    QWidget* listView();
     QWidget* signItem(const TKL::DropboxSign::DBSSignRequest& request);
 
     TKD::UiContext& m_ctx;
@@ -61,7 +65,11 @@ private:
     std::optional<TKL::DropboxSign::DBSListRequestsResponse> m_list;
     QVBoxLayout* m_column = nullptr;
     QPointer<QScrollArea> m_scroll;
-    int m_scrollValue = 0;
+    QVBoxLayout* m_rows = nullptr;
+    QPointer<QWidget> m_busy;
+    // The requests the shown list has cards for; a first page's answer makes new cards.
+    size_t m_shown = 0;
+    bool m_firstPage = false;
 };
 
 } // namespace Tallik::ESign

@@ -49,24 +49,30 @@ NotificationBell::~NotificationBell()
 
 void NotificationBell::rebuild()
 {
-    for (QWidget* w : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        w->hide();
-        w->deleteLater();
-    }
-    m_badge = nullptr;
     const bool open = overlayId(m_ctx) >= 1;
-    QPointer<NotificationBell> self(this);
-    auto* button =
-        Widgets::Button::roundAction(m_ctx, open ? "assets/img/close.svg" : "assets/img/notifications.svg", [self] {
+    const QString icon = open ? "assets/img/close.svg" : "assets/img/notifications.svg";
+    if (!m_button) {
+        QPointer<NotificationBell> self(this);
+        m_button = Widgets::Button::roundAction(m_ctx, icon, [self] {
             if (self) self->toggle();
         });
-    button->setParent(this);
-    button->setObjectName("notificationBellButton");
-    button->move(0, 4);
-    button->show();
+        m_button->setParent(this);
+        m_button->setObjectName("notificationBellButton");
+        m_button->move(0, 4);
+        m_button->show();
+    } else {
+        m_button->setIcon(Widgets::Button::roundActionIcon(m_ctx, icon));
+    }
     m_count = m_chat ? std::max(0, m_chat->unreadCount()) : 0;
-    if (m_count >= 1) {
-        auto* badge = new Widgets::UnreadBadge(m_count, this);
+    Widgets::UnreadBadge* badge = m_badge;
+    if (badge && (m_count < 1 || badge->alerts() != m_count)) {
+        badge->hide();
+        badge->deleteLater();
+        badge = nullptr;
+    }
+    m_badge = badge;
+    if (m_count >= 1 && !badge) {
+        badge = new Widgets::UnreadBadge(m_count, this);
         badge->setObjectName("notificationBellBadge");
         badge->adjustSize();
         badge->move(Widgets::Button::kRoundSize + 2 - badge->width(), 2);

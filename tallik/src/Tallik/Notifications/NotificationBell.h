@@ -20,6 +20,10 @@ class ZazChat;
 namespace Tallik::Utils {
 class RootViewController;
 }
+namespace Tallik::Widgets {
+class RoundLink;
+class UnreadBadge;
+}
 
 namespace Tallik::Notifications {
 
@@ -35,6 +39,8 @@ public:
     void toggle();
     // The root page stack of the tab whose header shows the bell.
     void setPageStack(Utils::RootViewController* stack);
+    // The icon and the badge follow the popup and the count; the button stays, so a press on it
+    // or the pointer over it outlasts a message that comes meanwhile.
     void rebuild();
     void onUnreadStateChanged() override { rebuild(); }
     void onUnreadCountChanged() override { rebuild(); }
@@ -52,7 +58,8 @@ private:
     int m_count = 0;
     Utils::RootViewController* m_stack = nullptr;
     std::weak_ptr<char> m_stackAlive;
-    QPointer<QWidget> m_badge;
+    QPointer<Widgets::RoundLink> m_button;
+    QPointer<Widgets::UnreadBadge> m_badge;
     bool m_badgePressed = false;
 };
 

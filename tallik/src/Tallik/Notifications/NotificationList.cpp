@@ -9,7 +9,6 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Groups/GroupInviteController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -115,7 +114,7 @@ void NotificationList::setMessages(std::vector<std::shared_ptr<TKD::Zaz::ZazMess
 
 void NotificationList::onNewMessage(TKD::Zaz::ZazChat& chat, tkd_zaz_msg*, uint32_t flags)
 {
-    if (m_chat && &chat == m_chat.get() && (flags & 2)) rebuild();
+    if (m_chat && &chat == m_chat.get() && (flags & 2)) rebuildKeeping(nullptr);
 }
 
 void NotificationList::paintEvent(QPaintEvent*)
@@ -157,6 +156,7 @@ void NotificationList::onDecline(const QString& inviteId)
 void NotificationList::buildHistory()
 {
     m_entries.clear();
+    m_keys.clear();
     std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages;
     if (m_given)
         messages = *m_given;
@@ -170,13 +170,33 @@ void NotificationList::buildHistory()
         auto entry = NotificationMessage::create(m_ctx, m, m_context);
         NotificationMessage::init(*entry, m_entries.empty() ? nullptr : m_entries.back().get());
         m_entries.push_back(std::move(entry));
+        m_keys.push_back(m->handle() ? static_cast<const void*>(m->handle()) : static_cast<const void*>(m.get()));
     }
 }
 
 void NotificationList::rebuild()
 {
+    rebuildKeeping(nullptr, false);
+}
+
+void NotificationList::rebuildKeeping(const void* changed, bool keep)
+{
     buildHistory();
-    Widgets::clearLayout(m_body);
+    std::vector<Shown> before = std::move(m_shown);
+    m_shown.clear();
+    // What the layout held: each view is either taken again below or goes.
+    std::vector<QWidget*> held;
+    while (QLayoutItem* item = m_body->takeAt(0)) {
+        if (QWidget* w = item->widget()) held.push_back(w);
+        delete item;
+    }
+    auto finish = [&held, this] {
+        for (QWidget* w : held) {
+            if (std::any_of(m_shown.begin(), m_shown.end(), [w](const Shown& s) { return s.view == w; })) continue;
+            w->hide();
+            w->deleteLater();
+        }
+    };
     if (m_entries.empty()) {
         auto* empty = new QWidget;
         empty->setObjectName("notificationsEmpty");
@@ -188,11 +208,27 @@ void NotificationList::rebuild()
         l->addWidget(text, 0, Qt::AlignHCenter);
         m_body->addWidget(empty);
         m_body->addStretch();
+        finish();
         updateGeometry();
         return;
     }
-    for (const auto& e : m_entries) m_body->addWidget(e->createWidget());
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const void* key = m_keys[i];
+        const int flags = m_entries[i]->flags();
+        QWidget* view = nullptr;
+        if (keep && key != changed)
+            for (Shown& s : before)
+                if (s.view && s.key == key && s.flags == flags) {
+                    view = s.view;
+                    s.view = nullptr;
+                    break;
+                }
+        if (!view) view = m_entries[i]->createWidget();
+        m_body->addWidget(view);
+        m_shown.push_back({key, flags, view});
+    }
     m_body->addStretch();
+    finish();
     updateGeometry();
     if (!m_chat) return;
     // With the newest entry shown the chat is read, also after a message that came while open; the

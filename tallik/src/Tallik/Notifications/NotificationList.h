@@ -4,12 +4,14 @@
 // Decline answer through GroupInviteController, which drops the invite at once, so the buttons
 // vanish before the service replies. It rebuilds on the chat's, the groups' and the invitations'
 // changes (an entry about a user follows that user itself), marks the chat read once shown and
-// asks for older history at the end.
+// asks for older history at the end. A chat event keeps the views of the entries it leaves as they
+// were (a press, the pointer over a button), remaking only new, changed or re-headed ones.
 #include "TKD/Lifetime.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Groups/GroupInvitesListenerMixin.h"
 #include "Tallik/Notifications/NotificationMessage.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -58,9 +60,9 @@ public:
     void onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags) override;
     // As tall as the entries (shrink-wrapped), within the minimum and maximum heights.
     QSize sizeHint() const override;
-    void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg*) override { rebuild(); }
-    void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { rebuild(); }
-    void onHistoryLoaded(TKD::Zaz::ZazChat&) override { rebuild(); }
+    void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg* message) override { rebuildKeeping(message); }
+    void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { rebuildKeeping(nullptr); }
+    void onHistoryLoaded(TKD::Zaz::ZazChat&) override { rebuildKeeping(nullptr); }
     void onMyPendingInvitesLoaded() override { rebuild(); }
     void onGroupPendingInvitesLoaded(const QString&) override { rebuild(); }
 
@@ -69,6 +71,14 @@ protected:
 
 private:
     void buildHistory();
+    // Entries from the chat again; the views of unchanged ones (same message, same header and
+    // divider, not changed) stay. keep false: every view is made again.
+    void rebuildKeeping(const void* changed, bool keep = true);
+    struct Shown {
+        const void* key; // the message's native handle, or the message object without one
+        int flags;
+        QPointer<QWidget> view;
+    };
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
@@ -76,6 +86,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazUsersListListener> m_usersListener;
     std::optional<std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>>> m_given;
     std::vector<std::shared_ptr<NotificationMessage>> m_entries;
+    std::vector<const void*> m_keys; // one per entry
+    std::vector<Shown> m_shown;
     QVBoxLayout* m_body = nullptr;
     QScrollArea* m_scroll = nullptr;
     // The number of entries when older history was last asked for with every entry in view.

@@ -97,10 +97,6 @@ QWidget* ManageNumbersPanel::noNumbersWidget(TKD::UiContext& ctx, const QString&
 
 void ManageNumbersPanel::rebuild()
 {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    clearLayout(column);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     auto* m = ZazPhoneNumberManager::instance(m_ctx);
     std::vector<TKD::Zaz::ZazPNMNumber> numbers;
     if (m) {
@@ -108,6 +104,12 @@ void ManageNumbersPanel::rebuild()
         numbers = m->loadNumbersFor(m_options.owner);
     }
     const bool pending = m && m->isHavePendingRequest();
+    if (m_shown && m_shown->first == numbers && m_shown->second == pending) return;
+    m_shown.emplace(numbers, pending);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    clearLayout(column);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     QPointer<ManageNumbersPanel> self(this);
     TKD::UiContext& ctx = m_ctx;
     const uint64_t owner = m_options.owner;

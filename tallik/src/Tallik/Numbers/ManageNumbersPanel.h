@@ -3,13 +3,17 @@
 // caption with "Assign number", one row per active number with its unlink icon (the owner's only
 // number asks first), veiled with a wait indicator while the manager has a request out; without
 // numbers, the wait indicator while a request is out, else the inactive notice or the hint and
-// "Assign number". Rebuilds on every change report of the phone-number manager.
+// "Assign number". Rebuilds on every change report of the phone-number manager that changes what it
+// shows; a report that leaves the numbers and the wait as they were leaves the rows (and a press on
+// one) in place.
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -44,6 +48,8 @@ private:
     TKD::UiContext& m_ctx;
     Options m_options;
     TKD::Zaz::ZazPhoneNumberManager::Listener m_listener;
+    // What the last build showed: the owner's numbers and whether a request was out.
+    std::optional<std::pair<std::vector<TKD::Zaz::ZazPNMNumber>, bool>> m_shown;
 };
 
 } // namespace Tallik::Numbers

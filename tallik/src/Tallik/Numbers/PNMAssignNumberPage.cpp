@@ -51,19 +51,26 @@ using TKD::Zaz::ZazPNMNumber;
 PNMAssignNumberPage::PNMAssignNumberPage(TKD::UiContext& ctx, uint64_t owner) : m_ctx(ctx), m_owner(owner)
 {
     if (auto* m = ZazPhoneNumberManager::instance(ctx))
-        m_listener = m->createListener([this] { update(); },
-                                       [this](uint32_t kind) {
-                                           if (kind == ZazPhoneNumberManager::kSave)
-                                               popPageOrCloseDialog();
-                                           else
-                                               update();
-                                       },
-                                       [this](const TKD::Zaz::Api::ZazError& e) {
-                                           auto* m = ZazPhoneNumberManager::instance(m_ctx);
-                                           if (m && m->failedRequest() == ZazPhoneNumberManager::kSave)
-                                               TallikWarningDialog::showError(m_ctx, "Fail assign phone number", e);
-                                           update();
-                                       });
+        m_listener = m->createListener(
+            [this] {
+                auto* manager = ZazPhoneNumberManager::instance(m_ctx);
+                if (manager && m_shown &&
+                    *m_shown == std::make_pair(manager->loadAssignGroups(), manager->isHavePendingRequest()))
+                    return;
+                update();
+            },
+            [this](uint32_t kind) {
+                if (kind == ZazPhoneNumberManager::kSave)
+                    popPageOrCloseDialog();
+                else
+                    update();
+            },
+            [this](const TKD::Zaz::Api::ZazError& e) {
+                auto* m = ZazPhoneNumberManager::instance(m_ctx);
+                if (m && m->failedRequest() == ZazPhoneNumberManager::kSave)
+                    TallikWarningDialog::showError(m_ctx, "Fail assign phone number", e);
+                update();
+            });
 }
 
 PNMAssignNumberPage::~PNMAssignNumberPage()
@@ -141,6 +148,7 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
     auto* m = ZazPhoneNumberManager::instance(m_ctx);
     const auto groups = m ? m->loadAssignGroups() : TKD::Zaz::ZazPNMAssignGroups{};
     if (m) m->tryUpdate();
+    m_shown.emplace(groups, m && m->isHavePendingRequest());
     auto* body = new QWidget;
     body->setObjectName("pnmAssign");
     auto* col = new QVBoxLayout(body);

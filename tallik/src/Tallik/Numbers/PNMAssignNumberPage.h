@@ -13,6 +13,8 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace Tallik::Numbers {
 
@@ -46,6 +48,9 @@ private:
     uint64_t m_owner;
     std::shared_ptr<PhoneContainer::Fold> m_assignedFold;
     TKD::Zaz::ZazPhoneNumberManager::Listener m_listener;
+    // What the last build showed: the numbers offered and whether a request was out. A change
+    // report that leaves them as they were leaves the page (and a press on a badge) in place.
+    std::optional<std::pair<TKD::Zaz::ZazPNMAssignGroups, bool>> m_shown;
 };
 
 } // namespace Tallik::Numbers

@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Login/TermsOfServiceLink.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -47,10 +48,25 @@ QLabel* text(const QString& t, int px, QRgb c, bool semibold = false)
     return l;
 }
 
+// Puts fresh where slot stands in its parent's layout; the old widget goes.
+void swapIn(QPointer<QWidget>& slot, QWidget* fresh)
+{
+    QWidget* old = slot;
+    slot = fresh;
+    if (!old || !old->parentWidget() || !old->parentWidget()->layout()) return;
+    delete old->parentWidget()->layout()->replaceWidget(old, fresh);
+    old->hide();
+    old->deleteLater();
+    fresh->show();
+}
+
 } // namespace
 
 PNMBuyNumberPage::PNMBuyNumberPage(TKD::UiContext& ctx, bool assignToSelf, OnAdded onAdded)
-    : m_ctx(ctx), m_assignToSelf(assignToSelf), m_onAdded(std::move(onAdded))
+    : m_ctx(ctx),
+      m_assignToSelf(assignToSelf),
+      m_onAdded(std::move(onAdded)),
+      m_digitsField(std::make_shared<TextController>())
 {
     startRequest(m_search.query());
     m_timer = ctx.scheduler().every(PurchaseSearch::kTickMs, [this] { onTimer(); });
@@ -110,7 +126,7 @@ void PNMBuyNumberPage::onTimer()
         startRequest(*due);
         return;
     }
-    if (countdown != m_search.countdown() || before != m_search.viewMoreEnabled()) refresh();
+    if (countdown != m_search.countdown() || before != m_search.viewMoreEnabled()) refreshViewMore();
 }
 
 void PNMBuyNumberPage::chooseCountry(const QString& iso)
@@ -119,7 +135,9 @@ void PNMBuyNumberPage::chooseCountry(const QString& iso)
     m_search.setCountry(iso);
     m_digits.clear();
     startRequest(QString());
-    update(); // the flag, the name and the emptied digits
+    // The flag, the name and the emptied digits; a focused field keeps the keys.
+    m_digitsField->keepFocus();
+    update();
 }
 
 void PNMBuyNumberPage::showCountries(QWidget* anchor)
@@ -207,7 +225,7 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     centred(text(country == "US" ? "All numbers support Voice and SMS" : "All numbers support Voice only", 14,
                  KitColors::grey));
     centred(text("Enter anything", 13, KitColors::grey));
-    auto* field = new QLineEdit(m_digits);
+    auto* field = new QLineEdit;
     field->setObjectName("pnmBuyDigits");
     field->setAlignment(Qt::AlignCenter);
     field->setMaxLength(4);
@@ -216,12 +234,14 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     digits.setLetterSpacing(QFont::AbsoluteSpacing, kDigitsSpacing);
     field->setFont(digits);
     field->setFixedWidth(172);
+    m_digitsField->setText(m_digits);
+    m_digitsField->bind(field);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     QObject::connect(field, &QLineEdit::textEdited, field, [this, weak](const QString& t) {
         if (!weak.lock()) return;
         const bool flips = t.isEmpty() != m_digits.isEmpty();
         m_digits = t;
-        if (flips) refresh();
+        if (flips) refreshMatch();
     });
     l->addWidget(field, 0, Qt::AlignHCenter);
     auto* results = new QWidget;
@@ -236,15 +256,22 @@ void PNMBuyNumberPage::refresh()
 {
     if (!m_results) return update();
     // In place, below the digits field: the field keeps the focus and the keys typed meanwhile.
-    QWidget* old = m_results;
     auto* results = new QWidget;
     results->setObjectName("pnmBuyResults");
-    delete old->parentWidget()->layout()->replaceWidget(old, results);
-    old->hide();
-    old->deleteLater();
-    m_results = results;
     fillResults(results);
-    results->show();
+    swapIn(m_results, results);
+}
+
+void PNMBuyNumberPage::refreshMatch()
+{
+    if (!m_match) return refresh();
+    swapIn(m_match, matchSelector());
+}
+
+void PNMBuyNumberPage::refreshViewMore()
+{
+    if (!m_viewMore) return refresh();
+    swapIn(m_viewMore, viewMore());
 }
 
 QWidget* PNMBuyNumberPage::offerRow(TKD::UiContext& ctx, const ZazPNMAvailableNumber& n, std::function<void()> onTap)
@@ -281,26 +308,37 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     auto* l = new QVBoxLayout(results);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
+    m_match = matchSelector();
+    l->addWidget(m_match);
+    l->addWidget(offers(), 1);
+    m_viewMore = viewMore();
+    l->addWidget(m_viewMore);
+}
+
+QWidget* PNMBuyNumberPage::matchSelector()
+{
+    if (m_digits.isEmpty()) return text("Featured numbers", 14, KitColors::grey);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    if (m_digits.isEmpty()) {
-        l->addWidget(text("Featured numbers", 14, KitColors::grey));
-    } else {
-        auto* match = new ComboBox(
-            m_ctx, matchText(m_matchType),
-            [this] {
-                std::vector<ComboBoxItem> items;
-                for (uint32_t t : {1u, 2u, 3u}) items.push_back({matchText(t), QString::number(t), t == m_matchType});
-                return items;
-            },
-            [this, weak](const QString& key) {
-                if (weak.lock()) setMatchType(key.toUInt());
-            },
-            TextLook{15, QFont::Normal, KitColors::darkText});
-        match->setObjectName("pnmBuyMatch");
-        // Its menu checks the current match type.
-        match->setListLook({.checkMark = true});
-        l->addWidget(match);
-    }
+    auto* match = new ComboBox(
+        m_ctx, matchText(m_matchType),
+        [this] {
+            std::vector<ComboBoxItem> items;
+            for (uint32_t t : {1u, 2u, 3u}) items.push_back({matchText(t), QString::number(t), t == m_matchType});
+            return items;
+        },
+        [this, weak](const QString& key) {
+            if (weak.lock()) setMatchType(key.toUInt());
+        },
+        TextLook{15, QFont::Normal, KitColors::darkText});
+    match->setObjectName("pnmBuyMatch");
+    // Its menu checks the current match type.
+    match->setListLook({.checkMark = true});
+    return match;
+}
+
+QWidget* PNMBuyNumberPage::offers()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* list = new QWidget;
     auto* ll = new QVBoxLayout(list);
     ll->setContentsMargins(0, 0, 0, 0);
@@ -327,15 +365,21 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     }
     ll->addStretch();
     auto* scroll = new QScrollArea;
+    scroll->setObjectName("pnmBuyOffers");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
-    l->addWidget(scroll, 1);
+    return scroll;
+}
+
+QWidget* PNMBuyNumberPage::viewMore()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), [this, weak] {
         if (weak.lock()) startRequest(m_search.query()); // the same search again
     });
     more->setObjectName("pnmViewMore");
-    l->addWidget(more);
+    return more;
 }
 
 PNMByNumberConfirmPage::PNMByNumberConfirmPage(TKD::UiContext& ctx, ZazPNMAvailableNumber number,

@@ -15,6 +15,10 @@
 #include <functional>
 #include <memory>
 
+namespace Tallik::Widgets {
+class TextController;
+}
+
 namespace Tallik::Numbers {
 
 class PNMBuyNumberPage : public PNMDialogPage {
@@ -51,9 +55,20 @@ private:
     // Makes again what follows the digits field: the match type, the offers and "View more".
     void refresh();
     void fillResults(QWidget* results);
+    // Each part on its own, in place: the timer's ticks redraw only "View more", and the digits
+    // turning empty or filled only the match type, so the offers keep their scroll and presses.
+    void refreshMatch();
+    void refreshViewMore();
+    QWidget* matchSelector();
+    QWidget* offers();
+    QWidget* viewMore();
 
     TKD::UiContext& m_ctx;
     QPointer<QWidget> m_results;
+    QPointer<QWidget> m_match;
+    QPointer<QWidget> m_viewMore;
+    // The digits field's text, focus and cursor across the page's builds.
+    std::shared_ptr<Widgets::TextController> m_digitsField;
     bool m_assignToSelf;
     OnAdded m_onAdded;
     PurchaseSearch m_search;

@@ -23,6 +23,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Text/TextController.h"
 #include "Tallik/Widgets/Persona/PersonaHooks.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
@@ -100,15 +101,16 @@ PNMPage::PNMPage(TKD::UiContext& ctx)
     : ViewPage(false),
       m_ctx(ctx),
       m_numbersScroll(std::make_unique<Utils::KeepScrollController>()),
-      m_deletedScroll(std::make_unique<Utils::KeepScrollController>())
+      m_deletedScroll(std::make_unique<Utils::KeepScrollController>()),
+      m_nameField(std::make_shared<TextController>())
 {
     setTitleType(Utils::ViewPageTitleType::full);
     if (auto* m = manager())
-        m_listener = m->createListener([this] { _onPNMChanged(); }, [this](uint32_t) { update(); },
+        m_listener = m->createListener([this] { _onPNMChanged(); }, [this](uint32_t) { rebuild(); },
                                        [this](const TKD::Zaz::Api::ZazError& e) { _onPNMRequestFailed(e); });
     // An owner shown by name or picture redraws the page when it changes.
     m_usersListener = TKD::Zaz::ZazUsersList::createListener(ctx, [this](tkd_zaz_user* user) {
-        if (m_shownUsers.count(user)) update();
+        if (m_shownUsers.count(user)) rebuild();
     });
 }
 
@@ -127,6 +129,12 @@ void PNMPage::onPageDispose()
     if (m_usersListener) TKD::Zaz::ZazUsersList::removeListener(m_ctx, m_usersListener);
     m_usersListener.reset();
     ViewPage::onPageDispose();
+}
+
+void PNMPage::rebuild()
+{
+    m_nameField->keepFocus();
+    update();
 }
 
 TKD::Zaz::ZazPhoneNumberManager* PNMPage::manager() const
@@ -171,7 +179,7 @@ void PNMPage::_selectNumber(const Number& number)
     auto doSelect = [this, weak, number] {
         if (!weak.lock()) return;
         m_sel.select(number);
-        update();
+        rebuild();
     };
     if (!m_sel.changed()) return doSelect();
     TallikConfirmDialog::push(m_ctx, doSelect,
@@ -182,13 +190,30 @@ void PNMPage::_selectNumber(const Number& number)
 void PNMPage::_onNumberAdded(const QString& number)
 {
     m_sel.afterPurchase(number);
-    update();
+    rebuild();
 }
 
 void PNMPage::_onPNMChanged()
 {
     if (auto* m = manager(); m && m_sel.selected()) m_sel.onListChanged(m->findNumber(m_sel.selected()->id));
-    update();
+    if (m_drawn && *m_drawn == drawn()) return;
+    rebuild();
+}
+
+std::vector<Number> PNMPage::listed() const
+{
+    std::vector<Number> numbers;
+    if (auto* m = manager())
+        for (uint32_t i = 0, n = m->size(); i < n; ++i)
+            numbers.push_back(Number::fromNative(m_ctx.zaz.pnm_number(m->handle(), i)));
+    return numbers;
+}
+
+PNMPage::Drawn PNMPage::drawn() const
+{
+    auto* m = manager();
+    return {listed(),         m ? m->slotsCount() : 0, m && m->isHavePendingRequest(),
+            m_sel.selected(), m_sel.chosenOwner(),     m_sel.name()};
 }
 
 void PNMPage::_onPNMRequestFailed(const TKD::TallikError& error)
@@ -206,10 +231,10 @@ void PNMPage::_onPNMRequestFailed(const TKD::TallikError& error)
             if (code == TKD::Zaz::ZazPhoneNumberManager::kLoad)
                 popPage();
             else
-                update();
+                rebuild();
         });
     }
-    update();
+    rebuild();
 }
 
 void PNMPage::save()
@@ -217,7 +242,7 @@ void PNMPage::save()
     auto* m = manager();
     if (!m || !m_sel.selected() || m->isHavePendingRequest()) return;
     m->saveNumberInfo(m_sel.chosenOwner(), m_sel.selected()->id, m_sel.name());
-    update();
+    rebuild();
 }
 
 QWidget* PNMPage::rightButton(QWidget*)
@@ -309,7 +334,7 @@ QWidget* PNMPage::deletedBlock(const Number& n)
             [this, weak, id = n.id] {
                 if (!weak.lock()) return;
                 if (auto* mm = manager()) mm->restoreNumber(id);
-                update();
+                rebuild();
             },
             "Do you want to restore " + n.number + " ?", "Restore number", o);
     });
@@ -515,7 +540,7 @@ QWidget* PNMPage::details()
         [this, weak](const QString& key) {
             if (!weak.lock()) return;
             m_sel.chooseOwner(key.toULongLong());
-            update();
+            rebuild();
         },
         TextLook{15, QFont::Normal, KitColors::darkText});
     owners->setObjectName("pnmOwner");
@@ -527,8 +552,10 @@ QWidget* PNMPage::details()
     l->addWidget(text("You can give a name to your number. This will make it easier to remember what the number is "
                       "used for.",
                       14, KitColors::grey));
-    auto* name = new QLineEdit(m_sel.name());
+    auto* name = new QLineEdit;
     name->setObjectName("pnmName");
+    m_nameField->setText(m_sel.name());
+    m_nameField->bind(name);
     name->setFont(KitFont::regular(15));
     name->setMinimumHeight(40);
     // Only the apply button follows the typed name: the field keeps its focus and the keys typed.
@@ -557,7 +584,7 @@ QWidget* PNMPage::details()
             [this, weak, id = n.id] {
                 if (!weak.lock()) return;
                 if (auto* m = manager()) m->releaseNumber(id);
-                update();
+                rebuild();
             },
             n.number + "\nAre you sure you want to release this number?", "Release number");
     });
@@ -572,13 +599,8 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* m = manager();
     if (m && m->failedRequest() == TKD::Zaz::ZazPhoneNumberManager::kLoad) m->resetError();
     if (m && !m_errorShown) m->tryUpdate();
-    if (m && !m_sel.pendingDigits().isEmpty()) {
-        // The manager's own order, record by record.
-        std::vector<Number> listed;
-        for (uint32_t i = 0, n = m->size(); i < n; ++i)
-            listed.push_back(Number::fromNative(m_ctx.zaz.pnm_number(m->handle(), i)));
-        m_sel.applyPending(listed);
-    }
+    // The manager's own order, record by record.
+    if (m && !m_sel.pendingDigits().isEmpty()) m_sel.applyPending(listed());
     m_found = false;
     m_shownUsers.clear();
     auto* row = new QWidget;
@@ -603,6 +625,7 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     QWidget* page =
         m && m->isHavePendingRequest() ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row) : row;
     page->setParent(parent);
+    m_drawn = drawn();
     return page;
 }
 

@@ -6,7 +6,8 @@
 // load, save, release and restore under their titles (a failed load closes the page); the whole
 // page waits under the veil while the manager has a request out. Typing a name redraws only the
 // title bar's apply button; a shown owner's change redraws the page. The number column and the
-// recently deleted list keep their scroll positions across builds.
+// recently deleted list keep their scroll positions across builds, and the name field its text,
+// focus and cursor.
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Numbers/PNMSelection.h"
@@ -14,6 +15,7 @@
 #include "Tallik/Widgets/Controls/ComboBox.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -22,6 +24,9 @@ class UiContext;
 }
 namespace Tallik::Utils {
 class KeepScrollController;
+}
+namespace Tallik::Widgets {
+class TextController;
 }
 
 namespace Tallik::Numbers {
@@ -60,7 +65,24 @@ public:
     bool errorShown() const { return m_errorShown; }
 
 private:
+    // What a build shows of the manager and the selection; a change report that leaves it as it
+    // was leaves the page (and a press on it, an open owner list's anchor) in place.
+    struct Drawn {
+        std::vector<PNMSelection::Number> numbers;
+        int32_t slots = 0;
+        bool pending = false;
+        std::optional<PNMSelection::Number> selected;
+        uint64_t owner = 0;
+        QString name;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn() const;
+    // The manager's numbers in its own order.
+    std::vector<PNMSelection::Number> listed() const;
+
     TKD::Zaz::ZazPhoneNumberManager* manager() const;
+    // update(), the name field handing its focus to the one the build makes.
+    void rebuild();
     QWidget* leftColumn();
     QWidget* numberBlock(const PNMSelection::Number& n);
     QWidget* deletedBlock(const PNMSelection::Number& n);
@@ -80,6 +102,8 @@ private:
     // Where the number column and the recently deleted list stood in the last build.
     std::unique_ptr<Utils::KeepScrollController> m_numbersScroll;
     std::unique_ptr<Utils::KeepScrollController> m_deletedScroll;
+    std::shared_ptr<Widgets::TextController> m_nameField;
+    std::optional<Drawn> m_drawn;
 };
 
 } // namespace Tallik::Numbers

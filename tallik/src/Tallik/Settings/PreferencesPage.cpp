@@ -75,14 +75,22 @@ QWidget* PreferencesPage::menuItem(SettingsPage page, const QString& label, cons
 
 QWidget* PreferencesPage::content()
 {
-    switch (curPage(m_ctx)) {
-    case SettingsPage::audio: return new AudioSettings(m_ctx);
-    case SettingsPage::video: return new VideoSettings(m_ctx, kContentWidth);
-    case SettingsPage::misc: return new SettingsMiscWidget(m_ctx);
-    case SettingsPage::updates: return new UpdateSettings(m_ctx);
-    case SettingsPage::debug: return SettingsDebugPage::create(m_ctx);
+    const SettingsPage page = curPage(m_ctx);
+    if (m_section && m_sectionPage == page) {
+        // Out of the build before, which goes on the next turn.
+        m_section->setParent(nullptr);
+        return m_section;
     }
-    return new QWidget;
+    m_sectionPage = page;
+    switch (page) {
+    case SettingsPage::audio: m_section = new AudioSettings(m_ctx); break;
+    case SettingsPage::video: m_section = new VideoSettings(m_ctx, kContentWidth); break;
+    case SettingsPage::misc: m_section = new SettingsMiscWidget(m_ctx); break;
+    case SettingsPage::updates: m_section = new UpdateSettings(m_ctx); break;
+    case SettingsPage::debug: m_section = SettingsDebugPage::create(m_ctx); break;
+    }
+    if (!m_section) m_section = new QWidget;
+    return m_section;
 }
 
 QWidget* PreferencesPage::createWidget(Utils::ViewController&, QWidget* parent)
@@ -98,8 +106,10 @@ QWidget* PreferencesPage::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(menuItem(SettingsPage::updates, "Updates", "updates.svg"));
     column->addStretch();
     QWidget* section = content();
-    return horizontalSplitContent(menu, curPage(m_ctx) == SettingsPage::debug ? section : scrollContent(section),
-                                  parent);
+    QWidget* split =
+        horizontalSplitContent(menu, curPage(m_ctx) == SettingsPage::debug ? section : scrollContent(section), parent);
+    section->show(); // a kept section was hidden by leaving the build before
+    return split;
 }
 
 } // namespace Tallik::Settings

@@ -5,6 +5,8 @@
 // call-session list, shown without the scrollable body) has no menu item: only code sets it.
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QPointer>
+
 namespace TKD {
 class UiContext;
 }
@@ -24,9 +26,13 @@ public:
 
 private:
     QWidget* menuItem(SettingsPage page, const QString& label, const QString& icon);
+    // The chosen section's widget: the one shown before while the choice stays (a build of the
+    // page keeps a running section, its devices, previews and timers, as it is), else a new one.
     QWidget* content();
 
     TKD::UiContext& m_ctx;
+    QPointer<QWidget> m_section;
+    SettingsPage m_sectionPage = SettingsPage::audio;
 };
 
 } // namespace Tallik::Settings

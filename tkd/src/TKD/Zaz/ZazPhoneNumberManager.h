@@ -38,6 +38,7 @@ struct ZazPNMNumber {
     static ZazPNMNumber dummy() { return {}; }
     static ZazPNMNumber fromNative(const tkd_zaz_PNMNumber& native);
     bool isActive() const { return status == Active; }
+    bool operator==(const ZazPNMNumber&) const = default;
 };
 
 struct ZazPNMGroups {
@@ -49,6 +50,7 @@ struct ZazPNMGroups {
 struct ZazPNMAssignGroups {
     std::vector<ZazPNMNumber> unassigned;
     std::vector<ZazPNMNumber> assigned;
+    bool operator==(const ZazPNMAssignGroups&) const = default;
 };
 
 // A listener object; absent callbacks are skipped. The failure carries the error read from the

@@ -112,10 +112,15 @@ RoundLink* Button::roundAction(TKD::UiContext& ctx, const QString& icon, std::fu
 {
     const bool enabled = static_cast<bool>(onTap);
     auto* b = new RoundLink(kRoundSize, faded(bgColor.value_or(rgb(KitColors::lightAccent)), enabled ? 1 : 0.2),
-                            TintedIcon::centred(ctx, icon, assetColor.value_or(rgb(KitColors::darkText)), {20, 20}),
-                            std::move(onTap), !enabled);
+                            roundActionIcon(ctx, icon, assetColor), std::move(onTap), !enabled);
     b->setObjectName("roundAction");
     return b;
+}
+
+std::function<void(QPainter&, const QRectF&)> Button::roundActionIcon(TKD::UiContext& ctx, const QString& icon,
+                                                                      std::optional<QColor> assetColor)
+{
+    return TintedIcon::centred(ctx, icon, assetColor.value_or(rgb(KitColors::darkText)), {20, 20});
 }
 
 RoundLink* Button::roundApply(TKD::UiContext& ctx, std::function<void()> onTap)

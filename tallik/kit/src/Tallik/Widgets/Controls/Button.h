@@ -13,6 +13,8 @@
 
 class QWidget;
 class QAbstractButton;
+class QPainter;
+class QRectF;
 
 namespace TKD {
 class UiContext;
@@ -48,6 +50,9 @@ public:
     static RoundLink* roundNext(TKD::UiContext& ctx, std::function<void()> onTap, bool isLarge = false);
     static RoundLink* roundAction(TKD::UiContext& ctx, const QString& icon, std::function<void()> onTap,
                                   std::optional<QColor> bgColor = {}, std::optional<QColor> assetColor = {});
+    // The icon of a round action, for RoundLink::setIcon.
+    static std::function<void(QPainter&, const QRectF&)> roundActionIcon(TKD::UiContext& ctx, const QString& icon,
+                                                                         std::optional<QColor> assetColor = {});
     static RoundLink* roundApply(TKD::UiContext& ctx, std::function<void()> onTap);
     // 60, accent, a 30 px plus in its own colours. Given a stack, it becomes the stack's child and
     // stays 16 from its right and bottom edges, over the stack's other children.

@@ -50,6 +50,12 @@ std::vector<CircleShadow> RoundLink::boxShadows() const
     return effect ? effect->shadows() : std::vector<CircleShadow>{};
 }
 
+void RoundLink::setIcon(IconPainter icon)
+{
+    m_icon = std::move(icon);
+    update();
+}
+
 void RoundLink::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -33,6 +33,9 @@ public:
     void setBoxShadows(std::vector<CircleShadow> shadows);
     std::vector<CircleShadow> boxShadows() const;
 
+    // Paints icon from now on, the link and its pointer state kept.
+    void setIcon(IconPainter icon);
+
     QColor background() const { return m_background; }
     bool disabled() const { return m_link->disabled(); }
 
