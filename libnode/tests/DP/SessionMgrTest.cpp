@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using DPTest::RecordingListener;
@@ -27,6 +30,31 @@ protected:
     ASIO::EventLoop loop{false};
     DP::Net::SessionMgr mgr;
 };
+
+// Records what a session asks of its network manager.
+class RecordingNetwork : public DP::Net::NetworkManager {
+public:
+    uint32_t getLocalIp(ASIO::IOStream*) override { return 0; }
+    std::shared_ptr<ASIO::IOStream> createConnection(const std::string& host, uint32_t port, const std::string& fp,
+                                                     const std::string& second, uint32_t options, Kind kind,
+                                                     ASIO::EventLoop&, Protocols::IProtocol*) override
+    {
+        asked.push_back(host + ":" + std::to_string(port) + " " + fp + " " + second + " " + std::to_string(options) +
+                        " " + std::to_string(kind));
+        return nullptr;
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(SessionMgrTest, AConnectionToAnAddressAsksTheNetworkForItsDottedText)
+{
+    RecordingNetwork network;
+    DP::Net::SessionImpl* s = mgr.getSession("dp://h:1/", loop, &network);
+    s->openConnection(0x0A000102u, 5041, "fp", "two", 10, DP::Net::NetworkManager::Peer, nullptr);
+    s->openConnection(0xC0A8FF07u, 5040, "", "", 10, DP::Net::NetworkManager::SystemProxy, nullptr);
+    EXPECT_EQ(network.asked, (std::vector<std::string>{"10.0.1.2:5041 fp two 10 3", "192.168.255.7:5040   10 2"}));
+    destroy(s);
+}
 
 TEST_F(SessionMgrTest, AParkedSessionIsHandedOutAgainAndTheLaterOfTwoIsKept)
 {

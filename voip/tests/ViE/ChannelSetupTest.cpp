@@ -235,6 +235,30 @@ TEST_F(ViEChannelSetup, TheClientConfigAsksTheQualitiesOfTheChainsLayoutNotOfThe
     EXPECT_TRUE(TestSupport::waitFor([&] { return lastConfig().find(main) != std::string::npos; })) << lastConfig();
 }
 
+TEST_F(ViEChannelSetup, ThePeerToPeerSwitchKeepsTheActiveSlotsOfTheRoutedChain)
+{
+    // The switch's mask of 16 slots goes through the router: only the slots the chain routes are
+    // active, so the viewer is not told of sixteen tiles.
+    loop.run([&] { channel->setup(ChannelSettings()); });
+    auto onEngine = [](auto fn) {
+        std::promise<uint32_t> done;
+        boost::asio::post(qv::ViE::Engine::instance()->eventLoop(), [&] { done.set_value(fn()); });
+        return done.get_future().get();
+    };
+    qv::ViE::PresentersChain chain;
+    chain.append(0x654321);
+    chain.append(0x654322);
+    const uint32_t routed = onEngine([&] {
+        channel->onChainChanged(0, chain);
+        return channel->activeSlotMask();
+    });
+    ASSERT_EQ(routed, 0x3u);
+    loop.run([&] { channel->onTransportSelected(2, true); });
+    // The switch runs on the engine's loop; a task posted after it sees its result.
+    EXPECT_EQ(onEngine([&] { return channel->activeSlotMask(); }), routed);
+    EXPECT_EQ(log.countContaining("number of streams is 16"), 0u);
+}
+
 TEST_F(ViEChannelSetup, SetupOnTheEnginesOwnLoopAppliesInPlace)
 {
     // Waiting there for a step posted behind itself would stop the engine's loop for good.

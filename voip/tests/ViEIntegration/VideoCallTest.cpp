@@ -1197,7 +1197,9 @@ TEST_F(SlotStreams, PeerToPeerTakesEveryStreamAsTheMainOneAndAsksForTheFirstFlow
     EXPECT_EQ(log.countContaining("Channel(id=1): 720p flow is enabled"), 2u);
     EXPECT_EQ(log.countContaining("Channel(id=1): 360p flow is disabled"), 1u);
     EXPECT_EQ(log.countContaining("Channel(id=1): 180p flow is disabled"), 1u);
-    EXPECT_TRUE(log.has(Log::EVT, "Channel(id=1): number of streams is 16(0xffff) and mask(0xffff)"));
+    // The switch's sixteen slots go through the router: with no chain routed none is active.
+    EXPECT_EQ(channel->activeSlotMask(), 0u);
+    EXPECT_EQ(log.countContaining("Channel(id=1): number of streams is 16"), 0u);
     // The peer's own SSRC (its session id, least significant byte first) with any prefix opens the
     // main slot, a delta frame too.
     const uint32_t peerSsrc = __builtin_bswap32(kFar);

@@ -7,7 +7,6 @@
 
 #include "DP/P2PProtocol.h"
 #include "Log/Log.h"
-#include "Utils/Format.h"
 
 namespace DP::Net {
 
@@ -58,9 +57,7 @@ bool P2PConManager::dial(const CR& r)
     LOG_DBG("Try connect to node %u", r.nodeId);
     auto* link = new P2PSessionProtocol(m_session, P2PProtocol::Connecting);
     link->setPeer(r.nodeId, r.nodeKey);
-    const std::string host = Utils::format("%u.%u.%u.%u", r.address >> 24, (r.address >> 16) & 0xFF,
-                                           (r.address >> 8) & 0xFF, r.address & 0xFF);
-    m_session.openConnection(host, r.port, node->certFingerprint(), node->secondText(), 10,
+    m_session.openConnection(r.address, r.port, node->certFingerprint(), node->secondText(), 10,
                              r.sysProxy ? NetworkManager::SystemProxy : NetworkManager::Peer, link);
     return true;
 }

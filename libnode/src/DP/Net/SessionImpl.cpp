@@ -16,6 +16,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
+#include "Utils/Format.h"
 
 #include <future>
 
@@ -245,6 +246,16 @@ std::shared_ptr<ASIO::IOStream> SessionImpl::openConnection(const std::string& h
     auto c = std::make_shared<ASIO::ClientConnection>(m_loop, protocol, "ClientConnection");
     c->connect(host, static_cast<uint16_t>(port), connOptions);
     return c;
+}
+
+std::shared_ptr<ASIO::IOStream> SessionImpl::openConnection(uint32_t address, uint32_t port,
+                                                            const std::string& fingerprint,
+                                                            const std::string& secondText, uint32_t connOptions,
+                                                            NetworkManager::Kind kind, Protocols::IProtocol* protocol)
+{
+    const std::string host = Utils::format("%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF,
+                                           (address >> 8) & 0xFF, address & 0xFF);
+    return openConnection(host, port, fingerprint, secondText, connOptions, kind, protocol);
 }
 
 uint8_t SessionImpl::connectToServer(std::string host, uint32_t port, const char* nodeName, uint32_t connOptions)

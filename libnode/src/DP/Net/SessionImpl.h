@@ -102,6 +102,10 @@ public:
                                                    const std::string& fingerprint, const std::string& secondText,
                                                    uint32_t connOptions, NetworkManager::Kind kind,
                                                    Protocols::IProtocol* protocol);
+    // The address form: an IPv4 address (host order), printed in dotted notation first.
+    std::shared_ptr<ASIO::IOStream> openConnection(uint32_t address, uint32_t port, const std::string& fingerprint,
+                                                   const std::string& secondText, uint32_t connOptions,
+                                                   NetworkManager::Kind kind, Protocols::IProtocol* protocol);
 
     // Instead of deleting: posts stop, then hands the session to its manager (parked, or
     // dropped when destroy is set).

@@ -667,7 +667,6 @@ void Channel::onSlotMask(uint32_t mask)
             if ((mask >> slot) & 1u) ++count;
         m_slotCount = count;
         active = m_router.activeSlotMask(mask, count);
-        if (m_p2p.load()) active = mask & ((1u << kSourceTypeCount) - 1);
         changed = active != m_activeSlotMask;
         if (changed) m_activeSlotMask = active;
     }
