@@ -86,7 +86,8 @@ public:
     bool isVolumesEnabled() const override;
     bool isNoiseSuppressionFeedbackEnabled() const override;
 
-    // Session id → level (0..15) of the speakers the bridge names.
+    // Session id → level (0..15) of the speakers the bridge names; the session calls it under its
+    // speakers lock (the facade's delivery lock), which it must not take again.
     void onActiveSpeakers(const std::map<uint32_t, int32_t>& speakers) override;
     // The voice channel's feedback flags: voice in the low byte, noise in the high byte.
     void onNoiseSuppressionFeedback(uint16_t flags) override;

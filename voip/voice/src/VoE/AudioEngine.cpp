@@ -2,8 +2,8 @@
 
 #include "SessionDispatcher.h"
 #include "SessionSeam.h"
-#include "VoE/Engine.h"
 #include "Utils/Mutex.h"
+#include "VoE/Engine.h"
 
 #include <functional>
 
