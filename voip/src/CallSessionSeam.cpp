@@ -22,6 +22,11 @@ void CallSessionSeam::enableLevels(VoIPSession& session, bool on) const
     session.enableLevels(on);
 }
 
+Utils::Mutex* CallSessionSeam::speakersLock(VoIPSession& session) const
+{
+    return &session.speakersLock();
+}
+
 std::shared_ptr<SessionDispatcher> CallSessionSeam::dispatcher(const std::shared_ptr<VoIPSession>& session) const
 {
     return OLCManager::instance().getMediaDispatcher(session);

@@ -1,7 +1,7 @@
 #pragma once
 // qv::CallSessionSeam: the call layer's SessionSeam: a session's RT filter, its controller's
-// records, its levels switch and its dispatcher from the session registry. VoIPSession installs
-// it once.
+// records, its levels switch, its speakers lock and its dispatcher from the session registry.
+// VoIPSession installs it once.
 #include "SessionSeam.h"
 
 namespace qv {
@@ -11,6 +11,7 @@ public:
     RTFilter* rtFilter(VoIPSession& session) const override;
     SessionRecords sessions(VoIPSession& session) const override;
     void enableLevels(VoIPSession& session, bool on) const override;
+    Utils::Mutex* speakersLock(VoIPSession& session) const override;
     std::shared_ptr<SessionDispatcher> dispatcher(const std::shared_ptr<VoIPSession>& session) const override;
 };
 

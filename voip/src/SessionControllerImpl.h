@@ -65,7 +65,7 @@ public:
     SessionController::Sessions m_signallingSessions TK_GUARDED_BY(m_lock);
     bool m_endOfJoining TK_GUARDED_BY(m_lock) = false;
     bool m_fromSignalling = false;
-    std::map<uint32_t, std::vector<uint32_t>> m_groups;
+    std::map<uint32_t, std::vector<uint32_t>> m_groups TK_GUARDED_BY(m_lock);
     std::set<uint32_t> m_forbidden;
     std::array<LevelEntry, kRingSize> m_levelRing TK_GUARDED_BY(m_lock){};
     size_t m_ringIndex TK_GUARDED_BY(m_lock) = 0;

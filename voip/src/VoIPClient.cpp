@@ -162,6 +162,8 @@ VoIPClient::~VoIPClient()
 {
     const auto unregistered = OLCManager::instance().unregisterSession(this, nullptr);
     if (!unregistered) LOG_FLT("%s", unregistered.message().c_str());
+    // A speaker sample that found this client before it left the registry is delivered first.
+    if (m_impl) m_impl->m_session->waitForSpeakers();
     m_impl.reset();
     LOG_EVT(" VoIPClient::~VoIPClient - %p", static_cast<void*>(this));
 }
@@ -384,7 +386,11 @@ void VoIPClientImpl::setSession()
     // The agent of the facade before goes over to the new one.
     std::shared_ptr<AudioFacade> audio = factory ? factory->createAudio(m_session) : nullptr;
     if (m_audio && audio) m_audio->handOverAgent(*audio);
-    m_audio = std::move(audio);
+    {
+        // The speaker samples reach the facade under the session's lock; the old one is freed outside it.
+        Utils::MutexLock lock(m_session->speakersLock());
+        m_audio.swap(audio);
+    }
     if (m_screen) m_screen->detachAgent();
     m_screen = factory ? factory->createScreen(m_session) : nullptr;
     m_video = factory ? factory->createVideo(m_session) : nullptr;

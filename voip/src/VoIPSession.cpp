@@ -199,20 +199,18 @@ void VoIPSession::deliverRTText(const std::string& text, const std::vector<uint3
 void VoIPSession::onCSRCLevels(const std::map<uint32_t, int32_t>& levels)
 {
     if (!m_levelsEnabled.load()) return;
-    ASIO::EventLoop* loop = VoIPService::instance().getIOService();
-    if (!loop) return;
-    {
-        Utils::MutexLock lock(m_levelsLock);
-        if (levels == m_lastLevels) return;
-        m_lastLevels = levels;
-    }
-    auto self = shared_from_this();
-    loop->post([self, levels] {
-        VoIPClient* client = self->getVoIPClient();
-        if (!client) return;
-        if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
-        self->m_controller->updateLevels(levels);
-    });
+    Utils::MutexLock lock(m_speakersLock);
+    if (levels == m_lastLevels) return;
+    m_lastLevels = levels;
+    VoIPClient* client = getVoIPClient();
+    if (!client) return;
+    if (AudioFacade* audio = client->getAudioEngine()) audio->onActiveSpeakers(levels);
+    m_controller->updateLevels(levels);
+}
+
+void VoIPSession::waitForSpeakers()
+{
+    Utils::MutexLock lock(m_speakersLock);
 }
 
 void VoIPSession::toAudio(std::function<void(AudioFacade&)> fn)

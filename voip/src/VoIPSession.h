@@ -3,7 +3,8 @@
 // channel fills, the session controller, the RT filter (the media transport's RT lines, taken
 // before the client sees the text), the RT request counter, and the one door from the
 // engine's threads to the client: every event operation posts to the service loop and hands the
-// report to the client there (nothing when the client is gone).
+// report to the client there (nothing when the client is gone), but the speaker samples, which
+// are delivered on the thread that received them under the session's speakers lock.
 #include "Notice.h"
 #include "SBCInfo.h"
 #include "Error.h"
@@ -65,9 +66,20 @@ public:
     void deliverRTText(const std::string& text, const std::vector<uint32_t>& joined);
     void onCallState(int32_t state);
     void onMediaState(int32_t type, int32_t mode, int32_t state, bool modeOnly);
-    // Speaker levels from the CSRCs of received media (any thread). While enabled, a map other
-    // than the last one goes to the session controller's ranking on the service loop.
-    void onCSRCLevels(const std::map<uint32_t, int32_t>& levels);
+    // Speaker levels from the CSRCs of received media, on the thread that received them (VOE for
+    // the audio, VIE for the video channel). While enabled, a map other than the last one goes
+    // there and then, under speakersLock, to the client's audio facade (its agent and the agent's
+    // speaker state) and to the session controller's ranking.
+    void onCSRCLevels(const std::map<uint32_t, int32_t>& levels) TK_EXCLUDES(m_speakersLock);
+    // Guards the path from a speaker sample to the speaker state: the last map delivered, and
+    // the client's audio facade, its agent and the agent's state while a delivery uses them. The
+    // service loop takes it for every change of that path (the facade's replacement, the agent's
+    // attach, hand-over and detach, its target's change) and the client's end waits for it
+    // (waitForSpeakers). Order: this lock, then the registry's, the controller's or the speaker
+    // state's own; nothing under it posts, waits for another thread or calls out to the UI.
+    Utils::Mutex& speakersLock() { return m_speakersLock; }
+    // Returns once no delivery that found the client before it was unregistered is running.
+    void waitForSpeakers() TK_EXCLUDES(m_speakersLock);
     // The media dispatcher's reports for the client's audio facade (any thread; posted).
     void onNoiseFeedback(uint16_t flags);
     // The voice channel's alone report (false: nobody joined, true: everybody left).
@@ -92,10 +104,10 @@ private:
     mutable Utils::Mutex m_lock;
     std::atomic<uint32_t> m_requestCounter{0};
     std::atomic<bool> m_levelsEnabled{false};
-    // The last map posted: one equal to it is not posted again (a packet's levels mostly repeat);
-    // the service loop takes the maps in the order posted.
-    std::map<uint32_t, int32_t> m_lastLevels TK_GUARDED_BY(m_levelsLock);
-    Utils::Mutex m_levelsLock;
+    // The last map delivered: one equal to it is not delivered again (a packet's levels mostly
+    // repeat); the two channels' maps are compared with each other and delivered in that order.
+    std::map<uint32_t, int32_t> m_lastLevels TK_GUARDED_BY(m_speakersLock);
+    Utils::Mutex m_speakersLock;
 };
 
 } // namespace qv

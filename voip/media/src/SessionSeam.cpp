@@ -32,6 +32,12 @@ void SessionSeam::enableLevelsOf(const std::shared_ptr<VoIPSession>& session, bo
     if (auto seam = session ? current() : nullptr) seam->enableLevels(*session, on);
 }
 
+Utils::Mutex* SessionSeam::speakersLockOf(const std::shared_ptr<VoIPSession>& session)
+{
+    auto seam = session ? current() : nullptr;
+    return seam ? seam->speakersLock(*session) : nullptr;
+}
+
 std::shared_ptr<SessionDispatcher> SessionSeam::dispatcherOf(const std::shared_ptr<VoIPSession>& session)
 {
     auto seam = session ? current() : nullptr;

@@ -168,6 +168,7 @@ public:
     qv::RTFilter* rtFilter(qv::VoIPSession&) const override { return nullptr; }
     qv::SessionRecords sessions(qv::VoIPSession&) const override { return {}; }
     void enableLevels(qv::VoIPSession&, bool) const override {}
+    Utils::Mutex* speakersLock(qv::VoIPSession&) const override { return nullptr; }
     std::shared_ptr<qv::SessionDispatcher> dispatcher(const std::shared_ptr<qv::VoIPSession>&) const override
     {
         return m_dispatch;

@@ -18,7 +18,7 @@ void ASState::update(const std::vector<uint64_t>& records)
         LOG_PNC("TKE:: receive %u ASN records, expected max %u", n, kMaxEntries);
         n = kMaxEntries;
     }
-    // Only the engine thread writes: the fields can be compared without the lock.
+    // One writer at a time (the session's speakers lock): the fields can be compared without the lock.
     uint32_t first = 0;
     while (first < n && first < m_count && m_entries[first] == records[first]) ++first;
     if (n == m_count && first == n) return;

@@ -1,8 +1,10 @@
 #pragma once
 // TKE::Conf::ASState: the active speakers of a call (at most 7 records: low 32 bits the speaker's
-// call id, high 32 bits its level), the microphone level and two warnings. Written on the engine
-// thread by the audio agent, read on the UI threads by the bridges: count, version and entries
-// under a spin lock, the four single values as atomics. Counted; held by the session.
+// call id, high 32 bits its level), the microphone level and two warnings. Written by the audio
+// agent (the speakers on the thread that received them, one writer at a time under the session's
+// speakers lock; the rest on the engine thread), read on the UI threads by the bridges: count,
+// version and entries under a spin lock, the four single values as atomics. Counted; held by the
+// session.
 #include "RefObj.h"
 
 #include <array>

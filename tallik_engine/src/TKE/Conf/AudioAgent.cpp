@@ -27,6 +27,8 @@ AudioAgent::AudioAgent(boost::asio::io_context* context, Clock clock)
 
 AudioAgent::~AudioAgent()
 {
+    // No delivery reaches this agent once its members start to go.
+    detach();
     if (m_timer) m_timer->stop();
     m_timer = nullptr;
     m_target = nullptr;
@@ -35,7 +37,10 @@ AudioAgent::~AudioAgent()
 
 void AudioAgent::setTarget(ASState* target)
 {
-    m_target = ASState::Ptr(target);
+    {
+        qv::AudioEngine::DeliveryLock lock(engine);
+        m_target = ASState::Ptr(target);
+    }
     if (!m_timer) return;
     if (target)
         m_timer->startRepeating(kEvaluateMs, [this] { evaluate(); });

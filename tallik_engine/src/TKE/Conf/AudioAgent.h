@@ -3,7 +3,9 @@
 // active speakers (sorted by level, loudest first), the microphone level and noise-suppression
 // feedback become the session's active-speaker state, and a warning is raised while the user
 // speaks into a microphone muted for more than 10 s. Engine thread (the reports and the 250 ms
-// evaluation timer run on the VoIP service's loop); the state's values are written atomically.
+// evaluation timer run on the VoIP service's loop), but the active speakers, which come on the
+// thread that received them under the facade's delivery lock (the session's speakers lock): the
+// target changes under that lock too. The state's values are written atomically.
 #include "ASIO/Timer.h"
 #include "TKE/Conf/ASState.h"
 #include "VoE/AudioEngine.h"
@@ -53,7 +55,8 @@ private:
     uint64_t m_voiceStart = 0;
     uint64_t m_voiceStop = 0;
     uint64_t m_muteStart = 0;
-    // Kept between the reports (some 25 a second with speech), so that a report allocates nothing.
+    // Kept between the active-speaker reports (some 25 a second with speech, under the delivery
+    // lock), so that a report allocates nothing.
     std::vector<std::pair<uint32_t, uint32_t>> m_sorted;
     std::vector<uint64_t> m_records;
 };

@@ -2,9 +2,12 @@
 // qv::AudioEngine: the audio side of one VoIP client's current session as the call code sees it:
 // the agent that audio reports reach, the devices chosen for the session, which reports are wanted
 // (each is passed on only when its switch is on and the value changed), the agreed codec, and the
-// AGC and noise-suppression settings it hands to the process-wide voice engine. The facade takes
-// no lock: its setters and report inputs run on the VoIP service's thread. The VoIP client makes one
-// per session through the voice engine's facade factory (VoE::AudioFacadeFactory).
+// AGC and noise-suppression settings it hands to the process-wide voice engine. Its setters and
+// report inputs run on the VoIP service's thread, but the active speakers, which come on the
+// thread that received them under the session's speakers lock (VoIPSession::speakersLock): the
+// agent's attach and detach and the active-speakers switch change under that lock too. The VoIP
+// client makes one per session through the voice engine's facade factory
+// (VoE::AudioFacadeFactory).
 #include "AudioFacade.h"
 #include "VoE/Types.h"
 
@@ -12,6 +15,10 @@
 #include <map>
 #include <memory>
 #include <string>
+
+namespace Utils {
+class Mutex;
+}
 
 namespace qv {
 
@@ -21,6 +28,20 @@ class AudioEngine : public AudioFacade {
 public:
     struct State;
 
+    // Holds the lock a facade state's active speakers are delivered under, the session's speakers
+    // lock (nothing for no state or a state without a session): what a delivery reads of the
+    // facade or of its agent changes under it.
+    class DeliveryLock {
+    public:
+        explicit DeliveryLock(const State* state);
+        ~DeliveryLock();
+        DeliveryLock(const DeliveryLock&) = delete;
+        DeliveryLock& operator=(const DeliveryLock&) = delete;
+
+    private:
+        Utils::Mutex* m_lock;
+    };
+
     class Agent {
     public:
         Agent() = default;
@@ -28,6 +49,9 @@ public:
         Agent& operator=(const Agent&) = delete;
         // Detaches from its facade.
         virtual ~Agent();
+        // Detaches from its facade now; a derived agent calls it before its own members go.
+        void detach();
+        // These two on the thread that received the samples, under the delivery lock.
         virtual void onActiveSpeakers(const std::map<uint32_t, uint32_t>& speakers) { (void)speakers; }
         virtual void onActiveSpeaker(uint32_t id, uint32_t level) = 0;
         virtual void onAloneTimeout(bool leftAlone) { (void)leftAlone; }
@@ -62,7 +86,8 @@ public:
     bool isVolumesEnabled() const override;
     bool isNoiseSuppressionFeedbackEnabled() const override;
 
-    // Session id → level (0..15) of the speakers the bridge names.
+    // Session id → level (0..15) of the speakers the bridge names; the session calls it under its
+    // speakers lock (the facade's delivery lock), which it must not take again.
     void onActiveSpeakers(const std::map<uint32_t, int32_t>& speakers) override;
     // The voice channel's feedback flags: voice in the low byte, noise in the high byte.
     void onNoiseSuppressionFeedback(uint16_t flags) override;

@@ -2,15 +2,19 @@
 
 #include "SessionDispatcher.h"
 #include "SessionSeam.h"
+#include "Utils/Mutex.h"
 #include "VoE/Engine.h"
 
 #include <functional>
 
 namespace qv {
 
+// agent and activeSpeakers change under speakers (the delivery reads them there); the rest is the
+// service loop's.
 struct AudioEngine::State {
     Agent* agent = nullptr;
     std::shared_ptr<VoIPSession> session;
+    Utils::Mutex* speakers = nullptr;
     std::shared_ptr<SessionDispatcher> dispatcher;
     int32_t audioCodec = -1;
     VoE::Device playout, recording;
@@ -19,15 +23,36 @@ struct AudioEngine::State {
     bool lastVoice = false, lastNoise = false;
 };
 
+AudioEngine::DeliveryLock::DeliveryLock(const State* state) TK_NO_THREAD_SAFETY_ANALYSIS
+    : m_lock(state ? state->speakers : nullptr)
+{
+    if (m_lock) m_lock->lock();
+}
+
+AudioEngine::DeliveryLock::~DeliveryLock() TK_NO_THREAD_SAFETY_ANALYSIS
+{
+    if (m_lock) m_lock->unlock();
+}
+
 AudioEngine::Agent::~Agent()
 {
+    detach();
+}
+
+void AudioEngine::Agent::detach()
+{
+    DeliveryLock lock(engine);
     if (engine) engine->agent = nullptr;
+    engine = nullptr;
 }
 
 AudioEngine::AudioEngine(std::shared_ptr<VoIPSession> session) : m_state(std::make_unique<State>())
 {
     m_state->session = std::move(session);
-    if (m_state->session) m_state->dispatcher = SessionSeam::dispatcherOf(m_state->session);
+    if (m_state->session) {
+        m_state->dispatcher = SessionSeam::dispatcherOf(m_state->session);
+        m_state->speakers = SessionSeam::speakersLockOf(m_state->session);
+    }
     if (auto* engine = VoE::Engine::instance()) {
         m_state->playout = engine->getDefaultPlayoutDevice();
         m_state->recording = engine->getDefaultRecordingDevice();
@@ -36,18 +61,19 @@ AudioEngine::AudioEngine(std::shared_ptr<VoIPSession> session) : m_state(std::ma
 
 AudioEngine::~AudioEngine()
 {
+    DeliveryLock lock(m_state.get());
     if (m_state->agent) m_state->agent->engine = nullptr;
 }
 
 void AudioEngine::setAgent(Agent* agent)
 {
+    // An agent attached to another facade leaves it first (under that facade's lock).
+    if (agent && agent->engine && agent->engine != m_state.get()) agent->detach();
+    DeliveryLock lock(m_state.get());
     // Detach first, so a replaced agent keeps no back reference to this facade.
     if (m_state->agent && m_state->agent != agent) m_state->agent->engine = nullptr;
     m_state->agent = agent;
-    if (agent) {
-        if (agent->engine && agent->engine != m_state.get()) agent->engine->agent = nullptr;
-        agent->engine = m_state.get();
-    }
+    if (agent) agent->engine = m_state.get();
 }
 
 AudioEngine::Agent* AudioEngine::agent() const
@@ -66,7 +92,10 @@ void AudioEngine::handOverAgent(AudioFacade& next)
 
 void AudioEngine::enableActiveSpeakers(bool on)
 {
-    m_state->activeSpeakers = on;
+    {
+        DeliveryLock lock(m_state.get());
+        m_state->activeSpeakers = on;
+    }
     SessionSeam::enableLevelsOf(m_state->session, on);
 }
 
