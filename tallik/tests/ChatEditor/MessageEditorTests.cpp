@@ -321,6 +321,32 @@ TEST_F(MessageEditorTest, AChosenGifIsSentAsItsMetadata)
     EXPECT_EQ(callsOf("tkd_zaz_smr_setAppMeta")[0], "\"" + json + "\"");
 }
 
+TEST_F(MessageEditorTest, TheTopPartStaysWhileItShowsTheSameThing)
+{
+    make(a);
+    editor->onGifChosen("abc", "200", "113");
+    QWidget* gif = shownChild<QWidget>(editor, "GiphyPreview");
+    ASSERT_NE(gif, nullptr);
+    ctx().channel.onMethod("onDropFile", Channel::Value("/tmp/dropped.txt"));
+    ASSERT_EQ(editor->draft()->attachments.size(), 1u);
+    EXPECT_EQ(shownChild<QWidget>(editor, "GiphyPreview"), gif) << "a file joining the draft keeps the GIF playing";
+    grab("editor-gif-and-file");
+
+    delete editor;
+    make(b);
+    b->requestMessageReplay(message("first", 9));
+    QWidget* bar = shownChild<QWidget>(editor, "MessageEditorTopBar");
+    ASSERT_NE(bar, nullptr);
+    type("x"); // the send button comes: the editor rebuilds
+    ASSERT_TRUE(editor->sendEnabled());
+    EXPECT_EQ(shownChild<QWidget>(editor, "MessageEditorTopBar"), bar);
+    b->requestMessageEdit(message("mine"));
+    QWidget* edit = shownChild<QWidget>(editor, "MessageEditorTopBar");
+    EXPECT_NE(edit, bar) << "another target gets its own bar";
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(static_cast<Tallik::Chat::MessageEditorTopBar*>(edit)->title(), "Edit message");
+}
+
 TEST_F(MessageEditorTest, PastedPicturesBecomeAttachmentsWhereFilesAreAllowed)
 {
     int32_t number = 3;

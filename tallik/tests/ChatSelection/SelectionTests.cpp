@@ -282,6 +282,23 @@ TEST_F(Selection, FocusMovingIntoTheEditorClearsButIntoAnOverlayPopupKeeps)
     Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
 }
 
+TEST_F(Selection, ADoubleClickLeavesTheKeysWithTheHistory)
+{
+    auto* editor = new QLineEdit(host.get());
+    editor->setGeometry(0, H - 30, W, 30);
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    mouse(QEvent::MouseButtonPress, at(kFirst, 8));
+    mouse(QEvent::MouseButtonRelease, at(kFirst, 8));
+    editor->setFocus(Qt::OtherFocusReason); // the tap hands the keys back
+    mouse(QEvent::MouseButtonDblClick, at(kFirst, 8));
+    mouse(QEvent::MouseButtonRelease, at(kFirst, 8));
+    ASSERT_EQ(content(), "passed\n");
+    EXPECT_TRUE(view->hasFocus());
+    editor->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(content(), "<none>");
+}
+
 TEST_F(Selection, TheHistorysCopyActionServesTheEditorOnlyWithoutAFieldSelection)
 {
     const CopySelectionHistoryAction action(ctx());

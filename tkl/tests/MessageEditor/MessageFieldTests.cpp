@@ -324,6 +324,21 @@ TEST_F(MessageFieldTest, HeightGrowsUpToTheLineLimit)
     EXPECT_GT(field->height(), capped);
 }
 
+TEST_F(MessageFieldTest, TheLineLimitFollowsTheWindowsHeight)
+{
+    make("1\n2\n3\n4\n5\n6\n7\n8\n9\n10");
+    ASSERT_EQ(field->maxLines(), 8); // a window 900 high
+    const int eight = field->height();
+    host->resize(600, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->maxLines(), 2);
+    EXPECT_LT(field->height(), eight);
+    host->resize(600, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field->maxLines(), 8);
+    EXPECT_EQ(field->height(), eight);
+}
+
 TEST_F(MessageFieldTest, TypingAtTheStartMovesAMentionThere)
 {
     make("Bob here");

@@ -144,6 +144,7 @@ private:
     QWidget* m_body = nullptr;
     QWidget* m_gifPicker = nullptr;
     QWidget* m_top = nullptr;
+    QString m_topShown; // what m_top shows: its kind and texts, or the GIF's metadata
     QWidget* m_strip = nullptr;
     QWidget* m_separator = nullptr;
     QHBoxLayout* m_row = nullptr;

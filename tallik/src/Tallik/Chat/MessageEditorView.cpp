@@ -138,13 +138,28 @@ void MessageEditor::rebuild()
         m_body->show();
     }
 
-    // The top part.
-    if (m_top) {
+    // The top part, kept while it shows the same (a GIF plays on, a bar keeps its button's state).
+    QString top;
+    QString title;
+    QString text;
+    if (m_state->gif) {
+        top = "gif:" + *m_state->gif;
+    } else if (m_state->editTarget) {
+        title = "Edit message";
+        text = targetText(*m_state->editTarget);
+        top = "edit:" + text;
+    } else if (m_state->replyTarget) {
+        title = senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx));
+        text = targetText(*m_state->replyTarget);
+        top = "reply:" + title + '\n' + text;
+    }
+    if (m_top && top != m_topShown) {
         m_top->hide();
         m_top->deleteLater();
         m_top = nullptr;
     }
-    if (m_state->gif) {
+    m_topShown = top;
+    if (!m_top && m_state->gif) {
         m_top = new GiphyPreview(
             m_ctx, gifIdOf(*m_state->gif),
             [this] {
@@ -153,16 +168,14 @@ void MessageEditor::rebuild()
                 rebuild();
             },
             m_body);
-    } else if (m_state->editTarget) {
+    } else if (!m_top && m_state->editTarget) {
         m_top = new MessageEditorTopBar(
-            m_ctx, "assets/img/pencil.svg", "Edit message", targetText(*m_state->editTarget),
-            [this] { _onCancelEdit(); }, m_body);
-    } else if (m_state->replyTarget) {
+            m_ctx, "assets/img/pencil.svg", title, text, [this] { _onCancelEdit(); }, m_body);
+    } else if (!m_top && m_state->replyTarget) {
         m_top = new MessageEditorTopBar(
-            m_ctx, "assets/img/corner-up-left.svg", senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)),
-            targetText(*m_state->replyTarget), [this] { _onCancelEdit(); }, m_body);
+            m_ctx, "assets/img/corner-up-left.svg", title, text, [this] { _onCancelEdit(); }, m_body);
     }
-    if (m_top) {
+    if (m_top && body->indexOf(m_top) < 0) {
         body->insertWidget(0, m_top);
         m_top->show();
     }

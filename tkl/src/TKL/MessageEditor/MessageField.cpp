@@ -46,6 +46,7 @@ MessageField::MessageField(const MessageEditorStyle& style, Options options, QWi
     m_controller->onMentionsChanged = [this] { paintMentions(); };
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &MessageField::fitHeight);
+    watchWindow();
     refresh();
 }
 
@@ -316,7 +317,30 @@ void MessageField::resizeEvent(QResizeEvent* e)
 void MessageField::showEvent(QShowEvent* e)
 {
     QTextEdit::showEvent(e);
+    watchWindow();
     refresh();
+}
+
+bool MessageField::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange) watchWindow();
+    return QTextEdit::event(e);
+}
+
+bool MessageField::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_window && e->type() == QEvent::Resize) fitHeight();
+    return QTextEdit::eventFilter(watched, e);
+}
+
+void MessageField::watchWindow()
+{
+    QWidget* now = window();
+    if (now == this) now = nullptr;
+    if (now == m_window) return;
+    if (m_window) m_window->removeEventFilter(this);
+    m_window = now;
+    if (m_window) m_window->installEventFilter(this);
 }
 
 void MessageField::paintMentions()

@@ -3,7 +3,8 @@
 // chat members. Typing "@" at the start of a word offers the members whose names hold what follows
 // (a popup the owner shows); a chosen member's name is kept as a range that follows edits and is
 // dropped when its text changes. Knows nothing of chats: the owner gives the members, the look and
-// the callbacks. Pastes plain text only. Thread: the UI thread.
+// the callbacks. Pastes plain text only. Its line limit follows its window's height. Thread: the UI
+// thread.
 #include "TKL/MessageEditor/ChatMember.h"
 #include "TKL/MessageEditor/Mention.h"
 #include "TKL/MessageEditor/MentionsPopupKeyNavigationHub.h"
@@ -68,6 +69,8 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void handleTextChanged();
@@ -81,12 +84,15 @@ private:
     void moveCursorTo(int position);
     void paintMentions();
     void fitHeight();
+    // Listens to the resizes of the window the field is in now.
+    void watchWindow();
 
     const MessageEditorStyle& m_style;
     Options m_options;
     MessageFieldController* m_controller;
     MentionsPopupKeyNavigationHub m_hub;
     QPointer<MentionsPopup> m_popup;
+    QPointer<QWidget> m_window;
     QString m_lastText;
     bool m_quiet = false; // a change made by the field itself
     bool m_isMentioning = false;

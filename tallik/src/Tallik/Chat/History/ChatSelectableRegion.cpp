@@ -318,13 +318,15 @@ bool ChatSelectableRegion::handleMouse(QEvent* event)
         return false;
     }
     case QEvent::MouseButtonDblClick: {
-        // The second press: the word there is selected on the double click, its release.
+        // The second press: a press like the first (the first click's tap gave the keys away),
+        // and the word there is selected on the double click, its release.
         auto* e = static_cast<QMouseEvent*>(event);
         if (e->button() != Qt::LeftButton) return false;
         m_pressed = true;
         m_dragging = false;
         m_doubleClicked = true;
         m_pressAt = e->globalPosition();
+        _startNewMouseSelectionGesture();
         return false;
     }
     case QEvent::MouseMove: {
