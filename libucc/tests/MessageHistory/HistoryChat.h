@@ -108,7 +108,7 @@ inline ZAZ::ProgressStatus pageResult(uint32_t code, uint32_t count, uint64_t fi
 // The send action as far as approval by history goes: the echo of the text it sent.
 class EchoAction : public ZAZ::UI::ChatAction {
 public:
-    EchoAction(HistoryChat* chat, AMessage* message) : ChatAction("EchoAction", chat), m_message(message)
+    EchoAction(HistoryChat* chat, AMessage* message) : ChatAction(chat, "EchoAction"), m_message(message)
     {
         message->action = this;
     }

@@ -179,7 +179,7 @@ TEST(Message, OnlyAVersionThatChangesTheWordsOrNotTheUploadOutcomeIsAnEdit)
 
 class NoopAction : public ZAZ::UI::ChatAction {
 public:
-    NoopAction() : ChatAction("NoopAction", nullptr) {}
+    NoopAction() : ChatAction(nullptr, "NoopAction") {}
     void exec(ZAZ::BaseChat&) override {}
 };
 

@@ -276,7 +276,7 @@ void AttachmentDownloader::abort()
         m_cancelled.store(true);
         lowerBusy();
         Ptr self(this);
-        m_netClient->postToIO([self] { self->io_removeTarget(); });
+        m_netClient->postToIO([self] { self->removeTarget(); });
     }
     if (m_timer) m_timer->stop();
 }
@@ -368,7 +368,7 @@ void AttachmentDownloader::io_download(const std::string& target, const Entry& e
     }
 }
 
-void AttachmentDownloader::io_removeTarget()
+void AttachmentDownloader::removeTarget()
 {
     // A cancelled load still reports its end; the UI side drops it.
     if (getState() != ASIO::BaseHTTPLoader::Idle && !isFinished()) close();

@@ -131,7 +131,8 @@ private:
     // UI thread: the target and entry of the first queued index, checked, then the loop's step.
     void downloadNext();
     void io_download(const std::string& target, const Entry& entry, bool byURL);
-    void io_removeTarget();
+    // Loop: closes a running load and deletes the target it was writing.
+    void removeTarget();
     void raiseBusy();
     void lowerBusy();
     void failSave(uint32_t kind, const std::string& text);

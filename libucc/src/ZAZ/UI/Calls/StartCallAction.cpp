@@ -11,7 +11,7 @@
 
 namespace ZAZ::UI {
 
-StartCallAction::StartCallAction(AChat* chat, MRXCallInfo* call) : ChatAction("StartCallAction", chat), call(call) {}
+StartCallAction::StartCallAction(AChat* chat, MRXCallInfo* call) : ChatAction(chat, "StartCallAction"), call(call) {}
 
 StartCallAction::~StartCallAction() = default;
 

@@ -21,7 +21,7 @@ bool joined(uint32_t state)
 
 } // namespace
 
-SyncCallAction::SyncCallAction(AChat* chat, MRXCallInfo* call) : ChatAction("SyncCallAction", chat), call(call)
+SyncCallAction::SyncCallAction(AChat* chat, MRXCallInfo* call) : ChatAction(chat, "SyncCallAction"), call(call)
 {
     if (call) syncedState = static_cast<uint32_t>(call->callState);
 }

@@ -8,7 +8,7 @@
 
 namespace ZAZ::UI {
 
-TransferCallAction::TransferCallAction(AChat* chat, MRXCallInfo* call) : ChatAction("TransferCallAction", chat)
+TransferCallAction::TransferCallAction(AChat* chat, MRXCallInfo* call) : ChatAction(chat, "TransferCallAction")
 {
     if (call) callId = call->inviteCallId();
 }

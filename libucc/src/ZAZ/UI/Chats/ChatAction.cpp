@@ -12,7 +12,7 @@
 
 namespace ZAZ::UI {
 
-ChatAction::ChatAction(const char* name, AChat* chat) noexcept : m_name(name), m_chat(chat)
+ChatAction::ChatAction(AChat* chat, const char* name) noexcept : m_name(name), m_chat(chat)
 {
     LOG_DBG("ZAZ::UI::%s[%p]::ChatAction()", m_name, static_cast<void*>(this));
 }

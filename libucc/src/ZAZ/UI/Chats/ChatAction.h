@@ -23,7 +23,7 @@ class ChatAction : public RefObj {
 public:
     using Ptr = RefObj::Ptr<ChatAction>;
 
-    ChatAction(const char* name, AChat* chat) noexcept;
+    ChatAction(AChat* chat, const char* name) noexcept;
     ~ChatAction() override;
 
     virtual void exec(ZAZ::BaseChat& chat) = 0;

@@ -7,7 +7,7 @@
 
 namespace ZAZ::UI {
 
-ConfigChatAction::ConfigChatAction(AChat* chat, bool muted) : ChatAction("ConfigChatAction", chat), muted(muted) {}
+ConfigChatAction::ConfigChatAction(AChat* chat, bool muted) : ChatAction(chat, "ConfigChatAction"), muted(muted) {}
 
 ConfigChatAction::~ConfigChatAction() = default;
 

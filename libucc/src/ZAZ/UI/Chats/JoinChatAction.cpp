@@ -6,7 +6,7 @@
 
 namespace ZAZ::UI {
 
-JoinChatAction::JoinChatAction(AChat* chat, uint64_t userId) : ChatAction("JoinChatAction", chat), userId(userId) {}
+JoinChatAction::JoinChatAction(AChat* chat, uint64_t userId) : ChatAction(chat, "JoinChatAction"), userId(userId) {}
 
 JoinChatAction::~JoinChatAction() = default;
 

@@ -7,7 +7,7 @@
 namespace ZAZ::UI {
 
 KickChatMemberAction::KickChatMemberAction(AChat* chat, uint64_t userId)
-    : ChatAction("KickChatMemberAction", chat), userId(userId)
+    : ChatAction(chat, "KickChatMemberAction"), userId(userId)
 {}
 
 KickChatMemberAction::~KickChatMemberAction() = default;

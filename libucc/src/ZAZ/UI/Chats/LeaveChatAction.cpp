@@ -6,7 +6,7 @@
 
 namespace ZAZ::UI {
 
-LeaveChatAction::LeaveChatAction(AChat* chat) : ChatAction("LeaveChatAction", chat) {}
+LeaveChatAction::LeaveChatAction(AChat* chat) : ChatAction(chat, "LeaveChatAction") {}
 
 LeaveChatAction::~LeaveChatAction() = default;
 

@@ -6,7 +6,7 @@
 
 namespace ZAZ::UI {
 
-MRSAction::MRSAction(AChat* chat, uint64_t mark) : ChatAction("MRSAction", chat), mark(mark) {}
+MRSAction::MRSAction(AChat* chat, uint64_t mark) : ChatAction(chat, "MRSAction"), mark(mark) {}
 
 MRSAction::~MRSAction() = default;
 

@@ -8,7 +8,7 @@
 namespace ZAZ::UI {
 
 MUDAction::MUDAction(AChat* chat, uint64_t messageTS, const std::string& userData)
-    : ChatAction("MUDAction", chat), messageTS(messageTS), userData(userData)
+    : ChatAction(chat, "MUDAction"), messageTS(messageTS), userData(userData)
 {
     // The change shows at once; the request follows when the chat is open.
     if (!chat) return;

@@ -7,7 +7,7 @@
 namespace ZAZ::UI {
 
 RenameChatAction::RenameChatAction(AChat* chat, const std::string& title)
-    : ChatAction("RenameChatAction", chat), title(title)
+    : ChatAction(chat, "RenameChatAction"), title(title)
 {}
 
 RenameChatAction::~RenameChatAction() = default;

@@ -10,7 +10,7 @@
 namespace ZAZ::UI {
 
 SendMessageAction::SendMessageAction(AChat* chat, AMessage* message)
-    : ChatMessageAction("SendMessageAction", chat), m_message(message)
+    : ChatMessageAction(chat, "SendMessageAction"), m_message(message)
 {
     if (message) message->action = this;
 }

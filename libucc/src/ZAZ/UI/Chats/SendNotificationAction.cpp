@@ -5,7 +5,7 @@
 namespace ZAZ::UI {
 
 SendNotificationAction::SendNotificationAction(AChat* chat, const std::string& text, bool silent)
-    : ChatAction("SendNotificationAction", chat), text(text), silent(silent)
+    : ChatAction(chat, "SendNotificationAction"), text(text), silent(silent)
 {}
 
 SendNotificationAction::~SendNotificationAction() = default;

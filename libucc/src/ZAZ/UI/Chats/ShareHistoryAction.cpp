@@ -7,7 +7,7 @@
 namespace ZAZ::UI {
 
 ShareHistoryAction::ShareHistoryAction(AChat* chat, uint64_t userId)
-    : ChatAction("ShareHistoryAction", chat), userId(userId)
+    : ChatAction(chat, "ShareHistoryAction"), userId(userId)
 {}
 
 ShareHistoryAction::~ShareHistoryAction() = default;

@@ -15,7 +15,7 @@
 namespace ZAZ::UI {
 
 TransactionAction::TransactionAction(AChat* chat, AMessage* message, bool notifyUploads)
-    : ChatMessageAction("TransactionAction", chat), m_message(message), m_notifyUploads(notifyUploads)
+    : ChatMessageAction(chat, "TransactionAction"), m_message(message), m_notifyUploads(notifyUploads)
 {
     if (message) message->action = this;
     if (NetClient* netClient = chat ? chat->netClient() : nullptr) netClient->newUUID(m_uuid);

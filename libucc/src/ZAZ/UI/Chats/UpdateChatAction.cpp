@@ -7,7 +7,7 @@
 namespace ZAZ::UI {
 
 UpdateChatAction::UpdateChatAction(AChat* chat, const std::string& title, const std::string& appMeta)
-    : ChatAction("UpdateChatAction", chat), title(title), appMeta(appMeta)
+    : ChatAction(chat, "UpdateChatAction"), title(title), appMeta(appMeta)
 {}
 
 UpdateChatAction::~UpdateChatAction() = default;

@@ -7,7 +7,7 @@
 namespace ZAZ::UI {
 
 WipeMessageAction::WipeMessageAction(AChat* chat, uint64_t messageTS)
-    : ChatAction("WipeMessage", chat), messageTS(messageTS)
+    : ChatAction(chat, "WipeMessage"), messageTS(messageTS)
 {}
 
 WipeMessageAction::~WipeMessageAction() = default;
