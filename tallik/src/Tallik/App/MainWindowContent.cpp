@@ -171,7 +171,11 @@ void MainWindowContent::refresh()
         case Kind::suspended: next = Mw::AccountSuspended::create(m_ctx); break;
         case Kind::upgrade: next = new Mw::UpgradeRequired(m_ctx); break;
         case Kind::warning:
-            next = Mw::AccountWarning::create(m_ctx, flag, [ctx = &m_ctx] { setFraudStatus(*ctx, QString()); });
+            // Acknowledged here only: the session keeps the flag for the chat screens.
+            next = Mw::AccountWarning::create(m_ctx, flag, [ctx = &m_ctx] {
+                ctx->single<Current>().fraudStatus = QString();
+                if (MainWindowContent* content = of(*ctx)) content->refresh();
+            });
             break;
         case Kind::signedIn: next = buildSignedIn(); break;
         case Kind::none:
