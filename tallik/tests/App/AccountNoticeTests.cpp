@@ -84,6 +84,9 @@ TEST_F(AccountNotices, IUnderstandClearsTheFlagAndShowsTheSignedInLayout)
     turn();
     EXPECT_EQ(content().kind(), Kind::signedIn);
     EXPECT_EQ(Tallik::App::MainWindowContent::fraudStatus(*ctx), QString());
+    // Only the window's notice is acknowledged: the session keeps the flag the service reported.
+    ASSERT_NE(TKD::TkdUserSession::current(*ctx), nullptr);
+    EXPECT_EQ(TKD::TkdUserSession::current(*ctx)->accountStatus(), "warning");
     EXPECT_EQ(banners(), (std::vector<std::string>{"\"\"", "\"Account warning\"", "\"\""}));
 }
 

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 namespace AppTest {
@@ -189,6 +190,30 @@ TEST_F(MainWindowPages, EachLeftPanelButtonSelectsItsPage)
         EXPECT_TRUE(button(page)->selected());
     }
     grab("main_window_settings");
+}
+
+TEST_F(MainWindowPages, TheLeftPanelStaysWhilePagesAndPushedPagesChangeBesideIt)
+{
+    startSignedIn();
+    turn();
+    const QPointer<QWidget> panel = host->findChild<QWidget*>("mwLeftPanel");
+    ASSERT_TRUE(panel);
+    QTest::mouseClick(button(MWPage::phone), Qt::LeftButton, {}, button(MWPage::phone)->rect().center());
+    turn();
+    EXPECT_EQ(shownPage(), "phone");
+    MainWindowView::instance(*ctx).pushPage(std::make_shared<PushedPage>());
+    turn();
+    EXPECT_EQ(shownPage(), "pushed");
+    MWState::setPage(*ctx, MWPage::chat);
+    turn();
+    EXPECT_EQ(shownPage(), "chat");
+    // The same panel all along, shown, drawing the selection it was told of.
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(host->findChildren<QWidget*>("mwLeftPanel").size(), 1);
+    EXPECT_TRUE(button(MWPage::chat)->selected());
+    EXPECT_EQ(button(MWPage::chat)->parentWidget(), panel.data());
+    grab("main_window_chat_same_panel");
 }
 
 TEST_F(MainWindowPages, EveryLeftPanelButtonComesAfterA14PixelGapBelowThe22PixelPadding)

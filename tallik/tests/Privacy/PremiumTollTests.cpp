@@ -114,6 +114,47 @@ TEST_F(PremiumTollTests, SwitchingOnGivesTheDefaultRatesTypedRatesAreCappedAndAp
     EXPECT_EQ(area->pages().size(), 1u);
 }
 
+TEST_F(PremiumTollTests, ARateFieldKeepsWhatIsTypedInItAndTheLastZeroRateTurnsTheSwitchOff)
+{
+    http().sent[0]->answer(200, kZero);
+    settle();
+    page->setPremiumRate(true);
+    settle();
+    auto* field = find<QWidget>("privacy.rate.other");
+    ASSERT_TRUE(field);
+    auto* edit = field->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "0.1");
+    edit->setFocus();
+    edit->end(false);
+    // Each typed digit changes the price; the field that took it stays, with its focus. (A field
+    // made again from the price after each digit would leave this one behind.)
+    for (const char* digit : {"5", "0"}) {
+        auto* now = find<QWidget>("privacy.rate.other");
+        ASSERT_TRUE(now);
+        QTest::keyClicks(now->findChild<QLineEdit*>(), digit);
+        settle();
+    }
+    EXPECT_EQ(find<QWidget>("privacy.rate.other"), field);
+    EXPECT_EQ(edit->window()->focusWidget(), edit);
+    EXPECT_EQ(edit->text(), "1"); // 0.15, then 1.50 capped at one dollar
+    EXPECT_DOUBLE_EQ(price("other"), 1);
+    ASSERT_TRUE(find("privacy.apply")); // the title bar follows the change
+    shot("premium-typed");
+
+    // Every rate at 0: premium rate is off, the switch follows and the fields go.
+    for (const char* category : {"followers", "other"}) {
+        auto* rate = find<QWidget>(QString("privacy.rate.") + category);
+        ASSERT_TRUE(rate);
+        auto* input = rate->findChild<QLineEdit*>();
+        input->selectAll();
+        QTest::keyClick(input, Qt::Key_Backspace);
+        settle();
+    }
+    EXPECT_FALSE(page->config()->premiumRateEnabled());
+    EXPECT_FALSE(find("privacy.rate.other"));
+}
+
 TEST_F(PremiumTollTests, ARefusedStoreKeepsTheEditsAndBackAsksBeforeDroppingThem)
 {
     http().sent[0]->answer(200, kZero);

@@ -2,6 +2,7 @@
 #include "TKD/TkdMainRequests.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/TkdWallet.h"
+#include "TKD/Zaz/Api/ZazAPIRequest.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazModelHooks.h"
@@ -201,9 +202,13 @@ TEST_F(Client, ApiRequestsRunOnTheClientElseOnTheSecondClient)
     TKD_FAKE_ON(tkd_zaz_cli_netClient, [&](void*) -> void* { return &net; });
     TKD_FAKE_ON(tkd_zaz_cli2_netClient, [&](void*) -> void* { return &net2; });
     TKD_FAKE_ON(tkd_zaz_cli2_create, [&]() -> void* { return &client2; });
+    using TKD::Zaz::Api::ZazAPIRequest;
     EXPECT_EQ(ZazClient::netClientFor(*ctx), nullptr);
+    EXPECT_EQ(ZazAPIRequest::netClientPtr(*ctx), nullptr);
     ZazClient2::instance(*ctx).init();
     EXPECT_EQ(static_cast<const void*>(ZazClient::netClientFor(*ctx)), static_cast<const void*>(&net2));
+    EXPECT_EQ(static_cast<const void*>(ZazAPIRequest::netClientPtr(*ctx)), static_cast<const void*>(&net2));
     make(TKDFake::Handle{account.clientHandle});
     EXPECT_EQ(static_cast<const void*>(ZazClient::netClientFor(*ctx)), static_cast<const void*>(&net));
+    EXPECT_EQ(static_cast<const void*>(ZazAPIRequest::netClientPtr(*ctx)), static_cast<const void*>(&net));
 }

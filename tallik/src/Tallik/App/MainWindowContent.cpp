@@ -106,8 +106,25 @@ QWidget* MainWindowContent::buildSignedIn()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->addWidget(new MWLeftPanel(m_ctx));
-    row->addWidget(MainWindowView::instance(m_ctx).createHomeContent(layout), 1);
+    m_pageArea = MainWindowView::instance(m_ctx).createHomeContent(layout);
+    row->addWidget(m_pageArea, 1);
     return layout;
+}
+
+void MainWindowContent::replacePageArea()
+{
+    auto* row = static_cast<QHBoxLayout*>(m_shown->layout());
+    QWidget* next = MainWindowView::instance(m_ctx).createHomeContent(m_shown);
+    // The old area may hold the control whose tap changed the page: it goes afterwards.
+    if (m_pageArea) {
+        row->removeWidget(m_pageArea);
+        m_pageArea->hide();
+        m_pageArea->deleteLater();
+    }
+    m_pageArea = next;
+    row->addWidget(next, 1);
+    if (m_shown->isVisible()) next->show();
+    row->activate();
 }
 
 void MainWindowContent::refresh()
@@ -141,10 +158,12 @@ void MainWindowContent::refresh()
     }
     if (kind != Kind::signedIn) Utils::RootViewController::deactivateCurrent(m_ctx);
 
-    // What is shown stays while its kind holds; the page area is made again after page changes.
-    const bool keep = m_shown && kind == m_kind && (kind != Kind::warning || flag == m_shownFlag) &&
-                      (kind != Kind::signedIn || !m_pageChanged);
+    // What is shown stays while its kind holds; after a page or page-stack change the signed-in
+    // layout makes its page area again and keeps its left panel.
+    const bool keep = m_shown && kind == m_kind && (kind != Kind::warning || flag == m_shownFlag);
+    const bool newPageArea = keep && kind == Kind::signedIn && m_pageChanged;
     m_pageChanged = false;
+    if (newPageArea) replacePageArea();
     QWidget* next = nullptr;
     if (!keep) {
         switch (kind) {
@@ -152,7 +171,11 @@ void MainWindowContent::refresh()
         case Kind::suspended: next = Mw::AccountSuspended::create(m_ctx); break;
         case Kind::upgrade: next = new Mw::UpgradeRequired(m_ctx); break;
         case Kind::warning:
-            next = Mw::AccountWarning::create(m_ctx, flag, [ctx = &m_ctx] { setFraudStatus(*ctx, QString()); });
+            // Acknowledged here only: the session keeps the flag for the chat screens.
+            next = Mw::AccountWarning::create(m_ctx, flag, [ctx = &m_ctx] {
+                ctx->single<Current>().fraudStatus = QString();
+                if (MainWindowContent* content = of(*ctx)) content->refresh();
+            });
             break;
         case Kind::signedIn: next = buildSignedIn(); break;
         case Kind::none:

@@ -4,12 +4,12 @@
 // upgrade, any other reason nothing); a flagged one ("warning", "restricted") the warning until
 // it is acknowledged; else the signed-in layout: the left panel and, filling the rest, the page
 // area, with the connection bar over their top edge once the client exists. A refresh keeps
-// what is shown when its kind did not change (the signed-in layout's page area is made again
-// after a page or page-stack change). Refreshes on the session's block notice and start, the
-// client's connection changes, the flag notice, the selected page and the page stack. Each change
-// of the account banner shown (the signed-in layout's is the empty one) is one usage event:
-// "profile", "error", the banner's title; the run's first report is always sent. Any pointer move
-// or wheel over it counts as user activity of the session.
+// what is shown when its kind did not change (after a page or page-stack change the signed-in
+// layout makes its page area again; its left panel stays). Refreshes on the session's block
+// notice and start, the client's connection changes, the flag notice, the selected page and the
+// page stack. Each change of the account banner shown (the signed-in layout's is the empty one)
+// is one usage event: "profile", "error", the banner's title; the run's first report is always
+// sent. Any pointer move or wheel over it counts as user activity of the session.
 #include "TKD/TkdUserSession.h"
 #include "TKD/Zaz/ZazChatsListListenerMixin.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -78,6 +78,8 @@ private:
     void followSession();
     void showBanner(const QString& title);
     QWidget* buildSignedIn();
+    // The page area of the signed-in layout made again for the page stack's top page.
+    void replacePageArea();
     void listenToChats(const std::shared_ptr<TKD::Zaz::ZazChatsList>& list);
 
     TKD::UiContext& m_ctx;
@@ -86,6 +88,7 @@ private:
     TKD::Zaz::ZazClient* m_client = nullptr;
     std::weak_ptr<TKD::Zaz::ZazChatsList> m_chats;
     QPointer<QWidget> m_shown;
+    QPointer<QWidget> m_pageArea;
     QPointer<Mw::ConnectionStatusBar> m_bar;
     Kind m_kind = Kind::none;
     QString m_shownFlag;

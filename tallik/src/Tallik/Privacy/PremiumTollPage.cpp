@@ -18,8 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace Tallik::Privacy {
@@ -44,15 +42,19 @@ void PremiumTollPage::setPremiumRate(bool on)
 void PremiumTollPage::setPrice(const QString& category, double price)
 {
     if (!m_config) return;
+    const bool wasEnabled = m_config->premiumRateEnabled();
     if (category == "contacts")
         m_config->setContactsAclCallPrice(price);
     else if (category == "followers")
         m_config->setFollowersAclCallPrice(price);
     else if (category == "other")
         m_config->setOtherAclCallPrice(price);
-    // The redraw makes new fields: typing goes on in this one's successor.
-    m_focus = category;
-    update();
+    // The fields keep what is typed in them; the page is built again only when the last price
+    // went to 0 (the switch turns off and the fields go), else just the apply button follows.
+    if (m_config->premiumRateEnabled() != wasEnabled)
+        update();
+    else
+        updateTitle();
 }
 
 void PremiumTollPage::preview()
@@ -127,15 +129,6 @@ QWidget* PremiumTollPage::createWidget(Utils::ViewController&, QWidget* parent)
                 },
                 TallikRateFieldStyle());
             field->setObjectName("privacy.rate." + category);
-            if (m_focus == category) {
-                m_focus.clear();
-                QPointer<QLineEdit> edit(field->edit());
-                m_ctx.scheduler().after(0, [edit] {
-                    if (!edit) return;
-                    edit->setFocus();
-                    edit->setCursorPosition(int(edit->text().size()));
-                });
-            }
             column->addWidget(field);
             column->addSpacing(20);
         }

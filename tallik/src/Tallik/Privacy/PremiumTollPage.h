@@ -23,9 +23,6 @@ public:
 
 protected:
     QString exitQuestion() const override { return "Do you want to exit premium toll page?"; }
-
-private:
-    QString m_focus;
 };
 
 } // namespace Tallik::Privacy

@@ -7,7 +7,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPIChooseNumber::ZazAPIChooseNumber(UiContext& ctx)
-    : ZazAPIRequest(ctx, ctx.zaz.api_chn_create(netClient(ctx), queue(ctx)))
+    : ZazAPIRequest(ctx, ctx.zaz.api_chn_create(netClientPtr(ctx), queue(ctx)))
 {}
 
 void ZazAPIChooseNumber::start(const QString& countryCode, const QString& searchText, uint32_t searchMode,

@@ -5,7 +5,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPICreditCardAdd::ZazAPICreditCardAdd(UiContext& ctx)
-    : ZazRequestWithStart(ctx, ctx.zaz.api_cca_create(netClient(ctx), queue(ctx)))
+    : ZazRequestWithStart(ctx, ctx.zaz.api_cca_create(netClientPtr(ctx), queue(ctx)))
 {}
 
 void ZazAPICreditCardAdd::onCompleted()

@@ -6,7 +6,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPICreditCardDel::ZazAPICreditCardDel(UiContext& ctx)
-    : ZazRequestWithStart(ctx, ctx.zaz.api_ccd_create(netClient(ctx), queue(ctx)))
+    : ZazRequestWithStart(ctx, ctx.zaz.api_ccd_create(netClientPtr(ctx), queue(ctx)))
 {}
 
 void ZazAPICreditCardDel::onCompleted()

@@ -6,7 +6,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPIGetInviteInfo::ZazAPIGetInviteInfo(UiContext& ctx)
-    : ZazAPIRequest(ctx, ctx.zaz.api_gii_create(netClient(ctx), queue(ctx)))
+    : ZazAPIRequest(ctx, ctx.zaz.api_gii_create(netClientPtr(ctx), queue(ctx)))
 {}
 
 void ZazAPIGetInviteInfo::setParams(uint64_t hostUID, const QString& hostNumber, uint64_t callId)

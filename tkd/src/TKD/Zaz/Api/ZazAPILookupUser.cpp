@@ -5,7 +5,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPILookupUser::ZazAPILookupUser(UiContext& ctx)
-    : ZazAPIRequest(ctx, ctx.zaz.api_ulr_create(netClient(ctx), queue(ctx)))
+    : ZazAPIRequest(ctx, ctx.zaz.api_ulr_create(netClientPtr(ctx), queue(ctx)))
 {}
 
 void ZazAPILookupUser::start(const QString& accessCode, Completed onCompleted, Failed onFailed)

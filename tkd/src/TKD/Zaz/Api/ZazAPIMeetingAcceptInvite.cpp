@@ -5,7 +5,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPIMeetingAcceptInvite::ZazAPIMeetingAcceptInvite(UiContext& ctx, uint64_t meetingId)
-    : ZazAPIRequest(ctx, ctx.zaz.api_mai_create(netClient(ctx), queue(ctx), meetingId))
+    : ZazAPIRequest(ctx, ctx.zaz.api_mai_create(netClientPtr(ctx), queue(ctx), meetingId))
 {}
 
 } // namespace TKD::Zaz::Api

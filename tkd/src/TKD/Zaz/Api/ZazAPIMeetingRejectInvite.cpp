@@ -5,7 +5,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPIMeetingRejectInvite::ZazAPIMeetingRejectInvite(UiContext& ctx, uint64_t meetingId)
-    : ZazAPIRequest(ctx, ctx.zaz.api_mri_create(netClient(ctx), queue(ctx), meetingId))
+    : ZazAPIRequest(ctx, ctx.zaz.api_mri_create(netClientPtr(ctx), queue(ctx), meetingId))
 {}
 
 } // namespace TKD::Zaz::Api

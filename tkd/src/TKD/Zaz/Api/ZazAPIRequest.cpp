@@ -6,7 +6,7 @@
 
 namespace TKD::Zaz::Api {
 
-tkd_zaz_net* ZazAPIRequest::netClient(UiContext& ctx)
+tkd_zaz_net* ZazAPIRequest::netClientPtr(UiContext& ctx)
 {
     const auto& hook = ctx.single<RequestHooks>().netClient;
     return hook ? hook() : nullptr;

@@ -57,6 +57,10 @@ public:
     static void __onCompleted(UiContext& ctx, int32_t index);
     static void __onFailed(UiContext& ctx, int32_t index, tkd_zaz_error* error);
 
+    // The network client the requests run on, which every native create function takes first:
+    // the client model's when it exists, else the second client's (null before either).
+    static tkd_zaz_net* netClientPtr(UiContext& ctx);
+
 protected:
     ZazAPIRequest(UiContext& ctx, tkd_zaz_api* handle) : m_ctx(ctx), m_handle(handle) {}
 
@@ -69,8 +73,7 @@ protected:
         return request;
     }
 
-    // The network client and the window queue every native create function takes first.
-    static tkd_zaz_net* netClient(UiContext& ctx);
+    // The window queue every native create function takes after the network client.
     static tkd_queue* queue(UiContext& ctx);
 
     // Reads the results of a completed request, before its completion callback.

@@ -5,7 +5,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPIWalletLoad::ZazAPIWalletLoad(UiContext& ctx)
-    : ZazRequestWithStart(ctx, ctx.zaz.api_wl_create(netClient(ctx), queue(ctx)))
+    : ZazRequestWithStart(ctx, ctx.zaz.api_wl_create(netClientPtr(ctx), queue(ctx)))
 {}
 
 void ZazAPIWalletLoad::onCompleted()

@@ -6,7 +6,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPIWalletSetAutoTopUp::ZazAPIWalletSetAutoTopUp(UiContext& ctx, uint64_t amount)
-    : ZazRequestWithStart(ctx, ctx.zaz.api_wsat_create(netClient(ctx), queue(ctx), amount)), m_amount(amount)
+    : ZazRequestWithStart(ctx, ctx.zaz.api_wsat_create(netClientPtr(ctx), queue(ctx), amount)), m_amount(amount)
 {}
 
 void ZazAPIWalletSetAutoTopUp::onCompleted()

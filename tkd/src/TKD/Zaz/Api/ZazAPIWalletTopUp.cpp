@@ -6,7 +6,7 @@
 namespace TKD::Zaz::Api {
 
 ZazAPIWalletTopUp::ZazAPIWalletTopUp(UiContext& ctx, uint64_t amount, bool storedCard)
-    : ZazRequestWithStart(ctx, ctx.zaz.api_wtu_create(netClient(ctx), queue(ctx), amount, storedCard ? 1 : 0)),
+    : ZazRequestWithStart(ctx, ctx.zaz.api_wtu_create(netClientPtr(ctx), queue(ctx), amount, storedCard ? 1 : 0)),
       m_amount(amount),
       m_storedCard(storedCard)
 {}
