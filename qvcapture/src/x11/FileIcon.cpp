@@ -23,6 +23,8 @@ namespace QVCapture {
 namespace {
 
 constexpr unsigned long kMaxIconSide = 256;
+// The status of a bitmap the PNG writer refuses.
+constexpr uint32_t kInvalidParameter = 2;
 // The property is read whole only up to this many items (icons of up to 512 x 512 in all).
 constexpr long kMaxIconItems = 2 + 512 * 512 * 2;
 
@@ -200,8 +202,20 @@ int32_t SharedItemsListWin::windowIconPng(XDisplay& x, ::Window window, uint8_t*
     std::vector<uint8_t> bgra;
     uint32_t w = 0, h = 0;
     if (!windowIconBgra(x, window, bgra, w, h)) return 0;
+    return savePng(bgra, w, h, out);
+}
+
+int32_t SharedItemsListWin::savePng(const std::vector<uint8_t>& bgra, uint32_t width, uint32_t height,
+                                    uint8_t** out)
+{
+    *out = nullptr;
+    if (width == 0 || height == 0 || width > PngEncoder::kMaxSide || height > PngEncoder::kMaxSide ||
+        bgra.size() < size_t(width) * height * 4) {
+        LOG_FLT("Can't save bitmap into stream, error: 0x%08x", kInvalidParameter);
+        return 0;
+    }
     std::vector<uint8_t> png;
-    if (!PngEncoder::encodeBgra(bgra.data(), w, h, w * 4, png)) return 0;
+    if (!PngEncoder::encodeBgra(bgra.data(), width, height, width * 4, png)) return 0;
     return handOut(png, out);
 }
 

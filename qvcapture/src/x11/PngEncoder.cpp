@@ -24,7 +24,7 @@ bool PngEncoder::encodeBgra(const uint8_t* pixels, uint32_t width, uint32_t heig
                             std::vector<uint8_t>& out)
 {
     out.clear();
-    if (!pixels || width == 0 || height == 0 || width > 16384 || height > 16384 || stride / 4 < width) return false;
+    if (!pixels || width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || stride / 4 < width) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);

@@ -56,6 +56,9 @@ public:
     // False, with the log line, for an icon without pixels or without size.
     static bool iconToBitmap(std::vector<uint8_t>& bgra, uint32_t width, uint32_t height,
                              const std::vector<uint8_t>* mask);
+    // A BGRA bitmap (stride width x 4) as PNG in a malloc'ed buffer given in out (the caller frees
+    // it); 0 and no buffer on failure, with the log line.
+    static int32_t savePng(const std::vector<uint8_t>& bgra, uint32_t width, uint32_t height, uint8_t** out);
 
     static constexpr size_t kMaxTitleChars = 254;
     // Top-level windows one walk visits at most.

@@ -354,6 +354,36 @@ TEST_F(Lists, AnIconWithoutAlphaIsOpaqueWhereItsMaskIsSet)
     EXPECT_TRUE(log.has(Log::FLT, "Couldn't get valid icon info"));
 }
 
+// savePng: a bitmap becomes one whole PNG of the returned size in a malloc'ed buffer; a bitmap
+// the writer cannot take gives 0, no buffer and the log line.
+TEST(IconPng, SavePngHandsOutOneWholePngOrNothing)
+{
+    const std::vector<uint8_t> bgra{0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0x80};
+    uint8_t* png = nullptr;
+    const int32_t size = SharedItemsListWin::savePng(bgra, 2, 1, &png);
+    ASSERT_GT(size, 8 + 25 + 12);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(std::memcmp(png, "\x89PNG\r\n\x1a\n", 8), 0);
+    EXPECT_EQ(png[19], 2);  // IHDR width
+    EXPECT_EQ(png[23], 1);  // IHDR height
+    EXPECT_EQ(png[25], 6);  // RGBA
+    EXPECT_EQ(std::memcmp(png + size - 8, "IEND", 4), 0); // ends with its IEND chunk
+    std::free(png);
+
+    struct Case {
+        std::vector<uint8_t> pixels;
+        uint32_t width, height;
+    };
+    const Case refused[] = {{{}, 2, 1}, {bgra, 0, 1}, {bgra, 2, 0}, {bgra, 3, 1}};
+    for (const Case& c : refused) {
+        TestSupport::LogCapture log;
+        png = reinterpret_cast<uint8_t*>(1);
+        EXPECT_EQ(SharedItemsListWin::savePng(c.pixels, c.width, c.height, &png), 0) << c.width << "x" << c.height;
+        EXPECT_EQ(png, nullptr);
+        EXPECT_TRUE(log.has(Log::FLT, "Can't save bitmap into stream, error: 0x00000002"));
+    }
+}
+
 // The walk visits at most 1000 top-level windows and says so, also when exactly 1000 are there.
 TEST_F(Lists, AGrabLeavesOutAWindowMarkedHiddenAlsoWithoutACompositor)
 {
