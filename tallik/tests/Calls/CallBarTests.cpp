@@ -242,6 +242,46 @@ TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
     EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
 }
 
+// A change that only a sibling bar shows (the other device's call gets another name, or is
+// hovered open) remakes that bar alone: a press on the lobby chevron under way still opens the
+// lobby panel, and the sibling shows its news.
+TEST_F(CallBar, ABarKeepsItsPressWhileOnlyASiblingBarChanges)
+{
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
+    QPointer<QWidget> lobbyBar = bars.topRow()->findChild<QWidget*>("topCallBar0");
+    QPointer<QWidget> chevron = bars.findChild<QWidget*>("topBarLobby");
+    QPointer<QWidget> otherBar = bars.topRow()->findChild<QWidget*>("topCallBar1");
+    ASSERT_TRUE(lobbyBar && chevron && otherBar);
+    QTest::mousePress(chevron, Qt::LeftButton, {}, chevron->rect().center());
+
+    TKDFake::CallBridge::FakeCall& other = *world->calls.back();
+    other.peerName = "Desk phone 2";
+    other.fireStateChanged();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(chevron) << "the chevron the press went to";
+    EXPECT_EQ(bars.topRow()->findChild<QWidget*>("topCallBar0"), lobbyBar.data());
+    EXPECT_FALSE(otherBar) << "the changed bar is made anew";
+    QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
+
+    QCoreApplication::sendPostedEvents();
+    lobbyBar = bars.topRow()->findChild<QWidget*>("topCallBar0");
+    bars.enterTop(1);
+    clock->advance(300);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* fresh = bars.topRow()->findChild<QWidget*>("topCallBar1");
+    ASSERT_NE(fresh, nullptr);
+    auto* title = fresh->findChild<QLabel*>("topBarTitle");
+    ASSERT_NE(title, nullptr) << "hovered open";
+    EXPECT_EQ(title->text(), "Desk phone 2");
+    EXPECT_EQ(bars.topRow()->findChild<QWidget*>("topCallBar0"), lobbyBar.data()) << "the lobby bar stays";
+    grab(bars, "call-bars-sibling-changed");
+}
+
 TEST_F(CallBar, TheLobbyBarCollapsesAsThePointerLeavesItEvenWhileTheHoverRuns)
 {
     const std::unique_ptr<CallBarWidget> shown = waitingBars();

@@ -324,74 +324,103 @@ void CallBarWidget::rebuildTop()
                                       [this](const Bar& b) { return !b.lobby && b.call == m_connectCall; }))
         closeConnectMenu();
     if (!list) closeConnectMenu();
-    // The row as built, every bar in its place.
-    const auto intact = [this, &slots] {
+    if (bars.empty()) {
+        if (m_top) {
+            m_top->hide();
+            m_top->deleteLater();
+            m_top = nullptr;
+        }
+        m_topShows = shows;
+        return;
+    }
+    // The row as built: every bar in its place.
+    const auto intact = [this] {
         auto* row = m_top ? static_cast<QHBoxLayout*>(m_top->layout()) : nullptr;
-        if (!row || row->count() != int(slots.size())) return false;
+        if (!row) return false;
         for (int i = 0; i < row->count(); ++i) {
             QWidget* bar = row->itemAt(i)->widget();
             if (!bar || bar->objectName() != QString("topCallBar%1").arg(i)) return false;
         }
         return true;
     };
-    if (!bars.empty() && shows == m_topShows && intact()) {
-        // Only the shares of the width move (an animation's tick): the bars stay, and a press on
-        // one of them with them.
-        auto* row = static_cast<QHBoxLayout*>(m_top->layout());
-        for (size_t i = 0; i < slots.size(); ++i) {
-            QWidget* bar = row->itemAt(int(i))->widget();
-            if (slots[i].stretch) {
-                bar->setMinimumWidth(0);
-                bar->setMaximumWidth(QWIDGETSIZE_MAX);
-                row->setStretch(int(i), slots[i].flex);
-            } else {
-                bar->setFixedWidth(CallBarFlex::kFixedWidth);
-                row->setStretch(int(i), 0);
-            }
+    bool fresh = false;
+    if (!m_top || !intact()) {
+        if (m_top) {
+            m_top->hide();
+            m_top->deleteLater();
         }
-        row->activate();
-        return;
+        m_top = new QWidget(this);
+        m_top->setObjectName("topCallBars");
+        m_top->setFixedHeight(kTopHeight);
+        auto* row = new QHBoxLayout(m_top);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_top);
+        fresh = true;
     }
-    if (m_top) {
-        m_top->hide();
-        m_top->deleteLater();
-        m_top = nullptr;
-    }
-    m_topShows = shows;
-    if (bars.empty()) return;
-    m_top = new QWidget(this);
-    m_top->setObjectName("topCallBars");
-    m_top->setFixedHeight(kTopHeight);
-    auto* row = new QHBoxLayout(m_top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    // A bar stays while what it shows stays (its call, its texts, being selected): a press on it, or
+    // on a sibling whose texts change, outlasts the change; only its share of the width moves.
+    const TopShows& was = m_topShows;
+    const auto same = [&was, &shows](size_t i) {
+        if (i >= was.calls.size() || was.calls[i] != shows.calls[i] || was.expanded[i] != shows.expanded[i] ||
+            was.titles[i] != shows.titles[i] || (was.selected == int(i)) != (shows.selected == int(i)))
+            return false;
+        return shows.calls[i] || was.lobbyClosed == shows.lobbyClosed;
+    };
+    auto* row = static_cast<QHBoxLayout*>(m_top->layout());
     const TopCallBar::Callbacks callbacks{[this](int i) { tapTop(i); }, [this](int i) { enterTop(i); },
                                           [this](int i) { leaveTop(i); }};
     QPointer<CallBarWidget> self = this;
     for (size_t i = 0; i < slots.size(); ++i) {
         const int index = int(i);
-        const Bar& b = bars[i];
-        TopCallBar* bar = nullptr;
-        if (b.lobby)
-            bar = new HostLobbyBar(m_ctx, [this] { openLobby(); }, m_lobbyClosed, m_flex, callbacks, m_top);
-        else
-            bar = new OtherDeviceCallBar(
-                m_ctx, b.call, index, m_flex, callbacks,
-                [self](QWidget* menu, const std::shared_ptr<TKD::TkdCallSessionImpl>& call) {
-                    if (!self) return;
-                    self->m_connectMenu = menu;
-                    self->m_connectCall = call;
-                },
-                m_top);
-        bar->setObjectName(QString("topCallBar%1").arg(index));
-        if (slots[i].stretch)
-            row->addWidget(bar, slots[i].flex);
-        else {
+        QWidget* old = index < row->count() ? row->itemAt(index)->widget() : nullptr;
+        if (!old || fresh || !same(i)) {
+            const Bar& b = bars[i];
+            TopCallBar* bar = nullptr;
+            if (b.lobby)
+                bar = new HostLobbyBar(m_ctx, [this] { openLobby(); }, m_lobbyClosed, m_flex, callbacks, m_top);
+            else
+                bar = new OtherDeviceCallBar(
+                    m_ctx, b.call, index, m_flex, callbacks,
+                    [self](QWidget* menu, const std::shared_ptr<TKD::TkdCallSessionImpl>& call) {
+                        if (!self) return;
+                        self->m_connectMenu = menu;
+                        self->m_connectCall = call;
+                    },
+                    m_top);
+            bar->setObjectName(QString("topCallBar%1").arg(index));
+            if (old) {
+                // A press inside the old bar may be what led here.
+                delete row->replaceWidget(old, bar);
+                old->setObjectName(QString());
+                old->hide();
+                old->deleteLater();
+            } else {
+                row->addWidget(bar);
+            }
+            bar->show();
+        }
+        QWidget* bar = row->itemAt(index)->widget();
+        if (slots[i].stretch) {
+            bar->setMinimumWidth(0);
+            bar->setMaximumWidth(QWIDGETSIZE_MAX);
+            row->setStretch(index, slots[i].flex);
+        } else {
             bar->setFixedWidth(CallBarFlex::kFixedWidth);
-            row->addWidget(bar, 0);
+            row->setStretch(index, 0);
         }
     }
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_top);
+    while (row->count() > int(slots.size())) {
+        QLayoutItem* item = row->takeAt(row->count() - 1);
+        if (QWidget* gone = item->widget()) {
+            gone->setObjectName(QString());
+            gone->hide();
+            gone->deleteLater();
+        }
+        delete item;
+    }
+    m_topShows = shows;
+    row->activate();
     m_top->show();
 }
 
