@@ -449,6 +449,29 @@ TEST_F(MessageEditorTest, TwelveFilesAddTenAndShowTheLimitForTenSeconds)
     EXPECT_TRUE(visible("AttachmentsAddMore"));
 }
 
+// The strip's tiles stay while they hold the same attachments: the limit error ending after its
+// 10 s, or a rebuild of the editor for its own reasons, leaves a press on a remove button under way.
+TEST_F(MessageEditorTest, ARemovePressOutlastsTheLimitErrorEndingAndEditorRebuilds)
+{
+    make(a);
+    for (int i = 0; i < 11; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/file%1.txt").arg(i));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(visible("AttachmentsLimitError"));
+    QPointer<QWidget> remove = shownChild<QWidget>(editor, "AttachmentRemove");
+    ASSERT_TRUE(remove);
+    QTest::mousePress(remove, Qt::LeftButton, {}, remove->rect().center());
+    clock().advance(10000);
+    editor->onEditorStateUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(visible("AttachmentsLimitError")) << "the error line went with its timer";
+    ASSERT_TRUE(remove) << "the button the press went to";
+    QTest::mouseRelease(remove, Qt::LeftButton, {}, remove->rect().center());
+    EXPECT_EQ(editor->draft()->attachments.size(), 9u) << "the press removed its attachment";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visible("AttachmentsAddMore"));
+    grab("editor-attachments-kept");
+}
+
 TEST_F(MessageEditorTest, TheLimitErrorStaysOnOneLineEndedWithAnEllipsisInANarrowEditor)
 {
     make(a);

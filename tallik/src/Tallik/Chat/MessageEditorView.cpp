@@ -167,13 +167,14 @@ void MessageEditor::rebuild()
         m_top->show();
     }
 
-    // The strip.
-    if (m_strip) {
+    // The strip: kept while its tiles stay, so a press on one outlasts a rebuild of the editor.
+    const bool stripWanted = m_state->isAttachmentsNotEmpty();
+    if (m_strip && (!stripWanted || !m_attachmentsList->updateListView(m_strip))) {
         m_strip->hide();
         m_strip->deleteLater();
         m_strip = nullptr;
     }
-    if (m_state->isAttachmentsNotEmpty()) {
+    if (stripWanted && !m_strip) {
         m_strip = m_attachmentsList->buildListView(m_body);
         body->insertWidget(m_top ? 1 : 0, m_strip);
         m_strip->show();
