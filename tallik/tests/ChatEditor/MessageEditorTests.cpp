@@ -197,6 +197,28 @@ TEST_F(MessageEditorTest, EditShowsItsBarSendsTheChangeAndEscapeEndsIt)
     EXPECT_EQ(editor->draft()->editTarget, nullptr);
 }
 
+// The reply bar stays while it shows the same message: typing, which rebuilds the editor when the
+// send button comes on, leaves a press on the bar's close button under way.
+TEST_F(MessageEditorTest, TheReplyBarKeepsAPressOnItsCloseWhileTheEditorRebuilds)
+{
+    make(a);
+    auto m = message("quoted");
+    a->requestMessageReplay(m);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> close = shownChild<QWidget>(editor, "MessageEditorTopBarClose");
+    ASSERT_TRUE(close);
+    QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
+    type("x");
+    editor->onEditorStateUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(close) << "the close button the press went to";
+    QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_EQ(editor->draft()->replyTarget, nullptr) << "the press ended the reply";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownChild<QWidget>(editor, "MessageEditorTopBar"), nullptr);
+    grab("editor-reply-closed");
+}
+
 TEST_F(MessageEditorTest, ReplyKeepsTheTextAndDropsGifAndFiles)
 {
     make(a);

@@ -138,33 +138,47 @@ void MessageEditor::rebuild()
         m_body->show();
     }
 
-    // The top part.
-    if (m_top) {
+    // The top part: kept while it shows the same, so a press on its close button outlasts a
+    // rebuild of the editor.
+    TopShows top;
+    if (m_state->gif) {
+        top = {TopKind::gif, gifIdOf(*m_state->gif), {}};
+    } else if (m_state->editTarget) {
+        top = {TopKind::edit, "Edit message", targetText(*m_state->editTarget)};
+    } else if (m_state->replyTarget) {
+        top = {TopKind::reply, senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)),
+               targetText(*m_state->replyTarget)};
+    }
+    if (m_top && !(top == m_topShows)) {
         m_top->hide();
         m_top->deleteLater();
         m_top = nullptr;
     }
-    if (m_state->gif) {
-        m_top = new GiphyPreview(
-            m_ctx, gifIdOf(*m_state->gif),
-            [this] {
-                m_state->gif.reset();
-                syncField();
-                rebuild();
-            },
-            m_body);
-    } else if (m_state->editTarget) {
-        m_top = new MessageEditorTopBar(
-            m_ctx, "assets/img/pencil.svg", "Edit message", targetText(*m_state->editTarget),
-            [this] { _onCancelEdit(); }, m_body);
-    } else if (m_state->replyTarget) {
-        m_top = new MessageEditorTopBar(
-            m_ctx, "assets/img/corner-up-left.svg", senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)),
-            targetText(*m_state->replyTarget), [this] { _onCancelEdit(); }, m_body);
-    }
-    if (m_top) {
-        body->insertWidget(0, m_top);
-        m_top->show();
+    m_topShows = top;
+    if (!m_top) {
+        switch (top.kind) {
+        case TopKind::none: break;
+        case TopKind::gif:
+            m_top = new GiphyPreview(
+                m_ctx, top.title,
+                [this] {
+                    m_state->gif.reset();
+                    syncField();
+                    rebuild();
+                },
+                m_body);
+            break;
+        case TopKind::edit:
+        case TopKind::reply:
+            m_top = new MessageEditorTopBar(
+                m_ctx, top.kind == TopKind::edit ? "assets/img/pencil.svg" : "assets/img/corner-up-left.svg",
+                top.title, top.text, [this] { _onCancelEdit(); }, m_body);
+            break;
+        }
+        if (m_top) {
+            body->insertWidget(0, m_top);
+            m_top->show();
+        }
     }
 
     // The strip: kept while its tiles stay, so a press on one outlasts a rebuild of the editor.
