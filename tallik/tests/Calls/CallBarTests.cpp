@@ -225,6 +225,41 @@ TEST_F(CallBar, ABarKeepsItsPressWhileTheWidthsAnimateAndTheCallChangesNothingSh
     grab(bars, "call-bars-kept");
 }
 
+// The active call's bar follows a change of its call in place: muted by the conference and given
+// another name while the hang-up is held, it shows both and the release still hangs up.
+TEST_F(CallBar, TheActiveCallsBarKeepsAPressOnHangUpWhileItsCallChanges)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+    c.peerName = "Bob Stone";
+    session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
+    bars.checkCalls();
+    QPointer<QWidget> hangup = bars.findChild<QWidget*>("activeCallHangup");
+    ASSERT_TRUE(hangup);
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    c.peerName = "Bob Stone (mobile)";
+    c.state.sessionFlags |= TKD::TkdCallSessionImpl::kSelfMuted;
+    c.fireStateChanged();
+    bars.onCallChanged(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(hangup) << "the hang-up the press went to";
+    auto* name = bars.findChild<Tallik::Widgets::FadeText*>("activeCallName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Bob Stone (mobile)");
+    auto* mic = bars.findChild<Tallik::Widgets::AssetIcon*>("activeCallMic");
+    ASSERT_NE(mic, nullptr);
+    EXPECT_TRUE(mic->asset().endsWith("mic-off.svg")) << "crossed out while self-muted";
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_csb_hungup"), 1u);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(Tallik::Widgets::FadeText::overflows(name->text(), name->look(), name->width()))
+        << "the longer name gets its room";
+    grab(bars, "active-call-bar-changed");
+}
+
 // A lobby event that changes nothing the lobby bar shows keeps its body: a press on the chevron
 // under way opens the lobby panel.
 TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)

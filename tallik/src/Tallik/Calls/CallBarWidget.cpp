@@ -72,29 +72,56 @@ public:
     {
         setObjectName("activeCallBar");
         setFixedHeight(CallBarWidget::kActiveHeight);
-        const bool muted = call->isSelfMuted();
-        auto* mic = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {24, 24},
-                                           QColor(Qt::white), [call, muted] { call->selfMute(!muted); });
-        mic->setObjectName("activeCallMic");
+        m_muted = call->isSelfMuted();
+        m_mic = mic(ctx, call, m_muted);
         // Centred while it fits, fading at its end when it does not.
-        auto* name = new Widgets::FadeText(call->displayName(), Widgets::TextLook{15, QFont::DemiBold, 0xFFFFFFFF});
-        name->setObjectName("activeCallName");
+        m_name = new Widgets::FadeText(call->displayName(), Widgets::TextLook{15, QFont::DemiBold, 0xFFFFFFFF});
+        m_name->setObjectName("activeCallName");
         auto* tapName = new NameTap(
             [&ctx, call] {
                 if (call->sessionFlags() & TKD::TkdCallSessionImpl::kInViewerWindow) call->requestViewer(true);
                 App::MWState::setPage(ctx, App::MWPage::phone);
             },
-            name);
+            m_name);
         auto* hangup = new Widgets::AssetIcon(ctx, "assets/img/phone.svg", {kHangupSize, kHangupSize},
                                               QColor(Qt::white), [call] { call->hungup(); });
         hangup->setObjectName("activeCallHangup");
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(CallBarWidget::buildActiveCallBar(mic, hangup, CallBarWidget::kActiveBegin,
+        column->addWidget(CallBarWidget::buildActiveCallBar(m_mic, hangup, CallBarWidget::kActiveBegin,
                                                             CallBarWidget::kActiveEnd, tapName));
     }
 
+    // The same call shown anew: the name in place, the microphone made again when its state
+    // flipped; the hang-up and the name keep a press under way.
+    void show(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, bool muted,
+              const QString& name)
+    {
+        m_name->setText(name);
+        if (muted == m_muted || !m_mic) return;
+        m_muted = muted;
+        QWidget* fresh = mic(ctx, call, muted);
+        QWidget* old = m_mic;
+        delete old->parentWidget()->layout()->replaceWidget(old, fresh);
+        // The press that flipped it may still be on its way out of the old one.
+        old->hide();
+        old->deleteLater();
+        m_mic = fresh;
+        fresh->show();
+    }
+
 private:
+    static QWidget* mic(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, bool muted)
+    {
+        auto* icon = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {24, 24},
+                                            QColor(Qt::white), [call, muted] { call->selfMute(!muted); });
+        icon->setObjectName("activeCallMic");
+        return icon;
+    }
+
+    bool m_muted = false;
+    QPointer<QWidget> m_mic;
+    Widgets::FadeText* m_name = nullptr;
     class NameTap : public Widgets::TappableWidget {
     public:
         NameTap(std::function<void()> onTap, QWidget* label) : TappableWidget(std::move(onTap))
@@ -429,8 +456,13 @@ void CallBarWidget::checkCalls()
     rebuildTop();
     const std::shared_ptr<TKD::TkdCallSessionImpl> call = m_showActiveCall ? activeOf(m_ctx) : nullptr;
     const ActiveShows shows{call.get(), call && call->isSelfMuted(), call ? call->displayName() : QString()};
-    // The same bar stays, with a press under way on it.
-    if (m_bar && shows == m_activeShows) return;
+    // The same call keeps its bar, with a press under way on it.
+    if (m_bar && call && shows.call == m_activeShows.call) {
+        if (!(shows == m_activeShows))
+            static_cast<ActiveCallBar*>(m_bar.data())->show(m_ctx, call, shows.muted, shows.name);
+        m_activeShows = shows;
+        return;
+    }
     // A tap inside the bar may have led here: it goes once the tap is over.
     if (m_bar) {
         m_bar->hide();
