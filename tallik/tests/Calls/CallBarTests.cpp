@@ -225,6 +225,41 @@ TEST_F(CallBar, ABarKeepsItsPressWhileTheWidthsAnimateAndTheCallChangesNothingSh
     grab(bars, "call-bars-kept");
 }
 
+// The active call's bar follows a change of its call in place: muted by the conference and given
+// another name while the hang-up is held, it shows both and the release still hangs up.
+TEST_F(CallBar, TheActiveCallsBarKeepsAPressOnHangUpWhileItsCallChanges)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+    c.peerName = "Bob Stone";
+    session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
+    bars.checkCalls();
+    QPointer<QWidget> hangup = bars.findChild<QWidget*>("activeCallHangup");
+    ASSERT_TRUE(hangup);
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    c.peerName = "Bob Stone (mobile)";
+    c.state.sessionFlags |= TKD::TkdCallSessionImpl::kSelfMuted;
+    c.fireStateChanged();
+    bars.onCallChanged(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(hangup) << "the hang-up the press went to";
+    auto* name = bars.findChild<Tallik::Widgets::FadeText*>("activeCallName");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Bob Stone (mobile)");
+    auto* mic = bars.findChild<Tallik::Widgets::AssetIcon*>("activeCallMic");
+    ASSERT_NE(mic, nullptr);
+    EXPECT_TRUE(mic->asset().endsWith("mic-off.svg")) << "crossed out while self-muted";
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_csb_hungup"), 1u);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(Tallik::Widgets::FadeText::overflows(name->text(), name->look(), name->width()))
+        << "the longer name gets its room";
+    grab(bars, "active-call-bar-changed");
+}
+
 // A lobby event that changes nothing the lobby bar shows keeps its body: a press on the chevron
 // under way opens the lobby panel.
 TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
@@ -240,6 +275,46 @@ TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
     ASSERT_TRUE(chevron) << "the chevron the press went to";
     QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
     EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
+}
+
+// A change that only a sibling bar shows (the other device's call gets another name, or is
+// hovered open) remakes that bar alone: a press on the lobby chevron under way still opens the
+// lobby panel, and the sibling shows its news.
+TEST_F(CallBar, ABarKeepsItsPressWhileOnlyASiblingBarChanges)
+{
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
+    auto* clock = static_cast<TKD::ManualScheduler*>(&ctx->scheduler());
+    QPointer<QWidget> lobbyBar = bars.topRow()->findChild<QWidget*>("topCallBar0");
+    QPointer<QWidget> chevron = bars.findChild<QWidget*>("topBarLobby");
+    QPointer<QWidget> otherBar = bars.topRow()->findChild<QWidget*>("topCallBar1");
+    ASSERT_TRUE(lobbyBar && chevron && otherBar);
+    QTest::mousePress(chevron, Qt::LeftButton, {}, chevron->rect().center());
+
+    TKDFake::CallBridge::FakeCall& other = *world->calls.back();
+    other.peerName = "Desk phone 2";
+    other.fireStateChanged();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(chevron) << "the chevron the press went to";
+    EXPECT_EQ(bars.topRow()->findChild<QWidget*>("topCallBar0"), lobbyBar.data());
+    EXPECT_FALSE(otherBar) << "the changed bar is made anew";
+    QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
+
+    QCoreApplication::sendPostedEvents();
+    lobbyBar = bars.topRow()->findChild<QWidget*>("topCallBar0");
+    bars.enterTop(1);
+    clock->advance(300);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* fresh = bars.topRow()->findChild<QWidget*>("topCallBar1");
+    ASSERT_NE(fresh, nullptr);
+    auto* title = fresh->findChild<QLabel*>("topBarTitle");
+    ASSERT_NE(title, nullptr) << "hovered open";
+    EXPECT_EQ(title->text(), "Desk phone 2");
+    EXPECT_EQ(bars.topRow()->findChild<QWidget*>("topCallBar0"), lobbyBar.data()) << "the lobby bar stays";
+    grab(bars, "call-bars-sibling-changed");
 }
 
 TEST_F(CallBar, TheLobbyBarCollapsesAsThePointerLeavesItEvenWhileTheHoverRuns)

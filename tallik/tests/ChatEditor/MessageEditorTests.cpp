@@ -197,6 +197,28 @@ TEST_F(MessageEditorTest, EditShowsItsBarSendsTheChangeAndEscapeEndsIt)
     EXPECT_EQ(editor->draft()->editTarget, nullptr);
 }
 
+// The reply bar stays while it shows the same message: typing, which rebuilds the editor when the
+// send button comes on, leaves a press on the bar's close button under way.
+TEST_F(MessageEditorTest, TheReplyBarKeepsAPressOnItsCloseWhileTheEditorRebuilds)
+{
+    make(a);
+    auto m = message("quoted");
+    a->requestMessageReplay(m);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> close = shownChild<QWidget>(editor, "MessageEditorTopBarClose");
+    ASSERT_TRUE(close);
+    QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
+    type("x");
+    editor->onEditorStateUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(close) << "the close button the press went to";
+    QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_EQ(editor->draft()->replyTarget, nullptr) << "the press ended the reply";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownChild<QWidget>(editor, "MessageEditorTopBar"), nullptr);
+    grab("editor-reply-closed");
+}
+
 TEST_F(MessageEditorTest, ReplyKeepsTheTextAndDropsGifAndFiles)
 {
     make(a);
@@ -473,6 +495,29 @@ TEST_F(MessageEditorTest, TwelveFilesAddTenAndShowTheLimitForTenSeconds)
     editor->attachmentsList().removeAt(0);
     EXPECT_FALSE(editor->attachmentsList().isLimitErrorShown());
     EXPECT_TRUE(visible("AttachmentsAddMore"));
+}
+
+// The strip's tiles stay while they hold the same attachments: the limit error ending after its
+// 10 s, or a rebuild of the editor for its own reasons, leaves a press on a remove button under way.
+TEST_F(MessageEditorTest, ARemovePressOutlastsTheLimitErrorEndingAndEditorRebuilds)
+{
+    make(a);
+    for (int i = 0; i < 11; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/file%1.txt").arg(i));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(visible("AttachmentsLimitError"));
+    QPointer<QWidget> remove = shownChild<QWidget>(editor, "AttachmentRemove");
+    ASSERT_TRUE(remove);
+    QTest::mousePress(remove, Qt::LeftButton, {}, remove->rect().center());
+    clock().advance(10000);
+    editor->onEditorStateUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(visible("AttachmentsLimitError")) << "the error line went with its timer";
+    ASSERT_TRUE(remove) << "the button the press went to";
+    QTest::mouseRelease(remove, Qt::LeftButton, {}, remove->rect().center());
+    EXPECT_EQ(editor->draft()->attachments.size(), 9u) << "the press removed its attachment";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(visible("AttachmentsAddMore"));
+    grab("editor-attachments-kept");
 }
 
 TEST_F(MessageEditorTest, TheLimitErrorStaysOnOneLineEndedWithAnEllipsisInANarrowEditor)

@@ -1,5 +1,6 @@
 // The chats list: paging, order, search with groups and suggestions, rows, menus, the left pane.
 #include "ChatListFixture.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazMsgEditorState.h"
 #include "Tallik/Chat/ChatListItem.h"
 #include "Tallik/Chat/ChatListItemDelegate.h"
@@ -342,7 +343,25 @@ TEST_F(LeftPaneWarning, EmptyTextMessageChatWarnsOnceAndOnlyWithItsWholeHistoryK
     }
 }
 
-class ChatsListRows : public ChatListFixture {};
+class ChatsListRows : public ChatListFixture {
+protected:
+    // A list searching "zulu", whose one suggestion is the service user 77 with a private chat;
+    // the chats its taps hand over go to tapped.
+    std::unique_ptr<ChatsListWidget> zuluSearch()
+    {
+        startClient();
+        suggestContact(77, "Zed Zulu");
+        zed = &addChat({.type = 1, .peer = 77, .name = "Zed"});
+        TKD_FAKE_ON(tkd_zaz_chl_startPrivateChat, [this](void*, uint64_t) -> void* { return zed; });
+        auto list = std::make_unique<ChatsListWidget>(
+            ctx(), persona(), [this](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); }, nullptr,
+            nullptr, true);
+        list->search()->field()->setText("zulu");
+        return list;
+    }
+    FakeChat* zed = nullptr;
+    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
+};
 
 TEST_F(ChatsListRows, GroupsOfTheUserJoinTheSearchOnceAndOnlyWithAChat)
 {
@@ -391,23 +410,52 @@ TEST_F(ChatsListRows, GroupsOfTheUserJoinTheSearchOnceAndOnlyWithAChat)
 
 TEST_F(ChatsListRows, ASuggestedServiceUserOpensThePrivateChatWithThem)
 {
-    startClient();
-    suggestContact(77, "Zed Zulu");
-    FakeChat& zed = addChat({.type = 1, .peer = 77, .name = "Zed"});
-    TKD_FAKE_ON(tkd_zaz_chl_startPrivateChat, [&](void*, uint64_t) -> void* { return &zed; });
-
-    std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
-    ChatsListWidget list(
-        ctx(), persona(), [&](const std::shared_ptr<TKD::Zaz::ZazChat>& c) { tapped.push_back(c); }, nullptr, nullptr,
-        true);
-    list.search()->field()->setText("zulu");
+    const std::unique_ptr<ChatsListWidget> shown = zuluSearch();
+    ChatsListWidget& list = *shown;
     ASSERT_EQ(list.model().rowCount(), 1);
     list.tapRow(0);
     ASSERT_EQ(tapped.size(), 1u);
-    EXPECT_EQ(tapped[0], model(zed));
+    EXPECT_EQ(tapped[0], model(*zed));
     EXPECT_EQ(fake().last("tkd_zaz_chl_startPrivateChat")->args.at(1), "77");
     const auto debug = fake().logTexts("debug");
     EXPECT_NE(std::find(debug.begin(), debug.end(), "Start chat for suggested contact 77"), debug.end());
+}
+
+// An update of the suggestions under the same search keeps the rows in the list (no reset): the
+// suggestion row under a press stays until the press is over and its tap opens the chat; then it
+// is made again from the filter, as every other suggestion row was at once.
+TEST_F(ChatsListRows, ASuggestionKeepsItsPressWhileTheSuggestionsUpdate)
+{
+    const std::unique_ptr<ChatsListWidget> shown = zuluSearch();
+    ChatsListWidget& list = *shown;
+    list.resize(360, 500);
+    list.show();
+    ASSERT_EQ(list.model().rowCount(), 1);
+    QPointer<QWidget> row = list.view()->indexWidget(list.model().index(0));
+    ASSERT_TRUE(row);
+    QPointer<QWidget> contactRow = row->findChild<QWidget*>("contactRow");
+    ASSERT_TRUE(contactRow);
+    QTest::mousePress(contactRow, Qt::LeftButton, {}, contactRow->rect().center());
+    list.model().suggestions()->onListUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(contactRow) << "the row the press went to";
+    EXPECT_EQ(list.view()->indexWidget(list.model().index(0)), row.data());
+    QTest::mouseRelease(contactRow, Qt::LeftButton, {}, contactRow->rect().center());
+    ASSERT_EQ(tapped.size(), 1u) << "the press became a tap";
+    EXPECT_EQ(tapped[0], model(*zed));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(row) << "made again after the press";
+
+    // Without a press the rows are made again at once, and the list keeps its rows meanwhile.
+    list.search()->field()->setText("zul");
+    QPointer<QWidget> before = list.view()->indexWidget(list.model().index(0));
+    ASSERT_TRUE(before);
+    list.model().suggestions()->onListUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(before);
+    EXPECT_NE(list.view()->indexWidget(list.model().index(0)), nullptr);
+    grab(list, "chats-list-suggestion-kept");
 }
 
 TEST_F(ChatsListRows, SuggestionsShowAsTheContactsListsRowsUnderTheirHeader)

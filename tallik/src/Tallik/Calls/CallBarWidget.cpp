@@ -72,29 +72,56 @@ public:
     {
         setObjectName("activeCallBar");
         setFixedHeight(CallBarWidget::kActiveHeight);
-        const bool muted = call->isSelfMuted();
-        auto* mic = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {24, 24},
-                                           QColor(Qt::white), [call, muted] { call->selfMute(!muted); });
-        mic->setObjectName("activeCallMic");
+        m_muted = call->isSelfMuted();
+        m_mic = mic(ctx, call, m_muted);
         // Centred while it fits, fading at its end when it does not.
-        auto* name = new Widgets::FadeText(call->displayName(), Widgets::TextLook{15, QFont::DemiBold, 0xFFFFFFFF});
-        name->setObjectName("activeCallName");
+        m_name = new Widgets::FadeText(call->displayName(), Widgets::TextLook{15, QFont::DemiBold, 0xFFFFFFFF});
+        m_name->setObjectName("activeCallName");
         auto* tapName = new NameTap(
             [&ctx, call] {
                 if (call->sessionFlags() & TKD::TkdCallSessionImpl::kInViewerWindow) call->requestViewer(true);
                 App::MWState::setPage(ctx, App::MWPage::phone);
             },
-            name);
+            m_name);
         auto* hangup = new Widgets::AssetIcon(ctx, "assets/img/phone.svg", {kHangupSize, kHangupSize},
                                               QColor(Qt::white), [call] { call->hungup(); });
         hangup->setObjectName("activeCallHangup");
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(CallBarWidget::buildActiveCallBar(mic, hangup, CallBarWidget::kActiveBegin,
+        column->addWidget(CallBarWidget::buildActiveCallBar(m_mic, hangup, CallBarWidget::kActiveBegin,
                                                             CallBarWidget::kActiveEnd, tapName));
     }
 
+    // The same call shown anew: the name in place, the microphone made again when its state
+    // flipped; the hang-up and the name keep a press under way.
+    void show(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, bool muted,
+              const QString& name)
+    {
+        m_name->setText(name);
+        if (muted == m_muted || !m_mic) return;
+        m_muted = muted;
+        QWidget* fresh = mic(ctx, call, muted);
+        QWidget* old = m_mic;
+        delete old->parentWidget()->layout()->replaceWidget(old, fresh);
+        // The press that flipped it may still be on its way out of the old one.
+        old->hide();
+        old->deleteLater();
+        m_mic = fresh;
+        fresh->show();
+    }
+
 private:
+    static QWidget* mic(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, bool muted)
+    {
+        auto* icon = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {24, 24},
+                                            QColor(Qt::white), [call, muted] { call->selfMute(!muted); });
+        icon->setObjectName("activeCallMic");
+        return icon;
+    }
+
+    bool m_muted = false;
+    QPointer<QWidget> m_mic;
+    Widgets::FadeText* m_name = nullptr;
     class NameTap : public Widgets::TappableWidget {
     public:
         NameTap(std::function<void()> onTap, QWidget* label) : TappableWidget(std::move(onTap))
@@ -324,74 +351,103 @@ void CallBarWidget::rebuildTop()
                                       [this](const Bar& b) { return !b.lobby && b.call == m_connectCall; }))
         closeConnectMenu();
     if (!list) closeConnectMenu();
-    // The row as built, every bar in its place.
-    const auto intact = [this, &slots] {
+    if (bars.empty()) {
+        if (m_top) {
+            m_top->hide();
+            m_top->deleteLater();
+            m_top = nullptr;
+        }
+        m_topShows = shows;
+        return;
+    }
+    // The row as built: every bar in its place.
+    const auto intact = [this] {
         auto* row = m_top ? static_cast<QHBoxLayout*>(m_top->layout()) : nullptr;
-        if (!row || row->count() != int(slots.size())) return false;
+        if (!row) return false;
         for (int i = 0; i < row->count(); ++i) {
             QWidget* bar = row->itemAt(i)->widget();
             if (!bar || bar->objectName() != QString("topCallBar%1").arg(i)) return false;
         }
         return true;
     };
-    if (!bars.empty() && shows == m_topShows && intact()) {
-        // Only the shares of the width move (an animation's tick): the bars stay, and a press on
-        // one of them with them.
-        auto* row = static_cast<QHBoxLayout*>(m_top->layout());
-        for (size_t i = 0; i < slots.size(); ++i) {
-            QWidget* bar = row->itemAt(int(i))->widget();
-            if (slots[i].stretch) {
-                bar->setMinimumWidth(0);
-                bar->setMaximumWidth(QWIDGETSIZE_MAX);
-                row->setStretch(int(i), slots[i].flex);
-            } else {
-                bar->setFixedWidth(CallBarFlex::kFixedWidth);
-                row->setStretch(int(i), 0);
-            }
+    bool fresh = false;
+    if (!m_top || !intact()) {
+        if (m_top) {
+            m_top->hide();
+            m_top->deleteLater();
         }
-        row->activate();
-        return;
+        m_top = new QWidget(this);
+        m_top->setObjectName("topCallBars");
+        m_top->setFixedHeight(kTopHeight);
+        auto* row = new QHBoxLayout(m_top);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(5);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_top);
+        fresh = true;
     }
-    if (m_top) {
-        m_top->hide();
-        m_top->deleteLater();
-        m_top = nullptr;
-    }
-    m_topShows = shows;
-    if (bars.empty()) return;
-    m_top = new QWidget(this);
-    m_top->setObjectName("topCallBars");
-    m_top->setFixedHeight(kTopHeight);
-    auto* row = new QHBoxLayout(m_top);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
+    // A bar stays while what it shows stays (its call, its texts, being selected): a press on it, or
+    // on a sibling whose texts change, outlasts the change; only its share of the width moves.
+    const TopShows& was = m_topShows;
+    const auto same = [&was, &shows](size_t i) {
+        if (i >= was.calls.size() || was.calls[i] != shows.calls[i] || was.expanded[i] != shows.expanded[i] ||
+            was.titles[i] != shows.titles[i] || (was.selected == int(i)) != (shows.selected == int(i)))
+            return false;
+        return shows.calls[i] || was.lobbyClosed == shows.lobbyClosed;
+    };
+    auto* row = static_cast<QHBoxLayout*>(m_top->layout());
     const TopCallBar::Callbacks callbacks{[this](int i) { tapTop(i); }, [this](int i) { enterTop(i); },
                                           [this](int i) { leaveTop(i); }};
     QPointer<CallBarWidget> self = this;
     for (size_t i = 0; i < slots.size(); ++i) {
         const int index = int(i);
-        const Bar& b = bars[i];
-        TopCallBar* bar = nullptr;
-        if (b.lobby)
-            bar = new HostLobbyBar(m_ctx, [this] { openLobby(); }, m_lobbyClosed, m_flex, callbacks, m_top);
-        else
-            bar = new OtherDeviceCallBar(
-                m_ctx, b.call, index, m_flex, callbacks,
-                [self](QWidget* menu, const std::shared_ptr<TKD::TkdCallSessionImpl>& call) {
-                    if (!self) return;
-                    self->m_connectMenu = menu;
-                    self->m_connectCall = call;
-                },
-                m_top);
-        bar->setObjectName(QString("topCallBar%1").arg(index));
-        if (slots[i].stretch)
-            row->addWidget(bar, slots[i].flex);
-        else {
+        QWidget* old = index < row->count() ? row->itemAt(index)->widget() : nullptr;
+        if (!old || fresh || !same(i)) {
+            const Bar& b = bars[i];
+            TopCallBar* bar = nullptr;
+            if (b.lobby)
+                bar = new HostLobbyBar(m_ctx, [this] { openLobby(); }, m_lobbyClosed, m_flex, callbacks, m_top);
+            else
+                bar = new OtherDeviceCallBar(
+                    m_ctx, b.call, index, m_flex, callbacks,
+                    [self](QWidget* menu, const std::shared_ptr<TKD::TkdCallSessionImpl>& call) {
+                        if (!self) return;
+                        self->m_connectMenu = menu;
+                        self->m_connectCall = call;
+                    },
+                    m_top);
+            bar->setObjectName(QString("topCallBar%1").arg(index));
+            if (old) {
+                // A press inside the old bar may be what led here.
+                delete row->replaceWidget(old, bar);
+                old->setObjectName(QString());
+                old->hide();
+                old->deleteLater();
+            } else {
+                row->addWidget(bar);
+            }
+            bar->show();
+        }
+        QWidget* bar = row->itemAt(index)->widget();
+        if (slots[i].stretch) {
+            bar->setMinimumWidth(0);
+            bar->setMaximumWidth(QWIDGETSIZE_MAX);
+            row->setStretch(index, slots[i].flex);
+        } else {
             bar->setFixedWidth(CallBarFlex::kFixedWidth);
-            row->addWidget(bar, 0);
+            row->setStretch(index, 0);
         }
     }
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, m_top);
+    while (row->count() > int(slots.size())) {
+        QLayoutItem* item = row->takeAt(row->count() - 1);
+        if (QWidget* gone = item->widget()) {
+            gone->setObjectName(QString());
+            gone->hide();
+            gone->deleteLater();
+        }
+        delete item;
+    }
+    m_topShows = shows;
+    row->activate();
     m_top->show();
 }
 
@@ -400,8 +456,13 @@ void CallBarWidget::checkCalls()
     rebuildTop();
     const std::shared_ptr<TKD::TkdCallSessionImpl> call = m_showActiveCall ? activeOf(m_ctx) : nullptr;
     const ActiveShows shows{call.get(), call && call->isSelfMuted(), call ? call->displayName() : QString()};
-    // The same bar stays, with a press under way on it.
-    if (m_bar && shows == m_activeShows) return;
+    // The same call keeps its bar, with a press under way on it.
+    if (m_bar && call && shows.call == m_activeShows.call) {
+        if (!(shows == m_activeShows))
+            static_cast<ActiveCallBar*>(m_bar.data())->show(m_ctx, call, shows.muted, shows.name);
+        m_activeShows = shows;
+        return;
+    }
     // A tap inside the bar may have led here: it goes once the tap is over.
     if (m_bar) {
         m_bar->hide();

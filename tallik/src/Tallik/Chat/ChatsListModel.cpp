@@ -66,6 +66,7 @@ void ChatsListModel::detachPersona()
     m_filterText.clear();
     m_found.clear();
     m_searchKeys.clear();
+    m_suggestionRows = 0;
 }
 
 void ChatsListModel::dropSuggestions()
@@ -112,6 +113,7 @@ void ChatsListModel::rebuild()
         m_again = true;
         return;
     }
+    if (!m_filterText.isEmpty() && normalize(m_searchText) == m_filterText) return suggestionsUpdated();
     m_busy = true;
     beginResetModel();
     do {
@@ -120,8 +122,26 @@ void ChatsListModel::rebuild()
         if (text != m_filterText) filterChats(text);
     } while (m_again && normalize(m_searchText) != m_filterText);
     m_plain = m_chatsList ? m_chatsList->chats() : std::vector<std::shared_ptr<ZazChat>>{};
+    m_suggestionRows = m_suggestions ? int(m_suggestions->size()) : 0;
     endResetModel();
     m_busy = false;
+}
+
+void ChatsListModel::suggestionsUpdated()
+{
+    const int base = int(m_found.size());
+    const int now = m_suggestions ? int(m_suggestions->size()) : 0;
+    if (now > m_suggestionRows) {
+        beginInsertRows({}, base + m_suggestionRows, base + now - 1);
+        m_suggestionRows = now;
+        endInsertRows();
+    } else if (now < m_suggestionRows) {
+        beginRemoveRows({}, base + now, base + m_suggestionRows - 1);
+        m_suggestionRows = now;
+        endRemoveRows();
+    }
+    allRowsChanged();
+    if (onSuggestionsChanged) onSuggestionsChanged();
 }
 
 void ChatsListModel::filterChats(const QString& text)
@@ -196,7 +216,7 @@ ChatsListModel::Row ChatsListModel::rowAt(int row) const
 int ChatsListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    if (!m_filterText.isEmpty()) return int(m_found.size()) + int(m_suggestions ? m_suggestions->size() : 0);
+    if (!m_filterText.isEmpty()) return int(m_found.size()) + m_suggestionRows;
     return int(m_plain.size());
 }
 

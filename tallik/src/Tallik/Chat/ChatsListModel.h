@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <variant>
@@ -72,6 +73,9 @@ public:
     int foundCount() const { return int(m_found.size()); }
     const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& suggestions() const { return m_suggestions; }
     const std::shared_ptr<TKD::Zaz::ZazChatsList>& chatsList() const { return m_chatsList; }
+    // After an update of the suggestions alone (the search and its found rows unchanged): the rows
+    // stayed, their number following the filter's; the suggestion rows' contents may differ.
+    std::function<void()> onSuggestionsChanged;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -109,6 +113,9 @@ private:
     void chatRowChanged(const TKD::Zaz::ZazChat& chat);
     void allRowsChanged();
     int rowOf(const TKD::Zaz::ZazChat& chat) const;
+    // The filter reported with the search unchanged: the suggestion rows follow its size without a
+    // reset, so the rows the view built stay.
+    void suggestionsUpdated();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazPersona> m_persona;
@@ -123,6 +130,8 @@ private:
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> m_listened;
     // The rows of the plain list, as the view last heard of them.
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> m_plain;
+    // The suggestion rows as the view last heard of them.
+    int m_suggestionRows = 0;
     bool m_mounted = true;
     bool m_busy = false;
     bool m_again = false;

@@ -21,6 +21,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Overlay/TooltipOverlayItem.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 #include "Tallik/Widgets/Text/WritingText.h"
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <utility>
 #include <QVBoxLayout>
 
@@ -95,6 +97,7 @@ ChatsListWidget::ChatsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::
     });
     m_model->setSearchText(m_controller->text());
     QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] { placeSuggestionRows(); });
+    m_model->onSuggestionsChanged = [this] { refreshSuggestionRows(); };
     QObject::connect(m_view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeSuggestionRows(); });
 }
 
@@ -108,6 +111,22 @@ ChatsListWidget::~ChatsListWidget()
 // A tap is a left press and release over the same row (a right click opens the menu only).
 bool ChatsListWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && m_heldRow && watched != m_view->viewport()) {
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                for (int r = m_model->foundCount(); m_heldRow && r < m_model->rowCount(); ++r) {
+                    const QModelIndex at = m_model->index(r);
+                    if (m_view->indexWidget(at) != m_heldRow) continue;
+                    m_view->setIndexWidget(at, nullptr);
+                    placeSuggestionRows();
+                }
+                m_heldRow = nullptr;
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
     if (watched != m_view->viewport()) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::Resize) placeSuggestionRows();
     if (event->type() == QEvent::MouseMove) hoverAt(static_cast<QMouseEvent*>(event)->position().toPoint());
@@ -241,6 +260,27 @@ void ChatsListWidget::placeSuggestionRows()
         }
         m_view->setIndexWidget(index, item);
     }
+}
+
+void ChatsListWidget::refreshSuggestionRows()
+{
+    for (int r = m_model->foundCount(); r < m_model->rowCount(); ++r) {
+        const QModelIndex index = m_model->index(r);
+        QWidget* row = m_view->indexWidget(index);
+        if (!row) continue;
+        // Links are plain QObjects (no meta object of their own): found by their C++ type.
+        Widgets::Link* pressed = nullptr;
+        for (QObject* o : row->findChildren<QObject*>())
+            if (auto* link = dynamic_cast<Widgets::Link*>(o); link && link->isPressed() && link->target()) pressed = link;
+        if (!pressed) {
+            m_view->setIndexWidget(index, nullptr);
+            continue;
+        }
+        // Its tap comes with the release; the row is brought up to date after it.
+        m_heldRow = row;
+        pressed->target()->installEventFilter(this);
+    }
+    placeSuggestionRows();
 }
 
 void ChatsListWidget::startChatWith(uint64_t uid)

@@ -74,6 +74,9 @@ private:
     // The suggestion rows in view get the contacts list's own contact row (name, number, price,
     // favourite star), with the "Suggestions" header above the first; the delegate paints the rest.
     void placeSuggestionRows();
+    // The suggestions changed under an unchanged search: their rows are made again, but for one
+    // that holds a press, which is made again once the press is over.
+    void refreshSuggestionRows();
     void openNumber(const QString& number);
     void startChatWith(uint64_t uid);
 
@@ -87,6 +90,8 @@ private:
     Widgets::SearchInput* m_search;
     int m_pressedRow = -1;
     int64_t m_tipId = -1;
+    // A suggestion row kept through a refresh for the press on it.
+    QPointer<QWidget> m_heldRow;
     QRect m_tipRect;
     // While a row types or waits, its dots and spinner move on.
     ChatRowTicker m_ticker;

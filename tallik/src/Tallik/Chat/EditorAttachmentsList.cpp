@@ -269,6 +269,67 @@ void EditorAttachmentsList::addMoreAttachments()
     if (auto* last = dynamic_cast<EditorAttachment*>(m_state->attachments.back().get())) last->addMore(*this);
 }
 
+EditorAttachmentsList::StripShows EditorAttachmentsList::stripShows() const
+{
+    StripShows shows;
+    const size_t n = count();
+    for (size_t i = 0; i < n; ++i) shows.items.push_back(m_state->attachments[i].get());
+    auto* first = n ? dynamic_cast<EditorAttachment*>(m_state->attachments.front().get()) : nullptr;
+    shows.addMore = first && first->isSupportManyItems() && n < kLimit;
+    shows.error = m_isLimitErrorShown;
+    if (!m_isLimitErrorShown && m_state)
+        for (const auto& a : m_state->attachments)
+            if (auto* kind = dynamic_cast<EditorAttachment*>(a.get()); kind && (shows.note = kind->buildNoteWidget()))
+                break;
+    return shows;
+}
+
+QWidget* EditorAttachmentsList::buildNote(const StripShows& shows, QWidget* parent)
+{
+    auto* note = new QWidget(parent);
+    note->setObjectName("AttachmentsNote");
+    note->setFixedHeight(kNoteHeight);
+    auto* noteRow = new QHBoxLayout(note);
+    noteRow->setContentsMargins(0, 0, 0, 0);
+    noteRow->setSpacing(6);
+    if (shows.error) {
+        noteRow->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", QSize(18, 18),
+                                         QColor::fromRgba(KitColors::red)));
+        // One line, ended with an ellipsis when the editor is narrower than the text.
+        auto* label = new Widgets::ElidedLabel("You can only send up to 10 files at a time", KitFont::regular(14),
+                                               QColor::fromRgba(KitColors::red), note);
+        label->setObjectName("AttachmentsLimitError");
+        noteRow->addWidget(label, 1);
+    } else if (shows.note) {
+        auto* label = new QLabel(*shows.note, note);
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(KitFont::regular(14));
+        noteRow->addWidget(label, 1);
+    } else {
+        noteRow->addStretch(1);
+    }
+    return note;
+}
+
+bool EditorAttachmentsList::updateListView(QWidget* view)
+{
+    if (!view || view != m_view) return false;
+    const StripShows shows = stripShows();
+    if (shows.items != m_viewShows.items || shows.addMore != m_viewShows.addMore) return false;
+    if (shows.error != m_viewShows.error || shows.note != m_viewShows.note) {
+        // Only the line above the tiles changes: the tiles stay, a press on one with them.
+        auto* column = static_cast<QVBoxLayout*>(view->layout());
+        QWidget* old = column->itemAt(0)->widget();
+        QWidget* note = buildNote(shows, view);
+        delete column->replaceWidget(old, note);
+        old->hide();
+        old->deleteLater();
+        note->show();
+    }
+    m_viewShows = shows;
+    return true;
+}
+
 QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
 {
     auto* view = new QWidget(parent);
@@ -277,38 +338,12 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    m_view = view;
+    m_viewShows = stripShows();
+    column->addWidget(buildNote(m_viewShows, view));
 
-    auto* note = new QWidget(view);
-    note->setFixedHeight(kNoteHeight);
-    auto* noteRow = new QHBoxLayout(note);
-    noteRow->setContentsMargins(0, 0, 0, 0);
-    noteRow->setSpacing(6);
-    std::optional<QString> noteText;
-    if (!m_isLimitErrorShown && m_state)
-        for (const auto& a : m_state->attachments)
-            if (auto* kind = dynamic_cast<EditorAttachment*>(a.get()); kind && (noteText = kind->buildNoteWidget()))
-                break;
-    if (m_isLimitErrorShown) {
-        noteRow->addWidget(new AssetIcon(m_ctx, "assets/img/alert-circle.svg", QSize(18, 18),
-                                         QColor::fromRgba(KitColors::red)));
-        // One line, ended with an ellipsis when the editor is narrower than the text.
-        auto* label = new Widgets::ElidedLabel("You can only send up to 10 files at a time", KitFont::regular(14),
-                                               QColor::fromRgba(KitColors::red), note);
-        label->setObjectName("AttachmentsLimitError");
-        noteRow->addWidget(label, 1);
-    } else if (noteText) {
-        auto* label = new QLabel(*noteText, note);
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(KitFont::regular(14));
-        noteRow->addWidget(label, 1);
-    } else {
-        noteRow->addStretch(1);
-    }
-    column->addWidget(note);
-
-    const size_t n = count();
-    auto* first = n ? dynamic_cast<EditorAttachment*>(m_state->attachments.front().get()) : nullptr;
-    const bool addMore = first && first->isSupportManyItems() && n < kLimit;
+    const size_t n = m_viewShows.items.size();
+    const bool addMore = m_viewShows.addMore;
     HorizontalScrollBox::Config config;
     config.itemWidth = kTileWidth;
     config.height = kTileHeight;

@@ -7,10 +7,13 @@
 #include "TKD/Lifetime.h"
 #include "TKD/Scheduler.h"
 
+#include <QPointer>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -75,11 +78,23 @@ public:
 
     // The strip: the note or error line above a row of tiles that scrolls with buttons at its ends.
     QWidget* buildListView(QWidget* parent);
+    // Brings the strip view built last up to date in place when its tiles still hold the same
+    // attachments (only the note or error line may change); false when it must be built anew.
+    bool updateListView(QWidget* view);
     Widgets::RowScrollController& scrollController() const { return *m_scrollController; }
 
     FilesPicker filesPicker;
 
 private:
+    // What a strip shows: its attachments in order, the "+" tile, the error or note line.
+    struct StripShows {
+        std::vector<const void*> items;
+        bool addMore = false;
+        bool error = false;
+        std::optional<QString> note;
+    };
+    StripShows stripShows() const;
+    QWidget* buildNote(const StripShows& shows, QWidget* parent);
     void showError();
     void changed();
     void addMoreAttachments();
@@ -93,6 +108,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_contactsSelector;
     bool m_isLimitErrorShown = false;
     TKD::Scheduler::Id m_errorTimer = 0;
+    QPointer<QWidget> m_view; // the strip built last
+    StripShows m_viewShows;
     TKD::Lifetime m_lifetime;
 };
 

@@ -144,7 +144,15 @@ private:
     QWidget* m_body = nullptr;
     QWidget* m_gifPicker = nullptr;
     QWidget* m_top = nullptr;
-    QString m_topShown; // what m_top shows: its kind and texts, or the GIF's metadata
+    // What the top part shows: the picked GIF's id, or the edited or replied message's bar.
+    enum class TopKind { none, gif, edit, reply };
+    struct TopShows {
+        TopKind kind = TopKind::none;
+        QString title; // the GIF id, or the bar's title
+        QString text;
+        bool operator==(const TopShows&) const = default;
+    };
+    TopShows m_topShows;
     QWidget* m_strip = nullptr;
     QWidget* m_separator = nullptr;
     QHBoxLayout* m_row = nullptr;

@@ -138,55 +138,57 @@ void MessageEditor::rebuild()
         m_body->show();
     }
 
-    // The top part, kept while it shows the same (a GIF plays on, a bar keeps its button's state).
-    QString top;
-    QString title;
-    QString text;
+    // The top part: kept while it shows the same, so a press on its close button outlasts a
+    // rebuild of the editor.
+    TopShows top;
     if (m_state->gif) {
-        top = "gif:" + *m_state->gif;
+        top = {TopKind::gif, gifIdOf(*m_state->gif), {}};
     } else if (m_state->editTarget) {
-        title = "Edit message";
-        text = targetText(*m_state->editTarget);
-        top = "edit:" + text;
+        top = {TopKind::edit, "Edit message", targetText(*m_state->editTarget)};
     } else if (m_state->replyTarget) {
-        title = senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx));
-        text = targetText(*m_state->replyTarget);
-        top = "reply:" + title + '\n' + text;
+        top = {TopKind::reply, senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)),
+               targetText(*m_state->replyTarget)};
     }
-    if (m_top && top != m_topShown) {
+    if (m_top && !(top == m_topShows)) {
         m_top->hide();
         m_top->deleteLater();
         m_top = nullptr;
     }
-    m_topShown = top;
-    if (!m_top && m_state->gif) {
-        m_top = new GiphyPreview(
-            m_ctx, gifIdOf(*m_state->gif),
-            [this] {
-                m_state->gif.reset();
-                syncField();
-                rebuild();
-            },
-            m_body);
-    } else if (!m_top && m_state->editTarget) {
-        m_top = new MessageEditorTopBar(
-            m_ctx, "assets/img/pencil.svg", title, text, [this] { _onCancelEdit(); }, m_body);
-    } else if (!m_top && m_state->replyTarget) {
-        m_top = new MessageEditorTopBar(
-            m_ctx, "assets/img/corner-up-left.svg", title, text, [this] { _onCancelEdit(); }, m_body);
-    }
-    if (m_top && body->indexOf(m_top) < 0) {
-        body->insertWidget(0, m_top);
-        m_top->show();
+    m_topShows = top;
+    if (!m_top) {
+        switch (top.kind) {
+        case TopKind::none: break;
+        case TopKind::gif:
+            m_top = new GiphyPreview(
+                m_ctx, top.title,
+                [this] {
+                    m_state->gif.reset();
+                    syncField();
+                    rebuild();
+                },
+                m_body);
+            break;
+        case TopKind::edit:
+        case TopKind::reply:
+            m_top = new MessageEditorTopBar(
+                m_ctx, top.kind == TopKind::edit ? "assets/img/pencil.svg" : "assets/img/corner-up-left.svg",
+                top.title, top.text, [this] { _onCancelEdit(); }, m_body);
+            break;
+        }
+        if (m_top) {
+            body->insertWidget(0, m_top);
+            m_top->show();
+        }
     }
 
-    // The strip.
-    if (m_strip) {
+    // The strip: kept while its tiles stay, so a press on one outlasts a rebuild of the editor.
+    const bool stripWanted = m_state->isAttachmentsNotEmpty();
+    if (m_strip && (!stripWanted || !m_attachmentsList->updateListView(m_strip))) {
         m_strip->hide();
         m_strip->deleteLater();
         m_strip = nullptr;
     }
-    if (m_state->isAttachmentsNotEmpty()) {
+    if (stripWanted && !m_strip) {
         m_strip = m_attachmentsList->buildListView(m_body);
         body->insertWidget(m_top ? 1 : 0, m_strip);
         m_strip->show();

@@ -41,6 +41,9 @@ public:
 
     Link(QWidget* target, Options options);
     bool disabled() const { return m_options.disabled; }
+    // A left press on the target is under way (its release will be the tap).
+    bool isPressed() const { return m_pressed; }
+    QWidget* target() const { return m_target; }
     void setDisabled(bool disabled);
 
 protected:

@@ -14,6 +14,14 @@ FadeText::FadeText(const QString& text, const TextLook& look, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
+void FadeText::setText(const QString& text)
+{
+    if (text == m_text) return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
 bool FadeText::overflows(const QString& text, const TextLook& look, double width)
 {
     return QFontMetricsF(look.font()).horizontalAdvance(text) > width;

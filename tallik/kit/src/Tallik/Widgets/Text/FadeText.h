@@ -23,6 +23,7 @@ public:
     static bool overflows(const QString& text, const TextLook& look, double width);
 
     const QString& text() const { return m_text; }
+    void setText(const QString& text);
     const TextLook& look() const { return m_look; }
     // Draws the first length characters in color; the rest keeps look's colour.
     void setHead(int length, QRgb color);
