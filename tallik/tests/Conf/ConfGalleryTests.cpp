@@ -197,6 +197,44 @@ TEST_F(ConfGalleryTest, TheInvitationTileKeepsItsCopiedMarkThroughResizesAndVide
     EXPECT_EQ(gallery->inviteTile(), nullptr);
 }
 
+// Copy and the copied mark's reset 5 s later change the invitation tile in place: a selection in
+// the link and the "Copy" under the pointer stay.
+TEST_F(ConfGalleryTest, TheInvitationTileKeepsItsLinkSelectionAndCopyAcrossCopyAndItsReset)
+{
+    fakeInviteLink("https://meet.tallik.test/join/77aa");
+    call->participants.resize(1);
+    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+    gallery->resize(1600, 900);
+    gallery->show();
+    setSlots(1);
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto invites = childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery);
+    ASSERT_EQ(invites.size(), 1u);
+    Tallik::Conf::ConfInviteSlot* invite = invites[0];
+    ASSERT_TRUE(completeInviteLink());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QLabel> link = invite->findChild<QLabel*>("confInviteLink");
+    QPointer<QWidget> copy = invite->findChild<QWidget*>("confInviteCopy");
+    ASSERT_TRUE(link && copy) << invite->link().toStdString() << " " << bool(link) << bool(copy);
+    link->setSelection(8, 4);
+    ASSERT_EQ(link->selectedText(), "meet");
+
+    invite->copy();
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCheckFadeMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(invite->isCopied());
+    EXPECT_GT(invite->checkOpacity(), 0.9);
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCopiedMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(invite->isCopied());
+    ASSERT_TRUE(link && copy);
+    EXPECT_EQ(invite->findChild<QLabel*>("confInviteLink"), link.data());
+    EXPECT_EQ(link->selectedText(), "meet");
+    EXPECT_TRUE(copy->isVisible());
+    grab(*gallery, "conf-gallery-alone-copy-reset");
+}
+
 // A tile names its slot's owner only: one made before the owner's participant was known takes it
 // when it comes, a slot of no known owner (0) is not the member without a conference leg, and the
 // own tile says "(you)" once the own call id is known.
