@@ -391,6 +391,47 @@ TEST_F(ConfGalleryTest, ASpeakingLevelChangeRepaintsOnlyTheBorderBand)
     EXPECT_GT(qGreen(line), qBlue(line)) << "the level's green over the blue video";
 }
 
+// A media-settings notice or new inputs that change nothing the tile shows (the automatic level
+// moving the microphone's volume, a pass with the same slot) keep the own tile's contents: the
+// noise-reduction control under the pointer and the video stay; leaving the tile draws it anew.
+TEST_F(ConfGalleryTest, NoticesThatChangeNothingShownKeepTheOwnTilesControlsAndVideo)
+{
+    const auto settings = TKD::TkdMediaSettings::create(*two);
+    VideoGallery gallery(*two, state(), settings.get());
+    gallery.resize(1200, 400);
+    gallery.show();
+    setSlots(2);
+    tick();
+    const QPointer<VideoSlot> own = tilesOf(gallery)[0];
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->inputs().ms, settings.get());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(own, &enter);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto shown = [&own](const QString& name) -> QWidget* {
+        for (QWidget* w : own->findChildren<QWidget*>(name))
+            if (!w->isHidden()) return w;
+        return nullptr;
+    };
+    QPointer<QWidget> frame = shown("confTileFrame");
+    QPointer<QWidget> krisp = shown("confKrispOff") ? shown("confKrispOff") : shown("confKrispOn");
+    QPointer<QWidget> video = own->findChild<Tallik::Conf::VideoArea*>();
+    ASSERT_TRUE(frame && krisp && video);
+
+    own->onMSStateChanged();
+    own->setInputs(own->inputs());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame && krisp && video);
+    EXPECT_TRUE(krisp && !krisp->isHidden());
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(own, &leave);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(krisp) << "the pointer gone, the tile is drawn without its controls";
+    EXPECT_EQ(shown("confKrispOff"), nullptr);
+    grab(gallery, "conf-gallery-own-tile-kept");
+}
+
 // A pass with new slots or a new size gives the tiles it finds their new inputs: the user's own
 // tile stays the pointer's, its noise-reduction control shown and its pulse running; the
 // active-speaker view keeps its tile the same way. Only tiles no slot needs go.
