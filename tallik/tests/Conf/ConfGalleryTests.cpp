@@ -197,6 +197,44 @@ TEST_F(ConfGalleryTest, TheInvitationTileKeepsItsCopiedMarkThroughResizesAndVide
     EXPECT_EQ(gallery->inviteTile(), nullptr);
 }
 
+// Copy and the copied mark's reset 5 s later change the invitation tile in place: a selection in
+// the link and the "Copy" under the pointer stay.
+TEST_F(ConfGalleryTest, TheInvitationTileKeepsItsLinkSelectionAndCopyAcrossCopyAndItsReset)
+{
+    fakeInviteLink("https://meet.tallik.test/join/77aa");
+    call->participants.resize(1);
+    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+    gallery->resize(1600, 900);
+    gallery->show();
+    setSlots(1);
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto invites = childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery);
+    ASSERT_EQ(invites.size(), 1u);
+    Tallik::Conf::ConfInviteSlot* invite = invites[0];
+    ASSERT_TRUE(completeInviteLink());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QLabel> link = invite->findChild<QLabel*>("confInviteLink");
+    QPointer<QWidget> copy = invite->findChild<QWidget*>("confInviteCopy");
+    ASSERT_TRUE(link && copy) << invite->link().toStdString() << " " << bool(link) << bool(copy);
+    link->setSelection(8, 4);
+    ASSERT_EQ(link->selectedText(), "meet");
+
+    invite->copy();
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCheckFadeMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(invite->isCopied());
+    EXPECT_GT(invite->checkOpacity(), 0.9);
+    clock->advance(Tallik::Conf::ConfInviteSlot::kCopiedMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(invite->isCopied());
+    ASSERT_TRUE(link && copy);
+    EXPECT_EQ(invite->findChild<QLabel*>("confInviteLink"), link.data());
+    EXPECT_EQ(link->selectedText(), "meet");
+    EXPECT_TRUE(copy->isVisible());
+    grab(*gallery, "conf-gallery-alone-copy-reset");
+}
+
 // A tile names its slot's owner only: one made before the owner's participant was known takes it
 // when it comes, a slot of no known owner (0) is not the member without a conference leg, and the
 // own tile says "(you)" once the own call id is known.
@@ -351,6 +389,47 @@ TEST_F(ConfGalleryTest, ASpeakingLevelChangeRepaintsOnlyTheBorderBand)
     const QImage shot = tiles[1]->grab().toImage();
     const QRgb line = shot.pixel(3, shot.height() / 2);
     EXPECT_GT(qGreen(line), qBlue(line)) << "the level's green over the blue video";
+}
+
+// A media-settings notice or new inputs that change nothing the tile shows (the automatic level
+// moving the microphone's volume, a pass with the same slot) keep the own tile's contents: the
+// noise-reduction control under the pointer and the video stay; leaving the tile draws it anew.
+TEST_F(ConfGalleryTest, NoticesThatChangeNothingShownKeepTheOwnTilesControlsAndVideo)
+{
+    const auto settings = TKD::TkdMediaSettings::create(*two);
+    VideoGallery gallery(*two, state(), settings.get());
+    gallery.resize(1200, 400);
+    gallery.show();
+    setSlots(2);
+    tick();
+    const QPointer<VideoSlot> own = tilesOf(gallery)[0];
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->inputs().ms, settings.get());
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(own, &enter);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto shown = [&own](const QString& name) -> QWidget* {
+        for (QWidget* w : own->findChildren<QWidget*>(name))
+            if (!w->isHidden()) return w;
+        return nullptr;
+    };
+    QPointer<QWidget> frame = shown("confTileFrame");
+    QPointer<QWidget> krisp = shown("confKrispOff") ? shown("confKrispOff") : shown("confKrispOn");
+    QPointer<QWidget> video = own->findChild<Tallik::Conf::VideoArea*>();
+    ASSERT_TRUE(frame && krisp && video);
+
+    own->onMSStateChanged();
+    own->setInputs(own->inputs());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame && krisp && video);
+    EXPECT_TRUE(krisp && !krisp->isHidden());
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(own, &leave);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(krisp) << "the pointer gone, the tile is drawn without its controls";
+    EXPECT_EQ(shown("confKrispOff"), nullptr);
+    grab(gallery, "conf-gallery-own-tile-kept");
 }
 
 // A pass with new slots or a new size gives the tiles it finds their new inputs: the user's own

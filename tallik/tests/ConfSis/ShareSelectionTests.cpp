@@ -571,3 +571,45 @@ TEST_F(ShareSelection, TheApplicationsListKeepsWhereTheUserScrolledItAcrossItsRe
     EXPECT_EQ(bar->value(), 300);
     grab(view, "share-selection-apps-scrolled");
 }
+
+// A window's title changing while "Share" is held draws the list again and leaves the button and
+// the preview column as they are, so the release still shares; the autoshare box keeps its press too.
+TEST_F(ShareSelection, AChangedWindowsAnswerKeepsThePressOnShareAndOnAutoshare)
+{
+    auto session = call();
+    SISAppsView view(ctx(), session, [] {});
+    view.resize(720, 480);
+    view.show();
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    view.clickItem(0, bridges[0].items[0].at(0).id);
+    turn();
+    QPointer<QWidget> share = view.findChild<QWidget*>("sis.share");
+    QPointer<QWidget> autoshare = view.findChild<QWidget*>("sis.autoshare");
+    QPointer<QWidget> preview = view.findChild<QWidget*>("sis.preview");
+    ASSERT_TRUE(share && autoshare && preview);
+    QPointer<QWidget> item = view.findChild<QWidget*>("sis.item");
+
+    const QPoint at = share->rect().center();
+    QTest::mousePress(share, Qt::LeftButton, {}, at);
+    bridges[0].items[1].at(0).title = "Terminal - build";
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    EXPECT_FALSE(item) << "the windows' list is drawn again";
+    ASSERT_TRUE(share && autoshare && preview);
+    QTest::mouseRelease(share, Qt::LeftButton, {}, at);
+    EXPECT_EQ(shares(), 1u);
+
+    QWidget* box = autoshare->findChild<QWidget*>("box");
+    ASSERT_NE(box, nullptr);
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    bridges[0].items[1].at(0).title = "Terminal - tests";
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    ASSERT_TRUE(autoshare);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
+    turn();
+    EXPECT_TRUE(bridges[0].newWindows);
+    ASSERT_TRUE(autoshare) << "its own click shows the new value in place";
+    grab(view, "share-apps-after-title-change");
+}

@@ -75,6 +75,7 @@ struct TkdParticipantInfo {
     // session's own VoIP session id.
     std::optional<QString> getLabel(uint32_t callId) const;
     TkdAvatarInfo avatarInfo() const;
+    bool operator==(const TkdParticipantInfo&) const = default;
 };
 
 // The events of one session, each with an empty default.

@@ -113,8 +113,26 @@ void ConfInviteSlot::applyCheckOpacity()
         effect->setOpacity(m_check.value());
 }
 
+ConfInviteSlot::Shows ConfInviteSlot::shows() const
+{
+    if (m_state.isAttendeeShown() && m_state.attendeePage() == ConfState::kInvitePage) return Shows::Hint;
+    return link().isEmpty() ? Shows::Waiting : Shows::Link;
+}
+
 void ConfInviteSlot::rebuild()
 {
+    // The same texts and controls take the new values in place: a selection in the link, the
+    // pointer over "Copy" or "Invite" and a press under way stay.
+    const Shows now = shows();
+    if (m_body && now == m_shows) {
+        if (m_link && m_link->text() != link()) {
+            m_link->setText(link());
+            fitLink();
+        }
+        applyCheckOpacity();
+        return;
+    }
+    m_shows = now;
     m_link = nullptr;
     m_checkMark = nullptr;
     m_linkBox = nullptr;

@@ -3,7 +3,8 @@
 // meeting link, a thin rule, then a check mark that fades in (750 ms) on "Copy" and out again 5 s
 // after the last copy, and "Copy"; under it "Invite" attendees,
 // which opens the invite page of the side panel; while the side panel shows that page, a hint to
-// pick contacts there. GUI thread.
+// pick contacts there. A change that keeps what the tile is made for (copy, the mark's reset, the
+// link or the side panel anew) updates it in place. GUI thread.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Scheduler.h"
 #include "Tallik/Conf/ConfState.h"
@@ -45,6 +46,10 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    enum class Shows { Hint, Waiting, Link };
+    // What the body is made for: the side panel's hint, the wait for the link, or the link.
+    Shows shows() const;
+    // Makes the body again only when what it is made for changed.
     void rebuild();
     // Scales the link's text down until its box fits the tile's width.
     void fitLink();
@@ -57,6 +62,7 @@ private:
     bool m_copied = false;
     TKD::Scheduler::Id m_copiedTimer = 0;
     QWidget* m_body = nullptr;
+    Shows m_shows = Shows::Waiting;
     QLabel* m_link = nullptr;
     QWidget* m_linkBox = nullptr;
     QPointer<QWidget> m_checkMark;

@@ -405,8 +405,34 @@ void VideoSlot::mousePressEvent(QMouseEvent* e)
 
 void VideoSlot::paintEvent(QPaintEvent*) {}
 
+VideoSlot::Look VideoSlot::look() const
+{
+    Look l;
+    l.width = m_in.width;
+    l.height = m_in.height;
+    l.textureId = m_in.textureId;
+    l.videoWidth = m_in.videoWidth;
+    l.videoHeight = m_in.videoHeight;
+    l.participant = m_in.participant;
+    l.localCallId = m_in.call->state().voipSessionId;
+    l.hover = m_hover;
+    l.own = isOwn();
+    l.known = isKnown();
+    l.ms = m_in.ms;
+    l.state = m_in.state;
+    if (m_in.ms) {
+        l.noiseReduction = m_in.ms->noiseReduction();
+        l.virtualBackground = m_in.ms->isVirtualBackgroundOn();
+        l.cameraOn = m_in.call->sessionFlags() & TkdCallSessionImpl::kCameraOn;
+    }
+    return l;
+}
+
 void VideoSlot::rebuild()
 {
+    Look now = look();
+    if (m_look && *m_look == now) return;
+    m_look = std::move(now);
     for (QWidget* w : {m_frame, m_overlay}) {
         if (!w) continue;
         w->hide();

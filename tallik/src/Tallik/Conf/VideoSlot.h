@@ -4,7 +4,7 @@
 // with avatar and name without video; the speaking border, the reaction, the mute control, and on
 // the user's own tile (ms given) the noise-reduction and virtual-background controls. The static
 // helpers are the tile geometry the gallery, the side bar, the lobby and the share views share.
-// GUI thread.
+// Its contents are made again only when what they show changed. GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdMediaSettings.h"
 #include "TKD/Scheduler.h"
@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -110,6 +111,21 @@ private:
     // Whether the slot's owner's participant is what the tile shows: a tile of an unknown one
     // labels nobody "no audio".
     bool isKnown() const;
+    // What the tile's contents are made from; an event that leaves it as it was keeps them, so
+    // the pointer's control, its tooltip, a press on it and the video stay.
+    struct Look {
+        double width = 0, height = 0;
+        int64_t textureId = 0;
+        double videoWidth = 0, videoHeight = 0;
+        TKD::TkdParticipantInfo participant;
+        uint32_t localCallId = 0;
+        bool hover = false, own = false, known = false;
+        TKD::TkdMediaSettings* ms = nullptr;
+        ConfState* state = nullptr;
+        bool noiseReduction = false, virtualBackground = false, cameraOn = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
     void rebuild();
     QWidget* muteControl(double z);
     // The name tag over the video; none when it would be empty.
@@ -129,6 +145,7 @@ private:
     class SpeakingBorder* m_border = nullptr;
     QVariantAnimation* m_pulse = nullptr;
     TKD::Scheduler::Id m_noiseTimer = 0;
+    std::optional<Look> m_look;
 };
 
 } // namespace Tallik::Conf

@@ -6,11 +6,13 @@
 #include "Tallik/Utils/AppIconWidget.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -219,76 +221,105 @@ void SISAppsView::rebuild(bool whenChanged)
     for (const auto& m : monitors)
         if (m.index == m_selected) selected = &m;
 
-    clearLayout(m_left);
-    m_preview = nullptr;
-    // The left column stands only while there is a monitor.
-    if (!monitors.empty()) {
-        if (selected) {
-            auto* preview = new SISPreview(m_ctx, QSize(300, 206), QSize(int(selected->width), int(selected->height)),
-                                           selected->textureId);
-            preview->setObjectName("sis.preview");
-            m_left->addWidget(preview);
-            m_preview = preview;
-        } else {
-            QLabel* none = KitLabel::make(kNoPreview, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
-            none->setObjectName("sis.noPreview");
-            none->setFixedSize(300, 206);
-            none->setAlignment(Qt::AlignCenter);
-            m_left->addWidget(none);
-        }
-        QWidget* autoshare = CheckBox::withRightLabel(
-            m_ctx, Qt::AlignLeft, shown.newWindows,
-            [this](bool on) {
-                m_dc->setSelectNewWindows(on);
-                rebuild();
-            },
-            "Autoshare new items");
-        autoshare->setObjectName("sis.autoshare");
-        m_left->addWidget(autoshare);
-    }
-    m_left->addStretch(1);
-
-    // The new rows are laid out on the next turn: the list keeps where the user had scrolled it.
-    if (const int offset = m_scroll->verticalScrollBar()->value(); offset > 0) m_scrollTarget = offset;
-    clearLayout(m_right);
-    for (size_t at = 0; at < monitors.size(); ++at) {
-        const int k = monitors[at].index;
-        QWidget* desktop = CheckBox::withRightLabel(
-            m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
-            "Desktop " + QString::number(k + 1) + " - Select all apps");
-        desktop->setObjectName("sis.desktop");
-        // A partial selection draws the check box, not its label, half-transparent.
-        if (shown.partial[at])
-            if (auto* box = desktop->findChild<QWidget*>("box", Qt::FindDirectChildrenOnly)) {
-                auto* half = new QGraphicsOpacityEffect(box);
-                half->setOpacity(0.5);
-                box->setGraphicsEffect(half);
+    // The left column, the list and the Share button are each made again only when what they show
+    // changed: a changed list leaves a press on "Share" or on "Autoshare new items" going.
+    const TKD::TkdMonitorInfo none{};
+    const LeftShows left{!monitors.empty(), selected != nullptr, selected ? *selected : none};
+    if (!m_leftShows || *m_leftShows != left) {
+        m_leftShows = left;
+        clearLayout(m_left);
+        m_preview = nullptr;
+        m_autoshare = nullptr;
+        // The left column stands only while there is a monitor.
+        if (!monitors.empty()) {
+            if (selected) {
+                auto* preview = new SISPreview(m_ctx, QSize(300, 206),
+                                               QSize(int(selected->width), int(selected->height)), selected->textureId);
+                preview->setObjectName("sis.preview");
+                m_left->addWidget(preview);
+                m_preview = preview;
+            } else {
+                QLabel* none = KitLabel::make(kNoPreview, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+                none->setObjectName("sis.noPreview");
+                none->setFixedSize(300, 206);
+                none->setAlignment(Qt::AlignCenter);
+                m_left->addWidget(none);
             }
-        m_right->addWidget(desktop);
-        // The windows wrap left to right from the top-left, kItemColumns to a line.
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(8);
-        int i = 0;
-        for (const auto& item : shown.items[at]) {
-            const uint32_t id = item.itemId;
-            QWidget* icon = m_icons->getIcon(item.appPath)->createWidget();
-            grid->addWidget(
-                new ItemBox(item.title, icon, item.selected && k == m_selected, [this, k, id] { clickItem(k, id); }),
-                i / kItemColumns, i % kItemColumns, Qt::AlignLeft | Qt::AlignTop);
-            ++i;
+            QWidget* autoshare = CheckBox::withRightLabel(
+                m_ctx, Qt::AlignLeft, shown.newWindows,
+                [this](bool on) {
+                    m_dc->setSelectNewWindows(on);
+                    rebuild();
+                },
+                "Autoshare new items");
+            autoshare->setObjectName("sis.autoshare");
+            m_autoshare = Widgets::childOf<CheckBox>(autoshare, "box");
+            m_left->addWidget(autoshare);
         }
-        grid->setColumnStretch(kItemColumns, 1);
-        m_right->addLayout(grid);
+        m_left->addStretch(1);
+    } else if (m_autoshare) {
+        m_autoshare->setValue(shown.newWindows);
     }
-    m_right->addStretch(1);
 
-    clearLayout(m_bottom);
-    std::function<void()> onShare;
-    if (m_selected >= 0) onShare = [this] { share(); };
-    QWidget* shareButton = Button::solidWithText(onShare, "Share");
-    shareButton->setObjectName("sis.share");
-    m_bottom->addWidget(shareButton, 0, Qt::AlignRight);
+    const RightShows right{shown.monitors, shown.items, shown.partial, shown.selected};
+    // The user's own step draws the list again: a check box the model refused shows the state.
+    if (!whenChanged || !m_rightShows || *m_rightShows != right) {
+        m_rightShows = right;
+        // The new rows are laid out on the next turn: the list keeps where the user had scrolled it.
+        if (const int offset = m_scroll->verticalScrollBar()->value(); offset > 0) m_scrollTarget = offset;
+        clearLayout(m_right);
+        for (size_t at = 0; at < monitors.size(); ++at) {
+            const int k = monitors[at].index;
+            QWidget* desktop = CheckBox::withRightLabel(
+                m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
+                "Desktop " + QString::number(k + 1) + " - Select all apps");
+            desktop->setObjectName("sis.desktop");
+            // A partial selection draws the check box, not its label, half-transparent.
+            if (shown.partial[at])
+                if (auto* box = desktop->findChild<QWidget*>("box", Qt::FindDirectChildrenOnly)) {
+                    auto* half = new QGraphicsOpacityEffect(box);
+                    half->setOpacity(0.5);
+                    box->setGraphicsEffect(half);
+                }
+            m_right->addWidget(desktop);
+            // The windows wrap left to right from the top-left, kItemColumns to a line.
+            auto* grid = new QGridLayout;
+            grid->setContentsMargins(0, 0, 0, 0);
+            grid->setSpacing(8);
+            int i = 0;
+            for (const auto& item : shown.items[at]) {
+                const uint32_t id = item.itemId;
+                QWidget* icon = m_icons->getIcon(item.appPath)->createWidget();
+                grid->addWidget(
+                    new ItemBox(item.title, icon, item.selected && k == m_selected, [this, k, id] { clickItem(k, id); }),
+                    i / kItemColumns, i % kItemColumns, Qt::AlignLeft | Qt::AlignTop);
+                ++i;
+            }
+            grid->setColumnStretch(kItemColumns, 1);
+            m_right->addLayout(grid);
+        }
+        m_right->addStretch(1);
+        // A layout shows the widgets it takes on the next turn and measures only shown ones: shown
+        // now, the list has its new height when the scroll area fits its bar to it.
+        QWidget* list = m_scroll->widget();
+        if (list->isVisible()) {
+            for (QWidget* w : list->findChildren<QWidget*>())
+                if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+            m_right->activate();
+            QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
+        }
+    }
+
+    const bool enabled = m_selected >= 0;
+    if (m_bottom->count() == 0 || m_shareEnabled != enabled) {
+        m_shareEnabled = enabled;
+        clearLayout(m_bottom);
+        std::function<void()> onShare;
+        if (enabled) onShare = [this] { share(); };
+        QWidget* shareButton = Button::solidWithText(onShare, "Share");
+        shareButton->setObjectName("sis.share");
+        m_bottom->addWidget(shareButton, 0, Qt::AlignRight);
+    }
 }
 
 } // namespace Tallik::Conf::Sis

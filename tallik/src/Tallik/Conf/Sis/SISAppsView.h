@@ -5,7 +5,9 @@
 // there (that window alone); the bridge makes a monitor the selected one only while one of its
 // windows is selected, so "Share" is enabled only then. Asks for every monitor's windows each
 // second and whether a preview changed every 100 ms. Each window shows its application's icon
-// (the native loader's picture, kept per application until the view goes).
+// (the native loader's picture, kept per application until the view goes). The preview column, the
+// list and "Share" are each made again only when what they show changed, so an answer that changes
+// the windows leaves a press on "Share" or "Autoshare new items" going.
 #include "TKD/Scheduler.h"
 #include "TKD/TkdDisplayCapture.h"
 #include "Tallik/Utils/AppIconsCache.h"
@@ -19,6 +21,10 @@
 #include <vector>
 
 class QScrollArea;
+
+namespace Tallik::Widgets {
+class CheckBox;
+}
 class QVBoxLayout;
 
 namespace TKD {
@@ -68,6 +74,20 @@ private:
         bool operator==(const Shown&) const = default;
     };
     Shown shown() const;
+    // What the left column and the list were last made for.
+    struct LeftShows {
+        bool any = false;
+        bool hasSelected = false;
+        TKD::TkdMonitorInfo selected;
+        bool operator==(const LeftShows&) const = default;
+    };
+    struct RightShows {
+        std::vector<TKD::TkdMonitorInfo> monitors;
+        std::vector<std::vector<TKD::TkdSharedItemInfo>> items;
+        std::vector<bool> partial;
+        int selected = -1;
+        bool operator==(const RightShows&) const = default;
+    };
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
@@ -88,6 +108,10 @@ private:
     QVBoxLayout* m_left = nullptr;
     QVBoxLayout* m_right = nullptr;
     QVBoxLayout* m_bottom = nullptr;
+    std::optional<LeftShows> m_leftShows;
+    std::optional<RightShows> m_rightShows;
+    bool m_shareEnabled = false;
+    QPointer<Widgets::CheckBox> m_autoshare;
 };
 
 } // namespace Tallik::Conf::Sis
