@@ -131,20 +131,30 @@ TEST_P(ThreeSessions, TestStreamDataFromTheHostReachesBothViewersInOrder)
     ASSERT_TRUE(own);
     // Every member that seeds a viewer has that viewer's subscription ready (through the proxy the
     // proxy seeds both, so the host has one): a subscriber that comes later gets only the stream's
-    // last few packets.
+    // last few packets. The subscriptions are counted per member against the viewers it seeds: a
+    // total alone is reached by the host's own two (a viewer's and the proxy's) while the other
+    // viewer's subscription to the viewer that seeds it is not there yet.
     ASSERT_TRUE(pumpUntil(loop, [&] {
-        size_t ready = 0;
+        bool settled = true;
         bool asked = false;
         loop.post([&] {
             for (DPTest::Member* m : {&host, &viewer, &late}) {
                 RefObj::Ptr<DP::Net::Stream> s = m->session->cnfManager().findStream(m->listener.cnf, sid);
-                if (!s) continue;
-                for (const auto& [c, sub] : s->subscribers()) ready += sub->ready ? 1 : 0;
+                size_t ready = 0;
+                if (s)
+                    for (const auto& [c, sub] : s->subscribers()) ready += sub->ready ? 1 : 0;
+                size_t seeded = 0;
+                if (GetParam())
+                    seeded = m == &host ? 1 : 0; // the proxy's one subscription to the host
+                else
+                    for (DPTest::Member* v : {&viewer, &late})
+                        seeded += v->seederOf(sid) == m->session->getMyNodeId() ? 1 : 0;
+                if (ready < seeded) settled = false;
             }
             asked = true;
         });
         pumpUntil(loop, [&] { return asked; });
-        return ready >= (GetParam() ? 1u : 2u);
+        return settled && seedsRight(viewer, sid) && seedsRight(late, sid);
     }));
     constexpr uint32_t kCount = 10;
     for (uint32_t i = 1; i <= kCount; ++i) {
