@@ -11,11 +11,11 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QWidget;
 
 namespace TKD {
 class UiContext;
