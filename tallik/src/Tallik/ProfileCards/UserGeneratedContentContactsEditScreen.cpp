@@ -3,7 +3,6 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
-#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentItems.h"
@@ -159,20 +158,12 @@ QWidget* UserGeneratedContentContactsEditScreen::buildBody(QWidget* parent)
 {
     auto* body = new QWidget;
     body->setObjectName("ugcContactsEdit");
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentContactsEditScreen>(weak.lock()); };
     using Common = UserGeneratedContentCommonWidgets;
-    column->addWidget(Common::buildLabel("Caption"));
-    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
+    QVBoxLayout* column = itemsBody(body, m_caption, [self](const QString& t) {
         if (auto p = self()) p->setCaption(t);
-    });
-    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
-    column->addWidget(caption);
-    column->addWidget(Common::buildLabel("Contact"));
-    column->addWidget(itemsPart());
+    }, "Contact");
     QWidget* stacked = Common::buildSwitch(
         "Always display stacked",
         [self](bool on) {

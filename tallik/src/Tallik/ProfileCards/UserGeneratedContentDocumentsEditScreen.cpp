@@ -3,7 +3,6 @@
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
 #include "Tallik/ProfileCards/UgcFilePicker.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
-#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -120,19 +119,11 @@ QWidget* UserGeneratedContentDocumentsEditScreen::buildBody(QWidget* parent)
 {
     auto* body = new QWidget;
     body->setObjectName("ugcDocumentsEdit");
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentDocumentsEditScreen>(weak.lock()); };
-    column->addWidget(Common::buildLabel("Caption"));
-    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
+    QVBoxLayout* column = itemsBody(body, m_caption, [self](const QString& t) {
         if (auto p = self()) p->setCaption(t);
-    });
-    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
-    column->addWidget(caption);
-    column->addWidget(Common::buildLabel("Document"));
-    column->addWidget(itemsPart());
+    }, "Document");
     column->addStretch(1);
     return scrollContent(body, parent);
 }

@@ -5,9 +5,12 @@
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
 #include "Tallik/ProfileCards/UserGeneratedContentEditFrame.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 namespace Tallik::ProfileCards {
 
@@ -114,6 +117,23 @@ void UserGeneratedContentEditScreen::remove()
 void UserGeneratedContentEditScreen::onBack()
 {
     UserGeneratedContentCommonWidgets::back(*this, saveAction(), saveConditionAction());
+}
+
+QVBoxLayout* UserGeneratedContentEditScreen::itemsBody(QWidget* body, const QString& caption,
+                                                     std::function<void(const QString&)> onCaption,
+                                                     const QString& itemsLabel)
+{
+    using Common = UserGeneratedContentCommonWidgets;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    column->addWidget(Common::buildLabel("Caption"));
+    QLineEdit* field = Common::buildCaption(m_ctx, caption, std::move(onCaption));
+    if (captionTakesFocus(field)) Widgets::FocusOnShow::take(field);
+    column->addWidget(field);
+    column->addWidget(Common::buildLabel(itemsLabel));
+    column->addWidget(itemsPart());
+    return column;
 }
 
 bool UserGeneratedContentEditScreen::captionTakesFocus(QLineEdit* caption)

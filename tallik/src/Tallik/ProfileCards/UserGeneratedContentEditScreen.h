@@ -17,6 +17,8 @@ namespace Tallik::Widgets {
 class TallikSwitch;
 }
 
+class QVBoxLayout;
+
 namespace Tallik::ProfileCards {
 
 class UserGeneratedContentEditScreen : public UserGeneratedContentScreen {
@@ -50,6 +52,11 @@ protected:
     virtual QWidget* buildItems() { return nullptr; }
     // The items part for the body, drawn anew in place when the items change.
     QWidget* itemsPart();
+    // The body of a card of items, a column (rows 10 apart) in body: the caption's label and field
+    // (its edits to onCaption; the keys as captionTakesFocus says), then the items' label and the
+    // items part. The rows after them are the kind's.
+    QVBoxLayout* itemsBody(QWidget* body, const QString& caption, std::function<void(const QString&)> onCaption,
+                           const QString& itemsLabel);
     // The items changed: their part is drawn anew in place, so the caption keeps the keys and the
     // cursor, and Save follows; the page is drawn anew when the part is not on screen.
     void itemsChanged();

@@ -3,7 +3,6 @@
 #include "Tallik/ProfileCards/UgcCoverPicture.h"
 #include "Tallik/ProfileCards/UgcFilePicker.h"
 #include "Tallik/ProfileCards/UserGeneratedContentCommonWidgets.h"
-#include "Tallik/Widgets/Layout/FocusOnShow.h"
 #include "Tallik/ProfileCards/UserGeneratedContentUtils.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -150,19 +149,11 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildBody(QWidget* parent)
 {
     auto* body = new QWidget;
     body->setObjectName("ugcPicturesEdit");
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentPicturesEditScreen>(weak.lock()); };
-    column->addWidget(Common::buildLabel("Caption"));
-    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
+    QVBoxLayout* column = itemsBody(body, m_caption, [self](const QString& t) {
         if (auto p = self()) p->setCaption(t);
-    });
-    if (captionTakesFocus(caption)) Widgets::FocusOnShow::take(caption);
-    column->addWidget(caption);
-    column->addWidget(Common::buildLabel("Picture"));
-    column->addWidget(itemsPart());
+    }, "Picture");
     column->addWidget(keepSwitch(Common::buildSwitch(
         "Always display stacked",
         [self](bool on) {
