@@ -37,6 +37,18 @@ protected:
         tick();
     }
     std::vector<VideoSlot*> tilesOf(QWidget& w) { return childrenOf<VideoSlot>(w, true); }
+    // The user alone in the conference with an invitation link: the gallery shown at 1600 x 900.
+    std::unique_ptr<VideoGallery> aloneWithLink(const std::string& url)
+    {
+        fakeInviteLink(url);
+        call->participants.resize(1);
+        auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+        gallery->resize(1600, 900);
+        gallery->show();
+        setSlots(1);
+        tick();
+        return gallery;
+    }
 
     TKDFake::CallBridge::FakeCall* call = nullptr;
 };
@@ -155,13 +167,7 @@ TEST_F(ConfGalleryTest, AloneInAConferenceTheSecondTileInvites)
 TEST_F(ConfGalleryTest, TheInvitationTileKeepsItsCopiedMarkThroughResizesAndVideoChanges)
 {
     const std::string url = "https://meet.tallik.test/join/4f6c";
-    fakeInviteLink(url);
-    call->participants.resize(1);
-    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
-    gallery->resize(1600, 900);
-    gallery->show();
-    setSlots(1);
-    tick();
+    auto gallery = aloneWithLink(url);
     const auto invites = [&gallery] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery);
@@ -201,13 +207,7 @@ TEST_F(ConfGalleryTest, TheInvitationTileKeepsItsCopiedMarkThroughResizesAndVide
 // the link and the "Copy" under the pointer stay.
 TEST_F(ConfGalleryTest, TheInvitationTileKeepsItsLinkSelectionAndCopyAcrossCopyAndItsReset)
 {
-    fakeInviteLink("https://meet.tallik.test/join/77aa");
-    call->participants.resize(1);
-    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
-    gallery->resize(1600, 900);
-    gallery->show();
-    setSlots(1);
-    tick();
+    auto gallery = aloneWithLink("https://meet.tallik.test/join/77aa");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto invites = childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery);
     ASSERT_EQ(invites.size(), 1u);

@@ -150,6 +150,16 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+    // The applications page of session shown at 720 x 480, its first windows answer in.
+    std::unique_ptr<SISAppsView> appsWithItems(const std::shared_ptr<TKD::TkdCallSessionImpl>& session)
+    {
+        auto view = std::make_unique<SISAppsView>(ctx(), session, [] {});
+        view->resize(720, 480);
+        view->show();
+        clock().advance(SISAppsView::kItemsMs);
+        turn();
+        return view;
+    }
 
     std::unique_ptr<TKDFake::CallBridge::CallWorld> world;
     std::deque<Bridge> bridges;
@@ -291,22 +301,18 @@ TEST_F(ShareSelection, TheShareButtonStandsUnderAThinLineGreyDivider)
 TEST_F(ShareSelection, AnItemsAnswerThatChangesNothingKeepsThePagesWidgets)
 {
     auto session = call();
-    SISAppsView view(ctx(), session, [] {});
-    view.resize(720, 480);
-    view.show();
-    clock().advance(SISAppsView::kItemsMs);
-    turn();
-    QPointer<QWidget> share = view.findChild<QWidget*>("sis.share");
+    const std::unique_ptr<SISAppsView> view = appsWithItems(session);
+    QPointer<QWidget> share = view->findChild<QWidget*>("sis.share");
     ASSERT_TRUE(share);
-    const auto items = view.findChildren<QWidget*>("sis.item").size();
+    const auto items = view->findChildren<QWidget*>("sis.item").size();
     ASSERT_GT(items, 0);
     clock().advance(SISAppsView::kItemsMs); // the next round of answers, the same items
     turn();
     EXPECT_TRUE(share) << "a click on Share under way is not lost to a rebuild";
-    view.clickItem(0, bridges[0].items[0].at(0).id);
+    view->clickItem(0, bridges[0].items[0].at(0).id);
     turn();
     EXPECT_FALSE(share) << "a change the user made is drawn";
-    EXPECT_TRUE(view.findChild<QWidget*>("sis.share"));
+    EXPECT_TRUE(view->findChild<QWidget*>("sis.share"));
 }
 
 TEST_F(ShareSelection, EachWindowShowsItsApplicationsIconOnceTheLoaderHasIt)
@@ -577,18 +583,14 @@ TEST_F(ShareSelection, TheApplicationsListKeepsWhereTheUserScrolledItAcrossItsRe
 TEST_F(ShareSelection, AChangedWindowsAnswerKeepsThePressOnShareAndOnAutoshare)
 {
     auto session = call();
-    SISAppsView view(ctx(), session, [] {});
-    view.resize(720, 480);
-    view.show();
-    clock().advance(SISAppsView::kItemsMs);
+    const std::unique_ptr<SISAppsView> view = appsWithItems(session);
+    view->clickItem(0, bridges[0].items[0].at(0).id);
     turn();
-    view.clickItem(0, bridges[0].items[0].at(0).id);
-    turn();
-    QPointer<QWidget> share = view.findChild<QWidget*>("sis.share");
-    QPointer<QWidget> autoshare = view.findChild<QWidget*>("sis.autoshare");
-    QPointer<QWidget> preview = view.findChild<QWidget*>("sis.preview");
+    QPointer<QWidget> share = view->findChild<QWidget*>("sis.share");
+    QPointer<QWidget> autoshare = view->findChild<QWidget*>("sis.autoshare");
+    QPointer<QWidget> preview = view->findChild<QWidget*>("sis.preview");
     ASSERT_TRUE(share && autoshare && preview);
-    QPointer<QWidget> item = view.findChild<QWidget*>("sis.item");
+    QPointer<QWidget> item = view->findChild<QWidget*>("sis.item");
 
     const QPoint at = share->rect().center();
     QTest::mousePress(share, Qt::LeftButton, {}, at);
@@ -611,5 +613,5 @@ TEST_F(ShareSelection, AChangedWindowsAnswerKeepsThePressOnShareAndOnAutoshare)
     turn();
     EXPECT_TRUE(bridges[0].newWindows);
     ASSERT_TRUE(autoshare) << "its own click shows the new value in place";
-    grab(view, "share-apps-after-title-change");
+    grab(*view, "share-apps-after-title-change");
 }
