@@ -47,7 +47,6 @@ QRect fitted(const QRect& r, const QScreen* screen)
 AppWindow::AppWindow(EngineProject project, bool dropTarget)
     : HostWindow(std::move(project)),
       m_bridge(WinWindow::Ptr::adopt(new WinWindow(this))),
-      m_dropTarget(dropTarget),
       m_drop(dropTarget ? std::make_unique<DropTarget>() : nullptr)
 {
     LOG_MA1("AppWindow[%p]::AppWindow()", static_cast<void*>(this));

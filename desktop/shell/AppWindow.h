@@ -24,7 +24,7 @@ public:
     bool isStarted() const { return m_started; }
     // The module or its instance failed: the window stays empty and is skipped.
     bool isFailed() const { return m_failed; }
-    bool hasDropTarget() const { return m_dropTarget; }
+    bool hasDropTarget() const { return m_drop != nullptr; }
     // Whether its close box was used since the last call.
     bool takeCloseAsked() { return std::exchange(m_closeAsked, false); }
 
@@ -58,7 +58,6 @@ private:
     void storePlacement();
 
     WinWindow::Ptr m_bridge;
-    bool m_dropTarget;
     std::unique_ptr<DropTarget> m_drop;
     QPoint m_origin{10, 10};
     QSize m_size{1200, 900};

@@ -102,7 +102,7 @@ void MediaEngine::onRTPPacket(const uint8_t* data, uint32_t size)
 
 void MediaEngine::onCSRCList(const MTE::RTPHeader& header)
 {
-    // The stop drops the session: a stopped engine names no speakers.
+    // A stopped engine names no speakers.
     if (m_stopped || !m_levels) return;
     std::map<uint32_t, int32_t> levels;
     for (uint32_t csrc : header.csrcs) levels.emplace(csrc >> 4, static_cast<int32_t>(csrc & 0x0F));

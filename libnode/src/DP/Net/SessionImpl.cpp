@@ -16,7 +16,7 @@
 
 #include "ASIO/EventLoop.h"
 #include "Log/Log.h"
-#include "Utils/Format.h"
+#include "Utils/functions.h"
 
 #include <future>
 
@@ -253,9 +253,9 @@ std::shared_ptr<ASIO::IOStream> SessionImpl::openConnection(uint32_t address, ui
                                                             const std::string& secondText, uint32_t connOptions,
                                                             NetworkManager::Kind kind, Protocols::IProtocol* protocol)
 {
-    const std::string host = Utils::format("%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF,
-                                           (address >> 8) & 0xFF, address & 0xFF);
-    return openConnection(host, port, fingerprint, secondText, connOptions, kind, protocol);
+    char host[16];
+    return openConnection(Utils::ipv4ToString(host, sizeof host, address), port, fingerprint, secondText, connOptions,
+                          kind, protocol);
 }
 
 uint8_t SessionImpl::connectToServer(std::string host, uint32_t port, const char* nodeName, uint32_t connOptions)

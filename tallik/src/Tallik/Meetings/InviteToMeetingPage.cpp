@@ -122,9 +122,15 @@ void InviteToMeetingPage::chosenChanged()
     m_chosen = fresh;
 }
 
+std::shared_ptr<ZazAPIGetInviteInfo> InviteToMeetingPage::info() const
+{
+    return m_entry ? std::static_pointer_cast<ZazAPIGetInviteInfo>(m_entry->value() ? m_entry->value() : m_entry->pending())
+                   : nullptr;
+}
+
 QWidget* InviteToMeetingPage::chosenList()
 {
-    auto info = std::static_pointer_cast<ZazAPIGetInviteInfo>(m_entry->value() ? m_entry->value() : m_entry->pending());
+    auto info = this->info();
     TKD::UiContext& ctx = m_ctx;
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     const std::vector<TKD::Zaz::ZazPhoneNumberInfo> all = info->numbers();
@@ -143,8 +149,7 @@ QWidget* InviteToMeetingPage::chosenList()
 
 QWidget* InviteToMeetingPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> request =
-        m_entry ? (m_entry->value() ? m_entry->value() : m_entry->pending()) : nullptr;
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> request = info();
     if (!request || (!request->completed() && !request->error())) return WaitIndicator::overlay(m_ctx, 100);
     if (!request->completed()) {
         auto* fail = KitLabel::make("Request fail", KitFont::regular(16), QColor::fromRgba(KitColors::red), parent);
@@ -159,7 +164,7 @@ QWidget* InviteToMeetingPage::createWidget(Utils::ViewController&, QWidget* pare
 
 QWidget* InviteToMeetingPage::content()
 {
-    auto info = std::static_pointer_cast<ZazAPIGetInviteInfo>(m_entry->value() ? m_entry->value() : m_entry->pending());
+    auto info = this->info();
     const QMargins margins = m_padding.value_or(QMargins(16, 0, 16, 0));
     auto* page = new QWidget;
     page->setObjectName("page.inviteToMeeting");

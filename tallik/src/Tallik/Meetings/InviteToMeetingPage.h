@@ -18,6 +18,7 @@ class UiContext;
 }
 namespace TKD::Zaz::Api {
 class ZazAPICacheEntry;
+class ZazAPIGetInviteInfo;
 }
 namespace TKD::Zaz {
 struct ZazPhoneNumberInfo;
@@ -54,6 +55,8 @@ protected:
     virtual void rebuild();
 
 private:
+    // The invite request the entry holds (its answer, else the one under way); none without an entry.
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIGetInviteInfo> info() const;
     QWidget* content();
     // The chosen numbers with their close icons and "Add more countries".
     QWidget* chosenList();

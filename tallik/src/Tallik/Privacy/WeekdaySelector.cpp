@@ -80,7 +80,7 @@ private:
 
 } // namespace
 
-WeekdaySelector::WeekdaySelector(QStringList days, Handler onChange, const QString& blendDay, QWidget* parent)
+WeekdaySelector::WeekdaySelector(QStringList days, Handler onChange, QWidget* parent)
     : QWidget(parent), m_days(std::move(days)), m_onChange(std::move(onChange))
 {
     auto* row = new QHBoxLayout(this);
@@ -90,7 +90,6 @@ WeekdaySelector::WeekdaySelector(QStringList days, Handler onChange, const QStri
         const bool on = m_days.contains(day);
         auto* button = new DayButton(day.left(3), on);
         button->setObjectName("privacy.schedule.day." + day);
-        if (day == blendDay) button->animateFrom(!on, kColourMs);
         Widgets::Link::Options tap;
         tap.onTap = [self = QPointer<WeekdaySelector>(this), day] {
             if (self) self->tapDay(day);

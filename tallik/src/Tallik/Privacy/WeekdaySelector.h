@@ -1,9 +1,8 @@
 #pragma once
 // Tallik::Privacy::WeekdaySelector: the day row: seven buttons spread over its width, Sunday to
 // Saturday, a day selected when the list holds its name. A tap hands a new list to the change
-// handler: the day added or removed, in week order, each day once. The day given as blendDay (the
-// one tapped before this drawing) changes colour over 450 ms; setDays() marks the days in place,
-// each day whose selection changed blending to its new colour.
+// handler: the day added or removed, in week order, each day once. setDays() marks the days in place,
+// each day whose selection changed blending to its new colour over 450 ms.
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -20,7 +19,7 @@ public:
     static constexpr int kColourMs = 450;
     using Handler = std::function<void(const QStringList&)>;
 
-    WeekdaySelector(QStringList days, Handler onChange, const QString& blendDay = {}, QWidget* parent = nullptr);
+    WeekdaySelector(QStringList days, Handler onChange, QWidget* parent = nullptr);
 
     const QStringList& days() const { return m_days; }
     void setDays(QStringList days);
