@@ -158,7 +158,6 @@ void CallPopup::rebuild()
         gone->hide();
         gone->deleteLater();
     }
-    m_rows = static_cast<int>(m_rowWidgets.size());
     QWidget* list = m_scroll->widget();
     list->adjustSize();
     const int wanted = list->sizeHint().height() + 20;

@@ -40,7 +40,7 @@ public:
     static QString rowName(const TKD::TkdParticipantInfo& p, uint32_t sessionCallId);
 
     std::vector<Widgets::CMItem> menuItems(const TKD::TkdParticipantInfo& p);
-    int rowCount() const { return m_rows; }
+    int rowCount() const { return static_cast<int>(m_rowWidgets.size()); }
     void rebuild();
 
     void onParticipantAdded() override { rebuild(); }
@@ -55,7 +55,6 @@ private:
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
     std::vector<CallPopupRow*> m_rowWidgets; // in the participants' order
-    int m_rows = 0;
 };
 
 } // namespace Tallik::Calls

@@ -24,7 +24,6 @@
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Overlay/TooltipOverlayItem.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
-#include "Tallik/Widgets/Text/WritingText.h"
 
 #include <QListView>
 #include <QScrollBar>

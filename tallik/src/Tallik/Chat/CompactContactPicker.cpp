@@ -285,7 +285,7 @@ void CompactContactPicker::openSuggestions()
     FilterRows shown;
     const bool loading = !m_filter->isSuggestionsReady();
     QWidget* built = buildSuggestions(shown, loading);
-    const bool rows = built->objectName() == "suggestionsRows";
+    const bool rows = m_filter->size() != 0 || loading; // the rows, not "Nothing found"
     m_shownRows = std::move(shown);
     m_shownLoading = loading;
     if (m_suggestionsId != 0 && m_dropDown) {

@@ -191,7 +191,7 @@ void PersonaHeader::_showUserSessionError(TKD::UiContext& ctx, const QString& te
 void PersonaHeader::_onNotificationsChanged()
 {
     const uint64_t uid = m_session && TKD::TkdUserSession::current(m_ctx) ? m_session->persona()->uid() : 0;
-    if (_otherNotifications(uid) != m_otherCount) rebuild();
+    if (_otherNotifications(uid) != m_shown.others) rebuild();
 }
 
 void PersonaHeader::onUserChanged(tkd_zaz_user* user)
@@ -256,7 +256,6 @@ QWidget* PersonaHeader::buildContent()
     const std::shared_ptr<ZazUser> user = userOf(m_ctx, *persona);
     const std::shared_ptr<ZazContact> contact = persona->contact();
     const TKD::OwnNumber& number = session->selectedNumber();
-    m_otherCount = _otherNotifications(persona->uid());
     m_shownUser = user->handle();
 
     QHBoxLayout* h = row(strip);
@@ -290,8 +289,8 @@ QWidget* PersonaHeader::buildContent()
         PersonaStyle::icon(m_ctx, "assets/img/chevron-down.svg", 16, QColor::fromRgba(KitColors::darkText));
     arrow->setParent(chevron);
     arrow->move(4, 14);
-    if (m_otherCount > 0) {
-        auto* badge = new UnreadBadge(static_cast<int>(m_otherCount), chevron);
+    if (m_shown.others > 0) {
+        auto* badge = new UnreadBadge(static_cast<int>(m_shown.others), chevron);
         badge->setObjectName("otherAlerts");
         badge->move(4, 4);
         // The badge may stick out of the chevron block: the block grows to hold it.

@@ -68,7 +68,7 @@ public:
 
     int64_t _otherNotifications(uint64_t userId) const { return otherNotifications(m_ctx, userId); }
     void _showSelector();
-    int64_t storedCount() const { return m_otherCount; }
+    int64_t storedCount() const { return m_shown.others; }
     int builds() const { return m_builds; }
     Utils::RootViewController* root() const { return m_root; }
 
@@ -102,7 +102,6 @@ private:
     QWidget* m_content = nullptr;
     Shown m_shown;
     tkd_zaz_user* m_shownUser = nullptr;
-    int64_t m_otherCount = 0;
     int m_builds = 0;
     std::shared_ptr<TKD::TkdListener> m_notifications;
     TKD::TkdUserSession* m_session = nullptr;
