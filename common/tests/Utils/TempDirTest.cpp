@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -38,10 +40,38 @@ std::string folderOfADeadProcess(bool kept)
     return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
+// Points the temporary folder at a private one for a test's time: the sweeps of tests running
+// beside it in other processes reach only their own temporary folder.
+class PrivateTmp {
+public:
+    PrivateTmp()
+    {
+        const char* old = ::getenv("TMPDIR");
+        if (old) m_old = old;
+        std::string pattern = (fs::temp_directory_path() / "tk-sweep-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+        ::setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~PrivateTmp()
+    {
+        if (m_old) ::setenv("TMPDIR", m_old->c_str(), 1);
+        else ::unsetenv("TMPDIR");
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::string path;
+
+private:
+    std::optional<std::string> m_old;
+};
+
 TEST(TempDir, ANewFolderRemovesTheFoldersOfProcessesThatDiedAndKeepsTheRest)
 {
+    PrivateTmp tmp;
+    ASSERT_FALSE(tmp.path.empty());
     // Each folder made sweeps the ones before it: the orphan comes last.
     TempDir live("tk-orphan");
+    ASSERT_EQ(fs::path(live.path).parent_path(), fs::path(tmp.path));
     ASSERT_TRUE(fs::exists(live.path + TempDir::kOwnerSuffix));
     const std::string kept = folderOfADeadProcess(true);
     const std::string orphan = folderOfADeadProcess(false);
