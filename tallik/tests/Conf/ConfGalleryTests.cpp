@@ -315,6 +315,52 @@ TEST_F(ConfGalleryTest, ALongNameFadesAndItsLabelStaysWhole)
     grab(*gallery, "conf-gallery-long-name");
 }
 
+// The pointer coming and going changes the name tag's mute control, not the video under it: the
+// tile's frame and its video area stay the same widgets; a new video size makes them anew.
+TEST_F(ConfGalleryTest, AHoverChangesTheControlsAndKeepsTheVideo)
+{
+    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
+    gallery->resize(1200, 400);
+    gallery->show();
+    setSlots(2);
+    tick();
+    const std::vector<VideoSlot*> tiles = tilesOf(*gallery);
+    ASSERT_EQ(tiles.size(), 2u);
+    VideoSlot& tile = *tiles[1];
+    ASSERT_TRUE(tile.hasVideo());
+    const auto frameOf = [&tile] { return tile.findChild<QWidget*>("confTileFrame"); };
+    const auto muteShown = [&tile] {
+        QWidget* tag = tile.findChild<QWidget*>("confNameTag");
+        return tag && !tag->isHidden() && tag->findChild<QWidget*>("confMuteIcon");
+    };
+    const QPointer<QWidget> frame = frameOf();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(frame->children().isEmpty());
+    const QPointer<QObject> video = frame->children().first();
+    ASSERT_FALSE(muteShown());
+
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&tile, &enter);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(muteShown()) << "the hover shows the mute control";
+    EXPECT_EQ(frameOf(), frame.data());
+    EXPECT_TRUE(video) << "the video area stays";
+    grab(*gallery, "conf-gallery-hover-kept-video");
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&tile, &leave);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(muteShown());
+    EXPECT_EQ(frameOf(), frame.data());
+    EXPECT_TRUE(video);
+
+    setSlots(2, 1280, 720);
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(frameOf(), nullptr);
+    EXPECT_FALSE(frame) << "another video size is another video area";
+}
+
 TEST(ConfSlotGeometry, FitEnlargementAndScales)
 {
     EXPECT_EQ(VideoSlot::calcTextureSize(400, 225, 640, 480), QSizeF(300, 225));

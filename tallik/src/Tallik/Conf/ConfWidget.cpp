@@ -9,6 +9,7 @@
 #include "Tallik/Conf/SidePanelWidget.h"
 #include "Tallik/Conf/VideoGallery.h"
 #include "Tallik/Mw/MainWindowIPC.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/HorizontalSplitter.h"
 #include "Tallik/Widgets/Layout/SplitterState.h"
 
@@ -35,14 +36,7 @@ bool same(const CallPtr& a, const TKD::TkdCallSessionPtr& b)
     return a && b && a->sessionId() == b->sessionId();
 }
 
-void drop(QWidget*& w)
-{
-    if (!w) return;
-    w->hide();
-    w->setParent(nullptr);
-    w->deleteLater();
-    w = nullptr;
-}
+using Widgets::dropWidget;
 
 } // namespace
 
@@ -116,7 +110,7 @@ void ConfWidget::askChatAvatars(const CallPtr& call)
 void ConfWidget::rebuild()
 {
     auto* l = static_cast<QVBoxLayout*>(layout());
-    drop(m_content);
+    dropWidget(m_content);
     m_video = nullptr;
     m_videoHost = new QWidget;
     m_videoHost->setObjectName("confVideoHost");
@@ -183,7 +177,7 @@ void ConfWidget::rebuildHoldBar()
     // The bar that shows the same stays, with a press under way on it.
     auto* shown = static_cast<Calls::HoldCallBar*>(m_holdBar);
     if (shown && m_holdCall && shown->shows() == Calls::HoldCallBar::showsOf(m_ctx, m_holdCall, chat)) return;
-    drop(m_holdBar);
+    dropWidget(m_holdBar);
     if (!m_holdCall) return;
     m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall, chat);
     l->addWidget(m_holdBar);

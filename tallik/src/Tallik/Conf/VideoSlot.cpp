@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
 
 #include <QHBoxLayout>
@@ -428,23 +429,60 @@ VideoSlot::Look VideoSlot::look() const
     return l;
 }
 
+VideoSlot::FrameLook VideoSlot::frameOf(const Look& l)
+{
+    const bool video = l.textureId != 0 && l.videoWidth != 0 && l.videoHeight != 0;
+    FrameLook f{l.width, l.height, l.textureId, l.videoWidth, l.videoHeight, std::nullopt, 0, false, false};
+    if (!video) {
+        f.card = l.participant;
+        f.localCallId = l.localCallId;
+        f.own = l.own;
+        f.known = l.known;
+    }
+    return f;
+}
+
+std::optional<VideoSlot::TagLook> VideoSlot::tagOf(const Look& l)
+{
+    if (frameOf(l).card) return std::nullopt;
+    return TagLook{l.participant, l.hover, l.own, l.known};
+}
+
+VideoSlot::OverlayLook VideoSlot::overlayOf(const Look& l)
+{
+    return OverlayLook{l.width,
+                       l.height,
+                       !frameOf(l).card,
+                       bool(l.participant.stateFlags & kMutedFlag),
+                       l.hover,
+                       l.participant.reaction,
+                       l.ms,
+                       l.state,
+                       l.noiseReduction,
+                       l.virtualBackground,
+                       l.cameraOn};
+}
+
 void VideoSlot::rebuild()
 {
     Look now = look();
     if (m_look && *m_look == now) return;
+    const bool frame = !m_look || frameOf(*m_look) != frameOf(now);
+    const bool tag = frame || tagOf(*m_look) != tagOf(now);
+    const bool overlay = !m_look || overlayOf(*m_look) != overlayOf(now);
     m_look = std::move(now);
-    for (QWidget* w : {m_frame, m_overlay}) {
-        if (!w) continue;
-        w->hide();
-        w->setParent(nullptr);
-        w->deleteLater();
-    }
+    m_own = isOwn();
     const double a = m_in.width - 2 * kMargin, b = m_in.height - 2 * kMargin;
     const double z = scaleFor(a, b);
-    const TKD::TkdParticipantInfo& p = m_in.participant;
-    const bool muted = p.stateFlags & kMutedFlag;
-    m_own = isOwn();
+    if (frame) buildFrame(a, b, z);
+    if (tag) buildTag(a, b, z);
+    if (overlay) buildOverlay(a, b, z);
+}
 
+void VideoSlot::buildFrame(double a, double b, double)
+{
+    Widgets::dropWidget(m_tag);
+    Widgets::dropWidget(m_frame);
     m_frame = new Frame(this);
     m_frame->setObjectName("confTileFrame");
     m_frame->setGeometry(kMargin, kMargin, std::max(0, int(std::lround(a))), std::max(0, int(std::lround(b))));
@@ -454,20 +492,35 @@ void VideoSlot::rebuild()
         inner = buildVideo(m_ctx, a, b, m_in.textureId, fit.width(), fit.height());
         inner->setParent(m_frame);
         inner->move(0, 0);
-        if (QWidget* tag = nameTag(z, a - 75 * z)) {
-            tag->setParent(m_frame);
-            tag->adjustSize();
-            tag->move(7, int(b) - 7 - tag->height());
-            tag->show();
-        }
     } else {
         inner = noVideoCard(a, b);
         inner->setParent(m_frame);
         inner->setGeometry(0, 0, int(a), int(b));
     }
     inner->show();
+    // Under the overlay, which a new frame would otherwise cover.
+    m_frame->lower();
     m_frame->show();
+}
 
+void VideoSlot::buildTag(double a, double b, double z)
+{
+    Widgets::dropWidget(m_tag);
+    if (!hasVideo()) return;
+    m_tag = nameTag(z, a - 75 * z);
+    if (!m_tag) return;
+    m_tag->setParent(m_frame);
+    m_tag->adjustSize();
+    m_tag->move(7, int(b) - 7 - m_tag->height());
+    m_tag->show();
+}
+
+void VideoSlot::buildOverlay(double a, double b, double z)
+{
+    Widgets::dropWidget(m_overlay);
+    m_border = nullptr;
+    const TKD::TkdParticipantInfo& p = m_in.participant;
+    const bool muted = p.stateFlags & kMutedFlag;
     m_overlay = new QWidget(this);
     m_overlay->setObjectName("confTileOverlay");
     m_overlay->setGeometry(rect());

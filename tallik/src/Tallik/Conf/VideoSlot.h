@@ -125,8 +125,41 @@ private:
         bool noiseReduction = false, virtualBackground = false, cameraOn = false;
         bool operator==(const Look&) const = default;
     };
+    // The parts of a look that the frame (video or card), the name tag over the video and the
+    // overlay (controls, reaction, border) are made from: each is made again only when its own
+    // part changed, so a hover change leaves the video as it is.
+    struct FrameLook {
+        double width = 0, height = 0;
+        int64_t textureId = 0;
+        double videoWidth = 0, videoHeight = 0;
+        // The card's owner; empty beside a video.
+        std::optional<TKD::TkdParticipantInfo> card;
+        uint32_t localCallId = 0;
+        bool own = false, known = false;
+        bool operator==(const FrameLook&) const = default;
+    };
+    struct TagLook {
+        TKD::TkdParticipantInfo participant;
+        bool hover = false, own = false, known = false;
+        bool operator==(const TagLook&) const = default;
+    };
+    struct OverlayLook {
+        double width = 0, height = 0;
+        bool video = false, muted = false, hover = false;
+        uint32_t reaction = 0;
+        TKD::TkdMediaSettings* ms = nullptr;
+        ConfState* state = nullptr;
+        bool noiseReduction = false, virtualBackground = false, cameraOn = false;
+        bool operator==(const OverlayLook&) const = default;
+    };
+    static FrameLook frameOf(const Look& l);
+    static std::optional<TagLook> tagOf(const Look& l);
+    static OverlayLook overlayOf(const Look& l);
     Look look() const;
     void rebuild();
+    void buildFrame(double a, double b, double z);
+    void buildTag(double a, double b, double z);
+    void buildOverlay(double a, double b, double z);
     QWidget* muteControl(double z);
     // The name tag over the video; none when it would be empty.
     QWidget* nameTag(double z, double maxWidth);
@@ -141,6 +174,7 @@ private:
     std::shared_ptr<std::function<void()>> m_levelListener;
     bool m_hover = false;
     QWidget* m_frame = nullptr;
+    QWidget* m_tag = nullptr; // in m_frame
     QWidget* m_overlay = nullptr;
     class SpeakingBorder* m_border = nullptr;
     QVariantAnimation* m_pulse = nullptr;
