@@ -443,3 +443,60 @@ TEST_F(AttendeeList, PersonRowsDrawTheirAvatarsWithTheDualBorder)
     }
     grab(*w, "conf-attendee-list-dual-avatars");
 }
+
+namespace {
+
+// A redraw brings the shown list up to date in place: the rows that show the same stay the same
+// widgets, meters and Invite buttons with them; a changed row is made anew; an invited absentee's
+// spinner goes on a redraw after its ten seconds as before.
+TEST_F(AttendeeList, ARedrawKeepsTheRowsThatShowTheSame)
+{
+    int64_t now = 0;
+    AttendeeListUI attendees(state(), [&now] { return now; });
+    attendees.setUpdateCallback([&attendees] { ASSERT_TRUE(attendees.refresh()); });
+    std::unique_ptr<QWidget> w = shown(attendees);
+    const auto meters = [&w] {
+        std::vector<QPointer<QWidget>> out;
+        for (QWidget* m : w->findChildren<QWidget*>("attendee.level"))
+            if (!m->isHidden()) out.push_back(m);
+        return out;
+    };
+    const auto visible = [&w](const char* name) {
+        int n = 0;
+        for (QWidget* c : w->findChildren<QWidget*>(name)) n += c->isVisibleTo(w.get());
+        return n;
+    };
+    const std::vector<QPointer<QWidget>> before = meters();
+    ASSERT_EQ(before.size(), 3u) << "Me, Bob and Carol speak";
+    const QList<QWidget*> invites = w->findChildren<QWidget*>("attendee.invite");
+    ASSERT_EQ(invites.size(), 2);
+    const QPointer<QWidget> zoe = invites[0], adam = invites[1];
+
+    // Bob mutes: his meter gives way to the muted icon, every other row stays.
+    call->participants[1].state |= 0x02;
+    call->link()->onParticipantStateChanged(call->index(), call->participants[1].participantId, nullptr);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(before[0] && before[2]) << "Me's and Carol's meters stay";
+    EXPECT_FALSE(before[1]) << "Bob's row is made anew";
+    EXPECT_EQ(visible("attendee.muted"), 1);
+    EXPECT_EQ(meters().size(), 2u);
+    EXPECT_TRUE(zoe && adam) << "the Invite buttons stay";
+
+    // Zoe is invited: her row takes the spinner; Adam's stays.
+    attendees.invite(attendees.shownMissing().at(0));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(zoe);
+    EXPECT_TRUE(adam);
+    EXPECT_EQ(visible("attendee.inviteSpinner"), 1);
+    now = 4000;
+    tick(1); // the redraw scheduled at the invite
+    now = 10001;
+    tick(4000); // and the one the last redraw scheduled: the window has passed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visible("attendee.inviteSpinner"), 0);
+    EXPECT_TRUE(adam);
+    grab(*w, "conf-attendee-kept-rows");
+}
+
+} // namespace

@@ -489,15 +489,25 @@ TEST_F(SidePanelPages, TheAttendeeListKeepsItsScrollPositionWhenThePageRedraws)
     const int offset = std::min(300, before->verticalScrollBar()->maximum());
     before->verticalScrollBar()->setValue(offset);
 
-    // A participant mutes: the page redraws, and the side panel makes its widgets anew.
+    // A participant mutes: the page redraws its rows in place.
     c.participants[5].state |= 0x02;
     c.link()->onParticipantStateChanged(c.index(), c.participants[5].participantId, nullptr);
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QScrollArea* after = listArea();
     ASSERT_NE(after, nullptr);
-    ASSERT_NE(after, before) << "the list was made anew";
+    EXPECT_EQ(after, before) << "the list is brought up to date in place";
     EXPECT_EQ(after->verticalScrollBar()->value(), offset) << "the list stays where the user scrolled it";
+
+    // Away to the invite page and back: the list is made anew where it stood.
+    panel->pages()->pushPage(std::make_shared<ConfInvitePage>(state()));
+    QApplication::processEvents();
+    panel->pages()->popPage();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    after = listArea();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->verticalScrollBar()->value(), offset) << "a list made anew comes back to the user's place";
 
     // A search key redraws it too and it still stays.
     auto* field = panel->findChild<QLineEdit*>();

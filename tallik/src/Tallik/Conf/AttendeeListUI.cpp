@@ -10,6 +10,7 @@
 #include "Tallik/Conf/ActorsList.h"
 #include "Tallik/Conf/Attendee.h"
 #include "Tallik/Utils/KeepScrollController.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Media/ASLevelWidget.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -30,6 +31,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace Tallik::Conf {
@@ -369,11 +371,6 @@ QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact, 
         spinner->setObjectName("attendee.inviteSpinner");
         spinner->move((b->width() - 20) / 2, (b->height() - 20) / 2);
         spinner->raise();
-        // Redrawn once the window has passed.
-        auto update = m_update;
-        m_ctx.scheduler().after(int(*since), [update] {
-            if (update) update();
-        });
     }
     return ActorsList::buildRow(m_ctx, avatar, block, first, 0);
 }
@@ -390,35 +387,100 @@ QWidget* AttendeeListUI::searchBox()
     return input;
 }
 
-void AttendeeListUI::addSections(QVBoxLayout* l, bool withSuggestions)
+std::vector<AttendeeListUI::Section> AttendeeListUI::sections(bool withSuggestions)
 {
+    std::vector<Section> out;
+    const uint32_t ownCallId = m_call ? m_call->state().voipSessionId : 0;
     bool first = true;
     for (const auto& p : shownParticipants()) {
-        l->addWidget(participantRow(p, first));
+        RowKey key;
+        key.participant = p;
+        key.ownCallId = ownCallId;
+        key.audio = m_audio.get();
+        key.first = first;
+        out.push_back({key, [this, p, first] { return participantRow(p, first); }});
         first = false;
     }
-    auto header = [l](const QString& text) {
-        QLabel* h = KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(KitColors::grey));
-        h->setObjectName("attendee.header");
-        h->setContentsMargins(20, 10, 20, 0);
-        l->addWidget(h);
+    auto header = [&out](const QString& text) {
+        RowKey key;
+        key.kind = RowKey::Header;
+        key.text = text;
+        out.push_back({key, [text] {
+                           QLabel* h = KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(KitColors::grey));
+                           h->setObjectName("attendee.header");
+                           h->setContentsMargins(20, 10, 20, 0);
+                           return static_cast<QWidget*>(h);
+                       }});
+    };
+    auto missing = [this, &out](const std::vector<std::shared_ptr<ZazContact>>& contacts) {
+        bool first = true;
+        for (const auto& c : contacts) {
+            RowKey key;
+            key.kind = RowKey::Missing;
+            key.userId = c->userId();
+            key.name = c->displayName();
+            key.avatar = c->avatarInfo();
+            key.first = first;
+            if (const auto since = m_invites.sinceLast(c->userId())) {
+                key.spinning = true;
+                // Redrawn once the window has passed.
+                auto update = m_update;
+                m_ctx.scheduler().after(int(*since), [update] {
+                    if (update) update();
+                });
+            }
+            out.push_back({key, [this, c, first] { return wrapPad(missingRow(c, first)); }});
+            first = false;
+        }
     };
     if (!m_shownMissing.empty()) {
         header("Invited");
-        first = true;
-        for (const auto& c : m_shownMissing) {
-            l->addWidget(wrapPad(missingRow(c, first)));
-            first = false;
-        }
+        missing(m_shownMissing);
     }
     if (withSuggestions && m_suggestions) {
         header("Suggestions");
-        first = true;
-        for (const auto& c : suggestions()) {
-            l->addWidget(wrapPad(missingRow(c, first)));
-            first = false;
-        }
+        missing(suggestions());
     }
+    return out;
+}
+
+void AttendeeListUI::addSections(QVBoxLayout* l, bool withSuggestions)
+{
+    for (Section& section : sections(withSuggestions)) l->addWidget(section.make());
+}
+
+void AttendeeListUI::placeRows(QVBoxLayout* l, std::vector<Section> wanted)
+{
+    std::vector<Row> old = std::move(m_rows);
+    m_rows.clear();
+    for (const Row& r : old)
+        if (r.widget) l->removeWidget(r.widget);
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        auto kept = std::find_if(old.begin(), old.end(), [&](const Row& r) { return r.widget && r.key == wanted[i].key; });
+        QWidget* w = nullptr;
+        if (kept != old.end()) {
+            w = kept->widget;
+            old.erase(kept);
+        } else {
+            w = wanted[i].make();
+        }
+        l->insertWidget(int(i), w);
+        // At once, not on the next turn of the loop as a layout would.
+        if (l->parentWidget() && l->parentWidget()->isVisible()) w->show();
+        m_rows.push_back({std::move(wanted[i].key), w});
+    }
+    for (Row& r : old) {
+        QWidget* w = r.widget;
+        dropWidget(w);
+    }
+}
+
+bool AttendeeListUI::refresh()
+{
+    if (!m_root || !m_rowsLayout) return false;
+    sync();
+    placeRows(m_rowsLayout, sections(true));
+    return true;
 }
 
 void AttendeeListUI::onWhite(QScrollArea* scroll)
@@ -438,6 +500,8 @@ QWidget* AttendeeListUI::wrapPad(QWidget* row)
 
 void AttendeeListUI::addSlivers(QVBoxLayout* into)
 {
+    m_root = nullptr;
+    m_rows.clear();
     sync();
     into->addWidget(searchBox());
     addSections(into, false);
@@ -458,8 +522,11 @@ QWidget* AttendeeListUI::buildWidget(Utils::KeepScrollController* scrollControll
     auto* l = new QVBoxLayout(list);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    addSections(l, true);
+    m_rows.clear();
+    placeRows(l, sections(true));
     l->addStretch(1);
+    m_root = root;
+    m_rowsLayout = l;
     scroll->setWidget(list);
     onWhite(scroll);
     v->addWidget(scroll, 1);

@@ -5,6 +5,7 @@
 // matches participants by name (any case) or number, absentees by their contact's search key. An
 // absentee or suggestion is invited at most once per 10 s (AttendeeInvites). It follows whatever
 // call the conference state has; each build syncs first. GUI thread.
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Conf/AttendeeInvites.h"
@@ -13,6 +14,7 @@
 
 #include "Tallik/Widgets/Media/AudioActivityState.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <QVBoxLayout>
@@ -54,6 +56,10 @@ public:
     // Syncs, then the search box and the sections (participants, "Invited", "Suggestions"). The
     // list follows scroll, which brings a list made anew back to where the last one stood.
     QWidget* buildWidget(Utils::KeepScrollController* scroll = nullptr);
+    // Syncs and brings the list the last buildWidget made up to date in place: a row that would
+    // show the same stays the same widget (its hover, a press on it, its meter's animation), the
+    // others are made anew; the search box and the scroll stay. False when that list is gone.
+    bool refresh();
     // Syncs, then appends the search box, the participants and "Invited" (never suggestions) to
     // another list's column.
     void addSlivers(QVBoxLayout* into);
@@ -95,14 +101,36 @@ private:
     QWidget* missingRow(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, bool first);
     static QWidget* wrapPad(QWidget* row);
     QWidget* searchBox();
+    // What one row of the sections shows: equal keys make equal rows.
+    struct RowKey {
+        enum Kind { Participant, Header, Missing } kind = Participant;
+        TKD::TkdParticipantInfo participant;
+        uint32_t ownCallId = 0;
+        const Widgets::AudioActivityState* audio = nullptr; // the meters'
+        QString text; // a header's
+        uint64_t userId = 0;
+        QString name;
+        TKD::TkdAvatarInfo avatar;
+        bool spinning = false, first = false;
+        bool operator==(const RowKey&) const = default;
+    };
+    struct Section {
+        RowKey key;
+        std::function<QWidget*()> make;
+    };
+    // The rows of the sections in order; each absentee's row within its invite window schedules
+    // one redraw.
+    std::vector<Section> sections(bool withSuggestions);
     void addSections(QVBoxLayout* l, bool withSuggestions);
+    // Puts the rows of wanted into l from its start, keeping the kept list's rows of equal keys.
+    void placeRows(QVBoxLayout* l, std::vector<Section> wanted);
 
     ConfState& m_state;
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
     std::function<void()> m_update;
     QString m_search;
-    // The search box is made again on each redraw: the text and the keyboard stay with it.
+    // The search box is made again with the page: the text and the keyboard stay with it.
     std::shared_ptr<Widgets::TextController> m_searchController = std::make_shared<Widgets::TextController>();
     std::optional<QString> m_lastSearch;
     std::vector<TKD::TkdParticipantInfo> m_filtered;
@@ -117,6 +145,14 @@ private:
     AttendeeInvites m_invites;
     // The followed call's speaking levels, for the participants' meters.
     std::shared_ptr<Widgets::AudioActivityState> m_audio;
+    // The list the last buildWidget made, and its rows.
+    QPointer<QWidget> m_root;
+    QPointer<QVBoxLayout> m_rowsLayout;
+    struct Row {
+        RowKey key;
+        QPointer<QWidget> widget;
+    };
+    std::vector<Row> m_rows;
 };
 
 } // namespace Tallik::Conf

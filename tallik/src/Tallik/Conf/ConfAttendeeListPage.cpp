@@ -97,13 +97,33 @@ void ConfAttendeeListPage::setAutoAccept(bool on)
                                                      on ? std::optional<int64_t>(int64_t(meeting)) : std::nullopt);
 }
 
+ConfAttendeeListPage::Frame ConfAttendeeListPage::frame() const
+{
+    if (m_lobby->hasWaitingCall()) return Frame::Lobby;
+    if (!showsAutoAccept()) return Frame::Plain;
+    bool checked = false;
+    if (const auto& list = m_state.csList()) {
+        const auto group = list->hostLobby().autoAcceptGroupId();
+        checked = group && *group == m_state.call()->meetingId();
+    }
+    return checked ? Frame::Checked : Frame::Unchecked;
+}
+
+bool ConfAttendeeListPage::refreshWidget()
+{
+    // The lobby's groups are made anew with the page.
+    if (!m_frame || *m_frame == Frame::Lobby || frame() != *m_frame) return false;
+    return m_list->refresh();
+}
+
 QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
+    m_frame = frame();
     auto* root = new QWidget(parent);
     root->setObjectName("confAttendees");
     auto* v = new QVBoxLayout(root);
     v->setContentsMargins(0, 0, 0, 0);
-    const bool lobby = m_lobby->hasWaitingCall();
+    const bool lobby = *m_frame == Frame::Lobby;
     if (lobby) {
         auto* scroll = new QScrollArea;
         scroll->setObjectName("confAttendees.lobbyScroll");
@@ -129,13 +149,9 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         v->addWidget(m_list->buildWidget(m_scrollController.get()), 1);
     }
     v->addWidget(hairline("confAttendees.line", KitColors::lineGrey));
-    if (!lobby && showsAutoAccept()) {
+    if (*m_frame == Frame::Unchecked || *m_frame == Frame::Checked) {
         v->addSpacing(10);
-        bool checked = false;
-        if (const auto& list = m_state.csList()) {
-            const auto group = list->hostLobby().autoAcceptGroupId();
-            checked = group && *group == m_state.call()->meetingId();
-        }
+        const bool checked = *m_frame == Frame::Checked;
         QWidget* box = CheckBox::withRightLabel(
             m_state.ctx(), Qt::AlignCenter, checked, [this](bool on) { setAutoAccept(on); }, "Auto-accept guests");
         box->setObjectName("confAttendees.autoAccept");

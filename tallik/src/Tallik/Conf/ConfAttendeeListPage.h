@@ -12,6 +12,7 @@
 #include "Tallik/Utils/ViewPage.h"
 
 #include <memory>
+#include <optional>
 
 namespace Tallik::Utils {
 class KeepScrollController;
@@ -28,6 +29,8 @@ public:
 
     QString title() const override;
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // The list without the host lobby, its check box as it was: its rows in place.
+    bool refreshWidget() override;
     void onPageDispose() override;
     void onCallChanged() override;
     void onSessionInfoChanged() override;
@@ -42,9 +45,15 @@ private:
     ConfState& m_state;
     std::unique_ptr<AttendeeListUI> m_list;
     std::unique_ptr<ConfHostLobbyUI> m_lobby;
-    // Keeps the list's offset across redraws, which make its widgets anew.
+    // Keeps the list's offset across the page's remakes (back from another page, a waiting caller,
+    // the check box); a redraw of the list alone keeps its widgets.
     std::unique_ptr<Utils::KeepScrollController> m_scrollController;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
+    // How the page's parts around the list were laid out at the last createWidget: with the host
+    // lobby, without the check box, with it unchecked or checked.
+    enum class Frame { Lobby, Plain, Unchecked, Checked };
+    Frame frame() const;
+    std::optional<Frame> m_frame;
 };
 
 } // namespace Tallik::Conf

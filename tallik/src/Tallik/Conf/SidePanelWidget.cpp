@@ -134,6 +134,13 @@ void SidePanelWidget::rebuild()
             rebuild();
         });
     }
+    // The same page at the same depth may bring what it shows up to date itself.
+    const std::shared_ptr<Utils::ViewPage> top = m_view->currentPage();
+    if (m_body && m_bodyPage.lock() == top && m_bodyDepth == m_view->pages().size() && top->refreshWidget()) {
+        m_title->setText(top->title());
+        m_building = false;
+        return;
+    }
     // The new body is made while the old one still shows: a search field that has the keys hands
     // them to its successor (TextController), which takes them once shown.
     QWidget* old = m_body;
@@ -156,6 +163,7 @@ void SidePanelWidget::rebuild()
     auto* text =
         new Widgets::FadeText(m_view->currentPage()->title(), Widgets::TextLook{24, QFont::DemiBold, 0xFF172B4D});
     text->setObjectName("confSidePanelTitle");
+    m_title = text;
     tl->addWidget(text, 1);
     ConfState* state = &m_state;
     QAbstractButton* close = Widgets::Button::roundClose(m_ctx, [state] { state->showAttendee(false); });
@@ -170,6 +178,8 @@ void SidePanelWidget::rebuild()
     }
     layout()->addWidget(m_body);
     m_body->show();
+    m_bodyPage = top;
+    m_bodyDepth = m_view->pages().size();
     m_building = false;
 }
 

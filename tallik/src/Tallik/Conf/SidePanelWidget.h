@@ -20,6 +20,10 @@ class ViewControllerListener;
 class ViewPage;
 } // namespace Tallik::Utils
 
+namespace Tallik::Widgets {
+class FadeText;
+}
+
 namespace Tallik::Conf {
 
 class SidePanelWidget : public QWidget, public ConfStateListenerMixin {
@@ -46,6 +50,10 @@ private:
     std::shared_ptr<Utils::ViewControllerListener> m_viewListener;
     std::map<const Utils::ViewPage*, int> m_kinds;
     QWidget* m_body = nullptr;
+    // What m_body was made for: its page and the depth of the stack (the back button).
+    std::weak_ptr<Utils::ViewPage> m_bodyPage;
+    size_t m_bodyDepth = 0;
+    Widgets::FadeText* m_title = nullptr;
     bool m_building = false;
 };
 

@@ -33,6 +33,9 @@ public:
     // What a page supplies.
     virtual QWidget* createWidget(ViewController& controller, QWidget* parent) = 0;
     virtual QString title() const { return {}; }
+    // Brings the widget the last createWidget made up to date in place, so presses, hovers and
+    // running animations in it go on; false when it has to be made anew (the default).
+    virtual bool refreshWidget() { return false; }
     virtual QWidget* leftButton(QWidget* parent);
     virtual QWidget* rightButton(QWidget*) { return nullptr; }
     virtual ViewPageTitleType fixPageTitleType(ViewPageTitleType asked) const { return asked; }
