@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QTest>
 
 #include <map>
 
@@ -199,6 +200,14 @@ TEST_F(ConfStateTest, TheHoldBarStaysThroughTheHeldCallsChangesThatShowTheSame)
     ASSERT_TRUE(bar) << "the same bar";
     EXPECT_EQ(screen->holdBar(), bar.data());
     EXPECT_TRUE(hangup) << "and the same hang-up, a press on it with it";
+    // A press across a change that shows the same ends in a hang-up of the held call.
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    held.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(hangup);
+    const size_t hungup = count2("tkd_csb_hungup");
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(count2("tkd_csb_hungup"), hungup + 1) << "the press hung the held call up";
 
     held.peerName = "Held Renamed";
     held.link()->onSessionInfoChanged(held.index());
