@@ -255,6 +255,58 @@ TEST_F(ConfStateTest, TheLobbyAppliesAndStoresTheSettingsAndAsksToJoin)
     grab(*window, "conf-lobby-waiting");
 }
 
+// The lobby keeps each part whose inputs are as before: a resize that leaves the preview's size, or a
+// state change that leaves the buttons' flags, keeps "Ask to join", the buttons and the preview box
+// (a press on them goes on); a changed microphone makes only the buttons anew, and the background
+// picker stays through changes that leave it.
+TEST_F(ConfStateTest, TheLobbyKeepsThePartsAChangeLeavesAsTheyWere)
+{
+    TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending);
+    call.state.phoneCallFlags |= kParticipantLobby;
+    world->fireNewCall(call);
+    window->resize(600, 700);
+    QCoreApplication::processEvents();
+    auto* lobby = dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    ASSERT_NE(lobby, nullptr);
+    const auto shown = [lobby](const char* name) -> QWidget* {
+        for (QWidget* w : lobby->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(lobby)) return w;
+        return nullptr;
+    };
+    const QPointer<QWidget> ask = shown("lobbyAskToJoin"), controls = shown("lobbyControls"),
+                            box = shown("lobbyPreviewBox");
+    ASSERT_TRUE(ask && controls && box);
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    QTest::mousePress(ask, Qt::LeftButton, {}, ask->rect().center());
+    window->resize(610, 705); // the preview stays 300 x 168
+    call.fireStateChanged();
+    settle();
+    ASSERT_TRUE(ask && controls && box) << "a resize and a change that show the same keep every part";
+    EXPECT_EQ(shown("lobbyAskToJoin"), ask.data());
+    QTest::mouseRelease(ask, Qt::LeftButton, {}, ask->rect().center());
+    EXPECT_EQ(count2("tkd_csb_ackStart"), 1u) << "the press across them asked to join";
+
+    setSessionFlags(call, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending | kSelfMuted);
+    settle();
+    EXPECT_FALSE(controls) << "the microphone's new state, new buttons";
+    EXPECT_TRUE(ask && box);
+
+    lobby->tongleVbWidget();
+    settle();
+    const QPointer<QWidget> picker = shown("lobbyControls");
+    ASSERT_TRUE(picker);
+    call.fireStateChanged();
+    window->resize(620, 700);
+    settle();
+    EXPECT_TRUE(picker) << "the background picker stays";
+    EXPECT_TRUE(box) << "without a camera the box shows the avatar as before";
+    grab(*window, "conf-lobby-kept-parts");
+}
+
 TEST_F(ConfStateTest, TheSideBarAsksForSideBarVideoAndShowsTheSlotsAfterTheFirst)
 {
     TKDFake::CallBridge::FakeCall& call = conference();

@@ -6,6 +6,7 @@
 #include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/TextLook.h"
@@ -74,6 +75,9 @@ void ParticipantLobby::setCall(CallPtr call)
     if (m_retired || !call || call == m_call) return;
     if (m_call->isValid()) m_call->delListener(this);
     m_call = std::move(call);
+    // The buttons act on the call they were made with.
+    m_controlsKey.reset();
+    m_footerPending.reset();
     attachCall();
     rebuild();
 }
@@ -137,48 +141,81 @@ void ParticipantLobby::rebuild()
     } else if (m_preview) {
         stopPreview();
     }
-    if (m_body) {
-        m_body->hide();
-        m_body->setParent(nullptr);
-        m_body->deleteLater();
+    const QSize box = previewSize(width(), height());
+    const TKD::TkdVideoSlotInfo info = m_preview ? m_preview->info() : TKD::TkdVideoSlotInfo{};
+    if (m_preview) m_ctx.log.debug(QStringLiteral("Preview texture id: %1").arg(info.textureId));
+    const TKD::TkdCallPeerInfo local = m_call->localInfo();
+    PreviewKey preview{box, m_preview ? info.textureId : 0, 0, 0, false, {}, {}};
+    if (preview.textureId != 0) {
+        preview.videoWidth = info.width;
+        preview.videoHeight = info.height;
+        preview.picker = m_picker; // the toggle's icon
+    } else {
+        preview.name = local.name;
+        preview.avatar = local.avatarInfo();
     }
-    m_body = new QWidget;
-    auto* l = new QVBoxLayout(m_body);
-    l->setContentsMargins(16, 16, 16, 16);
-    l->addStretch(1);
-    l->addWidget(fading("Welcome to " + m_call->peerInfo().name + "\u2019s meeting", "lobbyWelcome", 24), 0,
-                 Qt::AlignHCenter);
-    l->addStretch(1);
-    l->addWidget(content(previewSize(width(), height())), 0, Qt::AlignHCenter);
-    l->addStretch(1);
-    l->addWidget(footer(), 0, Qt::AlignHCenter);
-    l->addStretch(1);
-    layout()->addWidget(m_body);
-    m_body->show();
+    const ControlsKey controlsKey{box.width(), m_picker, flags};
+    const bool pending = flags & TkdCallSessionImpl::kLobbyStartPending;
+    const QString welcome = "Welcome to " + m_call->peerInfo().name + "\u2019s meeting";
+    const QString hint = pending ? "Click on \u201CAsk to Join\u201D below to let host know you are ready to meet"
+                                 : "While you are waiting you can tune your media settings";
+    if (!m_body) {
+        m_body = new QWidget;
+        auto* l = new QVBoxLayout(m_body);
+        l->setContentsMargins(16, 16, 16, 16);
+        l->addStretch(1);
+        m_welcome = static_cast<Widgets::FadeText*>(fading(welcome, "lobbyWelcome", 24));
+        l->addWidget(m_welcome, 0, Qt::AlignHCenter);
+        l->addStretch(1);
+        auto* column = new QWidget;
+        m_column = new QVBoxLayout(column);
+        m_column->setContentsMargins(0, 0, 0, 0);
+        m_column->setSpacing(16);
+        m_hint = text(hint, "lobbyHint", 14);
+        m_column->addWidget(m_hint);
+        m_previewBox = previewBox(preview);
+        m_column->addWidget(m_previewBox, 0, Qt::AlignHCenter);
+        m_controls = controls(controlsKey);
+        m_column->addWidget(m_controls, 0, Qt::AlignHCenter);
+        l->addWidget(column, 0, Qt::AlignHCenter);
+        l->addStretch(1);
+        m_footer = footer();
+        l->addWidget(m_footer, 0, Qt::AlignHCenter);
+        l->addStretch(1);
+        layout()->addWidget(m_body);
+        m_body->show();
+    } else {
+        m_welcome->setText(welcome);
+        m_hint->setText(hint);
+        if (m_previewKey != preview) replace(m_column, m_previewBox, previewBox(preview));
+        if (m_controlsKey != controlsKey) replace(m_column, m_controls, controls(controlsKey));
+        if (m_footerPending != pending) replace(m_body->layout(), m_footer, footer());
+    }
+    m_previewKey = preview;
+    m_controlsKey = controlsKey;
+    m_footerPending = pending;
 }
 
-QWidget* ParticipantLobby::content(QSize box)
+void ParticipantLobby::replace(QLayout* l, QWidget*& slot, QWidget* made)
 {
-    const uint32_t flags = m_call->sessionFlags();
-    auto* column = new QWidget;
-    auto* cl = new QVBoxLayout(column);
-    cl->setContentsMargins(0, 0, 0, 0);
-    cl->setSpacing(16);
-    cl->addWidget(text(flags & TkdCallSessionImpl::kLobbyStartPending
-                           ? "Click on \u201CAsk to Join\u201D below to let host know you are ready to meet"
-                           : "While you are waiting you can tune your media settings",
-                       "lobbyHint", 14));
+    delete l->replaceWidget(slot, made);
+    Widgets::dropWidget(slot);
+    slot = made;
+    made->show();
+}
+
+QWidget* ParticipantLobby::previewBox(const PreviewKey& key)
+{
+    const QSize box = key.box;
     auto* previewBox = new QWidget;
     previewBox->setObjectName("lobbyPreviewBox");
     previewBox->setFixedSize(box);
     previewBox->setAttribute(Qt::WA_StyledBackground);
     previewBox->setStyleSheet("#lobbyPreviewBox { background: #2C2F36; border-radius: 8px; }");
-    const TKD::TkdVideoSlotInfo info = m_preview ? m_preview->info() : TKD::TkdVideoSlotInfo{};
-    if (m_preview) m_ctx.log.debug(QStringLiteral("Preview texture id: %1").arg(info.textureId));
-    if (m_preview && info.textureId != 0) {
-        const QSizeF fit = VideoSlot::calcTextureSize(box.width(), box.height(), info.width, info.height);
-        QWidget* video = VideoSlot::buildVideo(m_ctx, box.width(), box.height(), info.textureId, fit.width(),
-                                               fit.height());
+    if (key.textureId != 0) {
+        const QSizeF fit = VideoSlot::calcTextureSize(box.width(), box.height(), key.videoWidth, key.videoHeight);
+        QWidget* video =
+            VideoSlot::buildVideo(m_ctx, box.width(), box.height(), key.textureId, fit.width(), fit.height());
         video->setObjectName("lobbyPreviewVideo");
         video->setParent(previewBox);
         auto* toggle = new TapArea([this] { tongleVbWidget(); }, previewBox);
@@ -186,41 +223,42 @@ QWidget* ParticipantLobby::content(QSize box)
         toggle->setGeometry(8, box.height() - 40, 32, 32);
         toggle->setAttribute(Qt::WA_StyledBackground);
         toggle->setStyleSheet("#lobbyVBToggle { background: rgba(0, 0, 0, 150); border-radius: 16px; }");
-        auto* icon = new Widgets::AssetIcon(m_ctx, m_picker ? "assets/img/close.svg" : "assets/img/vb_button.svg",
+        auto* icon = new Widgets::AssetIcon(m_ctx, key.picker ? "assets/img/close.svg" : "assets/img/vb_button.svg",
                                             {18, 18}, QColor(Qt::white), [this] { tongleVbWidget(); }, toggle);
         icon->setGeometry(7, 7, 18, 18);
     } else {
         auto* pl = new QVBoxLayout(previewBox);
         pl->setAlignment(Qt::AlignCenter);
-        const TKD::TkdCallPeerInfo local = m_call->localInfo();
-        const TKD::TkdAvatarInfo a = local.avatarInfo();
         const double d = box.height() / 3.0;
-        QWidget* avatar = VideoSlot::avatarView(m_ctx, a, d);
+        QWidget* avatar = VideoSlot::avatarView(m_ctx, key.avatar, d);
         avatar->setObjectName("lobbyAvatar");
         pl->addWidget(avatar, 0, Qt::AlignHCenter);
-        pl->addWidget(fading(local.name, "lobbyName", 16), 0, Qt::AlignHCenter);
+        pl->addWidget(fading(key.name, "lobbyName", 16), 0, Qt::AlignHCenter);
     }
-    cl->addWidget(previewBox, 0, Qt::AlignHCenter);
+    return previewBox;
+}
+
+QWidget* ParticipantLobby::controls(const ControlsKey& key)
+{
     auto* controls = new QWidget;
     controls->setObjectName("lobbyControls");
     controls->setFixedHeight(160);
     auto* rl = new QHBoxLayout(controls);
     rl->setContentsMargins(0, 0, 0, 0);
-    if (m_picker) {
-        controls->setFixedWidth(box.width());
+    if (key.picker) {
+        controls->setFixedWidth(key.boxWidth);
         // The picker scrolls its own effects inside the box.
         rl->addWidget(new Settings::VirtualBackgroundSelector(m_ctx, true));
     } else {
-        controls->setFixedWidth(box.width() + 40);
+        controls->setFixedWidth(key.boxWidth + 40);
         // The buttons stand in the middle of the box's height.
-        rl->addWidget(ConfControlPanel::muteBtn(m_ctx, m_call, flags & TkdCallSessionImpl::kSelfMuted, m_ms.get()), 0,
-                      Qt::AlignVCenter);
+        rl->addWidget(ConfControlPanel::muteBtn(m_ctx, m_call, key.flags & TkdCallSessionImpl::kSelfMuted, m_ms.get()),
+                      0, Qt::AlignVCenter);
         rl->addWidget(ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get()), 0, Qt::AlignVCenter);
         rl->addStretch(1);
         rl->addWidget(ConfControlPanel::leaveBtn(m_ctx, m_call), 0, Qt::AlignVCenter);
     }
-    cl->addWidget(controls, 0, Qt::AlignHCenter);
-    return column;
+    return controls;
 }
 
 QWidget* ParticipantLobby::footer()

@@ -4,6 +4,7 @@
 // microphone, camera and leave buttons, "Ask to join" and then the wait for the host. The choices
 // of microphone and camera are stored as the lobby settings and applied to the next lobby call.
 // The preview is refreshed every 40 ms while the camera is on. GUI thread.
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdMediaSettings.h"
 #include "TKD/Scheduler.h"
@@ -13,9 +14,15 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace TKD {
 class UiContext;
+}
+class QLabel;
+class QVBoxLayout;
+namespace Tallik::Widgets {
+class FadeText;
 }
 
 namespace Tallik::Conf {
@@ -51,8 +58,28 @@ private:
     // Listens to the call and applies the stored lobby settings to it.
     void attachCall();
     void rebuild();
-    QWidget* content(QSize box);
+    // What each part of the screen is made from: a part whose key is as before stays, with a
+    // press, a hover or the background picker's scroll in it.
+    struct PreviewKey {
+        QSize box;
+        int64_t textureId = 0;
+        uint32_t videoWidth = 0, videoHeight = 0;
+        bool picker = false;
+        QString name;
+        TKD::TkdAvatarInfo avatar;
+        bool operator==(const PreviewKey&) const = default;
+    };
+    struct ControlsKey {
+        int boxWidth = 0;
+        bool picker = false;
+        uint32_t flags = 0;
+        bool operator==(const ControlsKey&) const = default;
+    };
+    QWidget* previewBox(const PreviewKey& key);
+    QWidget* controls(const ControlsKey& key);
     QWidget* footer();
+    // Puts made in place of slot in layout l and drops the widget it replaces.
+    static void replace(QLayout* l, QWidget*& slot, QWidget* made);
     void stopPreview();
 
     TKD::UiContext& m_ctx;
@@ -62,6 +89,15 @@ private:
     TKD::Scheduler::Id m_previewTimer = 0;
     bool m_picker = false;
     QWidget* m_body = nullptr;
+    QVBoxLayout* m_column = nullptr; // hint, preview box, controls
+    QLabel* m_hint = nullptr;
+    QWidget* m_previewBox = nullptr;
+    QWidget* m_controls = nullptr;
+    QWidget* m_footer = nullptr;
+    Widgets::FadeText* m_welcome = nullptr;
+    std::optional<PreviewKey> m_previewKey;
+    std::optional<ControlsKey> m_controlsKey;
+    std::optional<bool> m_footerPending;
     bool m_retired = false;
 };
 
