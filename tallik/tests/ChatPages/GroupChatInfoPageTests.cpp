@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
+#include "Tallik/Widgets/Text/SelectableFadeText.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
@@ -268,4 +269,43 @@ TEST_F(GroupChatInfo, AChatChangeWhileTheSearchIsTypedKeepsTheFieldItsFocusAndCu
         if (title->isVisibleTo(&area())) titles.push_back(title->text().toStdString());
     EXPECT_EQ(titles, (std::vector<std::string>{"Renamed crew"}));
     grabArea("chatpages_group_chat_info_renamed_while_searching");
+}
+
+TEST_F(GroupChatInfo, AChatChangeKeepsTheTitleSelectionAPressOnARowAndTheRowsTheSearchStillShows)
+{
+    auto nextChat = addChat({.type = 1, .title = "Bob Stone", .peer = 20}, {kMe, 20});
+    auto page = open();
+    settle();
+    QPointer<Tallik::Widgets::SelectableFadeText> title =
+        Tallik::Widgets::childOf<Tallik::Widgets::SelectableFadeText>(&area(), "cardTitle");
+    ASSERT_TRUE(title);
+    title->selectAll();
+    const std::vector<QWidget*> before = page->memberRows();
+    ASSERT_EQ(before.size(), 4u);
+    QPointer<QWidget> bobsChatIcon = before[1]->findChild<QWidget*>("memberMessage");
+    ASSERT_TRUE(bobsChatIcon);
+    QTest::mousePress(bobsChatIcon, Qt::LeftButton, {}, bobsChatIcon->rect().center());
+
+    // Members type (each notice changes the chat) while the press is held.
+    chat->onChanged();
+    chat->onChanged();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(title) << "the title stays";
+    EXPECT_EQ(title->selectedText(), "Launch crew");
+    EXPECT_EQ(page->memberRows(), before);
+    ASSERT_TRUE(bobsChatIcon) << "the pressed icon stays";
+    nextStarted.push_back(nextChat->handle());
+    QTest::mouseRelease(bobsChatIcon, Qt::LeftButton, {}, bobsChatIcon->rect().center());
+    EXPECT_EQ(argsOf("tkd_zaz_chl_startPrivateChat"), (std::vector<std::string>{"20"}));
+
+    // The search shows two of the four: their rows are the ones shown before.
+    page->setSearchText("bob");
+    EXPECT_EQ(page->memberRows(), (std::vector<QWidget*>{before[1], before[3]}));
+    page->setSearchText("");
+    const std::vector<QWidget*> all = page->memberRows();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[1], before[1]);
+    EXPECT_EQ(all[3], before[3]);
+    grabArea("chatpages_group_chat_info_after_search");
 }

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <set>
 
@@ -361,6 +362,40 @@ public:
     std::atomic<int> calls{0};
 };
 
+// A frame processor that hands on a 1280x720 picture tagged as turned by 180 degrees: its luma is
+// 16 in the top half and 235 in the bottom half.
+class TurnedPicture final : public CaptureCallback {
+public:
+    TurnedPicture() : m_picture(Media::Video::I420Buffer::Create(1280, 720))
+    {
+        for (int row = 0; row < 720; ++row)
+            std::memset(m_picture->mutableY() + size_t(row) * size_t(m_picture->strideY()), row < 360 ? 16 : 235, 1280);
+    }
+    bool process(Media::Video::VideoFrame& frame) override
+    {
+        frame.buffer = m_picture;
+        frame.rotation = Media::Video::VideoRotation::kRotation180;
+        return true;
+    }
+
+private:
+    Media::Video::I420Buffer::Ptr m_picture;
+};
+
+// The encoder's place: what the last frame handed to it looked like.
+class EncoderSink final : public Media::Video::VideoSinkInterface {
+public:
+    void OnFrame(const Media::Video::VideoFrame& frame) override
+    {
+        rotation = int(frame.rotation);
+        topLuma = frame.buffer ? frame.buffer->dataY()[0] : -1;
+        timestamped = frame.timestamp_us != 0;
+        ++frames;
+    }
+    std::atomic<int> frames{0}, rotation{-1}, topLuma{-1};
+    std::atomic<bool> timestamped{false};
+};
+
 } // namespace
 
 namespace {
@@ -502,6 +537,34 @@ TEST_F(ViESendStream, SwallowedFramesCountAndRaiseNoAlarm)
     EXPECT_GE(stream->framesReceived(), stream->framesSkipped());
     EXPECT_EQ(log.countContaining("No picture alarm"), 0u);
     onLoop([&] { stream->stopAndReset(); });
+}
+
+TEST_F(ViESendStream, AnEncoderThatWantsUprightPicturesGetsTurnedFramesTurned)
+{
+    struct Case {
+        bool rotationApplied;
+        int rotation, topLuma;
+    };
+    for (const Case c : {Case{true, 0, 235}, Case{false, 180, 16}}) {
+        SCOPED_TRACE(c.rotationApplied);
+        EncoderSink encoder;
+        settings.captureCallback = CaptureCallback::Ptr::adopt(new TurnedPicture());
+        onLoop([&] {
+            stream = std::make_shared<SendStream>(1, nullptr, nullptr);
+            Media::Video::VideoSinkWants wants;
+            wants.rotation_applied = c.rotationApplied;
+            stream->AddOrUpdateSink(&encoder, wants); // before capture starts: no frame runs yet
+            EXPECT_TRUE(stream->configure(settings).ok());
+        });
+        ASSERT_TRUE(TestSupport::waitFor([&] { return encoder.frames >= 3; }));
+        onLoop([&] {
+            stream->stopAndReset();
+            stream.reset();
+        });
+        EXPECT_EQ(encoder.rotation, c.rotation);
+        EXPECT_EQ(encoder.topLuma, c.topLuma);
+        EXPECT_TRUE(encoder.timestamped);
+    }
 }
 
 TEST_F(ViESendStream, SendQualityFollowsTheEncodedSizeAndIsToldOnChangesOnly)

@@ -51,18 +51,6 @@ bool swapsSides(VideoRotation rotation)
     return rotation == VideoRotation::kRotation90 || rotation == VideoRotation::kRotation270;
 }
 
-I420Buffer::Ptr rotated(I420Buffer::Ptr in, VideoRotation rotation)
-{
-    if (rotation == VideoRotation::kRotation0 || !in) return in;
-    const bool swap = swapsSides(rotation);
-    I420Buffer::Ptr out = I420Buffer::Create(swap ? in->height() : in->width(), swap ? in->width() : in->height());
-    if (!out) return nullptr;
-    libyuv::I420Rotate(in->dataY(), in->strideY(), in->dataU(), in->strideU(), in->dataV(), in->strideV(),
-                       out->mutableY(), out->strideY(), out->mutableU(), out->strideU(), out->mutableV(),
-                       out->strideV(), in->width(), in->height(), rotationOf(rotation));
-    return out;
-}
-
 ConvertResult fromJpeg(const uint8_t* data, size_t size, int width, int height, VideoRotation rotation)
 {
     if (size == 0 || size > 0xffffffffu) return {nullptr, ConvertError::BadJpeg};
@@ -87,10 +75,22 @@ ConvertResult fromJpeg(const uint8_t* data, size_t size, int width, int height, 
         libyuv::ARGBToI420(argb.data(), w * 4, out->mutableY(), out->strideY(), out->mutableU(), out->strideU(),
                            out->mutableV(), out->strideV(), w, h);
     }
-    return {rotated(std::move(out), rotation), ConvertError::None};
+    return {RotateI420(std::move(out), rotation), ConvertError::None};
 }
 
 } // namespace
+
+I420Buffer::Ptr RotateI420(I420Buffer::Ptr in, VideoRotation rotation)
+{
+    if (rotation == VideoRotation::kRotation0 || !in) return in;
+    const bool swap = swapsSides(rotation);
+    I420Buffer::Ptr out = I420Buffer::Create(swap ? in->height() : in->width(), swap ? in->width() : in->height());
+    if (!out) return nullptr;
+    libyuv::I420Rotate(in->dataY(), in->strideY(), in->dataU(), in->strideU(), in->dataV(), in->strideV(),
+                       out->mutableY(), out->strideY(), out->mutableU(), out->strideU(), out->mutableV(),
+                       out->strideV(), in->width(), in->height(), rotationOf(rotation));
+    return out;
+}
 
 ConvertResult ConvertToI420(VideoType type, const uint8_t* data, size_t size, int width, int height, int strideBytes,
                             VideoRotation rotation)

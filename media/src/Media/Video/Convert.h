@@ -24,6 +24,9 @@ struct ConvertResult {
 // strideBytes 0: tight rows. For planar formats the stride is the luma row's (chroma rows half).
 [[nodiscard]] ConvertResult ConvertToI420(VideoType type, const uint8_t* data, size_t size, int width, int height,
                                           int strideBytes = 0, VideoRotation rotation = VideoRotation::kRotation0);
+// The picture turned by rotation into a new buffer (itself for no rotation); null when the turned
+// size is refused.
+[[nodiscard]] I420Buffer::Ptr RotateI420(I420Buffer::Ptr buffer, VideoRotation rotation);
 [[nodiscard]] const char* toString(ConvertError error);
 
 } // namespace Media::Video

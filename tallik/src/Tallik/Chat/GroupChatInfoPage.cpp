@@ -12,7 +12,6 @@
 #include "Tallik/Chat/AddMemberPage.h"
 #include "Tallik/Chat/ChatProfileEditor.h"
 #include "Tallik/Chat/ChatUtils.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
 #include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
@@ -36,6 +35,9 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 namespace Tallik::Chat {
 
@@ -81,15 +83,9 @@ void GroupChatInfoPage::onMembersChanged(ZazChat&)
 void GroupChatInfoPage::onChatChanged(ZazChat&)
 {
     // In place: a rebuild would take the member search from under the typing user (a member's
-    // typing notice changes the chat too).
+    // typing notice changes the chat too) and the selection from the title.
     if (!m_title || !m_card) return;
-    QWidget* title = CardLayoutWidget::buildTextTitle(m_ctx, chat->displayName(), false, 1);
-    if (QLayout* column = m_title->parentWidget() ? m_title->parentWidget()->layout() : nullptr)
-        delete column->replaceWidget(m_title, title);
-    m_title->hide();
-    m_title->deleteLater();
-    m_title = title;
-    title->show();
+    if (auto* title = Widgets::childOf<FadeText>(m_title.data(), "cardTitle")) title->setText(chat->displayName());
     for (auto* avatar : Widgets::childrenOf<GroupChatInfoAvatar>(m_card)) avatar->update();
     fillMembers();
 }
@@ -195,6 +191,7 @@ QWidget* GroupChatInfoPage::_content()
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
+    m_rowKeys.clear();
     m_list = list;
     layout->addWidget(list);
     layout->addStretch(1);
@@ -208,11 +205,51 @@ QWidget* GroupChatInfoPage::_content()
     return column;
 }
 
+GroupChatInfoPage::RowKey GroupChatInfoPage::rowKey(const ZazChatUser& member)
+{
+    return {member.uid, member.name, member.user ? static_cast<const void*>(member.user->handle()) : nullptr};
+}
+
+int GroupChatInfoPage::shownIndexOf(uint64_t uid) const
+{
+    for (size_t i = 0; i < m_shownMembers.size(); ++i)
+        if (m_shownMembers[i].uid == uid) return static_cast<int>(i);
+    return -1;
+}
+
 void GroupChatInfoPage::fillMembers()
 {
     if (!m_rows) return;
-    Widgets::clearLayout(m_rows);
-    for (int i = 0; i < static_cast<int>(m_shownMembers.size()); ++i) m_rows->addWidget(_buildMember(i));
+    struct Row {
+        RowKey key;
+        QWidget* widget;
+    };
+    std::vector<Row> old;
+    for (int i = 0; i < m_rows->count() && i < static_cast<int>(m_rowKeys.size()); ++i)
+        if (QWidget* w = m_rows->itemAt(i)->widget()) old.push_back({m_rowKeys[static_cast<size_t>(i)], w});
+    std::vector<QWidget*> rows;
+    std::vector<RowKey> keys;
+    for (int i = 0; i < static_cast<int>(m_shownMembers.size()); ++i) {
+        RowKey key = rowKey(m_shownMembers[static_cast<size_t>(i)]);
+        auto kept = std::find_if(old.begin(), old.end(), [&key](const Row& r) { return r.widget && r.key == key; });
+        QWidget* row = kept != old.end() ? std::exchange(kept->widget, nullptr) : _buildMember(i);
+        rows.push_back(row);
+        keys.push_back(std::move(key));
+    }
+    // Rows that went are hidden at once and deleted on the next turn (a row may go from its click).
+    for (const Row& r : old) {
+        if (!r.widget) continue;
+        m_rows->removeWidget(r.widget);
+        r.widget->hide();
+        r.widget->deleteLater();
+    }
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        QLayoutItem* item = m_rows->itemAt(i);
+        if (item && item->widget() == rows[static_cast<size_t>(i)]) continue;
+        m_rows->removeWidget(rows[static_cast<size_t>(i)]);
+        m_rows->insertWidget(i, rows[static_cast<size_t>(i)]);
+    }
+    m_rowKeys = std::move(keys);
 }
 
 std::vector<QWidget*> GroupChatInfoPage::memberRows() const
@@ -250,8 +287,9 @@ QWidget* GroupChatInfoPage::_buildMember(int index)
     chatIcon->setObjectName("memberMessage");
     layout->addWidget(chatIcon);
     layout->addSpacing(16);
+    // By member: a kept row may stand at another place of the list later.
     auto* dots = new AssetIcon(m_ctx, "assets/img/dots-vertical.svg", {20, 20}, std::nullopt,
-                               [this, index] { openMemberMenu(index); });
+                               [this, uid] { openMemberMenu(shownIndexOf(uid)); });
     dots->setObjectName("memberOptions");
     layout->addWidget(dots);
     return row;
@@ -268,6 +306,7 @@ std::optional<QRect> GroupChatInfoPage::menuAnchorRect() const
 
 void GroupChatInfoPage::openMemberMenu(int index)
 {
+    if (index < 0 || index >= static_cast<int>(m_shownMembers.size())) return;
     m_menuIndex = index;
     std::weak_ptr<GroupChatInfoPage> weak = std::static_pointer_cast<GroupChatInfoPage>(shared_from_this());
     ContextMenu::showUnder(m_ctx, memberMenu(index), OverlayAnchor(m_list.data(), [weak]() -> std::optional<QRect> {

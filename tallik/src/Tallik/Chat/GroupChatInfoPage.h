@@ -5,7 +5,9 @@
 // construction until onPageDispose; member changes refill both lists and keep the search text.
 // Removing a member takes it out of the lists at once; the service decides whether the kick holds,
 // and the next member change of the chat refills the lists from the chat. Other changes of the chat
-// redraw the card in place, so the member search keeps its text, cursor and focus.
+// redraw the card in place, so the member search keeps its text, cursor and focus and the title its
+// selection. The member list keeps the row of every member that is still shown (a press or hover
+// on its icons stays) and builds rows only for members it did not show.
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Utils/PageWithMenu.h"
@@ -65,8 +67,19 @@ public:
     std::vector<QWidget*> memberRows() const;
 
 private:
+    // What a member row shows; a row is kept while its member shows the same.
+    struct RowKey {
+        uint64_t uid = 0;
+        QString name;
+        const void* user = nullptr;
+        bool operator==(const RowKey&) const = default;
+    };
+    static RowKey rowKey(const TKD::Zaz::ZazChatUser& member);
+
     void _updateSearch();
+    // The member rows for _shownMembers, in their order: the rows of members still shown stay.
     void fillMembers();
+    int shownIndexOf(uint64_t uid) const;
     QWidget* _avatar(double width, double height);
     QWidget* _content();
     QWidget* _buildMember(int index);
@@ -91,6 +104,7 @@ private:
     QPointer<Widgets::SearchInput> m_search;
     QPointer<QWidget> m_list;
     QPointer<QVBoxLayout> m_rows;
+    std::vector<RowKey> m_rowKeys; // one a row of m_rows, in its order
 };
 
 } // namespace Tallik::Chat

@@ -14,7 +14,7 @@
 // figure is the doubled kbps sum as it stands), handed over by a StreamFactory, SSRCs the byte
 // reversal of flow code << 28 | owner id. The stream is the encoder's video source: the encoder
 // registers its sink (AddOrUpdateSink) inside the stream's start, under the state lock, and frames
-// are handed to that sink. Every packet the encoder sends passes
+// are handed to that sink, turned upright first when its wants ask for it. Every packet the encoder sends passes
 // SendRtp, which lets out only the owner's SSRCs. Runs on the engine's event loop except OnFrame
 // (the capturer's worker), onCapturedFrame (the camera's thread) and the packet path (encoder
 // threads). Lock order: state before statistics; the send lock is taken last. Owned through a
@@ -191,6 +191,8 @@ private:
     EncoderParams m_encoderParams TK_GUARDED_BY(m_stateMutex);
     Media::Video::VideoSendStream* m_encoderStream TK_GUARDED_BY(m_stateMutex) = nullptr;
     Media::Video::VideoSinkInterface* m_encoderSink TK_GUARDED_BY(m_stateMutex) = nullptr;
+    // What the encoder's sink asked for with it (a turned picture, for one).
+    Media::Video::VideoSinkWants m_encoderWants TK_GUARDED_BY(m_stateMutex);
     int32_t m_captureEngine TK_GUARDED_BY(m_stateMutex) = -1;
     uint32_t m_capturePixelFormat TK_GUARDED_BY(m_stateMutex) = PF_NONE;
     bool m_firstFrameSeen TK_GUARDED_BY(m_stateMutex) = false;

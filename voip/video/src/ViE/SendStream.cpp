@@ -3,6 +3,7 @@
 #include "EventsBroadcaster.h"
 #include "Log/Log.h"
 #include "MTE/RTPHeader.h"
+#include "Media/Video/Convert.h"
 #include "ViE/DeviceManager.h"
 #include "ViE/Engine.h"
 #include "ViE/Factory.h"
@@ -843,6 +844,13 @@ void SendStream::OnFrame(const Media::Video::VideoFrame& captured, const VideoSi
         if (!pending) {
             if (received == expected) {
                 Utils::MutexLock lock(m_stateMutex);
+                if (m_encoderWants.rotation_applied && frame.rotation != Media::Video::VideoRotation::kRotation0) {
+                    // Upright for a sink that cannot carry the rotation; the capture time stays.
+                    if (auto upright = Media::Video::RotateI420(frame.buffer, frame.rotation)) {
+                        frame.buffer = std::move(upright);
+                        frame.rotation = Media::Video::VideoRotation::kRotation0;
+                    }
+                }
                 if (m_previewSink) m_previewSink->OnFrame(frame);
                 if (m_encoderSink && !m_sendPaused) deliverToEncoder(frame, scale, capturerScaled);
             } else {
@@ -882,14 +890,17 @@ void SendStream::deliverToEncoder(Media::Video::VideoFrame frame, float scale, c
     m_encoderSink->OnFrame(frame);
 }
 
-void SendStream::AddOrUpdateSink(Media::Video::VideoSinkInterface* sink, const Media::Video::VideoSinkWants&)
+void SendStream::AddOrUpdateSink(Media::Video::VideoSinkInterface* sink, const Media::Video::VideoSinkWants& wants)
 {
     m_encoderSink = sink;
+    m_encoderWants = wants;
 }
 
 void SendStream::RemoveSink(Media::Video::VideoSinkInterface* sink)
 {
-    if (sink == m_encoderSink) m_encoderSink = nullptr;
+    if (sink != m_encoderSink) return;
+    m_encoderSink = nullptr;
+    m_encoderWants = {};
 }
 
 void SendStream::onCapturedFrame(const VideoSize& captured, const VideoSize& output)
