@@ -1,5 +1,6 @@
 // Rules of the visual IVR's pages that need no service: the fixed payment amount, the payment
-// comment's height, the directions without working hours and the directory grid's avatar size.
+// comment's height, a price tapped in the kept picker, the directions without working hours and
+// the directory grid's avatar size.
 #include "RestSupport/FakeTransport.h"
 #include "TKL/Ivr/IvrResponse.h"
 #include "Tallik/VisualIvr/IvrFitText.h"
@@ -7,6 +8,7 @@
 #include "Tallik/VisualIvr/VisualIvrDirections.h"
 #include "Tallik/VisualIvr/VisualIvrPayment.h"
 #include "Tallik/Widgets/Payment/PriceChip.h"
+#include "Tallik/Widgets/Payment/PriceChipRow.h"
 #include "UiSupport/ApiUiFixture.h"
 #include "UiSupport/UiFixture.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
@@ -14,7 +16,9 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <cmath>
 
@@ -122,4 +126,40 @@ TEST_F(PagesRules, ThePaymentCommentShowsThreeToTenLinesAsItsTextGrows)
     page.setComment("For the team\nand the guests\nand the driver\nand the cook");
     QCoreApplication::processEvents();
     UiSupport::UiFixture::grab(page, "visual-ivr-payment-comment-four-lines");
+}
+
+TEST_F(PagesRules, TappingAPriceMovesTheMarkAndScrollsThePickerItStandsIn)
+{
+    IvrResponse r = of("charge");
+    r.donateMin = 500;
+    r.donateMax = 5000;
+    r.donateOptimal = 2500;
+    VisualIvrPayment page(ctx(), r);
+    UiSupport::UiFixture::onWhite(page);
+    page.resize(400, 700);
+    page.show();
+    QCoreApplication::processEvents();
+    clock().advance(0);
+    clock().advance(VisualIvrPayment::kScrollMs + 50);
+    Tallik::Widgets::PriceChipRow* picker = page.picker();
+    ASSERT_NE(picker, nullptr);
+    QScrollBar* bar = picker->scrollArea()->horizontalScrollBar();
+    ASSERT_EQ(bar->value(), 90) << "$25.00 fourth from the left";
+
+    Tallik::Widgets::PriceChip* forty = nullptr;
+    for (auto* chip : picker->chips())
+        if (chip->cents() == 4000) forty = chip;
+    ASSERT_NE(forty, nullptr);
+    QTest::mouseClick(forty, Qt::LeftButton);
+    EXPECT_EQ(page.chosenAmount(), 4000);
+    EXPECT_EQ(page.picker(), picker) << "the picker is kept, not made again";
+    EXPECT_EQ(page.picker()->scrollArea()->horizontalScrollBar()->value(), 90)
+        << "the scroll starts where the picker stood";
+    std::vector<int64_t> marked;
+    for (auto* chip : page.picker()->chips())
+        if (chip->selected()) marked.push_back(chip->cents());
+    EXPECT_EQ(marked, std::vector<int64_t>{4000});
+    clock().advance(VisualIvrPayment::kScrollMs + 50);
+    EXPECT_EQ(page.picker()->scrollArea()->horizontalScrollBar()->value(), 360) << "$40.00 fourth from the left";
+    UiSupport::UiFixture::grab(page, "visual-ivr-payment-forty-chosen");
 }
