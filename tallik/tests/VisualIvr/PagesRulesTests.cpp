@@ -1,6 +1,6 @@
 // Rules of the visual IVR's pages that need no service: the fixed payment amount, the payment
-// comment's height, a price tapped in the kept picker, the directions without working hours and
-// the directory grid's avatar size.
+// comment's height, a price tapped in the kept picker, the directions without working hours, the
+// directory grid's avatar size and the directory's box kept across resizes and searches.
 #include "RestSupport/FakeTransport.h"
 #include "TKL/Ivr/IvrResponse.h"
 #include "Tallik/VisualIvr/IvrFitText.h"
@@ -16,11 +16,13 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
+#include <set>
 
 using namespace Tallik::VisualIvr;
 using TKL::Ivr::IvrResponse;
@@ -162,4 +164,59 @@ TEST_F(PagesRules, TappingAPriceMovesTheMarkAndScrollsThePickerItStandsIn)
     clock().advance(VisualIvrPayment::kScrollMs + 50);
     EXPECT_EQ(page.picker()->scrollArea()->horizontalScrollBar()->value(), 360) << "$40.00 fourth from the left";
     UiSupport::UiFixture::grab(page, "visual-ivr-payment-forty-chosen");
+}
+
+TEST_F(PagesRules, TheDirectoryKeepsItsBoxAndOffsetAcrossAResizeAHeightAndASearch)
+{
+    IvrResponse r = of("discover");
+    r.hubId = "77";
+    VisualIvrCompany page(ctx(), r, 600);
+    UiSupport::UiFixture::onWhite(page);
+    page.resize(420, 600);
+    page.show();
+    QCoreApplication::processEvents();
+    RestSupport::FakeTransport::Sent* sent = to("tallik/groups/77/company_directory");
+    ASSERT_NE(sent, nullptr);
+    std::string members;
+    for (int i = 0; i < 30; ++i)
+        members += std::string(i ? "," : "") + R"({"id":")" + std::to_string(100 + i) +
+                   R"(","first_name":"Member","last_name":")" + (i < 10 ? "0" : "") + std::to_string(i) + R"("})";
+    sent->answer(200, R"({"retcode":0,"subscriptions":[)" + members + "]}");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page.shownMembers().size(), 30u);
+    const auto membersBox = [&]() -> QScrollArea* {
+        const auto boxes = under<QScrollArea>(page, "ivr.company.members");
+        return boxes.size() == 1 ? boxes[0] : nullptr;
+    };
+    QScrollArea* box = membersBox();
+    ASSERT_NE(box, nullptr);
+    QPointer<QScrollBar> bar = box->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(300);
+    const auto avatarWidths = [&] {
+        std::set<int> widths;
+        for (QWidget* a : under<QWidget>(page, "ivr.company.avatar")) widths.insert(a->width());
+        return widths;
+    };
+    EXPECT_EQ(avatarWidths(), std::set<int>{105});
+
+    page.resize(480, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(membersBox(), box) << "a resize keeps the box";
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->value(), 300) << "and its offset";
+    EXPECT_EQ(avatarWidths(), std::set<int>{120}) << "the avatars follow the width";
+
+    page.setAvailableHeight(500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(membersBox(), box);
+    EXPECT_EQ(box->height(), 500 - VisualIvrCompany::kReservedHeight);
+    EXPECT_EQ(bar->value(), 300);
+
+    page.setSearchText("Member 1");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.shownMembers().size(), 10u);
+    EXPECT_EQ(membersBox(), box) << "a search keeps the box";
+    EXPECT_EQ(bar->value(), std::min(300, bar->maximum())) << "at its offset, as far as the members reach";
+    UiSupport::UiFixture::grab(page, "visual-ivr-company-searched");
 }
