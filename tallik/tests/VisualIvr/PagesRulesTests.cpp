@@ -1,8 +1,11 @@
 // Rules of the visual IVR's pages that need no service: the fixed payment amount, the payment
-// comment's height, a price tapped in the kept picker, the directions without working hours, the
-// directory grid's avatar size and the directory's box kept across resizes and searches.
+// comment's height, a price tapped in the kept picker, the directions without working hours and
+// changed in place, the directory grid's avatar size and the directory's box kept across resizes
+// and searches.
 #include "RestSupport/FakeTransport.h"
 #include "TKL/Ivr/IvrResponse.h"
+#include "Tallik/VisualIvr/IvrBackButton.h"
+#include "Tallik/VisualIvr/IvrContext.h"
 #include "Tallik/VisualIvr/IvrFitText.h"
 #include "Tallik/VisualIvr/VisualIvrCompany.h"
 #include "Tallik/VisualIvr/VisualIvrDirections.h"
@@ -219,4 +222,39 @@ TEST_F(PagesRules, TheDirectoryKeepsItsBoxAndOffsetAcrossAResizeAHeightAndASearc
     EXPECT_EQ(membersBox(), box) << "a search keeps the box";
     EXPECT_EQ(bar->value(), std::min(300, bar->maximum())) << "at its offset, as far as the members reach";
     UiSupport::UiFixture::grab(page, "visual-ivr-company-searched");
+}
+
+TEST_F(PagesRules, DirectionsChangeInPlaceSoTheBackButtonKeepsItsRunningRequest)
+{
+    IvrContext::setCall(ctx(), "9");
+    IvrResponse r = of("directions");
+    r.street1 = "1 Main St";
+    r.workingHours = {"Today: closed"};
+    r.workingHoursEnabled = true;
+    VisualIvrDirections page(ctx(), r);
+    UiSupport::UiFixture::onWhite(page);
+    page.resize(400, 700);
+    page.show();
+    QCoreApplication::processEvents();
+    const auto backs = under<IvrBackButton>(page);
+    ASSERT_EQ(backs.size(), 1u);
+    QLabel* address = page.findChild<QLabel*>("ivr.directions.address");
+    ASSERT_NE(address, nullptr);
+    backs[0]->press();
+    ASSERT_EQ(http().sent.size(), 1u) << "the back request runs";
+
+    page.resize(480, 700);
+    QCoreApplication::processEvents();
+    r.workingHours = {"Today: 09:00 - 17:00", "Tue: 09:00 - 17:00"};
+    page.setResponse(r);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(under<IvrBackButton>(page), backs) << "the back button is kept";
+    EXPECT_EQ(page.findChild<QLabel*>("ivr.directions.address"), address) << "and so is the address";
+    EXPECT_EQ(under<IvrFitText>(page, "ivr.directions.hours").size(), 2u);
+    under<IvrBackButton>(page).at(0)->press();
+    EXPECT_EQ(http().sent.size(), 1u) << "one back request at a time";
+    const auto cards = under<QWidget>(page, "ivr.directions.card");
+    ASSERT_EQ(cards.size(), 1u);
+    UiSupport::UiFixture::grab(page, "visual-ivr-directions-resized");
 }
