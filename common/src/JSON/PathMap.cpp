@@ -182,8 +182,9 @@ void PathMap::addLeaf(Node* node, Utils::StrSlice leaf, const Binding& b, void* 
     }
     std::string_view name = is(leaf, "*") ? std::string_view() : leaf.view();
     ValueCall* last = nullptr;
+    // The same name twice, the empty one ("*") too, keeps the first call.
     for (ValueCall* c = node->values; c; c = c->next) {
-        if (!name.empty() && c->name == name) {
+        if (c->name == name) {
             LOG_PNC("JSON path [%.*s] value call already exists", plen, ptext);
             return;
         }

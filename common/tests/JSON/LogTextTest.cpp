@@ -65,6 +65,13 @@ TEST(LogTextTest, TreeAndPathMapLogWhatTheyRefuse)
          },
          {"Invalid JSON path []", "JSON path [x:y] value call already exists",
           "JSON path [x:{] open call already defined", "JSON path [x:}] close call already defined"}},
+        {"path map, any name twice",
+         [] {
+             JSON::PathMap m{{"x:*", &noop}, {"x:*", &noop}, {"*", &noop}, {"*", &noop}};
+             EXPECT_EQ(m.root().firstChild->values->next, nullptr);
+             EXPECT_EQ(m.root().values->next, nullptr);
+         },
+         {"JSON path [x:*] value call already exists", "JSON path [*] value call already exists"}},
     };
     TestSupport::LogCapture captured(Log::PNC);
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -40,6 +41,37 @@ QWidget* avatarOf(TKD::UiContext& ctx, const DiscoveredAttendee& member, int sid
     a->setFixedSize(side, side);
     return a;
 }
+
+// A grid cell's avatar, made again at a new side when the page's width changes; the cell stays.
+class GridAvatar : public QWidget {
+public:
+    GridAvatar(TKD::UiContext& ctx, DiscoveredAttendee member, int side) : m_ctx(ctx), m_member(std::move(member))
+    {
+        auto* h = new QHBoxLayout(this);
+        h->setContentsMargins(0, 0, 0, 0);
+        setObjectName("ivr.company.avatar");
+        setSide(side);
+    }
+    void setSide(int side)
+    {
+        if (side == m_side) return;
+        m_side = side;
+        if (m_avatar) {
+            layout()->removeWidget(m_avatar);
+            m_avatar->hide();
+            m_avatar->deleteLater();
+        }
+        m_avatar = avatarOf(m_ctx, m_member, side);
+        layout()->addWidget(m_avatar);
+        setFixedSize(side, side);
+    }
+
+private:
+    TKD::UiContext& m_ctx;
+    const DiscoveredAttendee m_member;
+    QWidget* m_avatar = nullptr;
+    int m_side = -1;
+};
 
 // The grid's content: three columns of square cells, each as high as its column is wide.
 class SquareGrid : public QWidget {
@@ -116,11 +148,11 @@ VisualIvrCompany::VisualIvrCompany(TKD::UiContext& ctx, const IvrResponse& respo
     options.onChanged = [this](const QString& text) { setSearchText(text); };
     m_searchInput = new SearchInput(ctx, options);
     header->addWidget(m_searchInput, 1);
-    m_modeButtonHolder = new QWidget;
-    m_modeButtonHolder->setFixedSize(36, 36);
-    new QHBoxLayout(m_modeButtonHolder);
-    m_modeButtonHolder->layout()->setContentsMargins(0, 0, 0, 0);
-    header->addWidget(m_modeButtonHolder);
+    // The icon names the mode the button switches to.
+    m_modeButton = Button::roundAction(
+        ctx, "assets/img/list.svg", [this] { toggleMode(); }, QColor::fromRgba(KitColors::lightAccent));
+    m_modeButton->setObjectName("ivr.company.mode");
+    header->addWidget(m_modeButton);
     v->addLayout(header);
     m_body = new QVBoxLayout;
     m_body->setContentsMargins(0, 0, 0, 0);
@@ -163,7 +195,7 @@ void VisualIvrCompany::setAvailableHeight(int height)
 {
     if (height == m_availableHeight) return;
     m_availableHeight = height;
-    rebuild();
+    if (m_box) m_box->setFixedHeight(std::max(0, m_availableHeight - kReservedHeight));
 }
 
 void VisualIvrCompany::onDirectoryDone()
@@ -189,6 +221,8 @@ void VisualIvrCompany::recompute()
 void VisualIvrCompany::toggleMode()
 {
     m_listMode = !m_listMode;
+    m_modeButton->setIcon(Button::roundActionIcon(m_ctx,
+                                                  QString("assets/img/") + (m_listMode ? "grid" : "list") + ".svg"));
     rebuild();
 }
 
@@ -203,39 +237,41 @@ void VisualIvrCompany::pressMember(const DiscoveredAttendee& member)
 void VisualIvrCompany::resizeEvent(QResizeEvent* event)
 {
     IvrStepView::resizeEvent(event);
-    // The grid's avatars follow the page width.
-    if (!m_listMode && !m_shown.empty() && width() != m_builtWidth) rebuild();
+    // The grid's avatars follow the page width; the cells, the box and its offset stay.
+    const int side = avatarSide();
+    for (const QPointer<QWidget>& a : m_gridAvatars)
+        if (a) static_cast<GridAvatar*>(a.data())->setSide(side);
+}
+
+void VisualIvrCompany::keepOffset()
+{
+    if (!m_box || m_keptOffset <= 0) return;
+    QScrollBar* bar = m_box->verticalScrollBar();
+    bar->setValue(std::min(m_keptOffset, bar->maximum()));
+    if (bar->value() == m_keptOffset) m_keptOffset = 0;
+}
+
+int VisualIvrCompany::avatarSide() const
+{
+    return std::max(1, width() / 4);
 }
 
 void VisualIvrCompany::rebuild()
 {
-    m_builtWidth = width();
-    clearLayout(m_modeButtonHolder->layout());
-    m_modeButtonHolder->layout()->addWidget(Button::roundAction(
-        m_ctx, QString("assets/img/") + (m_listMode ? "grid" : "list") + ".svg", [this] { toggleMode(); },
-        QColor::fromRgba(KitColors::lightAccent)));
-
+    const Body kind = isLoading() ? Body::loading : !m_shown.empty() ? Body::members : Body::empty;
+    if (kind == Body::members) return showMembers();
+    if (kind == m_bodyKind && kind == Body::loading) return;
     clearLayout(m_body);
-    if (isLoading()) {
-        m_body->addSpacing(16);
+    m_box = nullptr;
+    m_gridAvatars.clear();
+    m_bodyKind = kind;
+    m_body->addSpacing(16);
+    if (kind == Body::loading) {
         auto* spinner = new Spinner(m_ctx, 100, 4, QColor::fromRgba(KitColors::accent));
         spinner->setObjectName("ivr.company.loading");
         m_body->addWidget(spinner, 0, Qt::AlignHCenter);
         return;
     }
-    if (!m_shown.empty()) {
-        auto* box = new QScrollArea;
-        box->setObjectName("ivr.company.members");
-        box->setFrameShape(QFrame::NoFrame);
-        box->setWidgetResizable(true);
-        box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        box->setFixedHeight(std::max(0, m_availableHeight - kReservedHeight));
-        // The grid's gap above it is part of the box's height.
-        box->setWidget(m_listMode ? memberList() : memberGrid());
-        m_body->addWidget(box);
-        return;
-    }
-    m_body->addSpacing(16);
     QLabel* empty = KitLabel::make(m_failed ? "Failed to fetch contacts" : "No contacts found", KitFont::semibold(24),
                                    QColor::fromRgba(KitColors::darkText));
     empty->setObjectName("ivr.company.empty");
@@ -243,17 +279,52 @@ void VisualIvrCompany::rebuild()
     m_body->addWidget(empty);
 }
 
+void VisualIvrCompany::showMembers()
+{
+    int offset = 0;
+    if (m_box && m_boxListMode == m_listMode) offset = m_box->verticalScrollBar()->value();
+    if (!m_box) {
+        clearLayout(m_body);
+        m_bodyKind = Body::members;
+        m_box = new QScrollArea;
+        m_box->setObjectName("ivr.company.members");
+        m_box->setFrameShape(QFrame::NoFrame);
+        m_box->setWidgetResizable(true);
+        m_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_box->setFixedHeight(std::max(0, m_availableHeight - kReservedHeight));
+        QScrollBar* bar = m_box->verticalScrollBar();
+        QObject::connect(bar, &QScrollBar::rangeChanged, m_box, [this] { keepOffset(); });
+        // The user's own scroll ends the wait for the kept offset.
+        QObject::connect(bar, &QScrollBar::actionTriggered, m_box, [this] { m_keptOffset = 0; });
+        m_body->addWidget(m_box);
+    }
+    m_boxListMode = m_listMode;
+    m_gridAvatars.clear();
+    if (QWidget* old = m_box->takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
+    // The grid's gap above it is part of the box's height.
+    QWidget* content = m_listMode ? memberList() : memberGrid();
+    m_box->setWidget(content);
+    // The new members stand at the box's offset, as far as they reach, once they are laid out.
+    m_keptOffset = offset;
+    keepOffset();
+}
+
 QWidget* VisualIvrCompany::memberGrid()
 {
     auto* content = new SquareGrid;
     content->setObjectName("ivr.company.grid");
-    const int side = std::max(1, width() / 4);
+    const int side = avatarSide();
     for (const DiscoveredAttendee& m : m_shown) {
         auto* cell = new QWidget;
         auto* col = new QVBoxLayout(cell);
         col->setContentsMargins(0, 0, 0, 0);
         col->setSpacing(4);
-        col->addWidget(avatarOf(m_ctx, m, side), 0, Qt::AlignHCenter);
+        auto* avatar = new GridAvatar(m_ctx, m, side);
+        m_gridAvatars.emplace_back(avatar);
+        col->addWidget(avatar, 0, Qt::AlignHCenter);
         col->addWidget(new IvrFitText(m.fullName, KitFont::regular(14), QColor::fromRgba(KitColors::darkText),
                                       Qt::AlignCenter));
         col->addStretch(1);

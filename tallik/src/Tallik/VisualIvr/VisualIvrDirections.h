@@ -3,6 +3,8 @@
 // street address, a card with the map (the stored map picture when the flow has a web link for
 // it, else the static map of the address), "View in Maps" (the maps web search of the address,
 // opened only over https) and the working hours when the flow shows them; then the back button.
+// Built once: a new response or width changes the parts it concerns in place (a resize only the
+// map), so the address's selection and the back button's running request stay.
 #include "Tallik/VisualIvr/IvrStepView.h"
 
 class QLabel;
@@ -29,10 +31,18 @@ protected:
 
 private:
     void build();
+    // The map at the page's present width.
+    void buildMap();
+    // The working hours, or the gap that stands for them.
+    void buildHours();
 
     TKD::UiContext& m_ctx;
     TKL::Ivr::IvrResponse m_response;
     QVBoxLayout* m_column;
+    QLabel* m_address = nullptr;
+    QWidget* m_mapHolder = nullptr;
+    QWidget* m_map = nullptr;
+    QVBoxLayout* m_hours = nullptr;
     int m_builtWidth = -1;
 };
 

@@ -132,9 +132,14 @@ void VisualIvrPayment::build()
 
 void VisualIvrPayment::rebuildAmount()
 {
+    static const TallikPaymentStyle style;
+    // A free amount keeps its picker (and with it the scroll offset); only the prices change.
+    if (m_picker && isFree() && m_response.donateMin && m_response.donateMax) {
+        m_picker->setChips(m_chosenAmount, cents(*m_response.donateMax), cents(*m_response.donateMin));
+        return;
+    }
     clearLayout(m_amountBox);
     m_picker = nullptr;
-    static const TallikPaymentStyle style;
     if (!isFree()) {
         PriceChip* item = PaymentWidgetUtil::priceItem(m_chosenAmount, true, style, nullptr);
         item->setObjectName("ivr.payment.fixed");
@@ -179,11 +184,8 @@ void VisualIvrPayment::showEvent(QShowEvent* event)
 void VisualIvrPayment::choose(int64_t c)
 {
     m_chosenAmount = c;
-    if (m_picker) {
-        const int offset = m_scroll.offset();
-        rebuildAmount();
-        m_scroll.jumpTo(offset);
-    }
+    // The picker stays where it is; only its mark moves before it scrolls.
+    if (m_picker) m_picker->setSelected(c);
     ensureCurrentDonationVisible(false);
 }
 

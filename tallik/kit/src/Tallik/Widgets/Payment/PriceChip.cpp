@@ -22,6 +22,13 @@ PriceChip::PriceChip(int64_t cents, bool selected, const PaymentConfiguratorStyl
     setAccessibleName(m_text);
 }
 
+void PriceChip::setSelected(bool selected)
+{
+    if (selected == m_selected) return;
+    m_selected = selected;
+    update();
+}
+
 void PriceChip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -25,6 +25,7 @@ public:
 
     int64_t cents() const { return m_cents; }
     bool selected() const { return m_selected; }
+    void setSelected(bool selected);
     const QString& text() const { return m_text; }
 
 protected:

@@ -51,6 +51,11 @@ void PriceChipRow::setChips(int64_t selected, int64_t last, int64_t first)
     m_content->adjustSize();
 }
 
+void PriceChipRow::setSelected(int64_t cents)
+{
+    for (PriceChip* chip : m_chips) chip->setSelected(chip->cents() == cents);
+}
+
 void PriceChipRow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -19,6 +19,8 @@ public:
 
     // Rebuilds the chips; none when first exceeds last.
     void setChips(int64_t selected, int64_t last, int64_t first);
+    // Moves the mark to the chip of that amount (none when no chip has it); the chips stay.
+    void setSelected(int64_t cents);
     const std::vector<PriceChip*>& chips() const { return m_chips; }
     QScrollArea* scrollArea() const { return m_area; }
 
