@@ -20,19 +20,23 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TestSupport/TestPaths.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
 #include <QtTest/QTest>
+
+#include <cstdlib>
 
 using namespace Tallik::ESign;
 using Payment = TKL::DropboxSign::DropBoxSignPayment;
@@ -457,22 +461,39 @@ TEST_F(DropBoxSignFlowTest, TemplateRolesSurviveThePickerAndApplyNeedsEveryRole)
     EXPECT_FALSE(got);
 }
 
-// "Continue" without a payment is the button at half opacity; the members' and templates' names
-// keep to one line and end in an ellipsis.
+// "Continue" without a payment is the button at half opacity over the dialog's white, as the
+// dialog shows it; the members' and templates' names keep to one line and end in an ellipsis.
 TEST_F(DropBoxSignFlowTest, ADisabledContinueIsHalfOpaqueAndLongNamesEndInAnEllipsis)
 {
     DropBoxSignPaymentScreen::request(ctx(), [](Payment) {});
     auto* s = DropBoxSignPaymentScreen::current(ctx());
     ASSERT_TRUE(s);
-    QWidget* go = child(s, "dbsContinue");
-    ASSERT_TRUE(go);
-    auto* half = dynamic_cast<QGraphicsOpacityEffect*>(go->graphicsEffect());
-    ASSERT_TRUE(half) << "disabled at half opacity";
-    EXPECT_DOUBLE_EQ(half->opacity(), 0.5);
+    // The colour the dialog shows at the button's left edge, half way down (no text there).
+    auto face = [&]() -> QColor {
+        QWidget* go = child(s, "dbsContinue");
+        if (!go) return {};
+        QWidget* dialog = s->window();
+        dialog->resize(632, 632);
+        dialog->show();
+        QCoreApplication::processEvents();
+        const QImage shown = dialog->grab().toImage();
+        return shown.pixelColor(go->mapTo(dialog, QPoint(6, go->height() / 2)));
+    };
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+               std::abs(a.blue() - b.blue()) <= 3;
+    };
+    const QColor accent = QColor::fromRgba(Tallik::Widgets::KitColors::accent);
+    const QColor half((accent.red() + 255) / 2, (accent.green() + 255) / 2, (accent.blue() + 255) / 2);
+    const QColor disabled = face();
+    EXPECT_TRUE(near(disabled, half)) << "disabled at half opacity: " << disabled.name().toStdString();
+    auto* inert = dynamic_cast<Tallik::Widgets::TapBox*>(child(s, "dbsContinue"));
+    ASSERT_TRUE(inert);
+    EXPECT_FALSE(inert->isTappable());
+    grab(s, "dbs-payment-disabled-continue.png");
     s->choosePayAsYouGo();
-    go = child(s, "dbsContinue");
-    ASSERT_TRUE(go);
-    EXPECT_FALSE(go->graphicsEffect());
+    const QColor enabled = face();
+    EXPECT_TRUE(near(enabled, accent)) << "enabled in the accent: " << enabled.name().toStdString();
     DropBoxSignPaymentScreen::close(ctx());
     settle();
 

@@ -21,7 +21,6 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -306,14 +305,19 @@ void DropBoxSignPaymentScreen::refreshContinue()
         onContinue = [self] {
             if (self) self->continueAction();
         };
-    // Disabled, the button is the enabled one at half opacity.
     auto* go = Widgets::TapBox::primary("Continue", true, std::move(onContinue));
     go->setObjectName("dbsContinue");
     go->setFixedSize(300, 44);
     if (!enabled) {
-        auto* half = new QGraphicsOpacityEffect(go);
-        half->setOpacity(0.5);
-        go->setGraphicsEffect(half);
+        // Disabled, the button is the enabled one at half opacity over the dialog's white: its
+        // fill at half alpha, the white text as it is. Not a graphics effect: the dialog's frame
+        // has its shadow effect already, and an effect inside another draws what lies behind the
+        // dialog.
+        if (auto* face = go->findChild<QLabel*>()) {
+            QPalette pal = face->palette();
+            pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::withAlpha(KitColors::accent, 0x80)));
+            face->setPalette(pal);
+        }
     }
     m_continueSlot->addWidget(go, 0, Qt::AlignHCenter);
 }
