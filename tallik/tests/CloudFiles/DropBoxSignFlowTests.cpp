@@ -20,16 +20,23 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TestSupport/TestPaths.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QUrl>
 #include <QtTest/QTest>
+
+#include <cstdlib>
 
 using namespace Tallik::ESign;
 using Payment = TKL::DropboxSign::DropBoxSignPayment;
@@ -72,6 +79,18 @@ protected:
         v.balance = units;
         auto done = walletDone;
         done(v);
+    }
+    // Answers the payment screen's account and token requests: the account "me@x.test" is linked.
+    void answerLinkedAccount()
+    {
+        auto* account = to("tallik/dropbox_sign/account");
+        ASSERT_TRUE(account);
+        account->answer(
+            200, R"({"retcode":0,"account":{"account_id":"a1","email_address":"me@x.test","quotas":)"
+                 R"({"templates_left":5,"templates_total":5,"documents_left":3,"api_signature_requests_left":0}}})");
+        auto* token = to("tallik/dropbox_sign/oauth2/token");
+        ASSERT_TRUE(token);
+        token->answer(200, R"({"retcode":0,"access_token":"dbst","expires_at":1900000000})");
     }
     void signLinked()
     {
@@ -197,14 +216,7 @@ TEST_F(DropBoxSignFlowTest, TheLinkedAccountIsChosenAndAnUnlinkedOneOpensItsSign
     DropBoxSignPaymentScreen::request(ctx(), [&](Payment p) { got.push_back(p); });
     auto* s = DropBoxSignPaymentScreen::current(ctx());
     ASSERT_TRUE(s);
-    auto* account = to("tallik/dropbox_sign/account");
-    ASSERT_TRUE(account);
-    account->answer(200,
-                    R"({"retcode":0,"account":{"account_id":"a1","email_address":"me@x.test","quotas":)"
-                    R"({"templates_left":5,"templates_total":5,"documents_left":3,"api_signature_requests_left":0}}})");
-    auto* token = to("tallik/dropbox_sign/oauth2/token");
-    ASSERT_TRUE(token);
-    token->answer(200, R"({"retcode":0,"access_token":"dbst","expires_at":1900000000})");
+    ASSERT_NO_FATAL_FAILURE(answerLinkedAccount());
     ASSERT_TRUE(TKL::Dropbox::DropBoxUtil::of(ctx()).signLoggedIn());
     auto* state = labelText(s, "dbsAccountState");
     ASSERT_TRUE(state);
@@ -220,7 +232,7 @@ TEST_F(DropBoxSignFlowTest, TheLinkedAccountIsChosenAndAnUnlinkedOneOpensItsSign
     DropBoxSignPaymentScreen::request(ctx(), [&](Payment p) { got.push_back(p); });
     s = DropBoxSignPaymentScreen::current(ctx());
     ASSERT_TRUE(s);
-    account = to("tallik/dropbox_sign/account");
+    auto* account = to("tallik/dropbox_sign/account");
     ASSERT_TRUE(account);
     account->answer(200, R"({"retcode":1,"error_description":"no account is linked","error":"not_linked"})");
     EXPECT_FALSE(TallikWarningDialog::last(ctx()).has_value());
@@ -449,22 +461,39 @@ TEST_F(DropBoxSignFlowTest, TemplateRolesSurviveThePickerAndApplyNeedsEveryRole)
     EXPECT_FALSE(got);
 }
 
-// "Continue" without a payment is the button at half opacity; the members' and templates' names
-// keep to one line and end in an ellipsis.
+// "Continue" without a payment is the button at half opacity over the dialog's white, as the
+// dialog shows it; the members' and templates' names keep to one line and end in an ellipsis.
 TEST_F(DropBoxSignFlowTest, ADisabledContinueIsHalfOpaqueAndLongNamesEndInAnEllipsis)
 {
     DropBoxSignPaymentScreen::request(ctx(), [](Payment) {});
     auto* s = DropBoxSignPaymentScreen::current(ctx());
     ASSERT_TRUE(s);
-    QWidget* go = child(s, "dbsContinue");
-    ASSERT_TRUE(go);
-    auto* half = dynamic_cast<QGraphicsOpacityEffect*>(go->graphicsEffect());
-    ASSERT_TRUE(half) << "disabled at half opacity";
-    EXPECT_DOUBLE_EQ(half->opacity(), 0.5);
+    // The colour the dialog shows at the button's left edge, half way down (no text there).
+    auto face = [&]() -> QColor {
+        QWidget* go = child(s, "dbsContinue");
+        if (!go) return {};
+        QWidget* dialog = s->window();
+        dialog->resize(632, 632);
+        dialog->show();
+        QCoreApplication::processEvents();
+        const QImage shown = dialog->grab().toImage();
+        return shown.pixelColor(go->mapTo(dialog, QPoint(6, go->height() / 2)));
+    };
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+               std::abs(a.blue() - b.blue()) <= 3;
+    };
+    const QColor accent = QColor::fromRgba(Tallik::Widgets::KitColors::accent);
+    const QColor half((accent.red() + 255) / 2, (accent.green() + 255) / 2, (accent.blue() + 255) / 2);
+    const QColor disabled = face();
+    EXPECT_TRUE(near(disabled, half)) << "disabled at half opacity: " << disabled.name().toStdString();
+    auto* inert = dynamic_cast<Tallik::Widgets::TapBox*>(child(s, "dbsContinue"));
+    ASSERT_TRUE(inert);
+    EXPECT_FALSE(inert->isTappable());
+    grab(s, "dbs-payment-disabled-continue.png");
     s->choosePayAsYouGo();
-    go = child(s, "dbsContinue");
-    ASSERT_TRUE(go);
-    EXPECT_FALSE(go->graphicsEffect());
+    const QColor enabled = face();
+    EXPECT_TRUE(near(enabled, accent)) << "enabled in the accent: " << enabled.name().toStdString();
     DropBoxSignPaymentScreen::close(ctx());
     settle();
 
@@ -488,14 +517,7 @@ TEST_F(DropBoxSignFlowTest, UnlinkIsOfferedWhileTheBalanceWaitRuns)
     DropBoxSignPaymentScreen::request(ctx(), [](Payment) {});
     auto* s = DropBoxSignPaymentScreen::current(ctx());
     ASSERT_TRUE(s);
-    auto* account0 = to("tallik/dropbox_sign/account");
-    ASSERT_TRUE(account0);
-    account0->answer(
-        200, R"({"retcode":0,"account":{"account_id":"a1","email_address":"me@x.test","quotas":)"
-             R"({"templates_left":5,"templates_total":5,"documents_left":3,"api_signature_requests_left":0}}})");
-    auto* token = to("tallik/dropbox_sign/oauth2/token");
-    ASSERT_TRUE(token);
-    token->answer(200, R"({"retcode":0,"access_token":"dbst","expires_at":1900000000})");
+    ASSERT_NO_FATAL_FAILURE(answerLinkedAccount());
     ASSERT_TRUE(TKL::Dropbox::DropBoxUtil::of(ctx()).signLoggedIn());
     s->choosePayAsYouGo();
     s->continueAction();
@@ -514,4 +536,94 @@ TEST_F(DropBoxSignFlowTest, UnlinkIsOfferedWhileTheBalanceWaitRuns)
     if (!text) text = qobject_cast<QLabel*>(menu->textCell(0));
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), "Unlink account");
+}
+
+// What a model notice or a pick changes is updated in place: a press on Continue outlasts the
+// account's answers, a press on one signer outlasts picking another, and clearing a role keeps the
+// list where it was scrolled to.
+TEST_F(DropBoxSignFlowTest, PressesAndTheScrollOutlastNoticesAndPicks)
+{
+    std::vector<Payment> got;
+    balanceIs(100'000);
+    DropBoxSignPaymentScreen::request(ctx(), [&](Payment p) { got.push_back(p); });
+    auto* s = DropBoxSignPaymentScreen::current(ctx());
+    ASSERT_TRUE(s);
+    s->choosePayAsYouGo();
+    QWidget* go = child(s, "dbsContinue");
+    QPointer<QWidget> payCard = child(s, "dbsPayAsYouGo");
+    ASSERT_TRUE(go && payCard);
+    QTest::mousePress(go, Qt::LeftButton, {}, go->rect().center());
+    ASSERT_NO_FATAL_FAILURE(answerLinkedAccount());
+    auto* state = labelText(s, "dbsAccountState");
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->text(), "me@x.test");
+    EXPECT_TRUE(payCard) << "the option cards stay";
+    grab(s, "dbs-payment-linked-pay-as-you-go.png");
+    QWidget* now = child(s, "dbsContinue");
+    ASSERT_TRUE(now);
+    QTest::mouseRelease(now, Qt::LeftButton, {}, now->rect().center());
+    EXPECT_EQ(got, std::vector<Payment>{Payment::asYouGo}) << "the pressed Continue is still there";
+    settle();
+
+    std::optional<SignersSelection::Signers> signers;
+    DBSSelectSignersScreen::select(ctx(), members(), [&](const auto& r) { signers = r; });
+    auto* plain = DBSSelectSignersScreen::current(ctx());
+    ASSERT_TRUE(plain);
+    auto card = [&](uint64_t uid) -> QWidget* {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (auto* w : plain->findChildren<QWidget*>("dbsSigner"))
+            if (w->property("uid").toULongLong() == uid) return w;
+        return nullptr;
+    };
+    QWidget* bo = card(2);
+    ASSERT_TRUE(bo);
+    QTest::mousePress(bo, Qt::LeftButton, {}, bo->rect().center());
+    plain->toggle(1);
+    QWidget* boNow = card(2);
+    ASSERT_TRUE(boNow);
+    QTest::mouseRelease(boNow, Qt::LeftButton, {}, boNow->rect().center());
+    EXPECT_EQ(keys(plain->selection().result()), "<ROLE:SIGNER>0=1;<ROLE:SIGNER>1=2;");
+    EXPECT_TRUE(child(plain, "dbsSignersApply"));
+    DBSSelectSignersScreen::close(ctx());
+    settle();
+
+    QStringList roles;
+    DBSSelectTemplateSignersScreen::Roles assigned;
+    for (int i = 0; i < 12; ++i) {
+        roles << QString("Role %1").arg(i);
+        assigned.emplace_back(roles.back(), members()[size_t(i % 3)]);
+    }
+    DBSSelectTemplateSignersScreen::select(
+        ctx(), members(), [](const auto&) {}, roles, assigned);
+    auto* t = DBSSelectTemplateSignersScreen::current(ctx());
+    ASSERT_TRUE(t);
+    QWidget* dialog = t->window();
+    dialog->resize(632, 632);
+    dialog->show();
+    QCoreApplication::processEvents();
+    auto* scroll = t->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "twelve roles overflow the dialog";
+    bar->setValue(bar->maximum() / 2);
+    const int offset = bar->value();
+    ASSERT_GT(offset, 0);
+    // The first role mark in view, below the middle of the list.
+    QWidget* mark = nullptr;
+    for (auto* w : t->findChildren<QWidget*>("dbsRoleClear")) {
+        const QPoint at = w->mapTo(scroll->viewport(), w->rect().center());
+        if (!mark && scroll->viewport()->rect().contains(at)) mark = w;
+    }
+    ASSERT_TRUE(mark);
+    QTest::mouseClick(mark, Qt::LeftButton, {}, mark->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    int cleared = 0;
+    for (const auto& [role, member] : t->roles()) cleared += member ? 0 : 1;
+    EXPECT_EQ(cleared, 1);
+    auto* kept = t->findChild<QScrollArea*>();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->verticalScrollBar()->value(), offset) << "the list keeps its scroll offset";
+    EXPECT_FALSE(child(t, "dbsTemplateSignersApply"));
+    grab(t, "dbs-template-signers-cleared.png");
 }

@@ -56,19 +56,22 @@ DBSSelectSignersScreen::DBSSelectSignersScreen(TKD::UiContext& ctx, SignDialog::
     m_column = SignDialog::addMemberColumn(ctx, v, std::move(members), 6, [self](const QString& text) {
         if (self) self->setSearchText(text);
     });
-    rebuild();
+    refreshTitle();
+    rebuildRows();
 }
 
 void DBSSelectSignersScreen::setSearchText(const QString& text)
 {
     SignDialog::search(m_column, text);
-    rebuild();
+    rebuildRows();
 }
 
 void DBSSelectSignersScreen::toggle(uint64_t userId)
 {
     m_selection.toggle(userId);
-    rebuild();
+    if (auto it = m_marks.find(userId); it != m_marks.end() && it->second)
+        it->second->setChecked(m_selection.contains(userId));
+    refreshTitle();
 }
 
 void DBSSelectSignersScreen::returnResult()
@@ -80,8 +83,11 @@ void DBSSelectSignersScreen::returnResult()
     if (callback) callback(result);
 }
 
-void DBSSelectSignersScreen::rebuild()
+void DBSSelectSignersScreen::refreshTitle()
 {
+    const bool apply = !m_selection.empty();
+    if (m_titleApply == apply) return;
+    m_titleApply = apply;
     TKD::UiContext& ctx = m_ctx;
     QPointer<DBSSelectSignersScreen> self(this);
     clearLayout(m_titleSlot);
@@ -89,7 +95,7 @@ void DBSSelectSignersScreen::rebuild()
         if (self) SignDialog::close(ctx, self.data());
     });
     QWidget* right = nullptr;
-    if (m_selection.empty()) {
+    if (!apply) {
         right = Button::roundPlaceholder();
     } else {
         right = Button::roundApply(ctx, [self] {
@@ -98,7 +104,14 @@ void DBSSelectSignersScreen::rebuild()
         right->setObjectName("dbsSignersApply");
     }
     m_titleSlot->addWidget(SignDialog::titleRow(closeButton, "Select signers", right));
+}
+
+void DBSSelectSignersScreen::rebuildRows()
+{
+    TKD::UiContext& ctx = m_ctx;
+    QPointer<DBSSelectSignersScreen> self(this);
     SignDialog::clearRows(m_column, "dbsSignersNone");
+    m_marks.clear();
     for (const auto& m : m_column.shown) {
         auto* row = new QWidget;
         auto* h = new QHBoxLayout(row);
@@ -106,7 +119,9 @@ void DBSSelectSignersScreen::rebuild()
         h->setSpacing(12);
         h->addWidget(Avatar::fill(ctx, 32, AvatarType::Tallik, QString(), 32, 16, m.name));
         h->addWidget(SignDialog::memberName(m.name), 1);
-        h->addWidget(RadioBox::build(m_selection.contains(m.uid)));
+        auto* mark = RadioBox::build(m_selection.contains(m.uid));
+        m_marks[m.uid] = mark;
+        h->addWidget(mark);
         const uint64_t uid = m.uid;
         auto* tap = new Widgets::TapBox(ElevatedContainer::build(row), [self, uid] {
             if (self) self->toggle(uid);

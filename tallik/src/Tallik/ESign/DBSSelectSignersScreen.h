@@ -1,16 +1,23 @@
 #pragma once
 // Tallik::ESign::DBSSelectSignersScreen: the dialog "Select signers" of a plain signature request:
 // the chat's members with a name search; a tap picks or drops a member, the apply button (shown
-// once one is picked) returns "<ROLE:SIGNER>0", "<ROLE:SIGNER>1", ... in picking order. Thread: UI
-// thread.
+// once one is picked) returns "<ROLE:SIGNER>0", "<ROLE:SIGNER>1", ... in picking order. A pick
+// moves the member's mark in place and makes the apply button only when it comes or goes; a search
+// makes the rows again. Thread: UI thread.
 #include "Tallik/ESign/SignDialog.h"
 #include "Tallik/ESign/SignersSelection.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <map>
+#include <optional>
 
 class QVBoxLayout;
+
+namespace Tallik::Widgets {
+class RadioBox;
+}
 
 namespace Tallik::ESign {
 
@@ -34,14 +41,16 @@ public:
     void stop() {}
 
 private:
-    void rebuild();
+    void refreshTitle();
+    void rebuildRows();
 
     TKD::UiContext& m_ctx;
     Callback m_callback;
     SignersSelection m_selection;
-    QWidget* m_titleRight = nullptr;
     QVBoxLayout* m_titleSlot = nullptr;
+    std::optional<bool> m_titleApply; // whether the title row shown has the apply button
     SignDialog::MemberColumn m_column;
+    std::map<uint64_t, QPointer<Widgets::RadioBox>> m_marks; // of the rows shown
 };
 
 } // namespace Tallik::ESign

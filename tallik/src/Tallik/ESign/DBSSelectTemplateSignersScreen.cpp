@@ -70,7 +70,7 @@ DBSSelectTemplateSignersScreen::DBSSelectTemplateSignersScreen(TKD::UiContext& c
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 0, 16, 12);
     m_column->setSpacing(10);
-    rebuild();
+    build();
 }
 
 TemplateRoles DBSSelectTemplateSignersScreen::assigned() const
@@ -92,7 +92,8 @@ void DBSSelectTemplateSignersScreen::clearRole(const QString& role)
 {
     for (auto& e : m_roles)
         if (e.first == role) e.second.reset();
-    rebuild();
+    fillBox(role);
+    refreshTitle();
 }
 
 void DBSSelectTemplateSignersScreen::pickFor(const QString& role)
@@ -123,16 +124,19 @@ void DBSSelectTemplateSignersScreen::returnResult()
     if (callback) callback(result);
 }
 
-void DBSSelectTemplateSignersScreen::rebuild()
+void DBSSelectTemplateSignersScreen::refreshTitle()
 {
+    const bool apply = complete();
+    if (m_titleApply == apply) return;
+    m_titleApply = apply;
     TKD::UiContext& ctx = m_ctx;
     QPointer<DBSSelectTemplateSignersScreen> self(this);
-    clearLayout(m_column);
+    clearLayout(m_titleSlot);
     auto* closeButton = Button::roundClose(ctx, [&ctx, self] {
         if (self) SignDialog::close(ctx, self.data());
     });
     QWidget* right = nullptr;
-    if (complete()) {
+    if (apply) {
         right = Button::roundApply(ctx, [self] {
             if (self) self->returnResult();
         });
@@ -140,7 +144,41 @@ void DBSSelectTemplateSignersScreen::rebuild()
     } else {
         right = Button::roundPlaceholder();
     }
-    m_column->addWidget(SignDialog::titleRow(closeButton, "Select signers", right));
+    m_titleSlot->addWidget(SignDialog::titleRow(closeButton, "Select signers", right));
+}
+
+void DBSSelectTemplateSignersScreen::fillBox(const QString& role)
+{
+    auto box = m_boxes.find(role);
+    if (box == m_boxes.end()) return;
+    QHBoxLayout* bh = box->second;
+    clearLayout(bh);
+    const auto entry = std::find_if(m_roles.begin(), m_roles.end(), [&](const auto& e) { return e.first == role; });
+    if (entry == m_roles.end() || !entry->second) {
+        bh->addWidget(KitLabel::make("Click to select who will sign as '" + role + "'", KitFont::regular(13),
+                                     QColor::fromRgba(KitColors::grey)),
+                      1);
+        return;
+    }
+    const TKD::Zaz::ZazChatUser& member = *entry->second;
+    bh->addWidget(Avatar::fill(m_ctx, 20, AvatarType::Tallik, QString(), 20, 10, member.name));
+    bh->addWidget(KitLabel::make(member.name, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)), 1);
+    QPointer<DBSSelectTemplateSignersScreen> self(this);
+    auto* clear = new Widgets::TapBox(new AssetIcon(m_ctx, "assets/img/close.svg", {16, 16}), [self, role] {
+        if (self) self->clearRole(role);
+    });
+    clear->setObjectName("dbsRoleClear");
+    bh->addWidget(clear);
+}
+
+void DBSSelectTemplateSignersScreen::build()
+{
+    TKD::UiContext& ctx = m_ctx;
+    QPointer<DBSSelectTemplateSignersScreen> self(this);
+    m_titleSlot = new QVBoxLayout;
+    m_titleSlot->setContentsMargins(0, 0, 0, 0);
+    m_column->addLayout(m_titleSlot);
+    refreshTitle();
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -167,20 +205,8 @@ void DBSSelectTemplateSignersScreen::rebuild()
         auto* bh = new QHBoxLayout(box);
         bh->setContentsMargins(10, 8, 10, 8);
         bh->setSpacing(8);
-        if (!member) {
-            bh->addWidget(KitLabel::make("Click to select who will sign as '" + role + "'", KitFont::regular(13),
-                                         QColor::fromRgba(KitColors::grey)),
-                          1);
-        } else {
-            bh->addWidget(Avatar::fill(ctx, 20, AvatarType::Tallik, QString(), 20, 10, member->name));
-            bh->addWidget(KitLabel::make(member->name, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)), 1);
-            const QString r = role;
-            auto* clear = new Widgets::TapBox(new AssetIcon(ctx, "assets/img/close.svg", {16, 16}), [self, r] {
-                if (self) self->clearRole(r);
-            });
-            clear->setObjectName("dbsRoleClear");
-            bh->addWidget(clear);
-        }
+        m_boxes[role] = bh;
+        fillBox(role);
         bv->addWidget(box);
         const QString r = role;
         auto* tap = new Widgets::TapBox(ElevatedContainer::build(body), [self, r] {

@@ -2,7 +2,9 @@
 // Tallik::ESign::DBSSelectTemplateSignersScreen: the dialog "Select signers" of a template: one card
 // per role; a tap opens the member picker in its place, whose answer sets the role and shows this
 // screen again with the roles chosen so far; the apply button (once every role has a member)
-// returns each role with its member's id. Thread: UI thread.
+// returns each role with its member's id. Clearing a role changes its card's member box in place
+// (the list keeps its scroll offset) and makes the apply button only when it comes or goes. Thread:
+// UI thread.
 #include "Tallik/ESign/SignDialog.h"
 #include "Tallik/ESign/SignersSelection.h"
 
@@ -10,10 +12,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace Tallik::ESign {
@@ -45,7 +49,10 @@ public:
     void stop() {}
 
 private:
-    void rebuild();
+    void build();
+    void refreshTitle();
+    // The role's box: who signs as it, or the hint to pick someone.
+    void fillBox(const QString& role);
 
     TKD::UiContext& m_ctx;
     SignDialog::Members m_members;
@@ -53,6 +60,9 @@ private:
     QStringList m_roleNames;
     Roles m_roles;
     QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_titleSlot = nullptr;
+    std::optional<bool> m_titleApply;        // whether the title row shown has the apply button
+    std::map<QString, QHBoxLayout*> m_boxes; // each role's member box
 };
 
 } // namespace Tallik::ESign

@@ -21,7 +21,6 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "TallikRest/AccessToken.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -78,13 +77,13 @@ DropBoxSignPaymentScreen::DropBoxSignPaymentScreen(TKD::UiContext& ctx, Callback
     if (auto list = TKD::TkdSubscriptionList::current(ctx)) {
         QPointer<DropBoxSignPaymentScreen> self(this);
         m_listener = list->createListener([self](uint64_t) {
-            if (self) self->rebuild();
+            if (self) self->refresh();
         });
     }
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(24, 0, 24, 16);
     m_column->setSpacing(10);
-    rebuild();
+    build();
 }
 
 DropBoxSignPaymentScreen::~DropBoxSignPaymentScreen()
@@ -114,17 +113,17 @@ void DropBoxSignPaymentScreen::loadAccount()
                                                                                        "Dropbox Sign access denied",
                                                                                        *e);
                                                 });
-    rebuild();
+    refresh();
 }
 
 void DropBoxSignPaymentScreen::onDropBoxSignState()
 {
-    rebuild();
+    refresh();
 }
 
 void DropBoxSignPaymentScreen::onDropBoxSignAccountError(const TKL::TSRError& e)
 {
-    rebuild();
+    refresh();
     if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Access denied to Dropbox Sign account", e);
 }
 
@@ -137,7 +136,7 @@ void DropBoxSignPaymentScreen::choosePayAsYouGo()
 {
     if (waiting()) return;
     m_payment = Payment::asYouGo;
-    rebuild();
+    refresh();
 }
 
 void DropBoxSignPaymentScreen::tapAccount()
@@ -155,7 +154,7 @@ void DropBoxSignPaymentScreen::tapAccount()
         return;
     }
     m_payment = Payment::account;
-    rebuild();
+    refresh();
 }
 
 void DropBoxSignPaymentScreen::unlinkAccount()
@@ -168,7 +167,7 @@ void DropBoxSignPaymentScreen::unlinkAccount()
         [&ctx, self] {
             if (self) {
                 self->m_payment = Payment::none;
-                self->rebuild();
+                self->refresh();
             }
             TallikProgressDialog::show(ctx);
             DropBoxUtil::of(ctx).unlinkDropBoxSignAccount(
@@ -197,7 +196,7 @@ void DropBoxSignPaymentScreen::continueAction()
             self->m_wait = ctx.scheduler().every(kBalanceWaitMs, [self] {
                 if (self) self->checkBalance();
             });
-            self->rebuild();
+            self->refresh();
         },
         [&ctx, self] {
             TallikProgressDialog::hide(ctx);
@@ -205,7 +204,7 @@ void DropBoxSignPaymentScreen::continueAction()
             o.action = "Continue";
             TallikWarningDialog::show(ctx, "Error generating refill link, please try again later.",
                                       "Adding funds failed", o);
-            if (self) self->rebuild();
+            if (self) self->refresh();
         });
 }
 
@@ -224,9 +223,8 @@ void DropBoxSignPaymentScreen::returnSelected(Payment payment)
     if (callback) callback(payment);
 }
 
-void DropBoxSignPaymentScreen::rebuild()
+void DropBoxSignPaymentScreen::build()
 {
-    clearLayout(m_column);
     auto* picture = new AssetIcon(m_ctx, "assets/img/signature-payment.svg", {160, 100});
     m_column->addWidget(picture, 0, Qt::AlignHCenter);
     auto* intro = label("Sign the contract, sign your next client, or sign up a new hire the simple way. With "
@@ -240,33 +238,88 @@ void DropBoxSignPaymentScreen::rebuild()
     m_column->addWidget(payAsYouGoElement());
     m_column->addWidget(accountElement());
     m_column->addStretch(1);
-    if (waiting()) {
-        auto* row = new QWidget;
-        row->setObjectName("dbsBalanceWait");
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addStretch();
-        h->addWidget(new Spinner(m_ctx, 16, 2, QColor::fromRgba(KitColors::red)));
-        h->addWidget(label("Waiting for your balance to refill", KitFont::regular(13), KitColors::red));
-        h->addStretch();
-        m_column->addWidget(row);
+    m_waitRow = new QWidget;
+    m_waitRow->setObjectName("dbsBalanceWait");
+    auto* h = new QHBoxLayout(m_waitRow);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addStretch();
+    h->addWidget(new Spinner(m_ctx, 16, 2, QColor::fromRgba(KitColors::red)));
+    h->addWidget(label("Waiting for your balance to refill", KitFont::regular(13), KitColors::red));
+    h->addStretch();
+    m_waitRow->setVisible(false);
+    m_column->addWidget(m_waitRow);
+    m_continueSlot = new QVBoxLayout;
+    m_continueSlot->setContentsMargins(0, 0, 0, 0);
+    m_column->addLayout(m_continueSlot);
+    refresh();
+}
+
+void DropBoxSignPaymentScreen::refresh()
+{
+    m_payRadio->setChecked(m_payment == Payment::asYouGo);
+    m_accountRadio->setChecked(m_payment == Payment::account);
+    refreshAccountState();
+    m_waitRow->setVisible(waiting());
+    refreshContinue();
+}
+
+void DropBoxSignPaymentScreen::refreshAccountState()
+{
+    auto& util = DropBoxUtil::of(m_ctx);
+    QString key;
+    if (util.signLoading())
+        key = "loading";
+    else if (!util.signLoggedIn())
+        key = "connect";
+    else
+        key = "account:" + (util.dbsAccount ? util.dbsAccount->emailAddress : QString());
+    if (m_accountState && key == m_accountStateKey) return;
+    QWidget* state = nullptr;
+    if (key == "loading") {
+        state = new Spinner(m_ctx, 16, 2, QColor::fromRgba(KitColors::accent));
+    } else if (key == "connect") {
+        state = label("Connect account", KitFont::semibold(13), KitColors::accent);
+    } else {
+        const QString mail = key.mid(8);
+        state = label(mail.isEmpty() ? QString("Your account") : mail, KitFont::regular(13), KitColors::darkText);
     }
+    state->setObjectName("dbsAccountState");
+    if (m_accountState) {
+        m_accountState->hide();
+        m_accountState->deleteLater();
+    }
+    m_accountState = state;
+    m_accountStateKey = key;
+    m_accountBody->addWidget(state);
+}
+
+void DropBoxSignPaymentScreen::refreshContinue()
+{
+    const bool enabled = canContinue();
+    if (m_continueShown == enabled) return;
+    m_continueShown = enabled;
+    clearLayout(m_continueSlot);
     QPointer<DropBoxSignPaymentScreen> self(this);
     std::function<void()> onContinue;
-    if (canContinue())
+    if (enabled)
         onContinue = [self] {
             if (self) self->continueAction();
         };
-    // Disabled, the button is the enabled one at half opacity.
     auto* go = Widgets::TapBox::primary("Continue", true, std::move(onContinue));
     go->setObjectName("dbsContinue");
     go->setFixedSize(300, 44);
-    if (!canContinue()) {
-        auto* half = new QGraphicsOpacityEffect(go);
-        half->setOpacity(0.5);
-        go->setGraphicsEffect(half);
+    if (!enabled) {
+        // Disabled, the button is the enabled one at half opacity over the dialog's white: its
+        // fill at half alpha, the white text as it is. Not a graphics effect: the dialog's frame
+        // has its shadow effect already, and an effect inside another draws what lies behind the
+        // dialog.
+        if (auto* face = go->findChild<QLabel*>()) {
+            QPalette pal = face->palette();
+            pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::withAlpha(KitColors::accent, 0x80)));
+            face->setPalette(pal);
+        }
     }
-    m_column->addWidget(go, 0, Qt::AlignHCenter);
+    m_continueSlot->addWidget(go, 0, Qt::AlignHCenter);
 }
 
 QWidget* DropBoxSignPaymentScreen::payAsYouGoElement()
@@ -278,7 +331,8 @@ QWidget* DropBoxSignPaymentScreen::payAsYouGoElement()
     v->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(RadioBox::build(m_payment == Payment::asYouGo));
+    m_payRadio = RadioBox::build(false);
+    top->addWidget(m_payRadio);
     top->addWidget(new AssetIcon(m_ctx, "assets/img/wallet.svg", {24, 24}));
     top->addWidget(label("Pay as you go", KitFont::semibold(15), KitColors::darkText), 1);
     top->addWidget(label("99¢", KitFont::semibold(15), KitColors::darkText));
@@ -296,46 +350,35 @@ QWidget* DropBoxSignPaymentScreen::payAsYouGoElement()
 
 QWidget* DropBoxSignPaymentScreen::accountElement()
 {
-    auto& util = DropBoxUtil::of(m_ctx);
     QPointer<DropBoxSignPaymentScreen> self(this);
     auto* body = new QWidget;
-    auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(6);
+    m_accountBody = new QVBoxLayout(body);
+    m_accountBody->setContentsMargins(0, 0, 0, 0);
+    m_accountBody->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->setSpacing(10);
-    top->addWidget(RadioBox::build(m_payment == Payment::account));
+    m_accountRadio = RadioBox::build(false);
+    top->addWidget(m_accountRadio);
     top->addWidget(CloudFilesScreens::signLogo(m_ctx));
     top->addStretch();
-    v->addLayout(top);
-    QWidget* state = nullptr;
-    const bool loading = util.signLoading();
-    if (loading) {
-        state = new Spinner(m_ctx, 16, 2, QColor::fromRgba(KitColors::accent));
-    } else if (!util.signLoggedIn()) {
-        state = label("Connect account", KitFont::semibold(13), KitColors::accent);
-    } else {
-        const QString mail = util.dbsAccount ? util.dbsAccount->emailAddress : QString();
-        state = label(mail.isEmpty() ? QString("Your account") : mail, KitFont::regular(13), KitColors::darkText);
-    }
-    state->setObjectName("dbsAccountState");
-    v->addWidget(state);
+    m_accountBody->addLayout(top);
     auto* tap = new Widgets::TapBox(ElevatedContainer::build(body), [self] {
         if (self) self->tapAccount();
     });
     tap->setObjectName("dbsAccount");
-    if (!loading && util.signLoggedIn()) {
-        TKD::UiContext& ctx = m_ctx;
-        ContextMenu::region(ctx, tap, [&ctx, self](QPointF at) {
-            if (!self) return;
-            ContextMenu::showAt(ctx,
-                                {CMItem("Unlink account",
-                                        [self] {
-                                            if (self) self->unlinkAccount();
-                                        })},
-                                at);
-        });
-    }
+    // Offered only for a linked account, as it stands when the secondary tap comes.
+    TKD::UiContext& ctx = m_ctx;
+    ContextMenu::region(ctx, tap, [&ctx, self](QPointF at) {
+        if (!self) return;
+        const auto& util = DropBoxUtil::of(ctx);
+        if (util.signLoading() || !util.signLoggedIn()) return;
+        ContextMenu::showAt(ctx,
+                            {CMItem("Unlink account",
+                                    [self] {
+                                        if (self) self->unlinkAccount();
+                                    })},
+                            at);
+    });
     return tap;
 }
 

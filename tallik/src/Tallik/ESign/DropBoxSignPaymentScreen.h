@@ -3,7 +3,10 @@
 // request is paid: pay as you go from the wallet (99¢; a balance under that opens the wallet top-up
 // in the browser and waits, asking every 5 s, until the balance is above it) or the user's own
 // linked e-signature account ("Connect account" opens its sign-in and asks again afterwards; a
-// right click offers "Unlink account"). Thread: UI thread.
+// right click offers "Unlink account"). Model notices and the user's steps update the shown
+// controls in place (the radio marks, the account's state line, the wait line, Continue made again
+// only when it turns on or off), so a press or the pointer over a card or Continue outlasts them.
+// Thread: UI thread.
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/Scheduler.h"
 #include "TKL/Dropbox/DropBoxUtilObserver.h"
@@ -16,6 +19,10 @@
 #include <optional>
 
 class QVBoxLayout;
+
+namespace Tallik::Widgets {
+class RadioBox;
+}
 
 namespace TKD {
 class UiContext;
@@ -56,7 +63,11 @@ public:
 
 private:
     void loadAccount();
-    void rebuild();
+    // Builds the controls once; refresh() brings them up to date.
+    void build();
+    void refresh();
+    void refreshAccountState();
+    void refreshContinue();
     void checkBalance();
     QWidget* payAsYouGoElement();
     QWidget* accountElement();
@@ -68,6 +79,14 @@ private:
     bool m_observing = false;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
     QVBoxLayout* m_column = nullptr;
+    Widgets::RadioBox* m_payRadio = nullptr;
+    Widgets::RadioBox* m_accountRadio = nullptr;
+    QVBoxLayout* m_accountBody = nullptr;
+    QWidget* m_accountState = nullptr;
+    QString m_accountStateKey; // what m_accountState shows
+    QWidget* m_waitRow = nullptr;
+    QVBoxLayout* m_continueSlot = nullptr;
+    std::optional<bool> m_continueShown; // whether the Continue shown is the enabled one
 };
 
 } // namespace Tallik::ESign
