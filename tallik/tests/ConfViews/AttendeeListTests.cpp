@@ -195,6 +195,26 @@ TEST_F(AttendeeList, ASpinnerCoversTheInviteButtonForTenSeconds)
     grab(*w, "conf-attendee-invite-pending");
 }
 
+TEST_F(AttendeeList, TheInviteSpinnersRedrawIsNotAskedOnceTheListIsDisposed)
+{
+    int64_t now = 0;
+    int redraws = 0;
+    AttendeeListUI attendees(state(), [&now] { return now; });
+    attendees.setUpdateCallback([&redraws] { ++redraws; });
+    attendees.sync();
+    attendees.invite(attendees.shownMissing().at(0));
+    now = 3000;
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    const int drawn = redraws;
+    tick(3000);
+    EXPECT_EQ(redraws, drawn + 1) << "the list is drawn again to see whether the spinner's time is up";
+    w.reset(attendees.buildWidget());
+    // The page closes while the invite is under way: its list goes before the redraw is due.
+    attendees.dispose();
+    tick(3000);
+    EXPECT_EQ(redraws, drawn + 1) << "a disposed list asks its page for no redraw";
+}
+
 TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
 {
     call->meetingId = 5;

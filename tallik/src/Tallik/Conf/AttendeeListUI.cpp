@@ -369,10 +369,9 @@ QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact, 
         spinner->setObjectName("attendee.inviteSpinner");
         spinner->move((b->width() - 20) / 2, (b->height() - 20) / 2);
         spinner->raise();
-        // Redrawn once the window has passed.
-        auto update = m_update;
-        m_ctx.scheduler().after(int(*since), [update] {
-            if (update) update();
+        // Redrawn once the window has passed, unless the list has gone or been disposed by then.
+        m_ctx.scheduler().after(int(*since), [this, alive = std::weak_ptr<char>(m_alive)] {
+            if (alive.lock()) changed();
         });
     }
     return ActorsList::buildRow(m_ctx, avatar, block, first, 0);

@@ -117,6 +117,8 @@ private:
     AttendeeInvites m_invites;
     // The followed call's speaking levels, for the participants' meters.
     std::shared_ptr<Widgets::AudioActivityState> m_audio;
+    // Lets a redraw scheduled by a row find out the list is gone.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
 
 } // namespace Tallik::Conf
