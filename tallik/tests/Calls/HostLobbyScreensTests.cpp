@@ -13,6 +13,8 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -164,6 +166,34 @@ TEST_F(HostLobbyScreens, EmptyGroupsShowTheirHeaderOrTheEmptyPage)
                 break;
             }
     EXPECT_EQ(list->hostLobby().autoAcceptGroupId(), std::optional<uint64_t>(5));
+}
+
+TEST_F(HostLobbyScreens, TheListKeepsItsScrollPositionWhenACallerComesOrGoes)
+{
+    for (uint32_t i = 0; i < 12; ++i) wait(50 + i, 5, "Caller " + std::to_string(i));
+    HostLobbyWidget panel(*ctx, 0);
+    panel.resize(500, 360);
+    panel.show();
+    QApplication::processEvents();
+    auto bar = [&]() -> QScrollBar* {
+        settle();
+        auto lists = Tallik::Widgets::childrenOf<QScrollArea>(panel);
+        return lists.empty() ? nullptr : lists.front()->verticalScrollBar();
+    };
+    ASSERT_TRUE(bar());
+    ASSERT_GT(bar()->maximum(), 200) << "a list taller than the panel";
+    bar()->setValue(200);
+
+    // Each lobby event builds the list again.
+    TKDFake::CallBridge::FakeCall& late = wait(70, 5, "Late caller");
+    QApplication::processEvents();
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->value(), 200) << "a caller who comes leaves the list where it stood";
+    grab(panel, "host-lobby-scrolled");
+    world->fireFinished(late);
+    QApplication::processEvents();
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->value(), 200) << "nor does one who goes";
 }
 
 TEST_F(HostLobbyScreens, AnEmptySectionFadesItsGroundNotItsTitle)

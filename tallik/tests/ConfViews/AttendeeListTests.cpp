@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <map>
 
@@ -71,6 +73,15 @@ protected:
         std::vector<std::string> out;
         for (const auto& p : list.shownParticipants()) out.push_back(p.displayName.toStdString());
         return out;
+    }
+    // Eve's call 49 waits in the host lobby, approved into the group of meeting.
+    void waitInLobby(uint64_t meeting)
+    {
+        TKDFake::CallBridge::FakeCall& waiting = world->make(49, 49, 0x04);
+        waiting.meetingId = meeting;
+        waiting.peerName = "Eve Waiting";
+        world->fireNewCall(waiting);
+        state().csList()->hostLobby().onCallApproved(49, meeting, std::nullopt);
     }
     // Carol known by her number.
     void knowCarolByNumber()
@@ -184,17 +195,33 @@ TEST_F(AttendeeList, ASpinnerCoversTheInviteButtonForTenSeconds)
     grab(*w, "conf-attendee-invite-pending");
 }
 
+TEST_F(AttendeeList, TheInviteSpinnersRedrawIsNotAskedOnceTheListIsDisposed)
+{
+    int64_t now = 0;
+    int redraws = 0;
+    AttendeeListUI attendees(state(), [&now] { return now; });
+    attendees.setUpdateCallback([&redraws] { ++redraws; });
+    attendees.sync();
+    attendees.invite(attendees.shownMissing().at(0));
+    now = 3000;
+    std::unique_ptr<QWidget> w(attendees.buildWidget());
+    const int drawn = redraws;
+    tick(3000);
+    EXPECT_EQ(redraws, drawn + 1) << "the list is drawn again to see whether the spinner's time is up";
+    w.reset(attendees.buildWidget());
+    // The page closes while the invite is under way: its list goes before the redraw is due.
+    attendees.dispose();
+    tick(3000);
+    EXPECT_EQ(redraws, drawn + 1) << "a disposed list asks its page for no redraw";
+}
+
 TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
 {
     call->meetingId = 5;
     call->participants[2].state = 0x08 | 0x02; // Carol is muted
     addParticipant(*call, 4, 0, "Dan Dialled");
     // A caller waits in the host lobby for meeting 5, whose group has no title of its own.
-    TKDFake::CallBridge::FakeCall& waiting = world->make(49, 49, 0x04);
-    waiting.meetingId = 5;
-    waiting.peerName = "Eve Waiting";
-    world->fireNewCall(waiting);
-    state().csList()->hostLobby().onCallApproved(49, 5, std::nullopt);
+    waitInLobby(5);
     ASSERT_TRUE(state().csList()->hostLobby().isNotEmpty());
 
     auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
@@ -442,6 +469,39 @@ TEST_F(AttendeeList, PersonRowsDrawTheirAvatarsWithTheDualBorder)
         EXPECT_EQ(avatar->size(), QSize(43, 43)) << "40 x 40 grown by the dual border's 3 px";
     }
     grab(*w, "conf-attendee-list-dual-avatars");
+}
+
+TEST_F(AttendeeList, TheLobbyListKeepsItsScrollPositionWhenThePageIsDrawnAgain)
+{
+    call->meetingId = 5;
+    for (uint32_t i = 0; i < 12; ++i)
+        addParticipant(*call, 10 + i, kLocalCallId + 10 + i, "Guest " + std::to_string(i));
+    waitInLobby(5);
+    ASSERT_TRUE(state().csList()->hostLobby().isNotEmpty());
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    auto shownPage = [&] {
+        std::unique_ptr<QWidget> w(page->createWidget(controller, nullptr));
+        w->resize(360, 400);
+        w->show();
+        QApplication::processEvents();
+        return w;
+    };
+    std::unique_ptr<QWidget> first = shownPage();
+    auto* scroll = first->findChild<QScrollArea*>("confAttendees.lobbyScroll");
+    ASSERT_NE(scroll, nullptr);
+    ASSERT_GT(scroll->verticalScrollBar()->maximum(), 200) << "a list taller than the page";
+    scroll->verticalScrollBar()->setValue(200);
+
+    // A lobby change, a participant's change or a search keystroke draws the page again.
+    std::unique_ptr<QWidget> second = shownPage();
+    first.reset();
+    QApplication::processEvents();
+    auto* again = second->findChild<QScrollArea*>("confAttendees.lobbyScroll");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->verticalScrollBar()->value(), 200) << "the list opens where the last one stood";
+    grab(*second, "conf-attendee-list-lobby-scrolled");
+    page->onPageDispose();
 }
 
 namespace {

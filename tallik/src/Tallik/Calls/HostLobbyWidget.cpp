@@ -44,6 +44,8 @@ void HostLobbyWidget::rebuild()
     }
     m_empty = !m_ui.hasWaitingCall();
     if (m_empty) {
+        // The next list opens at its top.
+        m_scroll = std::make_unique<Utils::KeepScrollController>();
         m_body = new QWidget(this);
         m_body->setObjectName("hostLobbyEmpty");
         auto* column = new QVBoxLayout(m_body);
@@ -77,6 +79,8 @@ void HostLobbyWidget::rebuild()
         list->setAutoFillBackground(true);
         list->setPalette(white);
         scroll->setWidget(list);
+        // Made anew on every lobby event: the list opens where the last one stood.
+        m_scroll->restore(scroll);
         m_body = scroll;
     }
     m_column->addWidget(m_body);

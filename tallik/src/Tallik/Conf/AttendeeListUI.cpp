@@ -423,10 +423,9 @@ std::vector<AttendeeListUI::Section> AttendeeListUI::sections(bool withSuggestio
             key.first = first;
             if (const auto since = m_invites.sinceLast(c->userId())) {
                 key.spinning = true;
-                // Redrawn once the window has passed.
-                auto update = m_update;
-                m_ctx.scheduler().after(int(*since), [update] {
-                    if (update) update();
+                // Redrawn once the window has passed, unless the list has gone or been disposed by then.
+                m_ctx.scheduler().after(int(*since), [this, alive = std::weak_ptr<char>(m_alive)] {
+                    if (alive.lock()) changed();
                 });
             }
             out.push_back({key, [this, c, first] { return wrapPad(missingRow(c, first)); }});

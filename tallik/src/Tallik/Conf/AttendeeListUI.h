@@ -153,6 +153,8 @@ private:
         QPointer<QWidget> widget;
     };
     std::vector<Row> m_rows;
+    // Lets a redraw scheduled by a row find out the list is gone.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
 
 } // namespace Tallik::Conf

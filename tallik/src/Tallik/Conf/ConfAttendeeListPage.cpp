@@ -144,6 +144,8 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         cl->addStretch(1);
         scroll->setWidget(content);
         AttendeeListUI::onWhite(scroll);
+        // Made anew on every redraw: the list opens where the last one stood.
+        adoptScrollArea(scroll);
         v->addWidget(scroll, 1);
     } else {
         v->addWidget(m_list->buildWidget(m_scrollController.get()), 1);
