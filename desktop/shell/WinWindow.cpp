@@ -60,6 +60,17 @@ void WinWindow::move(int32_t dx, int32_t dy)
 
 void WinWindow::destroy()
 {
+    detach(false);
+}
+
+void WinWindow::onWindowClosed()
+{
+    LOG_MA1("WinWindow[%p]::onWindowClosed()", static_cast<void*>(this));
+    if (m_host) detach(true);
+}
+
+void WinWindow::detach(bool closed)
+{
     LOG_MA1("WinWindow[%p]::destroy()", static_cast<void*>(this));
     if (!m_host) {
         LOG_PNC("WinWindow[%p] %u already destroyed", static_cast<void*>(this), id());
@@ -69,19 +80,8 @@ void WinWindow::destroy()
     BridgedWindow* host = m_host;
     m_host = nullptr;
     TKD::UxWindow::destroy();
-    host->bridgeDetached(false);
-}
-
-void WinWindow::onWindowClosed()
-{
-    LOG_MA1("WinWindow[%p]::onWindowClosed()", static_cast<void*>(this));
-    if (!m_host) return;
-    // The native window is gone already: detach without destroying it again.
-    Ptr self(this);
-    BridgedWindow* host = m_host;
-    m_host = nullptr;
-    TKD::UxWindow::destroy();
-    host->bridgeDetached(true);
+    // A closed native window is gone already: the host does not destroy it again.
+    host->bridgeDetached(closed);
 }
 
 RefObj::Ptr<TKD::UxVideoViewer> WinWindow::createVideoViewer()

@@ -41,6 +41,9 @@ public:
     static Ptr find(uint32_t id);
 
 private:
+    // Detaches from the host and unregisters; closed: the native window is gone already.
+    void detach(bool closed);
+
     BridgedWindow* m_host;
     WinChannel::Ptr m_channel;
 };

@@ -1,4 +1,6 @@
 #include "BridgedWindow.h"
+#include "TestSupport/LogCapture.h"
+#include "Utils/Format.h"
 #include "TextureRegistrar.h"
 #include "WinTexture.h"
 #include "WinWindow.h"
@@ -72,10 +74,17 @@ TEST(WinWindow, NativeOperationsGoToTheHostUntilTheBridgeIsDestroyedOnce)
 
 TEST(WinWindow, AClosedNativeWindowDetachesItsBridgeWithoutAnotherDestroy)
 {
+    TestSupport::LogCapture log;
     LoggingHost host;
     auto w = WinWindow::Ptr::adopt(new WinWindow(&host));
+    const std::string self = Utils::format("WinWindow[%p]", static_cast<void*>(w.get()));
     w->onWindowClosed();
+    // The close runs the bridge's destroy: both lines, then the second destroy's refusal.
+    EXPECT_TRUE(log.has(Log::MA1, self + "::onWindowClosed()"));
+    EXPECT_TRUE(log.has(Log::MA1, self + "::destroy()"));
+    EXPECT_FALSE(log.has(Log::PNC, self + " " + std::to_string(w->id()) + " already destroyed"));
     w->destroy();
+    EXPECT_TRUE(log.has(Log::PNC, self + " " + std::to_string(w->id()) + " already destroyed"));
     w->onWindowClosed();
     EXPECT_EQ(host.log, std::vector<std::string>{"detached closed"});
 }

@@ -5,6 +5,7 @@
 #include "CallFlow/CallFlowFixture.h"
 #include "CallFlow/FlowPeople.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/CallFlow/CallFlow.h"
 #include "Tallik/CallFlow/FlowMeetingOwner.h"
 #include "Tallik/CallFlow/IVRForwardContactSelector.h"
 #include "Tallik/CallFlow/IVRGroupMembersSortSelector.h"
@@ -19,6 +20,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 using namespace Tallik::CallFlow;
 using TKL::Ivr::IvrPreset;
@@ -336,4 +340,73 @@ TEST_F(MemberOrderTests, ARowDraggedUpOrDownTakesItsNewPlace)
     EXPECT_EQ(ids(order->members()), (std::vector<uint64_t>{20, 30, 40})) << "a click moves nothing";
     EXPECT_FALSE(order->findChild<QWidget*>("flow.members.up"));
     grab(window.get(), "callflow-member-order-drag");
+}
+
+// The member order is built once: a move keeps the list where it was scrolled to.
+TEST_F(MemberOrderTests, AMoveKeepsTheListWhereItWasScrolledTo)
+{
+    std::vector<uint64_t> many;
+    for (uint64_t id = 100; id < 114; ++id) {
+        people.people.push_back({id, "Member " + std::to_string(id), ""});
+        many.push_back(id);
+    }
+    people.install(ctx());
+    auto* order = IVRGroupMembersSortSelector::show(ctx(), 500, contacts(many), [] {}, std::nullopt);
+    settle();
+    ASSERT_EQ(http().sent.size(), 1u);
+    http().sent[0]->answer(200, R"({"retcode":0,"group_members":[]})");
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    QPointer<QScrollArea> area = order->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "fourteen members scroll";
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    QPointer<QWidget> last = order->findChild<QWidget*>("flow.members.row.113");
+    ASSERT_TRUE(last);
+    order->move(13, 12);
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(many.size(), order->members().size());
+    EXPECT_EQ(order->members()[12]->userId(), 113u);
+    ASSERT_TRUE(area) << "the list was not made again";
+    EXPECT_EQ(area->verticalScrollBar()->value(), scrolled) << "the list stays where it was scrolled to";
+    EXPECT_TRUE(last) << "the moved row is the same row";
+    grab(window.get(), "callflow-member-order-scrolled");
+}
+
+// The selector is built once: a contact-list change leaves a card that is being pressed in
+// place, so the press still chooses; the choice changes only the cards whose look changed.
+TEST_F(MemberOrderTests, AContactChangeKeepsAPressedCardAndAChoiceKeepsTheRows)
+{
+    IvrPreset starting;
+    starting.id = "one_number";
+    auto* selector = IvrCallFlowSelector::show(ctx(), starting, [](const IvrPreset&) {});
+    settle();
+    QPointer<QWidget> card = selector->findChild<QWidget*>("flow.presets.ring_cell");
+    ASSERT_TRUE(card);
+    QPointer<QWidget> area2 = selector->findChild<QWidget*>("flow.presets.rows");
+    QTest::mousePress(card, Qt::LeftButton, {}, card->rect().center());
+    ASSERT_TRUE(selector->listensToContacts);
+    selector->onContactChanged(nullptr);
+    settle();
+    ASSERT_TRUE(card) << "a contact change leaves the pressed card in place";
+    EXPECT_TRUE(area2);
+    QTest::mouseRelease(card, Qt::LeftButton, {}, card->rect().center());
+    settle();
+    EXPECT_EQ(selector->selection().working().id, "ring_cell") << "the press chose its kind";
+    EXPECT_TRUE(selector->findChild<QWidget*>("flow.presets.apply")) << "apply shows for the new choice";
+    auto* chosen = selector->findChild<QWidget*>("flow.presets.ring_cell");
+    ASSERT_TRUE(chosen);
+    auto* chosenCard = dynamic_cast<Tallik::CallFlow::CallFlow*>(chosen);
+    ASSERT_TRUE(chosenCard);
+    EXPECT_TRUE(chosenCard->selected());
+    auto* before = selector->findChild<QWidget*>("flow.presets.one_number");
+    ASSERT_TRUE(before);
+    auto* beforeCard = dynamic_cast<Tallik::CallFlow::CallFlow*>(before);
+    ASSERT_TRUE(beforeCard);
+    EXPECT_FALSE(beforeCard->selected());
+    EXPECT_EQ(area2, selector->findChild<QWidget*>("flow.presets.rows")) << "the rows' area stays";
+    grab(window.get(), "callflow-presets-chosen-in-place");
 }

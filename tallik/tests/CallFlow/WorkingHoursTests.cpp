@@ -9,10 +9,13 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowWorkingHours.h"
 #include "Tallik/CallFlow/TimeTextInputFormatter.h"
+#include "Tallik/Widgets/Controls/KnobControl.h"
 #include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QTest>
 
 using Tallik::CallFlow::FlowWorkingHours;
@@ -30,7 +33,13 @@ protected:
         openAbove(hours);
         hours->setEnabled(true);
         settle();
+        finishSlides();
         return hours;
+    }
+    // The knobs' slides run to their ends (they run on the real clock).
+    void finishSlides()
+    {
+        for (auto* slide : window->findChildren<QVariantAnimation*>()) slide->setCurrentTime(slide->duration());
     }
 };
 
@@ -246,6 +255,51 @@ TEST_F(WorkingHoursTests, TimesTypedIntoTwoFieldsWithinTheirPausesAreBothKept)
     settle();
     EXPECT_EQ(hours->directions().workingSchedule[1].intervals[0].startTime, "23:05");
     EXPECT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "23:07");
+}
+
+// The page is not built again while its times change: a field typed into keeps its focus and
+// cursor when another field's correction lands, and a corrected field keeps its place.
+TEST_F(WorkingHoursTests, ACorrectionElsewhereLeavesTheFieldBeingTypedIntoAsItIs)
+{
+    TKD_FAKE_ON(tkd_is24HourFormat, [] { return 1; });
+    auto hours = openEmptyHours();
+    QPointer<QLineEdit> monday = find<QLineEdit>("flow.hours.Monday.to");
+    ASSERT_TRUE(monday);
+    monday->setFocus();
+    QTest::keyClick(monday, Qt::Key_7); // 18:00 becomes 80:07
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs / 2);
+    QPointer<QLineEdit> tuesday = find<QLineEdit>("flow.hours.Tuesday.from");
+    ASSERT_TRUE(tuesday);
+    tuesday->setFocus();
+    QTest::keyClick(tuesday, Qt::Key_5); // 09:00 becomes 90:05
+    tuesday->setCursorPosition(2);
+    clock().advance(Tallik::CallFlow::FlowMenuChooseWorkingHours::kFixDelayMs / 2);
+    settle();
+    ASSERT_EQ(hours->directions().workingSchedule[0].intervals[0].endTime, "23:07") << "Monday was corrected";
+    ASSERT_TRUE(monday) << "the corrected field is the one typed into";
+    EXPECT_EQ(monday->text(), "23:07");
+    EXPECT_EQ(monday->cursorPosition(), 5) << "the cursor at the corrected time's end";
+    ASSERT_TRUE(tuesday) << "the field being typed into was not made again";
+    EXPECT_EQ(window->focusWidget(), tuesday.data()) << "and it keeps the focus";
+    EXPECT_EQ(tuesday->text(), "90:05");
+    EXPECT_EQ(tuesday->cursorPosition(), 2);
+    auto* enable = dynamic_cast<Tallik::Widgets::KnobControl*>(find<QWidget>("switch"));
+    ASSERT_TRUE(enable);
+    EXPECT_TRUE(enable->value()) << "the switch slid to on in place";
+    finishSlides();
+    grab(window.get(), "callflow-working-hours-focus-kept");
+
+    // A day switched off and on again keeps its fields too.
+    QPointer<QLineEdit> friday = find<QLineEdit>("flow.hours.Friday.from");
+    ASSERT_TRUE(friday);
+    hours->setWorkingDay("Friday", false);
+    settle();
+    EXPECT_FALSE(friday->isVisibleTo(window.get()));
+    hours->setWorkingDay("Friday", true);
+    settle();
+    ASSERT_TRUE(friday);
+    EXPECT_TRUE(friday->isVisibleTo(window.get()));
+    EXPECT_EQ(friday->text(), "10:00");
 }
 
 // A refused key (a letter) is no edit: the correction still comes 2 s after the last digit.

@@ -104,12 +104,43 @@ void FlowMenuChooseWorkingHours::_setDayTime(const QString& day, std::optional<Q
 void FlowMenuChooseWorkingHours::_applyWorkingDaysToExtension()
 {
     FlowWorkingHours::apply(m_copy, m_days);
-    update();
+    redraw();
+}
+
+void FlowMenuChooseWorkingHours::redraw(bool title)
+{
+    if (m_enabledSwitch) m_enabledSwitch->setValue(m_copy.workingHoursEnabled);
+    if (m_daysSection) m_daysSection->setVisible(m_copy.workingHoursEnabled);
+    for (const auto& d : m_days) {
+        if (const auto s = m_daySwitch.find(d.day); s != m_daySwitch.end() && s->second) s->second->setValue(d.enabled);
+        if (const auto r = m_timesRow.find(d.day); r != m_timesRow.end() && r->second) r->second->setVisible(d.enabled);
+        for (const bool opening : {true, false}) {
+            const QString key = "flow.hours." + d.day + (opening ? ".from" : ".to");
+            const QString& stored = opening ? d.from : d.to;
+            if (const auto f = m_fields.find(key); f != m_fields.end() && f->second) {
+                // A field keeps its own text once typed in; a corrected one takes the correction
+                // with the cursor at its end. A field being typed in is left as it is.
+                const auto typed = m_text.find(key);
+                const QString text =
+                    typed != m_text.end() ? typed->second : FlowWorkingHours::displayTime(stored, m_is24h);
+                QLineEdit* field = f->second;
+                if (field->text() != text) {
+                    field->setText(text);
+                    field->setCursorPosition(int(text.size()));
+                    field->setProperty("shown", text);
+                }
+            }
+            if (const auto p = m_periods.find(key); p != m_periods.end() && p->second)
+                p->second->setValue(!FlowWorkingHours::isAm(stored));
+        }
+    }
+    if (title && canNext() != m_nextShown) updateTitle();
 }
 
 QWidget* FlowMenuChooseWorkingHours::rightButton(QWidget* parent)
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    m_nextShown = canNext();
     auto* button =
         Widgets::Button::roundNext(m_ctx, canNext() ? std::function<void()>([weak] {
                                        if (auto s = std::static_pointer_cast<FlowMenuChooseWorkingHours>(weak.lock()))
@@ -142,11 +173,15 @@ QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
     field->setStyleSheet("background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 6px;");
     field->setCursorPosition(field->text().size());
     h->addWidget(field);
+    m_fields[key] = field;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    const std::optional<bool> am = m_is24h ? std::nullopt : std::optional<bool>(FlowWorkingHours::isAm(stored));
     QObject::connect(field, &QLineEdit::textEdited, field,
-                     [this, weak, field, key, day, opening, am](const QString& typed) {
+                     [this, weak, field, key, day, opening](const QString& typed) {
                          if (!weak.lock()) return;
+                         // The period as the field's switch shows it now.
+                         std::optional<bool> am;
+                         if (const auto p = m_periods.find(key); p != m_periods.end() && p->second)
+                             am = !p->second->value();
                          const QString old = field->property("shown").toString();
                          const QString shown =
                              TimeTextInputFormatter::formatEditUpdate(old.isEmpty() ? field->text() : old, typed);
@@ -171,24 +206,24 @@ QWidget* FlowMenuChooseWorkingHours::timeField(const QString& day, bool opening)
                          });
                      });
     field->setProperty("shown", field->text());
-    if (am) {
-        const bool isAm = *am;
+    if (!m_is24h) {
+        const bool isAm = FlowWorkingHours::isAm(stored);
         // The AM/PM toggle in a 90 x 40 box: the knob, white, over the current half.
         auto* period = new QWidget;
         period->setObjectName("flow.hours." + day + (opening ? ".fromPeriod" : ".toPeriod"));
         period->setFixedSize(90, 40);
         auto* holder = new QHBoxLayout(period);
         holder->setContentsMargins(0, 0, 0, 0);
-        holder->addWidget(Widgets::Toggle::buildLabeled(!isAm,
-                                                        [this, weak, field, day, opening](bool pm) {
-                                                            if (!weak.lock()) return;
-                                                            const QString text = field->text();
-                                                            if (opening)
-                                                                _setDayTime(day, text, std::nullopt, !pm);
-                                                            else
-                                                                _setDayTime(day, std::nullopt, text, !pm);
-                                                        }),
-                          0, Qt::AlignCenter);
+        auto* toggle = Widgets::Toggle::buildLabeled(!isAm, [this, weak, field, day, opening](bool pm) {
+            if (!weak.lock()) return;
+            const QString text = field->text();
+            if (opening)
+                _setDayTime(day, text, std::nullopt, !pm);
+            else
+                _setDayTime(day, std::nullopt, text, !pm);
+        });
+        holder->addWidget(toggle, 0, Qt::AlignCenter);
+        m_periods[key] = toggle;
         h->addWidget(period);
     }
     return row;
@@ -198,42 +233,54 @@ QWidget* FlowMenuChooseWorkingHours::createWidget(Utils::ViewController&, QWidge
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto self = [weak] { return std::static_pointer_cast<FlowMenuChooseWorkingHours>(weak.lock()); };
+    m_daySwitch.clear();
+    m_timesRow.clear();
+    m_fields.clear();
+    m_periods.clear();
     auto* body = FlowUi::vbox(12);
     body->setObjectName("flow.hours");
     auto* layout = static_cast<QVBoxLayout*>(body->layout());
-    layout->addWidget(Widgets::TallikSwitch::buildWithInfo(
+    QWidget* enable = Widgets::TallikSwitch::buildWithInfo(
         "Enable working hours",
         [self](bool on) {
             if (auto s = self()) s->setEnabled(on);
         },
-        m_copy.workingHoursEnabled));
-    if (m_copy.workingHoursEnabled) {
-        layout->addWidget(FlowUi::text("Set working hours", KitColors::darkText, 16, true));
-        for (const auto& d : m_days) {
-            const QString day = d.day;
-            auto* row = new QWidget;
-            auto* h = new QHBoxLayout(row);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(FlowUi::text(day, KitColors::accent, 16, true), 1);
-            auto* on = Widgets::TallikSwitch::build(d.enabled, [self, day](bool v) {
-                if (auto s = self()) s->setWorkingDay(day, v);
-            });
-            on->setObjectName("flow.hours." + day);
-            h->addWidget(on);
-            layout->addWidget(row);
-            if (d.enabled) {
-                auto* times = new QWidget;
-                auto* t = new QHBoxLayout(times);
-                t->setContentsMargins(0, 0, 0, 0);
-                t->addWidget(timeField(day, true));
-                t->addWidget(FlowUi::text(QString::fromUtf8("\u2014"), KitColors::grey));
-                t->addWidget(timeField(day, false));
-                t->addStretch(1);
-                layout->addWidget(times);
-            }
-            layout->addWidget(new Widgets::ColumnDivider(0, QColor::fromRgba(KitColors::lineGrey)));
-        }
+        m_copy.workingHoursEnabled);
+    for (QWidget* w : enable->findChildren<QWidget*>())
+        if (auto* knob = dynamic_cast<Widgets::KnobControl*>(w)) m_enabledSwitch = knob;
+    layout->addWidget(enable);
+    // Every day's rows are made at once and shown as the switches say.
+    m_daysSection = FlowUi::vbox(12);
+    m_daysSection->setObjectName("flow.hours.days");
+    auto* days = static_cast<QVBoxLayout*>(m_daysSection->layout());
+    days->addWidget(FlowUi::text("Set working hours", KitColors::darkText, 16, true));
+    for (const auto& d : m_days) {
+        const QString day = d.day;
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(FlowUi::text(day, KitColors::accent, 16, true), 1);
+        auto* on = Widgets::TallikSwitch::build(d.enabled, [self, day](bool v) {
+            if (auto s = self()) s->setWorkingDay(day, v);
+        });
+        on->setObjectName("flow.hours." + day);
+        m_daySwitch[day] = on;
+        h->addWidget(on);
+        days->addWidget(row);
+        auto* times = new QWidget;
+        times->setObjectName("flow.hours." + day + ".times");
+        auto* t = new QHBoxLayout(times);
+        t->setContentsMargins(0, 0, 0, 0);
+        t->addWidget(timeField(day, true));
+        t->addWidget(FlowUi::text(QString::fromUtf8("\u2014"), KitColors::grey));
+        t->addWidget(timeField(day, false));
+        t->addStretch(1);
+        m_timesRow[day] = times;
+        days->addWidget(times);
+        days->addWidget(new Widgets::ColumnDivider(0, QColor::fromRgba(KitColors::lineGrey)));
     }
+    layout->addWidget(m_daysSection);
+    redraw(false);
     return scrollContent(body, parent);
 }
 

@@ -4,10 +4,16 @@
 // directions record. Next hands the copy back (always in create mode, else once it differs from
 // the reference record); the caller pops the page. A time field is corrected 2 s after the last
 // key in it, on the window's scheduler, by a timer of its own that the page cancels when it goes.
+// The page is built once: every change (switches, corrected times, AM/PM) updates its widgets in
+// place, so a field keeps its focus and cursor while another field's correction lands.
 #include "TKD/Scheduler.h"
 #include "TKL/Ivr/IvrDirectionsExtension.h"
 #include "TKL/Ivr/WorkingDay.h"
 #include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/Controls/KnobControl.h"
+
+#include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 #include <map>
@@ -48,6 +54,9 @@ private:
     void _applyWorkingDaysToExtension();
     QWidget* timeField(const QString& day, bool opening);
     void cancelFix();
+    // Shows the copy and the days in the built widgets; with title, the title's next button when
+    // its state changed.
+    void redraw(bool title = true);
 
     TKD::UiContext& m_ctx;
     Result m_result;
@@ -58,6 +67,14 @@ private:
     bool m_is24h;
     std::map<QString, TKD::Scheduler::Id> m_fix; // by field name
     std::map<QString, QString> m_text;           // a field's text once typed in (then corrected), by name
+    // The built widgets, by day or field name.
+    QPointer<Widgets::KnobControl> m_enabledSwitch;
+    QPointer<QWidget> m_daysSection;
+    std::map<QString, QPointer<Widgets::KnobControl>> m_daySwitch;
+    std::map<QString, QPointer<QWidget>> m_timesRow;
+    std::map<QString, QPointer<QLineEdit>> m_fields;
+    std::map<QString, QPointer<Widgets::KnobControl>> m_periods;
+    bool m_nextShown = false;
 };
 
 } // namespace Tallik::CallFlow

@@ -44,6 +44,7 @@ public:
     {
         setCursor(Qt::OpenHandCursor);
     }
+    void setDropped(std::function<void(int dropY, int homeCentreY)> dropped) { m_dropped = std::move(dropped); }
 
 protected:
     void mousePressEvent(QMouseEvent* e) override
@@ -72,8 +73,9 @@ protected:
         m_dragging = false;
         const int dropY = mapToParent(e->position().toPoint()).y();
         const int home = m_home.y() + height() / 2;
+        setCursor(Qt::OpenHandCursor);
         const auto dropped = m_dropped;
-        dropped(dropY, home); // may rebuild the list, this row with it
+        if (dropped) dropped(dropY, home); // may drop this row
     }
 
 private:
@@ -100,7 +102,29 @@ IVRGroupMembersSortSelector::IVRGroupMembersSortSelector(TKD::UiContext& ctx, in
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(20, 10, 20, 20);
     m_layout->setSpacing(16);
-    rebuild();
+    QPointer<IVRGroupMembersSortSelector> self(this);
+    QWidget* back = Widgets::Button::roundBack(m_ctx, [self] {
+        if (self) self->back();
+    });
+    QWidget* apply = Widgets::Button::roundApply(m_ctx, [self] {
+        if (self) self->save();
+    });
+    apply->setObjectName("flow.members.apply");
+    m_layout->addWidget(FlowUi::dialogHeader(back, "Set order", apply));
+    auto* hint = static_cast<QLabel*>(FlowUi::text(
+        "Move group members up and down to set an order on who receives incoming call first", KitColors::grey, 14));
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignCenter);
+    m_layout->addWidget(hint);
+    m_list = FlowUi::vbox(8);
+    static_cast<QVBoxLayout*>(m_list->layout())->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("flow.members.list");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_list);
+    m_layout->addWidget(scroll, 1);
+    layoutRows();
     load();
 }
 
@@ -169,7 +193,7 @@ void IVRGroupMembersSortSelector::load()
             self->m_members = ordered(self->m_membersGiven ? self->m_members : Members{}, ids, [&c](int64_t id) {
                 return id > 0 ? FlowMeetingOwner::contactFor(c, uint64_t(id)) : nullptr;
             });
-            self->rebuild();
+            self->layoutRows();
         },
         [self](TKL::TallikServerRequest& r, const TKL::TSRError& error) {
             r.dispose();
@@ -182,7 +206,7 @@ void IVRGroupMembersSortSelector::load()
 void IVRGroupMembersSortSelector::move(int from, int to)
 {
     IvrPresetSelection::reorder(m_members, from, to);
-    rebuild();
+    layoutRows();
 }
 
 void IVRGroupMembersSortSelector::back()
@@ -221,64 +245,72 @@ void IVRGroupMembersSortSelector::save()
         });
 }
 
-void IVRGroupMembersSortSelector::rebuild()
+QWidget* IVRGroupMembersSortSelector::makeRow(const std::shared_ptr<TKD::Zaz::ZazContact>& contact)
 {
-    FlowUi::clear(m_layout);
     QPointer<IVRGroupMembersSortSelector> self(this);
-    QWidget* back = Widgets::Button::roundBack(m_ctx, [self] {
-        if (self) self->back();
+    auto* row = new DragRow(nullptr);
+    QPointer<QWidget> me(row);
+    row->setDropped([self, me](int dropY, int homeCentre) {
+        if (!self || !me) return;
+        const int i = me->property("memberIndex").toInt();
+        // The drop's place in the list as it stood: the rows whose centre lies above the
+        // pointer (the dragged row's own at its place before the drag).
+        int to = homeCentre < dropY ? 1 : 0;
+        for (const auto& [id, w] : self->m_rows) {
+            if (!w || w == me) continue;
+            if (w->geometry().center().y() < dropY) ++to;
+        }
+        self->move(i, to);
     });
-    QWidget* apply = Widgets::Button::roundApply(m_ctx, [self] {
-        if (self) self->save();
-    });
-    apply->setObjectName("flow.members.apply");
-    QWidget* header = FlowUi::dialogHeader(back, "Set order", apply);
-    m_layout->addWidget(header);
-    auto* hint = static_cast<QLabel*>(FlowUi::text(
-        "Move group members up and down to set an order on who receives incoming call first", KitColors::grey, 14));
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignCenter);
-    m_layout->addWidget(hint);
-    auto* list = FlowUi::vbox(8);
-    const int count = int(m_members.size());
-    for (int i = 0; i < count; ++i) {
+    row->setObjectName("flow.members.row." + QString::number(contact->userId()));
+    row->setAttribute(Qt::WA_StyledBackground);
+    row->setStyleSheet("QWidget#" + QString(row->objectName()).replace('.', "\\.") +
+                       " { background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 8px; }");
+    auto* r = new QHBoxLayout(row);
+    r->setContentsMargins(12, 8, 12, 8);
+    r->setSpacing(12);
+    QWidget* avatar = Widgets::ContactAvatar::build(m_ctx, contact, 32, 32, {.borderRadius = 16, .showStatus = false});
+    avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+    r->addWidget(avatar);
+    auto* name = FlowUi::text(contact->displayName(), KitColors::darkText, 16);
+    name->setMinimumWidth(1);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    r->addWidget(name, 1);
+    return row;
+}
+
+void IVRGroupMembersSortSelector::layoutRows()
+{
+    auto* list = static_cast<QVBoxLayout*>(m_list->layout());
+    std::map<uint64_t, QPointer<QWidget>> kept;
+    for (const auto& contact : m_members) {
+        if (!contact || kept.count(contact->userId())) continue;
+        auto found = m_rows.find(contact->userId());
+        QWidget* row = found != m_rows.end() && found->second ? found->second.data() : makeRow(contact);
+        kept[contact->userId()] = row;
+    }
+    // Rows of members no longer listed go later: one may be running its drop.
+    for (auto& [id, row] : m_rows)
+        if (row && !kept.count(id)) {
+            list->removeWidget(row);
+            row->hide();
+            row->deleteLater();
+        }
+    for (const auto& [id, row] : kept) list->removeWidget(row);
+    int at = 0;
+    for (int i = 0; i < int(m_members.size()); ++i) {
         const auto& contact = m_members[size_t(i)];
         if (!contact) continue;
-        auto* row = new DragRow([self, i, list](int dropY, int homeCentre) {
-            if (!self) return;
-            // The drop's place in the list as it stood: the rows whose centre lies above the
-            // pointer (the dragged row's own at its place before the drag).
-            int to = homeCentre < dropY ? 1 : 0;
-            for (QWidget* w : list->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-                const QVariant index = w->property("memberIndex");
-                if (index.isValid() && index.toInt() != i && w->geometry().center().y() < dropY) ++to;
-            }
-            self->move(i, to);
-        });
-        row->setObjectName("flow.members.row." + QString::number(contact->userId()));
+        QWidget* row = kept[contact->userId()];
+        if (list->indexOf(row) >= 0) continue; // a member listed twice keeps its first row
         row->setProperty("memberIndex", i);
-        row->setAttribute(Qt::WA_StyledBackground);
-        row->setStyleSheet("QWidget#" + QString(row->objectName()).replace('.', "\\.") +
-                           " { background:" + KitColors::css(KitColors::lightGreyFill) + "; border-radius: 8px; }");
-        auto* r = new QHBoxLayout(row);
-        r->setContentsMargins(12, 8, 12, 8);
-        r->setSpacing(12);
-        QWidget* avatar =
-            Widgets::ContactAvatar::build(m_ctx, contact, 32, 32, {.borderRadius = 16, .showStatus = false});
-        avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
-        r->addWidget(avatar);
-        auto* name = FlowUi::text(contact->displayName(), KitColors::darkText, 16);
-        name->setMinimumWidth(1);
-        name->setAttribute(Qt::WA_TransparentForMouseEvents);
-        r->addWidget(name, 1);
-        list->layout()->addWidget(row);
+        list->insertWidget(at++, row);
+        row->show();
     }
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
-    static_cast<QVBoxLayout*>(list->layout())->addStretch(1);
-    m_layout->addWidget(scroll, 1);
+    m_rows = std::move(kept);
+    // A dragged row that went back to its place is put where the layout says again.
+    list->invalidate();
+    list->activate();
 }
 
 } // namespace Tallik::CallFlow

@@ -4,11 +4,14 @@
 // members the service does not list are left out), each row dragged up or down to its place, and
 // apply, which stores the order on the service under the progress dialog and then calls the
 // handler; back calls it without storing. Requests still running when the dialog goes are
-// disposed.
+// disposed. The dialog is built once; a move or the service's order puts the rows in their new
+// order in place, so the list keeps its scroll offset.
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,7 +55,9 @@ protected:
 
 private:
     void load();
-    void rebuild();
+    // The rows in the order of m_members: new members get a row, gone ones lose theirs.
+    void layoutRows();
+    QWidget* makeRow(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
 
     TKD::UiContext& m_ctx;
     int64_t m_groupId;
@@ -62,6 +67,8 @@ private:
     std::optional<int64_t> m_personaId;
     std::shared_ptr<TKL::TallikServerRequest> m_load, m_save;
     QVBoxLayout* m_layout;
+    QWidget* m_list = nullptr;
+    std::map<uint64_t, QPointer<QWidget>> m_rows; // by user id
 };
 
 } // namespace Tallik::CallFlow

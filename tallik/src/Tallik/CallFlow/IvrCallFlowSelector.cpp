@@ -48,7 +48,29 @@ IvrCallFlowSelector::IvrCallFlowSelector(TKD::UiContext& ctx, IvrPreset starting
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(20, 10, 20, 20);
     m_layout->setSpacing(16);
-    rebuild();
+    m_header = header();
+    m_layout->addWidget(m_header);
+    // The rows scroll in a column at most kRowsWidth wide, centred.
+    auto* area = new QScrollArea;
+    area->setObjectName("flow.presets.rows");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    auto* holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto* centred = new QHBoxLayout(holder);
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget;
+    column->setFixedWidth(kRowsWidth);
+    m_rows = new QVBoxLayout(column);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(16);
+    centred->addWidget(column, 0, Qt::AlignHCenter);
+    m_rows->addStretch(1);
+    area->setWidget(holder);
+    m_layout->addWidget(area, 1);
+    refresh(false);
 }
 
 IvrCallFlowSelector::~IvrCallFlowSelector()
@@ -144,7 +166,7 @@ void IvrCallFlowSelector::tapKind(const QString& kind)
     if (kind == "custom") return chooseCustom();
     if (kind == "one_by_one" && m_groupId) return chooseMemberOrder();
     m_selection.choose(kind);
-    rebuild();
+    refresh(false);
 }
 
 void IvrCallFlowSelector::chooseCustom()
@@ -188,13 +210,18 @@ void IvrCallFlowSelector::apply()
 
 void IvrCallFlowSelector::rebuild()
 {
-    FlowUi::clear(m_layout);
+    refresh(true);
+}
+
+QWidget* IvrCallFlowSelector::header()
+{
     QPointer<IvrCallFlowSelector> self(this);
     QWidget* close = Widgets::Button::roundClose(m_ctx, [self] {
         if (self) Widgets::OverlayLayer::closeDialog(self->m_ctx, self);
     });
+    m_applyShown = m_selection.changed();
     QWidget* right = nullptr;
-    if (m_selection.changed()) {
+    if (m_applyShown) {
         right = Widgets::Button::roundApply(m_ctx, [self] {
             if (self) self->apply();
         });
@@ -202,43 +229,76 @@ void IvrCallFlowSelector::rebuild()
     } else {
         right = Widgets::Button::roundPlaceholder();
     }
-    QWidget* header = FlowUi::dialogHeader(close, "Incoming calls", right);
-    m_layout->addWidget(header);
-    // The rows scroll in a column at most kRowsWidth wide, centred.
-    auto* area = new QScrollArea;
-    area->setObjectName("flow.presets.rows");
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->viewport()->setAutoFillBackground(false);
-    auto* holder = new QWidget;
-    holder->setAutoFillBackground(false);
-    auto* centred = new QHBoxLayout(holder);
-    centred->setContentsMargins(0, 0, 0, 0);
-    auto* column = new QWidget;
-    column->setFixedWidth(kRowsWidth);
-    auto* rows = new QVBoxLayout(column);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(16);
-    centred->addWidget(column, 0, Qt::AlignHCenter);
+    return FlowUi::dialogHeader(close, "Incoming calls", right);
+}
+
+void IvrCallFlowSelector::refresh(bool contactsChanged)
+{
+    // A card that is replaced goes later: it may be the one whose click runs now.
+    auto replace = [this](QWidget*& old, QWidget* fresh) {
+        const int at = old ? m_rows->indexOf(old) : -1;
+        if (old) {
+            m_rows->removeWidget(old);
+            old->hide();
+            old->deleteLater();
+        }
+        m_rows->insertWidget(at >= 0 ? at : m_rows->count() - 1, fresh);
+        old = fresh;
+    };
+    if (m_selection.changed() != m_applyShown || !m_header) {
+        QWidget* fresh = header();
+        if (m_header) {
+            m_layout->replaceWidget(m_header, fresh);
+            m_header->hide();
+            m_header->deleteLater();
+            fresh->show();
+        }
+        m_header = fresh;
+    }
+    QPointer<IvrCallFlowSelector> self(this);
+    QWidget* previous = nullptr; // the card above, for a card that is new
     for (const auto& row : IvrPresetSelection::rows(m_groupId.has_value())) {
+        CardLook look;
+        look.preset.id = row.kind;
+        if (row.kind == "custom") look.preset.subscriptionId = m_selection.working().subscriptionId;
+        look.selected = m_selection.working().id == row.kind;
+        QWidget* description = nullptr;
+        if (row.kind == "forward") {
+            // The target's card follows the working preset's target and, when it shows one, the
+            // contacts.
+            const IvrPreset& w = m_selection.working();
+            look.preset.subscriptionId = w.id == "forward" ? w.subscriptionId : std::nullopt;
+            look.preset.number = w.id == "forward" ? w.number : std::nullopt;
+            look.described = w.id == "forward" && (w.subscriptionId || w.number);
+        }
+        auto& [card, shown] = m_cards[row.kind];
+        if (card && shown == look && !(contactsChanged && look.described)) {
+            previous = card;
+            continue;
+        }
+        if (row.kind == "forward") description = forwardDescription();
         IvrPreset p;
         p.id = row.kind;
-        if (row.kind == "custom") p.subscriptionId = m_selection.working().subscriptionId;
-        QWidget* description = row.kind == "forward" ? forwardDescription() : nullptr;
+        if (row.kind == "custom") p.subscriptionId = look.preset.subscriptionId;
         const QString kind = row.kind;
-        auto* card = CallFlow::build(
+        QWidget* made = CallFlow::build(
             m_ctx, p,
             [self, kind](const IvrPreset&) {
                 if (self) self->tapKind(kind);
             },
-            row.chevron, m_selection.working().id == row.kind, description);
-        card->setObjectName("flow.presets." + row.kind);
-        rows->addWidget(card);
+            row.chevron, look.selected, description);
+        made->setObjectName("flow.presets." + row.kind);
+        if (card) {
+            QWidget* slot = card;
+            replace(slot, made);
+        } else {
+            m_rows->insertWidget(previous ? m_rows->indexOf(previous) + 1 : 0, made);
+        }
+        if (isVisible()) made->show();
+        card = made;
+        shown = look;
+        previous = made;
     }
-    rows->addStretch(1);
-    area->setWidget(holder);
-    m_layout->addWidget(area, 1);
 }
 
 } // namespace Tallik::CallFlow

@@ -4,13 +4,16 @@
 // preset in force) hands the working preset to the handler and closes. "Forward" asks for the
 // contact to forward to and "custom" for one of the account's call flows, each in a dialog of its
 // own after which a new selector carries the choice on; "one_by_one" (groups) opens the member
-// order.
+// order. The dialog is built once: a choice or a contact-list change replaces only the cards and
+// the header button whose look changed, so the rows' scroll offset and a press on another card stay.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/CallFlow/IvrPresetSelection.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,7 +57,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     bool isMounted() const override { return true; }
-    // Contacts that come, change or go redraw the dialog (the forward target among them).
+    // Contacts that come, change or go redraw the forward target's card when it shows one.
     void rebuild() override;
 
 private:
@@ -63,6 +66,18 @@ private:
     QWidget* forwardDescription() const;
     void chooseCustom();
     void chooseMemberOrder();
+    // Puts the header and the cards in line with the working preset; contactsChanged also redraws
+    // a forward target's card.
+    void refresh(bool contactsChanged);
+    QWidget* header();
+
+    // What a card shows, to tell whether it must be made again.
+    struct CardLook {
+        bool selected = false;
+        TKL::Ivr::IvrPreset preset;
+        bool described = false;
+        bool operator==(const CardLook&) const = default;
+    };
 
     TKD::UiContext& m_ctx;
     IvrPresetSelection m_selection;
@@ -71,6 +86,10 @@ private:
     Members m_members;
     std::optional<int64_t> m_personaId;
     QVBoxLayout* m_layout;
+    QPointer<QWidget> m_header;
+    bool m_applyShown = false;
+    QVBoxLayout* m_rows = nullptr;
+    std::map<QString, std::pair<QPointer<QWidget>, CardLook>> m_cards; // by kind
 };
 
 } // namespace Tallik::CallFlow
