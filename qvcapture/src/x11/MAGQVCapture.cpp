@@ -121,8 +121,9 @@ CaptureFrame* MAGQVCapture::grab(SharedItemsList* list, SILConfig* config)
     const OutputGeometry g = outputGeometry(m);
     const uint64_t t0 = Utils::monotonicNs();
     items->collectVisibleWindows(config);
-    applyFilter(*items);
     const uint64_t t1 = Utils::monotonicNs();
+    // The excluded list is part of the grab, as the filter list is the magnifier's.
+    applyFilter(*items);
     OutputGeometry native = g;
     native.width = g.srcWidth;
     native.height = g.srcHeight;

@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -232,6 +233,51 @@ TEST_F(AccountSettingsTests, ACountryChosenAfterTheSubscriptionChangedIsStillSto
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_rest_su_start"), 1u);
     EXPECT_EQ(find<Tallik::Pnv::PNVCountrySelector>("account.country"), selector) << "the selector stayed";
     grab(window.get(), "account-settings-country");
+}
+
+// A subscription report that leaves the shown number as it was keeps the number's row: a press on
+// "Change" that spans it (the identity panel's status loop refreshes the subscription every 5 s)
+// still runs the change action; a new number draws the row again.
+TEST_F(AccountSettingsTests, AReportOfTheSameNumberKeepsTheRowAndAPressOnChange)
+{
+    TKD::TkdUserSession::startDefaultSession(ctx());
+    std::string number = "+47 912 34 567";
+    const std::string country = "no";
+    TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(1); });
+    TKD_FAKE_ON(tkd_sl_at, [&](void*, int32_t) {
+        tkd_SubscriptionInfo info{};
+        info.id = 42;
+        info.isReady = 1;
+        info.cellPhone.countryCode = es(country);
+        info.cellPhone.internationalFormat = es(number);
+        return info;
+    });
+    TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) { return int32_t(id == 42 ? 0 : -1); });
+    int list = 0;
+    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    int changes = 0;
+    PhoneNumberPanel panel(ctx(), 42, [&changes] { ++changes; });
+    panel.resize(360, 40);
+    panel.show();
+    settle();
+    QPointer<QWidget> change = panel.findChild<QWidget*>("account.number.change");
+    ASSERT_TRUE(change);
+    const QPoint at(change->width() / 2, change->height() / 2);
+    QTest::mousePress(change, Qt::LeftButton, {}, at);
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    settle();
+    ASSERT_TRUE(change) << "the row was made again";
+    QTest::mouseRelease(change, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(changes, 1);
+    grab(&panel, "account-number-kept");
+
+    number = "+47 912 34 568";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    settle();
+    auto* text = panel.findChild<QLabel*>("account.number.text");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "+47 912 34 568");
 }
 
 // Back from the always-block page, the settings page opens where the user had scrolled it.

@@ -8,8 +8,11 @@
 #include "Tallik/Widgets/Dialogs/TallikPrompt.h"
 #include "Tallik/Widgets/Media/AudioFilePicker.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QFile>
+#include <QPointer>
 
 using Tallik::CallFlow::FlowVoicemail;
 
@@ -176,4 +179,66 @@ TEST_F(VoicemailTests, AChosenFileWhoseUploadFailedStaysShownInTheEditor)
         EXPECT_EQ(editor->pickedFileName()->text(), "tone.wav");
     }
     EXPECT_TRUE(sent.empty());
+}
+
+// A flip of "Enable Voicemail" on the flow's and on the persona's voicemail page slides the same
+// switch and shows or hides the greeting editor in place: the page is not built again, so the
+// switch and the editor (with what it holds) stay, and the apply button follows the flip.
+TEST_F(VoicemailTests, AFlipSlidesTheSwitchAndShowsTheEditorInPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(openPage());
+    settle();
+    auto persona = std::make_shared<Tallik::Profile::ProfileVoicemail>(ctx(), "42");
+    const struct Case {
+        const char* name;
+        std::function<void()> show;
+        std::function<bool()> canApply;
+    } cases[] = {
+        {"flow voicemail", [] {}, [&] { return page->canApply(); }},
+        {"persona voicemail", [&] { area->pushPage(persona); }, [&] { return persona->canApply(); }},
+    };
+    auto shownSwitch = [this]() -> Tallik::Widgets::TallikSwitch* {
+        for (auto* s : Tallik::Widgets::childrenOf<Tallik::Widgets::TallikSwitch>(window.get(), "voicemail.toggle"))
+            if (s->isVisible()) return s;
+        return nullptr;
+    };
+    auto editorIn = [this](QWidget* body) -> Tallik::Widgets::TallikPrompt* {
+        for (QWidget* w : body->findChildren<QWidget*>())
+            if (auto* e = dynamic_cast<Tallik::Widgets::TallikPrompt*>(w)) return e;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        settle();
+        QPointer<Tallik::Widgets::TallikSwitch> toggle = shownSwitch();
+        ASSERT_TRUE(toggle);
+        QPointer<QWidget> body = toggle->parentWidget();
+        while (body && body->objectName() != "flow.voicemail") body = body->parentWidget();
+        ASSERT_TRUE(body);
+        EXPECT_FALSE(toggle->value());
+        auto* hidden = editorIn(body);
+        EXPECT_TRUE(!hidden || !hidden->isVisible()) << "no greeting editor while voicemail is off";
+        EXPECT_FALSE(c.canApply());
+
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+        settle();
+        ASSERT_TRUE(toggle) << "the switch was made again";
+        ASSERT_TRUE(body) << "the page was built again";
+        EXPECT_EQ(shownSwitch(), toggle.data());
+        EXPECT_TRUE(toggle->value());
+        QPointer<Tallik::Widgets::TallikPrompt> editor = editorIn(body);
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(c.canApply());
+        grab(window.get(), QString("callflow-voicemail-flipped-%1").arg(c.name == cases[0].name ? "flow" : "persona"));
+
+        QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+        settle();
+        ASSERT_TRUE(toggle) << "the switch was made again";
+        EXPECT_FALSE(toggle->value());
+        ASSERT_TRUE(editor) << "the editor goes out of sight, not away";
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(c.canApply()) << "on and off again leaves nothing to apply";
+    }
 }

@@ -280,3 +280,40 @@ TEST_F(IdentityScreensTests, ApplyToCutsALongNameAfterTwoLines)
     EXPECT_EQ(name->height(), 2 * QFontMetrics(name->font()).height()) << "both lines show";
     grab(window.get(), "identity-apply-to-long");
 }
+
+// Store notices that leave what the panel shows as it was keep its rows: a press on "Apply" that
+// spans a status move inside the verified state and the fetch it starts (its start and its answer
+// with the same identities) still opens "Apply to"; a status of the same display state keeps the
+// status row.
+TEST_F(IdentityScreensTests, NoticesThatChangeNothingShownKeepTheRowsAndAPressOnThem)
+{
+    openAbove(std::make_shared<PanelPage>(ctx()));
+    status("created");
+    QPointer<QWidget> row = find("identity.status");
+    ASSERT_TRUE(row);
+    status("processing");
+    EXPECT_EQ(find("identity.status"), row.data()) << "the status row was made again";
+    EXPECT_EQ(statusState(), "processing");
+
+    status("verified");
+    ASSERT_TRUE(sentTo("verifications"));
+    sentTo("verifications")->answer(200, kList);
+    settle();
+    QPointer<QWidget> apply = findAll("identity.apply").front();
+    ASSERT_TRUE(apply);
+    const size_t pages = area->pages().size();
+    const QPoint at(apply->width() / 2, apply->height() / 2);
+    QTest::mousePress(apply, Qt::LeftButton, {}, at);
+    const size_t sent = http().sent.size();
+    status("redacted"); // still verified: the identities are fetched again
+    ASSERT_EQ(http().sent.size(), sent + 1);
+    http().sent.back()->answer(200, kList);
+    settle();
+    ASSERT_TRUE(apply) << "Apply was made again";
+    EXPECT_EQ(findAll("identity.apply").front(), apply.data());
+    grab(window.get(), "identity-list-kept");
+    QTest::mouseRelease(apply, Qt::LeftButton, {}, at);
+    settle();
+    ASSERT_EQ(area->pages().size(), pages + 1);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ApplyVerificationToEntity>(area->pages().back()));
+}

@@ -58,9 +58,14 @@ PhoneNumberPanel::PhoneNumberPanel(TKD::UiContext& ctx, uint64_t subscriptionId,
             QPointer<PhoneNumberPanel> guard(this);
             m_listener = list->createListener([guard](uint64_t) {
                 if (!guard) return;
+                const auto& was = guard->m_subscription.cellPhone;
+                const QString shown = was.country + '\n' + was.display;
                 if (auto l = TKD::TkdSubscriptionList::current(guard->m_ctx))
                     guard->m_subscription = l->find(guard->m_id);
-                guard->redraw();
+                // The same flag and number keep the row, so a press on "Change" outlasts the
+                // report (the identity status loop refreshes the subscription every 5 s).
+                const auto& now = guard->m_subscription.cellPhone;
+                if (now.country + '\n' + now.display != shown) guard->redraw();
             });
         }
     }

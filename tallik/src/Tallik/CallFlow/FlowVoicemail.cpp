@@ -2,14 +2,8 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/CallFlow/FlowMenuManager.h"
-#include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
-#include "Tallik/Widgets/Dialogs/TallikPrompt.h"
-#include "Tallik/Widgets/Controls/TallikSwitch.h"
-#include "Tallik/Widgets/Layout/ChildLookup.h"
-
-#include <QVBoxLayout>
 
 #include <stdexcept>
 #include <string>
@@ -52,7 +46,10 @@ bool FlowVoicemail::canApply() const
 void FlowVoicemail::setEnabled(bool on)
 {
     m_voicemail.enabled = on;
-    update();
+    if (!m_body) return update();
+    // The switch slides and the editor shows or hides in place; only the apply button follows.
+    m_body->setOn(on);
+    updateTitle();
 }
 
 void FlowVoicemail::setGreeting(const IvrPrompt& prompt)
@@ -107,38 +104,19 @@ QWidget* FlowVoicemail::rightButton(QWidget* parent)
     return button;
 }
 
-QWidget* FlowVoicemail::body(TKD::UiContext& ctx, bool enabled, const IvrPrompt& greeting,
-                             std::function<void(bool)> onEnabled, std::function<void(const IvrPrompt&)> onGreeting,
-                             std::function<void(FlowPromptUpload::Pending)> onPending)
+VoicemailBody* FlowVoicemail::body(TKD::UiContext& ctx, bool enabled, const IvrPrompt& greeting,
+                                   std::function<void(bool)> onEnabled,
+                                   std::function<void(const IvrPrompt&)> onGreeting,
+                                   std::function<void(FlowPromptUpload::Pending)> onPending)
 {
-    auto* body = FlowUi::vbox(16);
-    body->setObjectName("flow.voicemail");
-    QWidget* toggle = Widgets::TallikSwitch::buildWithInfo(
-        "Enable Voicemail", std::move(onEnabled), enabled, true,
-        "If you missed a call or hit Decline button the call will be sent to your Voicemail.");
-    for (auto* s : Widgets::childrenOf<Widgets::TallikSwitch>(toggle)) s->setObjectName("voicemail.toggle");
-    body->layout()->addWidget(toggle);
-    if (enabled) {
-        Widgets::TallikPrompt::Labels labels;
-        labels.defaultMessageTitle = "Default message";
-        labels.customMessageTitle = "Custom message";
-        labels.hintText = "Enter something";
-        body->layout()->addWidget(new Widgets::TallikPrompt(
-            ctx, std::move(onGreeting),
-            [onPending](std::optional<QString> f) {
-                onPending({std::move(f), std::nullopt});
-            },
-            [onPending](std::optional<QString> f) {
-                onPending({std::nullopt, std::move(f)});
-            },
-            1, greeting, labels));
-    }
-    return body;
+    return new VoicemailBody(ctx, enabled, greeting, std::move(onEnabled), std::move(onGreeting),
+                             std::move(onPending));
 }
 
 QWidget* FlowVoicemail::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    return scrollContent(FlowVoicemail::bodyOf(*this, m_ctx, m_voicemail.enabled, m_voicemail.welcome), parent);
+    m_body = FlowVoicemail::bodyOf(*this, m_ctx, m_voicemail.enabled, m_voicemail.welcome);
+    return scrollContent(m_body, parent);
 }
 
 } // namespace Tallik::CallFlow

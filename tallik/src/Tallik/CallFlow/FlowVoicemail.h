@@ -6,7 +6,10 @@
 // none, the failure written as the UI's panic line.
 #include "TKL/Ivr/IvrVoicemail.h"
 #include "Tallik/CallFlow/FlowPromptUpload.h"
+#include "Tallik/CallFlow/VoicemailBody.h"
 #include "Tallik/Utils/ViewPage.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -25,13 +28,13 @@ public:
     FlowVoicemail(TKD::UiContext& ctx, int64_t flowId);
     static std::shared_ptr<FlowVoicemail> make(TKD::UiContext& ctx, int64_t flowId);
     // The voicemail pages' body: the "Enable Voicemail" switch and, while on, the greeting editor.
-    static QWidget* body(TKD::UiContext& ctx, bool enabled, const TKL::Ivr::IvrPrompt& greeting,
+    static VoicemailBody* body(TKD::UiContext& ctx, bool enabled, const TKL::Ivr::IvrPrompt& greeting,
                          std::function<void(bool)> onEnabled,
                          std::function<void(const TKL::Ivr::IvrPrompt&)> onGreeting,
                          std::function<void(FlowPromptUpload::Pending)> onPending);
     // The body over a voicemail page's setEnabled, setGreeting and setPending, held weakly.
     template <class Page>
-    static QWidget* bodyOf(Page& page, TKD::UiContext& ctx, bool enabled, const TKL::Ivr::IvrPrompt& greeting)
+    static VoicemailBody* bodyOf(Page& page, TKD::UiContext& ctx, bool enabled, const TKL::Ivr::IvrPrompt& greeting)
     {
         std::weak_ptr<Utils::ViewPage> weak = page.weak_from_this();
         auto self = [weak] { return std::static_pointer_cast<Page>(weak.lock()); };
@@ -67,6 +70,7 @@ private:
     TKL::Ivr::IvrVoicemail m_original;
     FlowPromptUpload::Pending m_pending;
     bool m_applying = false;
+    QPointer<VoicemailBody> m_body;
 };
 
 } // namespace Tallik::CallFlow

@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace Tallik::Identity {
@@ -40,6 +41,7 @@ IdentityVerificationPanel::IdentityVerificationPanel(TKD::UiContext& ctx,
     auto& store = IdentityController::shared(ctx);
     store.addObserver(this);
     store.startStripeStatusLoopFetch();
+    m_shown = shownState();
     redraw();
 }
 
@@ -48,6 +50,25 @@ IdentityVerificationPanel::~IdentityVerificationPanel()
     auto& store = IdentityController::shared(m_ctx);
     store.removeObserver(this);
     store.stopStripeStatusLoopFetch();
+}
+
+QString IdentityVerificationPanel::shownState() const
+{
+    const auto& store = IdentityController::shared(m_ctx);
+    const auto& list = store.verifications();
+    if (list.empty()) return store.isFetching() ? "wait" : "status " + QString::number(int(displayFor(store.status())));
+    QStringList rows;
+    for (const auto& v : list)
+        rows << QString("%1 %2%3 %4").arg(v.id).arg(int(v.isVerified)).arg(int(v.isAutomatic)).arg(v.fullName);
+    return rows.join('\n');
+}
+
+void IdentityVerificationPanel::refresh()
+{
+    const QString shown = shownState();
+    if (shown == m_shown) return;
+    m_shown = shown;
+    redraw();
 }
 
 QWidget* IdentityVerificationPanel::build()

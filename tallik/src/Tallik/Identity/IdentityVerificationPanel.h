@@ -2,7 +2,9 @@
 // Tallik::Identity::IdentityVerificationPanel: "Your identity" of the account settings: the
 // verification's status with start, retry or cancel, or the verified identities with "Apply" and
 // a right-click "Delete". It observes the identity store and keeps its status loop running while
-// it lives.
+// it lives. A store notice that leaves what it shows as it was (a fetch's start and end over the
+// same identities, a name check, a status of the same display state) leaves the rows in place, so
+// a press or the pointer on them outlasts it.
 #include "Tallik/Widgets/Layout/RebuildingPanel.h"
 #include "Tallik/Identity/IdentityController.h"
 
@@ -25,18 +27,23 @@ public:
     IdentityVerificationPanel(TKD::UiContext& ctx, std::function<void(std::shared_ptr<Utils::ViewPage>)> push);
     ~IdentityVerificationPanel() override;
 
-    void onIdentityDataUpdate() override { redraw(); }
-    void onVerificationStatusUpdate() override { redraw(); }
+    void onIdentityDataUpdate() override { refresh(); }
+    void onVerificationStatusUpdate() override { refresh(); }
     void deleteIdentity(const IdentityController::Verification& v);
 
 protected:
     QWidget* build() override;
 
 private:
+    // What the store's state shows: the wait, the status item's display state, or the identities.
+    QString shownState() const;
+    // Draws again when what it shows changed.
+    void refresh();
     QWidget* statusItem();
     QWidget* identityItem(const IdentityController::Verification& v, bool last);
 
     std::function<void(std::shared_ptr<Utils::ViewPage>)> m_push;
+    QString m_shown;
 };
 
 } // namespace Tallik::Identity

@@ -75,7 +75,10 @@ bool ProfileVoicemail::canApply() const
 void ProfileVoicemail::setEnabled(bool on)
 {
     m_enabled = on;
-    update();
+    if (!m_body) return update();
+    // The switch slides and the editor shows or hides in place; only the apply button follows.
+    m_body->setOn(on);
+    updateTitle();
 }
 
 void ProfileVoicemail::setGreeting(const IvrPrompt& prompt)
@@ -151,7 +154,8 @@ QWidget* ProfileVoicemail::rightButton(QWidget* parent)
 
 QWidget* ProfileVoicemail::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    return scrollContent(CallFlow::FlowVoicemail::bodyOf(*this, m_ctx, m_enabled, m_prompt), parent);
+    m_body = CallFlow::FlowVoicemail::bodyOf(*this, m_ctx, m_enabled, m_prompt);
+    return scrollContent(m_body, parent);
 }
 
 } // namespace Tallik::Profile

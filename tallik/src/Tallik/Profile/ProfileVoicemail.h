@@ -8,8 +8,11 @@
 #include "TKD/Scheduler.h"
 #include "TKL/Ivr/IvrPrompt.h"
 #include "Tallik/CallFlow/FlowPromptUpload.h"
+#include "Tallik/CallFlow/VoicemailBody.h"
 #include "Tallik/Utils/SubscriptionListenerMixin.h"
 #include "Tallik/Utils/ViewPage.h"
+
+#include <QPointer>
 
 #include <optional>
 
@@ -55,6 +58,7 @@ private:
     bool m_applying = false;
     bool m_listening = false;
     TKD::Scheduler::Id m_start = 0;
+    QPointer<CallFlow::VoicemailBody> m_body;
 };
 
 } // namespace Tallik::Profile
