@@ -126,37 +126,26 @@ std::vector<Widgets::CMItem> CallPopup::menuItems(const TKD::TkdParticipantInfo&
 
 void CallPopup::rebuild()
 {
-    // Rows are kept by participant id and take the newer records in place.
-    std::vector<CallPopupRow*> old = std::move(m_rowWidgets);
-    m_rowWidgets.clear();
+    // Rows are kept by participant id and take the newer records in place, above the closing stretch.
     const uint32_t own = m_call ? m_call->state().voipSessionId : 0;
+    std::vector<TKD::TkdParticipantInfo> shown;
+    std::vector<Widgets::KeptRows<uint32_t>::Wanted> rowsWanted;
     for (int32_t i = 0, n = m_call ? m_call->participantsCount() : 0; i < n; ++i) {
-        const TKD::TkdParticipantInfo p = m_call->participant(i);
-        auto kept = std::find_if(old.begin(), old.end(),
-                                 [&](const CallPopupRow* r) { return r && r->participantId() == p.participantId; });
-        CallPopupRow* row = nullptr;
-        if (kept != old.end()) {
-            row = *kept;
-            *kept = nullptr;
-        } else {
-            row = new CallPopupRow(m_ctx, m_levels.get(), [this](const TKD::TkdParticipantInfo& shown, QWidget* button) {
-                Widgets::ContextMenu::showUnder(m_ctx, menuItems(shown), Widgets::OverlayAnchor(button));
-            });
-        }
-        row->update(p, own, i > 0);
-        // The rows stand in the participants' order, above the closing stretch.
-        if (m_rowsColumn->indexOf(row) != i) {
-            m_rowsColumn->removeWidget(row);
-            m_rowsColumn->insertWidget(i, row);
-        }
-        m_rowWidgets.push_back(row);
+        shown.push_back(m_call->participant(i));
+        rowsWanted.push_back({shown.back().participantId, [this] {
+                              return new CallPopupRow(m_ctx, m_levels.get(),
+                                                      [this](const TKD::TkdParticipantInfo& p, QWidget* button) {
+                                                          Widgets::ContextMenu::showUnder(m_ctx, menuItems(p),
+                                                                                          Widgets::OverlayAnchor(button));
+                                                      });
+                          }});
     }
-    for (CallPopupRow* gone : old) {
-        if (!gone) continue;
-        // Its menu button may be the one that asked: the row goes once the press is over.
-        m_rowsColumn->removeWidget(gone);
-        gone->hide();
-        gone->deleteLater();
+    m_rowWidgets.clear();
+    const std::vector<QWidget*> rows = m_keptRows.place(m_rowsColumn, std::move(rowsWanted));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* row = static_cast<CallPopupRow*>(rows[i]);
+        row->update(shown[i], own, i > 0);
+        m_rowWidgets.push_back(row);
     }
     QWidget* list = m_scroll->widget();
     list->adjustSize();

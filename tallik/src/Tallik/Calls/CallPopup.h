@@ -7,6 +7,7 @@
 // (a held press, a hover or an open menu on it, its level's animation and the scroll position stay),
 // new participants get rows, gone ones lose theirs. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QWidget>
@@ -55,6 +56,7 @@ private:
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_rowsColumn = nullptr;
     std::vector<CallPopupRow*> m_rowWidgets; // in the participants' order
+    Widgets::KeptRows<uint32_t> m_keptRows; // the same, by participant id
 };
 
 } // namespace Tallik::Calls

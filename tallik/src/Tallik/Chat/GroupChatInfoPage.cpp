@@ -191,7 +191,7 @@ QWidget* GroupChatInfoPage::_content()
     m_rows = new QVBoxLayout(list);
     m_rows->setContentsMargins(0, 0, 0, 0);
     m_rows->setSpacing(0);
-    m_rowKeys.clear();
+    m_keptRows.forget();
     m_list = list;
     layout->addWidget(list);
     layout->addStretch(1);
@@ -220,36 +220,10 @@ int GroupChatInfoPage::shownIndexOf(uint64_t uid) const
 void GroupChatInfoPage::fillMembers()
 {
     if (!m_rows) return;
-    struct Row {
-        RowKey key;
-        QWidget* widget;
-    };
-    std::vector<Row> old;
-    for (int i = 0; i < m_rows->count() && i < static_cast<int>(m_rowKeys.size()); ++i)
-        if (QWidget* w = m_rows->itemAt(i)->widget()) old.push_back({m_rowKeys[static_cast<size_t>(i)], w});
-    std::vector<QWidget*> rows;
-    std::vector<RowKey> keys;
-    for (int i = 0; i < static_cast<int>(m_shownMembers.size()); ++i) {
-        RowKey key = rowKey(m_shownMembers[static_cast<size_t>(i)]);
-        auto kept = std::find_if(old.begin(), old.end(), [&key](const Row& r) { return r.widget && r.key == key; });
-        QWidget* row = kept != old.end() ? std::exchange(kept->widget, nullptr) : _buildMember(i);
-        rows.push_back(row);
-        keys.push_back(std::move(key));
-    }
-    // Rows that went are hidden at once and deleted on the next turn (a row may go from its click).
-    for (const Row& r : old) {
-        if (!r.widget) continue;
-        m_rows->removeWidget(r.widget);
-        r.widget->hide();
-        r.widget->deleteLater();
-    }
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        QLayoutItem* item = m_rows->itemAt(i);
-        if (item && item->widget() == rows[static_cast<size_t>(i)]) continue;
-        m_rows->removeWidget(rows[static_cast<size_t>(i)]);
-        m_rows->insertWidget(i, rows[static_cast<size_t>(i)]);
-    }
-    m_rowKeys = std::move(keys);
+    std::vector<Widgets::KeptRows<RowKey>::Wanted> wanted;
+    for (int i = 0; i < static_cast<int>(m_shownMembers.size()); ++i)
+        wanted.push_back({rowKey(m_shownMembers[static_cast<size_t>(i)]), [this, i] { return _buildMember(i); }});
+    m_keptRows.place(m_rows, std::move(wanted));
 }
 
 std::vector<QWidget*> GroupChatInfoPage::memberRows() const

@@ -11,6 +11,7 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Utils/PageWithMenu.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QPointer>
@@ -104,7 +105,7 @@ private:
     QPointer<Widgets::SearchInput> m_search;
     QPointer<QWidget> m_list;
     QPointer<QVBoxLayout> m_rows;
-    std::vector<RowKey> m_rowKeys; // one a row of m_rows, in its order
+    Widgets::KeptRows<RowKey> m_keptRows; // the rows of m_rows
 };
 
 } // namespace Tallik::Chat

@@ -10,7 +10,6 @@
 #include "Tallik/Conf/ActorsList.h"
 #include "Tallik/Conf/Attendee.h"
 #include "Tallik/Utils/KeepScrollController.h"
-#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Media/ASLevelWidget.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -448,37 +447,11 @@ void AttendeeListUI::addSections(QVBoxLayout* l, bool withSuggestions)
     for (Section& section : sections(withSuggestions)) l->addWidget(section.make());
 }
 
-void AttendeeListUI::placeRows(QVBoxLayout* l, std::vector<Section> wanted)
-{
-    std::vector<Row> old = std::move(m_rows);
-    m_rows.clear();
-    for (const Row& r : old)
-        if (r.widget) l->removeWidget(r.widget);
-    for (size_t i = 0; i < wanted.size(); ++i) {
-        auto kept = std::find_if(old.begin(), old.end(), [&](const Row& r) { return r.widget && r.key == wanted[i].key; });
-        QWidget* w = nullptr;
-        if (kept != old.end()) {
-            w = kept->widget;
-            old.erase(kept);
-        } else {
-            w = wanted[i].make();
-        }
-        l->insertWidget(int(i), w);
-        // At once, not on the next turn of the loop as a layout would.
-        if (l->parentWidget() && l->parentWidget()->isVisible()) w->show();
-        m_rows.push_back({std::move(wanted[i].key), w});
-    }
-    for (Row& r : old) {
-        QWidget* w = r.widget;
-        dropWidget(w);
-    }
-}
-
 bool AttendeeListUI::refresh()
 {
     if (!m_root || !m_rowsLayout) return false;
     sync();
-    placeRows(m_rowsLayout, sections(true));
+    m_rows.place(m_rowsLayout, sections(true));
     return true;
 }
 
@@ -500,7 +473,7 @@ QWidget* AttendeeListUI::wrapPad(QWidget* row)
 void AttendeeListUI::addSlivers(QVBoxLayout* into)
 {
     m_root = nullptr;
-    m_rows.clear();
+    m_rows.forget();
     sync();
     into->addWidget(searchBox());
     addSections(into, false);
@@ -521,8 +494,8 @@ QWidget* AttendeeListUI::buildWidget(Utils::KeepScrollController* scrollControll
     auto* l = new QVBoxLayout(list);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    m_rows.clear();
-    placeRows(l, sections(true));
+    m_rows.forget();
+    m_rows.place(l, sections(true));
     l->addStretch(1);
     m_root = root;
     m_rowsLayout = l;

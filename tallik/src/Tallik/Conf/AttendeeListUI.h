@@ -10,6 +10,7 @@
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "Tallik/Conf/AttendeeInvites.h"
 #include "Tallik/Conf/ConfState.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Widgets/Text/TextController.h"
 
 #include "Tallik/Widgets/Media/AudioActivityState.h"
@@ -114,16 +115,11 @@ private:
         bool spinning = false, first = false;
         bool operator==(const RowKey&) const = default;
     };
-    struct Section {
-        RowKey key;
-        std::function<QWidget*()> make;
-    };
+    using Section = Widgets::KeptRows<RowKey>::Wanted;
     // The rows of the sections in order; each absentee's row within its invite window schedules
     // one redraw.
     std::vector<Section> sections(bool withSuggestions);
     void addSections(QVBoxLayout* l, bool withSuggestions);
-    // Puts the rows of wanted into l from its start, keeping the kept list's rows of equal keys.
-    void placeRows(QVBoxLayout* l, std::vector<Section> wanted);
 
     ConfState& m_state;
     TKD::UiContext& m_ctx;
@@ -148,11 +144,7 @@ private:
     // The list the last buildWidget made, and its rows.
     QPointer<QWidget> m_root;
     QPointer<QVBoxLayout> m_rowsLayout;
-    struct Row {
-        RowKey key;
-        QPointer<QWidget> widget;
-    };
-    std::vector<Row> m_rows;
+    Widgets::KeptRows<RowKey> m_rows;
     // Lets a redraw scheduled by a row find out the list is gone.
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
