@@ -105,6 +105,123 @@ TEST_F(SwitchTest, ANewValueSlidesTheKnobAndFadesTheTrackOver250Ms)
     EXPECT_EQ(fresh->knobRect().x(), 18);
 }
 
+namespace {
+
+// An owner that makes its switch anew on every tap, as the pages that redraw do; the next switch
+// may get another name, or stand lower.
+class RemakingOwner : public QWidget {
+public:
+    QString nextName = "switch";
+    bool moveNext = false;
+    TallikSwitch* sw = nullptr;
+
+    RemakingOwner()
+    {
+        auto* l = new QVBoxLayout(this);
+        m_above = new QWidget;
+        m_above->setFixedHeight(0);
+        l->addWidget(m_above);
+        make(false);
+        l->addStretch(1);
+        resize(120, 100);
+        UiSupport::UiFixture::onWhite(*this);
+    }
+    void make(bool value)
+    {
+        auto* l = static_cast<QVBoxLayout*>(layout());
+        int at = 1;
+        if (sw) {
+            at = l->indexOf(sw);
+            l->removeWidget(sw);
+            sw->hide();
+            sw->deleteLater();
+            if (moveNext) m_above->setFixedHeight(30);
+        }
+        sw = TallikSwitch::build(value, [this](bool v) { make(v); });
+        sw->setObjectName(nextName);
+        l->insertWidget(at, sw, 0, Qt::AlignLeft);
+    }
+    // Lays the new switch out and paints it once, as the next frame does.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        layout()->activate();
+        grab();
+    }
+
+private:
+    QWidget* m_above = nullptr;
+};
+
+} // namespace
+
+TEST_F(SwitchTest, ASwitchMadeAnewInTheTappedOnesPlaceSlidesFromWhereItsKnobStood)
+{
+    RemakingOwner owner;
+    owner.show();
+    owner.settle();
+    QTest::mouseClick(owner.sw, Qt::LeftButton);
+    owner.settle();
+    EXPECT_TRUE(owner.sw->value());
+    EXPECT_EQ(owner.sw->knobRect().x(), 2);
+    EXPECT_EQ(owner.sw->trackColor().rgba(), KitColors::divider);
+    animations().step(100);
+    const double mid = owner.sw->knobRect().x();
+    EXPECT_GT(mid, 2);
+    EXPECT_LT(mid, 18);
+    grab(owner, "switch-remade-mid-slide");
+    animations().step(160);
+    EXPECT_EQ(owner.sw->knobRect().x(), 18);
+    EXPECT_EQ(owner.sw->trackColor().rgba(), KitColors::accent);
+
+    // And back: the switch made for off slides from the on end.
+    QTest::mouseClick(owner.sw, Qt::LeftButton);
+    owner.settle();
+    EXPECT_FALSE(owner.sw->value());
+    EXPECT_EQ(owner.sw->knobRect().x(), 18);
+    animations().step(260);
+    EXPECT_EQ(owner.sw->knobRect().x(), 2);
+}
+
+TEST_F(SwitchTest, ASwitchMadeElsewhereOrUnderAnotherNameStandsAtItsValueAtOnce)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        bool moved;
+    } cases[] = {{"another name", "other", false}, {"another place", "switch", true}};
+    for (const Case& c : cases) {
+        RemakingOwner owner;
+        owner.nextName = c.name;
+        owner.moveNext = c.moved;
+        owner.show();
+        owner.settle();
+        QTest::mouseClick(owner.sw, Qt::LeftButton);
+        owner.settle();
+        EXPECT_TRUE(owner.sw->value()) << c.what;
+        EXPECT_EQ(owner.sw->knobRect().x(), 18) << c.what;
+    }
+    // A switch made before the tap keeps its own knob, though it shows in the tapped one's place.
+    QWidget host;
+    host.resize(100, 60);
+    auto* tapped = TallikSwitch::build(
+        false, [](bool) {}, true, &host);
+    auto* earlier = TallikSwitch::build(
+        true, [](bool) {}, true, &host);
+    for (TallikSwitch* s : {tapped, earlier}) {
+        s->setObjectName("switch");
+        s->move(0, 0);
+    }
+    earlier->hide();
+    host.show();
+    host.grab();
+    QTest::mouseClick(tapped, Qt::LeftButton);
+    tapped->hide();
+    earlier->show();
+    host.grab();
+    EXPECT_EQ(earlier->knobRect().x(), 18);
+}
+
 TEST_F(SwitchTest, TheDimmedTrackIsHalfTransparentGreyWhateverTheValue)
 {
     for (bool value : {false, true}) {
