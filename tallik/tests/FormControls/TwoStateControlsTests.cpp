@@ -107,15 +107,17 @@ TEST_F(SwitchTest, ANewValueSlidesTheKnobAndFadesTheTrackOver250Ms)
 
 namespace {
 
-// An owner that makes its switch anew on every tap, as the pages that redraw do; the next switch
+// An owner that makes its control anew on every tap, as the pages that redraw do; the next one
 // may get another name, or stand lower.
+template <class Control>
 class RemakingOwner : public QWidget {
 public:
+    using Maker = std::function<Control*(bool value, std::function<void(bool)> onChange)>;
     QString nextName = "switch";
     bool moveNext = false;
-    TallikSwitch* sw = nullptr;
+    Control* sw = nullptr;
 
-    RemakingOwner()
+    explicit RemakingOwner(Maker maker) : m_maker(std::move(maker))
     {
         auto* l = new QVBoxLayout(this);
         m_above = new QWidget;
@@ -137,11 +139,11 @@ public:
             sw->deleteLater();
             if (moveNext) m_above->setFixedHeight(30);
         }
-        sw = TallikSwitch::build(value, [this](bool v) { make(v); });
+        sw = m_maker(value, [this](bool v) { make(v); });
         sw->setObjectName(nextName);
         l->insertWidget(at, sw, 0, Qt::AlignLeft);
     }
-    // Lays the new switch out and paints it once, as the next frame does.
+    // Lays the new control out and paints it once, as the next frame does.
     void settle()
     {
         QCoreApplication::processEvents();
@@ -150,14 +152,20 @@ public:
     }
 
 private:
+    Maker m_maker;
     QWidget* m_above = nullptr;
+};
+struct SwitchOwner : RemakingOwner<TallikSwitch> {
+    SwitchOwner()
+        : RemakingOwner([](bool v, std::function<void(bool)> cb) { return TallikSwitch::build(v, std::move(cb)); })
+    {}
 };
 
 } // namespace
 
 TEST_F(SwitchTest, ASwitchMadeAnewInTheTappedOnesPlaceSlidesFromWhereItsKnobStood)
 {
-    RemakingOwner owner;
+    SwitchOwner owner;
     owner.show();
     owner.settle();
     QTest::mouseClick(owner.sw, Qt::LeftButton);
@@ -191,7 +199,7 @@ TEST_F(SwitchTest, ASwitchMadeElsewhereOrUnderAnotherNameStandsAtItsValueAtOnce)
         bool moved;
     } cases[] = {{"another name", "other", false}, {"another place", "switch", true}};
     for (const Case& c : cases) {
-        RemakingOwner owner;
+        SwitchOwner owner;
         owner.nextName = c.name;
         owner.moveNext = c.moved;
         owner.show();
@@ -220,6 +228,25 @@ TEST_F(SwitchTest, ASwitchMadeElsewhereOrUnderAnotherNameStandsAtItsValueAtOnce)
     earlier->show();
     host.grab();
     EXPECT_EQ(earlier->knobRect().x(), 18);
+}
+
+TEST_F(ToggleTest, AToggleMadeAnewInTheTappedOnesPlaceSlidesWithItsNewContent)
+{
+    RemakingOwner<Toggle> owner([](bool v, std::function<void(bool)> cb) { return Toggle::buildLabeled(v, cb); });
+    owner.show();
+    owner.settle();
+    const double start = owner.sw->knobRect().x();
+    QTest::mouseClick(owner.sw, Qt::LeftButton);
+    owner.settle();
+    EXPECT_TRUE(owner.sw->value());
+    EXPECT_EQ(owner.sw->knobRect().x(), start) << "the knob starts where the tapped one stood";
+    EXPECT_EQ(labelText(owner.sw->knobContent()), "PM");
+    animations().step(100);
+    EXPECT_GT(owner.sw->knobRect().x(), start);
+    EXPECT_EQ(owner.sw->knobContent()->geometry(), owner.sw->knobRect().toRect());
+    grab(owner, "toggle-remade-mid-slide");
+    animations().step(160);
+    EXPECT_EQ(owner.sw->knobPosition(), 1.0);
 }
 
 TEST_F(SwitchTest, TheDimmedTrackIsHalfTransparentGreyWhateverTheValue)

@@ -69,25 +69,26 @@ void KnobControl::slideTo(double target)
     m_slide->start();
 }
 
-void KnobControl::takeOverSlide()
+bool KnobControl::takeOverSlide()
 {
-    if (m_painted) return;
+    if (m_painted) return false;
     m_painted = true;
-    if (!t_tapped) return;
+    if (!t_tapped) return false;
     if (t_tapped->since.elapsed() > kTakeOverMs) {
         t_tapped.reset();
-        return;
+        return false;
     }
     const TappedKnob& t = *t_tapped;
     if (m_serial <= t.serial || t.value != m_value || t.window != window() || t.name != objectName() ||
         t.place != placeInWindow(this))
-        return;
+        return false;
     const double from = t.position;
     t_tapped.reset();
     const double target = m_value ? 1.0 : 0.0;
-    if (from == target) return;
+    if (from == target) return false;
     m_position = from;
     slideTo(target);
+    return true;
 }
 
 void KnobControl::paintShadow(QPainter& p, const QRectF& rect, double radius, QRgb color)

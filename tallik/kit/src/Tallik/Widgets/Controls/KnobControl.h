@@ -4,8 +4,8 @@
 // gives it a new value, and reports a tap with the opposite value through its change callback;
 // without a callback it is inert and shows the basic pointer. A tap is remembered, so that a
 // control its owner makes anew in the tapped one's place (rather than giving it the new value)
-// can take the knob over and slide all the same (takeOverSlide; the switch does). Thread: the GUI
-// thread.
+// can take the knob over and slide all the same (takeOverSlide; the switch and the toggle do).
+// Thread: the GUI thread.
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Controls/TapState.h"
 
@@ -43,8 +43,9 @@ protected:
     virtual void knobMoved() { update(); }
     // Before the control's first paint: when it stands where a control just tapped stood (same
     // window, same place, same object name), was made after that tap and shows the value the tap
-    // asked for, its knob starts where the tapped one's stood and slides to its own value.
-    void takeOverSlide();
+    // asked for, its knob starts where the tapped one's stood and slides to its own value; true
+    // then.
+    bool takeOverSlide();
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
