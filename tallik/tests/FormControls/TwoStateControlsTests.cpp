@@ -228,6 +228,25 @@ TEST_F(SwitchTest, ASwitchMadeElsewhereOrUnderAnotherNameStandsAtItsValueAtOnce)
     earlier->show();
     host.grab();
     EXPECT_EQ(earlier->knobRect().x(), 18);
+
+    // An owner that gives the tapped switch its value in place leaves nothing to take over: a
+    // switch made there afterwards (a later redraw) does not slide once more.
+    QWidget other;
+    other.resize(100, 60);
+    TallikSwitch* inPlace = nullptr;
+    inPlace = TallikSwitch::build(false, [&inPlace](bool v) { inPlace->setValue(v); }, true, &other);
+    inPlace->setObjectName("switch");
+    other.show();
+    other.grab();
+    QTest::mouseClick(inPlace, Qt::LeftButton);
+    EXPECT_TRUE(inPlace->value());
+    auto* later = TallikSwitch::build(true, [](bool) {}, true, &other);
+    later->setObjectName("switch");
+    later->setGeometry(inPlace->geometry());
+    inPlace->hide();
+    later->show();
+    other.grab();
+    EXPECT_EQ(later->knobRect().x(), 18);
 }
 
 TEST_F(ToggleTest, AToggleMadeAnewInTheTappedOnesPlaceSlidesWithItsNewContent)

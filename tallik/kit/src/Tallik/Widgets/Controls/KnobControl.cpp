@@ -13,6 +13,7 @@ namespace {
 
 // The knob of the control tapped last, for the control an owner makes in its place.
 struct TappedKnob {
+    QPointer<QWidget> control; // the tapped one
     QPointer<QWidget> window;
     QString name;
     QRect place; // in the window
@@ -49,6 +50,8 @@ void KnobControl::setValue(bool value)
 {
     if (value == m_value) return;
     m_value = value;
+    // An owner that updates the tapped control in place leaves nothing to take over.
+    if (t_tapped && t_tapped->control == this) t_tapped.reset();
     slideTo(value ? 1.0 : 0.0);
 }
 
@@ -116,7 +119,7 @@ void KnobControl::mousePressEvent(QMouseEvent* event)
 void KnobControl::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_tap.release(event, rect()) && m_onChange) {
-        TappedKnob tapped{window(), objectName(), placeInWindow(this), m_position, !m_value, t_serial, {}};
+        TappedKnob tapped{this, window(), objectName(), placeInWindow(this), m_position, !m_value, t_serial, {}};
         tapped.since.start();
         t_tapped = std::move(tapped);
         auto onChange = m_onChange; // the owner may rebuild and delete this control
