@@ -115,6 +115,25 @@ TEST_F(ConfPanelTest, TheSidePanelStartsWithTheAttendeesAndOpensTheInvitePageOnR
     EXPECT_EQ(panel(), nullptr);
 }
 
+TEST_F(ConfPanelTest, APressOnTheTitleRowOutlivesARedrawOfThePage)
+{
+    state().showAttendee(true);
+    ASSERT_NE(panel(), nullptr);
+    QPointer<QWidget> close = named(*panel(), "confSidePanelClose");
+    ASSERT_TRUE(close);
+    const QPoint at = close->rect().center();
+    QTest::mousePress(close, Qt::LeftButton, {}, at);
+    // The attendee list redraws while the button is held: someone joined.
+    panel()->pages()->currentPage()->update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QWidget* under = named(*panel(), "confSidePanelClose");
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(under, close.data()) << "the title row stays";
+    grab(*window, "conf-side-panel-after-redraw");
+    QTest::mouseRelease(under, Qt::LeftButton, {}, at);
+    EXPECT_FALSE(state().isAttendeeShown());
+}
+
 TEST_F(ConfPanelTest, APanelOpenedOnTheInvitePageReturnsToItOnRequest)
 {
     state().showAttendee(true, ConfState::kInvitePage);

@@ -105,6 +105,169 @@ TEST_F(SwitchTest, ANewValueSlidesTheKnobAndFadesTheTrackOver250Ms)
     EXPECT_EQ(fresh->knobRect().x(), 18);
 }
 
+namespace {
+
+// An owner that makes its control anew on every tap, as the pages that redraw do; the next one
+// may get another name, or stand lower.
+template <class Control>
+class RemakingOwner : public QWidget {
+public:
+    using Maker = std::function<Control*(bool value, std::function<void(bool)> onChange)>;
+    QString nextName = "switch";
+    bool moveNext = false;
+    Control* sw = nullptr;
+
+    explicit RemakingOwner(Maker maker) : m_maker(std::move(maker))
+    {
+        auto* l = new QVBoxLayout(this);
+        m_above = new QWidget;
+        m_above->setFixedHeight(0);
+        l->addWidget(m_above);
+        make(false);
+        l->addStretch(1);
+        resize(120, 100);
+        UiSupport::UiFixture::onWhite(*this);
+    }
+    void make(bool value)
+    {
+        auto* l = static_cast<QVBoxLayout*>(layout());
+        int at = 1;
+        if (sw) {
+            at = l->indexOf(sw);
+            l->removeWidget(sw);
+            sw->hide();
+            sw->deleteLater();
+            if (moveNext) m_above->setFixedHeight(30);
+        }
+        sw = m_maker(value, [this](bool v) { make(v); });
+        sw->setObjectName(nextName);
+        l->insertWidget(at, sw, 0, Qt::AlignLeft);
+    }
+    // Lays the new control out and paints it once, as the next frame does.
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        layout()->activate();
+        grab();
+    }
+
+private:
+    Maker m_maker;
+    QWidget* m_above = nullptr;
+};
+struct SwitchOwner : RemakingOwner<TallikSwitch> {
+    SwitchOwner()
+        : RemakingOwner([](bool v, std::function<void(bool)> cb) { return TallikSwitch::build(v, std::move(cb)); })
+    {}
+};
+
+} // namespace
+
+TEST_F(SwitchTest, ASwitchMadeAnewInTheTappedOnesPlaceSlidesFromWhereItsKnobStood)
+{
+    SwitchOwner owner;
+    owner.show();
+    owner.settle();
+    QTest::mouseClick(owner.sw, Qt::LeftButton);
+    owner.settle();
+    EXPECT_TRUE(owner.sw->value());
+    EXPECT_EQ(owner.sw->knobRect().x(), 2);
+    EXPECT_EQ(owner.sw->trackColor().rgba(), KitColors::divider);
+    animations().step(100);
+    const double mid = owner.sw->knobRect().x();
+    EXPECT_GT(mid, 2);
+    EXPECT_LT(mid, 18);
+    grab(owner, "switch-remade-mid-slide");
+    animations().step(160);
+    EXPECT_EQ(owner.sw->knobRect().x(), 18);
+    EXPECT_EQ(owner.sw->trackColor().rgba(), KitColors::accent);
+
+    // And back: the switch made for off slides from the on end.
+    QTest::mouseClick(owner.sw, Qt::LeftButton);
+    owner.settle();
+    EXPECT_FALSE(owner.sw->value());
+    EXPECT_EQ(owner.sw->knobRect().x(), 18);
+    animations().step(260);
+    EXPECT_EQ(owner.sw->knobRect().x(), 2);
+}
+
+TEST_F(SwitchTest, ASwitchMadeElsewhereOrUnderAnotherNameStandsAtItsValueAtOnce)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        bool moved;
+    } cases[] = {{"another name", "other", false}, {"another place", "switch", true}};
+    for (const Case& c : cases) {
+        SwitchOwner owner;
+        owner.nextName = c.name;
+        owner.moveNext = c.moved;
+        owner.show();
+        owner.settle();
+        QTest::mouseClick(owner.sw, Qt::LeftButton);
+        owner.settle();
+        EXPECT_TRUE(owner.sw->value()) << c.what;
+        EXPECT_EQ(owner.sw->knobRect().x(), 18) << c.what;
+    }
+    // A switch made before the tap keeps its own knob, though it shows in the tapped one's place.
+    QWidget host;
+    host.resize(100, 60);
+    auto* tapped = TallikSwitch::build(
+        false, [](bool) {}, true, &host);
+    auto* earlier = TallikSwitch::build(
+        true, [](bool) {}, true, &host);
+    for (TallikSwitch* s : {tapped, earlier}) {
+        s->setObjectName("switch");
+        s->move(0, 0);
+    }
+    earlier->hide();
+    host.show();
+    host.grab();
+    QTest::mouseClick(tapped, Qt::LeftButton);
+    tapped->hide();
+    earlier->show();
+    host.grab();
+    EXPECT_EQ(earlier->knobRect().x(), 18);
+
+    // An owner that gives the tapped switch its value in place leaves nothing to take over: a
+    // switch made there afterwards (a later redraw) does not slide once more.
+    QWidget other;
+    other.resize(100, 60);
+    TallikSwitch* inPlace = nullptr;
+    inPlace = TallikSwitch::build(false, [&inPlace](bool v) { inPlace->setValue(v); }, true, &other);
+    inPlace->setObjectName("switch");
+    other.show();
+    other.grab();
+    QTest::mouseClick(inPlace, Qt::LeftButton);
+    EXPECT_TRUE(inPlace->value());
+    auto* later = TallikSwitch::build(true, [](bool) {}, true, &other);
+    later->setObjectName("switch");
+    later->setGeometry(inPlace->geometry());
+    inPlace->hide();
+    later->show();
+    other.grab();
+    EXPECT_EQ(later->knobRect().x(), 18);
+}
+
+TEST_F(ToggleTest, AToggleMadeAnewInTheTappedOnesPlaceSlidesWithItsNewContent)
+{
+    RemakingOwner<Toggle> owner([](bool v, std::function<void(bool)> cb) { return Toggle::buildLabeled(v, cb); });
+    owner.show();
+    owner.settle();
+    const double start = owner.sw->knobRect().x();
+    QTest::mouseClick(owner.sw, Qt::LeftButton);
+    owner.settle();
+    EXPECT_TRUE(owner.sw->value());
+    EXPECT_EQ(owner.sw->knobRect().x(), start) << "the knob starts where the tapped one stood";
+    EXPECT_EQ(labelText(owner.sw->knobContent()), "PM");
+    animations().step(100);
+    EXPECT_GT(owner.sw->knobRect().x(), start);
+    EXPECT_EQ(owner.sw->knobContent()->geometry(), owner.sw->knobRect().toRect());
+    grab(owner, "toggle-remade-mid-slide");
+    animations().step(160);
+    EXPECT_EQ(owner.sw->knobPosition(), 1.0);
+}
+
 TEST_F(SwitchTest, TheDimmedTrackIsHalfTransparentGreyWhateverTheValue)
 {
     for (bool value : {false, true}) {

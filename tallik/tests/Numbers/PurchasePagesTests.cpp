@@ -228,6 +228,58 @@ TEST_F(PurchasePagesTest, TheHomePageBuilderRunsOnceAndTheLastPageClosesTheStack
     stack.dispose();
 }
 
+// The frame stays while its page redraws: a press on back or close that a redraw meets between
+// press and release still counts; the title follows the top page.
+TEST_F(PurchasePagesTest, APressOnTheDialogsButtonsOutlivesARedrawOfItsPage)
+{
+    using Tallik::Widgets::OverlayLayer;
+    std::shared_ptr<PNMChangeSubscriptionPage> home;
+    QPointer<PNMDialog> dialog =
+        PNMDialog::showWithHomePageBuilder(ctx(), [&]() -> std::shared_ptr<Tallik::Utils::ViewPage> {
+            home = std::make_shared<PNMChangeSubscriptionPage>(ctx());
+            return home;
+        });
+    ASSERT_TRUE(dialog);
+    dialog->show();
+    auto shown = [&](const QString& name) -> QWidget* {
+        for (QWidget* w : dialog->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(dialog)) return w;
+        return nullptr;
+    };
+    auto title = [&] {
+        auto* l = qobject_cast<QLabel*>(shown("dialogTitle"));
+        return l ? l->text() : QString();
+    };
+    // A held button, a redraw of the page, the release where the pointer still is.
+    auto pressAcrossRedraw = [&](const QString& name, Tallik::Utils::ViewPage& page) {
+        QPointer<QWidget> button = shown(name);
+        ASSERT_TRUE(button) << name.toStdString();
+        const QPoint at = button->rect().center();
+        QTest::mousePress(button, Qt::LeftButton, {}, at);
+        page.update();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QWidget* under = shown(name);
+        ASSERT_TRUE(under) << name.toStdString();
+        EXPECT_EQ(under, button.data()) << name.toStdString();
+        QTest::mouseRelease(under, Qt::LeftButton, {}, at);
+    };
+    const QString homeTitle = title();
+    EXPECT_EQ(shown("roundBack"), nullptr);
+    auto pushed = std::make_shared<PNMBuyNumberPage>(ctx(), false);
+    dialog->pages().pushPage(pushed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(title(), pushed->title());
+    UiSupport::UiFixture::grab(*dialog, "numbers-dialog-pushed-page");
+    pressAcrossRedraw("roundBack", *pushed);
+    ASSERT_EQ(dialog->pages().pages().size(), 1u) << "back took the pushed page off";
+    EXPECT_EQ(title(), homeTitle);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown("roundBack"), nullptr);
+    pressAcrossRedraw("roundClose", *home);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog && OverlayLayer::isShown(ctx(), dialog)) << "close closed the dialog";
+}
+
 TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAgain)
 {
     auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true, [](const QString&) {});

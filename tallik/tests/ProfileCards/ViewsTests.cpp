@@ -872,6 +872,39 @@ TEST_F(CardViews, EachKindKeepsItsOwnInsets)
     grab(*host, "ugc-view-contacts-paged");
 }
 
+// The caption's gap of 6 is there only above items: a full-width card with a caption and nothing
+// under it is its insets and the caption line.
+TEST_F(CardViews, ACaptionWithNothingUnderItHasNoGapBelowIt)
+{
+    UserGeneratedContentDocumentsValue docs;
+    docs.caption = "Files";
+    UserGeneratedContentLinksValue links;
+    links.caption = "Links";
+    struct Case {
+        const char* name;
+        UserGeneratedContent::Ptr card;
+    } cases[] = {
+        {"documents", UserGeneratedContent::documents(A::fullWidth, docs)},
+        {"links", UserGeneratedContent::links(A::fullWidth, links)},
+        {"memo", UserGeneratedContent::memo(A::fullWidth, {"Notes", ""})},
+    };
+    for (const Case& c : cases) {
+        QWidget* v = view(c.card);
+        auto* caption = v->findChild<QWidget*>("ugcCaption");
+        ASSERT_NE(caption, nullptr) << c.name;
+        EXPECT_EQ(v->sizeHint().height(), 12 + caption->sizeHint().height() + 12) << c.name;
+    }
+    // Half width the card still fills its square, the caption at its top.
+    QWidget* half = view(UserGeneratedContent::memo(A::halfWidth, {"Notes", ""}));
+    half->setGeometry(0, 0, 220, 220);
+    QApplication::processEvents();
+    EXPECT_EQ(half->maximumHeight(), 220);
+    auto* caption = half->findChild<QWidget*>("ugcCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->mapTo(half, QPoint(0, 0)).y(), 12);
+    grab(*host, "ugc-view-memo-half-caption-only");
+}
+
 // A document's open belongs to its card while the card is shown: "Show more" keeps the tapped
 // row, and a card drawn again (the layout reflows, the window is resized) shows the download
 // and opens the file when it ends.

@@ -314,6 +314,30 @@ TEST_F(SettingsTest, MiscSwitchesStoreAndSaveAtOnce)
     grabTo(misc, "settings-misc");
 }
 
+TEST_F(SettingsTest, AMiscSwitchMadeAnewByItsSectionSlidesFromItsOldEnd)
+{
+    int ring = 1;
+    TKD_FAKE_ON(tkd_cfg_notifications_getRingOnIncomingCall, [&](tkd_cfg*) { return ring; });
+    TKD_FAKE_ON(tkd_cfg_notifications_setRingOnIncomingCall, [&](tkd_cfg*, int32_t on) { ring = on; });
+    SettingsMiscWidget misc(ctx());
+    misc.resize(450, 420);
+    misc.show();
+    misc.grab();
+    QPointer<Tallik::Widgets::TallikSwitch> tapped = misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing");
+    ASSERT_TRUE(tapped);
+    QTest::mouseClick(tapped, Qt::LeftButton);
+    // The section builds itself again around the stored value; the next frame paints it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    misc.layout()->activate();
+    misc.grab();
+    EXPECT_FALSE(tapped);
+    auto* remade = misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing");
+    ASSERT_TRUE(remade);
+    EXPECT_FALSE(remade->value());
+    EXPECT_EQ(remade->knobRect().x(), 18); // where the tapped knob stood, sliding to the off end
+}
+
 TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)
 {
     PreferencesPage::curPage(ctx()) = SettingsPage::audio;

@@ -61,8 +61,35 @@ SidePanelWidget::SidePanelWidget(TKD::UiContext& ctx, ConfState& state, QWidget*
     setStyleSheet("#confSidePanel { background: white; }");
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 16);
+    buildTitle();
     m_state.addListener(this);
     rebuild();
+}
+
+void SidePanelWidget::buildTitle()
+{
+    auto* title = new QWidget(this);
+    auto* tl = new QHBoxLayout(title);
+    tl->setContentsMargins(16, 16, 16, 8);
+    // The back button and its gap, shown while the stack holds more than one page.
+    m_backBox = new QWidget;
+    auto* bl = new QHBoxLayout(m_backBox);
+    bl->setContentsMargins(0, 0, 12, 0);
+    m_back = Widgets::Button::roundBack(m_ctx, [this] {
+        if (m_view) m_view->popPage();
+    });
+    m_back->setObjectName("confSidePanelBack");
+    bl->addWidget(m_back);
+    tl->addWidget(m_backBox);
+    // One line that fades at its end when the panel is too narrow for it.
+    m_title = new Widgets::FadeText(QString(), Widgets::TextLook{24, QFont::DemiBold, 0xFF172B4D});
+    m_title->setObjectName("confSidePanelTitle");
+    tl->addWidget(m_title, 1);
+    ConfState* state = &m_state;
+    QAbstractButton* close = Widgets::Button::roundClose(m_ctx, [state] { state->showAttendee(false); });
+    close->setObjectName("confSidePanelClose");
+    tl->addWidget(close);
+    layout()->addWidget(title);
 }
 
 SidePanelWidget::~SidePanelWidget()
@@ -134,10 +161,13 @@ void SidePanelWidget::rebuild()
             rebuild();
         });
     }
+    const bool many = m_view->pages().size() > 1;
+    m_back->setVisible(many);
+    m_backBox->setVisible(many);
+    m_title->setText(m_view->currentPage()->title());
     // The same page at the same depth may bring what it shows up to date itself.
     const std::shared_ptr<Utils::ViewPage> top = m_view->currentPage();
     if (m_body && m_bodyPage.lock() == top && m_bodyDepth == m_view->pages().size() && top->refreshWidget()) {
-        m_title->setText(top->title());
         m_building = false;
         return;
     }
@@ -148,35 +178,14 @@ void SidePanelWidget::rebuild()
     m_body->hide();
     auto* l = new QVBoxLayout(m_body);
     l->setContentsMargins(0, 0, 0, 0);
-    auto* title = new QWidget;
-    auto* tl = new QHBoxLayout(title);
-    tl->setContentsMargins(16, 16, 16, 8);
-    if (m_view->pages().size() > 1) {
-        QAbstractButton* back = Widgets::Button::roundBack(m_ctx, [this] {
-            if (m_view) m_view->popPage();
-        });
-        back->setObjectName("confSidePanelBack");
-        tl->addWidget(back);
-        tl->addSpacing(12);
-    }
-    // One line that fades at its end when the panel is too narrow for it.
-    auto* text =
-        new Widgets::FadeText(m_view->currentPage()->title(), Widgets::TextLook{24, QFont::DemiBold, 0xFF172B4D});
-    text->setObjectName("confSidePanelTitle");
-    m_title = text;
-    tl->addWidget(text, 1);
-    ConfState* state = &m_state;
-    QAbstractButton* close = Widgets::Button::roundClose(m_ctx, [state] { state->showAttendee(false); });
-    close->setObjectName("confSidePanelClose");
-    tl->addWidget(close);
-    l->addWidget(title);
     l->addWidget(m_view->createWidget(m_body), 1);
     if (old) {
         old->hide();
+        layout()->removeWidget(old);
         old->setParent(nullptr);
         old->deleteLater();
     }
-    layout()->addWidget(m_body);
+    static_cast<QVBoxLayout*>(layout())->addWidget(m_body, 1);
     m_body->show();
     m_bodyPage = top;
     m_bodyDepth = m_view->pages().size();

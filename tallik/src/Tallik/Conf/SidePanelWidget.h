@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::Conf::SidePanelWidget: the side panel at the right of the video area: a page stack that
 // starts with the attendee list or the invite page, a title row with back and close buttons; a
-// request for the invite page opens it (or returns to it). A new call starts a new stack. GUI
-// thread.
+// request for the invite page opens it (or returns to it). A new call starts a new stack. A change
+// of the stack makes the top page's view anew; the title row stays and follows it (a press on its
+// buttons survives a page's redraw). GUI thread.
 #include "Tallik/Conf/ConfState.h"
 
 #include <QWidget>
@@ -14,15 +15,16 @@
 namespace TKD {
 class UiContext;
 }
+class QAbstractButton;
+
+namespace Tallik::Widgets {
+class FadeText;
+}
 namespace Tallik::Utils {
 class ViewController;
 class ViewControllerListener;
 class ViewPage;
 } // namespace Tallik::Utils
-
-namespace Tallik::Widgets {
-class FadeText;
-}
 
 namespace Tallik::Conf {
 
@@ -40,6 +42,7 @@ public:
 
 private:
     void rebuild();
+    void buildTitle();
     void disposeView();
     std::shared_ptr<Utils::ViewPage> makePage(int kind);
 
@@ -49,11 +52,13 @@ private:
     std::unique_ptr<Utils::ViewController> m_view;
     std::shared_ptr<Utils::ViewControllerListener> m_viewListener;
     std::map<const Utils::ViewPage*, int> m_kinds;
+    QWidget* m_backBox = nullptr;
+    QAbstractButton* m_back = nullptr;
+    Widgets::FadeText* m_title = nullptr;
     QWidget* m_body = nullptr;
     // What m_body was made for: its page and the depth of the stack (the back button).
     std::weak_ptr<Utils::ViewPage> m_bodyPage;
     size_t m_bodyDepth = 0;
-    Widgets::FadeText* m_title = nullptr;
     bool m_building = false;
 };
 

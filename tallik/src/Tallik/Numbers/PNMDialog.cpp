@@ -2,7 +2,6 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/ViewController.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
@@ -54,25 +53,44 @@ void PNMDialog::close()
 
 void PNMDialog::rebuild()
 {
-    Widgets::clearLayout(layout());
-    // The kit's dialog frame: the top page's title centred without a border, its back button on a
-    // pushed page, and the close button, which closes the dialog from any page.
-    Utils::ViewPage& top = *m_pages->currentPage();
-    Widgets::DialogWidgetOptions o;
-    o.width = kWidth;
-    o.height = kHeight;
-    o.titleCentered = true;
-    o.titleBorder = false;
-    o.leftButton = top.leftButton(nullptr);
-    QPointer<PNMDialog> self(this);
-    o.doClose = [self] {
-        if (self) self->close();
-        return true;
-    };
-    auto* frame = new Widgets::DialogWidget(m_ctx, m_pages->createWidget(nullptr), top.title(), std::move(o), this);
-    m_frame = frame;
-    setFixedSize(frame->sizeIn(QSize(10000, 10000)));
-    layout()->addWidget(frame);
+    const std::shared_ptr<Utils::ViewPage> shown = m_pages->currentPage();
+    Utils::ViewPage& top = *shown;
+    if (!m_frame) {
+        // The kit's dialog frame: the top page's title centred without a border, its back button on
+        // a pushed page, and the close button, which closes the dialog from any page.
+        m_holder = new QWidget;
+        m_holder->setObjectName("pnmDialogPage");
+        auto* column = new QVBoxLayout(m_holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        Widgets::DialogWidgetOptions o;
+        o.width = kWidth;
+        o.height = kHeight;
+        o.titleCentered = true;
+        o.titleBorder = false;
+        o.leftButton = top.leftButton(nullptr);
+        QPointer<PNMDialog> self(this);
+        o.doClose = [self] {
+            if (self) self->close();
+            return true;
+        };
+        m_frame = new Widgets::DialogWidget(m_ctx, m_holder, top.title(), std::move(o), this);
+        layout()->addWidget(m_frame);
+    } else {
+        m_frame->setTitle(top.title());
+        if (m_leftFor.lock() != shown) m_frame->setLeftButton(top.leftButton(nullptr));
+    }
+    m_leftFor = shown;
+    // The new view is made while the old one still shows, so a field that has the keys hands them on.
+    QPointer<QWidget> old = m_body;
+    m_body = m_pages->createWidget(m_holder);
+    if (old) {
+        m_holder->layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_holder->layout()->addWidget(m_body);
+    m_body->show();
+    setFixedSize(m_frame->sizeIn(QSize(10000, 10000)));
 }
 
 void PNMDialogPage::popPageOrCloseDialog()

@@ -1,8 +1,9 @@
 #pragma once
 // Tallik::Numbers::PNMDialog: the numbers dialog: a modal dialog of the overlay layer in the kit's
 // dialog frame (600 x 600, the top page's title, its back button, the close button) with a page
-// stack of its own (a PNMViewController over the page its builder makes), rebuilt whenever the
-// stack changes. PNMDialogPage is the base of its pages: popPageOrCloseDialog pops the page, or
+// stack of its own (a PNMViewController over the page its builder makes). A change of the stack
+// makes the top page's view anew in the frame, which stays: its title follows, its back button is
+// made again only for another top page (a press on back or close outlives a page's redraw). PNMDialogPage is the base of its pages: popPageOrCloseDialog pops the page, or
 // closes the dialog when the page is alone on its stack.
 #include "Tallik/Numbers/PNMViewController.h"
 #include "Tallik/Utils/ViewPage.h"
@@ -20,6 +21,9 @@ class UiContext;
 namespace Tallik::Utils {
 class ViewControllerListener;
 } // namespace Tallik::Utils
+namespace Tallik::Widgets {
+class DialogWidget;
+}
 
 namespace Tallik::Numbers {
 
@@ -48,7 +52,10 @@ private:
     TKD::UiContext& m_ctx;
     std::unique_ptr<PNMViewController> m_pages;
     std::shared_ptr<Utils::ViewControllerListener> m_listener;
-    QPointer<QWidget> m_frame;
+    QPointer<Widgets::DialogWidget> m_frame;
+    QWidget* m_holder = nullptr;                    // the frame's content: the top page's view
+    QPointer<QWidget> m_body;                       // that view
+    std::weak_ptr<const Utils::ViewPage> m_leftFor; // the page whose left button the frame shows
 };
 
 class PNMDialogPage : public Utils::ViewPage {

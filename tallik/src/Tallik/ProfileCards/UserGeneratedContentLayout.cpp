@@ -128,7 +128,7 @@ void UserGeneratedContentLayout::rebuild()
     for (size_t i = 0; i < m_shown.size(); ++i) {
         const auto& card = *m_shown[i];
         const int cardWidth = card.isHalf() ? (w - kSpacing) / 2 : w;
-        UserGeneratedContentViews::Params params;
+        UserGeneratedContentWidgetParams params;
         params.width = cardWidth;
         params.interactive = m_controller->accessMode() != UserGeneratedContentAccessMode::preview;
         params.dragging = m_dragged != nullptr;
@@ -456,14 +456,12 @@ void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
 QWidget* UserGeneratedContentLayout::buildDragImage(const UserGeneratedContent& card, int cardWidth)
 {
     // The card drawn anew at its width, inert and in the dragged card's highlighted frame.
-    UserGeneratedContentViews::Params params;
-    params.width = cardWidth;
-    params.interactive = false;
-    params.dragging = true;
-    params.context = m_context;
-    params.onAction = m_onAction;
-    if (auto it = m_key->states.find(&card); it != m_key->states.end()) params.state = it->second;
-    QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
+    UserGeneratedContentWidgetParams shown;
+    shown.width = cardWidth;
+    shown.context = m_context;
+    shown.onAction = m_onAction;
+    if (auto it = m_key->states.find(&card); it != m_key->states.end()) shown.state = it->second;
+    QWidget* view = UserGeneratedContentViews::build(m_ctx, card, shown.apply());
     auto* image = new QWidget(this);
     image->setObjectName("ugcDragImage");
     auto* box = new QVBoxLayout(image);

@@ -439,7 +439,14 @@ UserGeneratedContentMemoWidget::UserGeneratedContentMemoWidget(TKD::UiContext& c
     const int width = m_params.width;
     const bool interactive = m_params.interactive;
     addCaption(card.memoValue().caption);
-    if (full()) {
+    if (card.memoValue().memo.isEmpty()) {
+        // Nothing under the caption, not even its gap; a half-width card still fills its slot,
+        // its caption at the top.
+        if (!full()) {
+            m_column->addStretch(1);
+            m_oneTile = true;
+        }
+    } else if (full()) {
         // While a drag runs a full-width memo shows its collapsed form, "Read more" included.
         auto* memo = new ExpandableMemo(card.memoValue().memo, width, interactive, m_params.state, m_params.dragging);
         m_column->addWidget(memo);
@@ -517,6 +524,7 @@ UserGeneratedContentDocumentsWidget::UserGeneratedContentDocumentsWidget(TKD::Ui
 void UserGeneratedContentCardWidget::addRows(int count, const std::function<QWidget*(int)>& row)
 {
     if (full()) {
+        if (count == 0) return; // nothing under the caption, not even its gap
         m_column->addWidget(new ExpandableRows(count, kCollapsedRows, row, m_params.interactive, "Show more",
                                                m_params.state, m_params.dragging));
         if (count > kCollapsedRows) m_bottom = kButtonBottom;

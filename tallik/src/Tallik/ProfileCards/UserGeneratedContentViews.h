@@ -9,6 +9,7 @@
 #include "Tallik/ProfileCards/UgcDocumentOpen.h"
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 #include "Tallik/ProfileCards/UserGeneratedContentDottedBorderWidget.h"
+#include "Tallik/ProfileCards/UserGeneratedContentWidgetParams.h"
 
 #include <QFont>
 #include <QStringList>
@@ -40,17 +41,7 @@ struct CardState {
     std::map<int, std::shared_ptr<UgcDocumentOpen>> documents;
 };
 
-struct Params {
-    int width = 0;
-    bool interactive = true;
-    bool dragging = false;
-    // Where a tapped contact's card opens; none: contacts do not react.
-    std::shared_ptr<UGCPageViewContext> context{};
-    // The host's action once a card's number started a chat or a call (it closes the host's page).
-    std::function<void()> onAction{};
-    // The card's kept state (none: the view starts collapsed on its first page).
-    std::shared_ptr<CardState> state{};
-};
+using Params = UserGeneratedContentWidgetParams;
 
 QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, Params params);
 inline QWidget* build(TKD::UiContext& ctx, const UserGeneratedContent& card, int width)

@@ -93,6 +93,7 @@ QRectF TallikSwitch::knobRect() const
 
 void TallikSwitch::paintEvent(QPaintEvent*)
 {
+    takeOverSlide();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

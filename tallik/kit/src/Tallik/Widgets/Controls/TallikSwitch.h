@@ -2,7 +2,8 @@
 // Tallik::Widgets::TallikSwitch: the kit's on/off switch (44 x 28; accent track when on, grey
 // when off) and its labelled settings row. It keeps no state: a click calls the change callback
 // with the opposite of the value it was built with; setValue() slides the knob to the owner's new
-// value. `enabled` changes only the look: an inert switch is one without a callback.
+// value, and so does a switch the owner makes anew in the tapped one's place (KnobControl).
+// `enabled` changes only the look: an inert switch is one without a callback.
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Controls/KnobControl.h"
 #include "Tallik/Widgets/Text/TextLook.h"

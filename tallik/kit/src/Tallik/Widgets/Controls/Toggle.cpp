@@ -145,6 +145,7 @@ void Toggle::placeKnob()
 
 void Toggle::paintEvent(QPaintEvent*)
 {
+    if (takeOverSlide()) placeKnob(); // the knob's face and content are children: they move too
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

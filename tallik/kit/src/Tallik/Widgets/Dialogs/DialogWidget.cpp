@@ -80,11 +80,11 @@ QWidget* DialogWidget::buildTitle(const QString& title)
     auto* row = new QHBoxLayout(rowHost);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(0);
-    if (m_options.leftButton)
-        row->addWidget(m_options.leftButton);
-    else if (m_options.titleCentered)
-        row->addWidget(Button::roundPlaceholder());
+    m_titleRow = row;
+    m_left = leftSlot(m_options.leftButton);
+    if (m_left) row->addWidget(m_left);
     auto* label = KitLabel::make(title, KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    m_title = label;
     label->setObjectName("dialogTitle");
     label->setMinimumHeight(32); // line height 1.6
     // The row spreads its parts to both ends: between a left button and the close button the
@@ -98,6 +98,41 @@ QWidget* DialogWidget::buildTitle(const QString& title)
     v->addWidget(rowHost);
     if (m_options.titleBorder) v->addWidget(line(bar));
     return bar;
+}
+
+QWidget* DialogWidget::leftSlot(QWidget* button) const
+{
+    if (button) return button;
+    return m_options.titleCentered ? Button::roundPlaceholder() : nullptr;
+}
+
+void DialogWidget::setTitle(const QString& title)
+{
+    if (m_title) m_title->setText(title);
+}
+
+void DialogWidget::setLeftButton(QWidget* button)
+{
+    if (!m_titleRow) {
+        delete button;
+        return;
+    }
+    m_options.leftButton = button;
+    QWidget* fresh = leftSlot(button);
+    if (m_left) {
+        if (fresh)
+            m_titleRow->replaceWidget(m_left, fresh);
+        else
+            m_titleRow->removeWidget(m_left);
+        m_left->hide();
+        m_left->deleteLater();
+    } else if (fresh) {
+        m_titleRow->insertWidget(0, fresh);
+    }
+    m_left = fresh;
+    if (fresh) fresh->show();
+    if (m_title)
+        m_title->setAlignment(m_options.titleCentered || button ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void DialogWidget::onClose()

@@ -10,6 +10,9 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
+class QLabel;
+
 namespace TKD {
 class UiContext;
 }
@@ -51,14 +54,24 @@ public:
     QWidget* closeButton() const { return m_close; }
     QWidget* box() const { return m_box; }
 
+    // The title bar follows a host that shows other content in the frame (not with a custom
+    // title): the title's text, and the left button (none: the placeholder of a centred title);
+    // the old button goes on the next turn.
+    void setTitle(const QString& title);
+    void setLeftButton(QWidget* button);
+
 private:
     QWidget* buildTitle(const QString& title);
+    QWidget* leftSlot(QWidget* button) const;
     void onClose();
 
     TKD::UiContext& m_ctx;
     Options m_options;
     QWidget* m_box = nullptr;
     QWidget* m_close = nullptr;
+    QLabel* m_title = nullptr;
+    QHBoxLayout* m_titleRow = nullptr;
+    QWidget* m_left = nullptr;
 };
 
 } // namespace Tallik::Widgets
