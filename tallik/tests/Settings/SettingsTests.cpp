@@ -622,6 +622,59 @@ TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAn
 
 // A deleted picture gives way to blur only when it is the current effect's file, extension and
 // all: a picture of the same name in another type, or one named after "none", leaves the effect.
+// The installation's progress ticks and a change of the media settings leave the tiles as they are:
+// the area's scroll, the tile under a press and the press itself outlast them; only the status
+// line says the new percentage, and the lit tile follows the effect in place.
+TEST_F(SettingsTest, TheTilesOutlastTheInstallationsTicksAndTheEffectsChanges)
+{
+    QTemporaryDir plugins;
+    int progress = 10, starts = 0;
+    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+    loader.state = [] { return 0; };
+    loader.progress = [&progress] { return progress; };
+    loader.isLoading = [] { return true; };
+    loader.startLoad = [&starts] { ++starts; };
+    loader.pluginsDir = [&plugins] { return plugins.path(); };
+    VirtualBackgroundSelector vb(ctx(), false);
+    QDir(vb.imageUserDir()).removeRecursively();
+    QDir().mkpath(vb.imageUserDir());
+    for (int i = 0; i < 12; ++i) {
+        QFile f(vb.imageUserDir() + QString("/p%1.png").arg(i, 2, 10, QChar('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    vb.updateVbImages();
+    vb.resize(320, 180);
+    vb.show();
+    QCoreApplication::processEvents();
+    auto* area = vb.findChild<QScrollArea*>("vbTiles");
+    ASSERT_NE(area, nullptr);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 60) << "more tiles than the area shows";
+    area->verticalScrollBar()->setValue(60);
+    const QPointer<VirtualBackgroundTile> blur = tileOf(vb, "assets/img/vb/blur.jpg");
+    ASSERT_TRUE(blur);
+
+    QTest::mousePress(blur, Qt::LeftButton, {}, blur->rect().center());
+    progress = 20;
+    clock().advance(VirtualBackgroundSelector::kLoaderMs);
+    last->select(Type::videoInput, "synthetic"); // the media settings tell of a change
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(blur) << "the tile stays";
+    EXPECT_EQ(area->verticalScrollBar()->value(), 60) << "and the area where the user scrolled it";
+    EXPECT_TRUE(has(vb, "20%"));
+    QTest::mouseRelease(blur, Qt::LeftButton, {}, blur->rect().center());
+    EXPECT_EQ(vb.savedEffect(), "blur") << "the press across the ticks picked blur";
+    grabTo(vb, "settings-virtual-background-kept-tiles");
+
+    // A picture more: the tiles are made anew, the area keeps its offset.
+    QFile more(vb.imageUserDir() + "/q.png");
+    ASSERT_TRUE(more.open(QIODevice::WriteOnly));
+    more.close();
+    vb.updateVbImages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(blur);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 60);
+}
+
 TEST_F(SettingsTest, DeletingAPictureFallsBackToBlurOnlyForTheCurrentEffectsFile)
 {
     idleLoader();

@@ -15,6 +15,7 @@ struct BackgroundImage {
     QString effect;
     std::optional<QString> title;
     Tap onTap = Tap::chooseVb;
+    bool operator==(const BackgroundImage&) const = default;
 };
 
 } // namespace Tallik::Settings

@@ -5,7 +5,7 @@
 #include "Tallik/Settings/VirtualBackgroundTile.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Utils/FileDialogFolder.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/FlowLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -244,8 +245,22 @@ void VirtualBackgroundSelector::copyFiles(const QStringList& files)
 
 void VirtualBackgroundSelector::rebuild()
 {
-    clearLayout(m_column);
-    QPointer<VirtualBackgroundSelector> self(this);
+    rebuildStatus();
+    rebuildTiles();
+}
+
+void VirtualBackgroundSelector::rebuildStatus()
+{
+    auto& loader = m_ctx.single<Loader>();
+    const bool failed = !m_loading && m_pluginInstallState == kFailed;
+    const StatusKey key{m_loading, m_loading ? m_loadProgress : 0, failed,
+                        failed && loader.keyMissing && loader.keyMissing()};
+    if (m_statusKey == key) return;
+    m_statusKey = key;
+    auto* made = new QWidget;
+    auto* column = new QVBoxLayout(made);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
     auto* status = new QHBoxLayout;
     status->setSpacing(8);
     const QRgb dark = m_onDark ? KitColors::white : KitColors::darkText;
@@ -257,42 +272,61 @@ void VirtualBackgroundSelector::rebuild()
         l->setObjectName(name);
         status->addWidget(l);
     };
-    auto& loader = m_ctx.single<Loader>();
-    if (m_loading) {
+    if (key.loading) {
         auto* installing = KitLabel::make("Installing", KitFont::regular(14), QColor::fromRgba(grey));
         installing->setObjectName("vbInstalling");
         status->addWidget(installing);
         auto* percent =
-            KitLabel::make(QString::number(m_loadProgress) + "%", KitFont::regular(14), QColor::fromRgba(grey));
+            KitLabel::make(QString::number(key.progress) + "%", KitFont::regular(14), QColor::fromRgba(grey));
         percent->setObjectName("vbProgress");
         status->addWidget(percent);
         link(
             "Cancel", [&loader] { loader.cancelLoading(); }, "vbCancel");
-    } else if (m_pluginInstallState == kFailed) {
-        auto* failed = KitLabel::make("Installation failed", KitFont::regular(14), QColor::fromRgba(KitColors::red));
-        failed->setObjectName("vbFailed");
-        status->addWidget(failed);
+    } else if (key.failed) {
+        auto* failedText = KitLabel::make("Installation failed", KitFont::regular(14), QColor::fromRgba(KitColors::red));
+        failedText->setObjectName("vbFailed");
+        status->addWidget(failedText);
         link(
             "Retry", [&loader] { loader.startLoad(); }, "vbRetry");
     }
     status->addStretch();
-    m_column->addLayout(status);
-    if (!m_loading && m_pluginInstallState == kFailed && loader.keyMissing && loader.keyMissing()) {
+    column->addLayout(status);
+    if (key.keyMissing) {
         auto* reason =
             KitLabel::make("This build has no key to check the plug-in's signature, so it installs no plug-in.",
                            KitFont::regular(13), QColor::fromRgba(grey));
         reason->setObjectName("vbFailReason");
         reason->setWordWrap(true);
-        m_column->addWidget(reason);
+        column->addWidget(reason);
     }
+    if (m_status) {
+        delete m_column->replaceWidget(m_status, made);
+        Widgets::dropWidget(m_status);
+    } else {
+        m_column->insertWidget(0, made);
+    }
+    m_status = made;
+    made->show();
+}
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName("vbTiles");
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setFixedHeight(VirtualBackgroundSelector::kAreaHeight);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+void VirtualBackgroundSelector::rebuildTiles()
+{
+    if (!m_tilesArea) {
+        m_tilesArea = new QScrollArea;
+        m_tilesArea->setObjectName("vbTiles");
+        m_tilesArea->setFrameShape(QFrame::NoFrame);
+        m_tilesArea->setWidgetResizable(true);
+        m_tilesArea->setFixedHeight(VirtualBackgroundSelector::kAreaHeight);
+        m_tilesArea->viewport()->setAutoFillBackground(false);
+        m_tilesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_column->addWidget(m_tilesArea);
+    }
+    if (m_shownImages == m_backgroundImageList) {
+        markCurrent(m_devices->currentEffect());
+        return;
+    }
+    m_shownImages = m_backgroundImageList;
+    QPointer<VirtualBackgroundSelector> self(this);
     // The tiles wrap at the area's width, 10 apart in both directions.
     auto* grid = new QWidget;
     auto* g = new Widgets::FlowLayout(grid, kGap);
@@ -306,9 +340,18 @@ void VirtualBackgroundSelector::rebuild()
                 self->chooseVb(effect);
         }));
     }
-    scroll->setWidget(grid);
+    // The area keeps its offset; the old tiles go once a tile's handler on the stack is done.
+    const int offset = m_tilesArea->verticalScrollBar()->value();
+    if (QWidget* old = m_tilesArea->takeWidget()) {
+        // Still the selector's child: its tiles never outlive the media settings they show.
+        old->setParent(this);
+        old->hide();
+        old->deleteLater();
+    }
+    m_tilesArea->setWidget(grid);
     grid->setAutoFillBackground(false); // setWidget turned it on
-    m_column->addWidget(scroll);
+    grid->adjustSize();
+    m_tilesArea->verticalScrollBar()->setValue(offset);
 }
 
 } // namespace Tallik::Settings

@@ -28,6 +28,8 @@ namespace TKD {
 class UiContext;
 }
 
+class QScrollArea;
+
 namespace Tallik::Settings {
 
 class VirtualBackgroundSelector : public QWidget {
@@ -73,7 +75,12 @@ public:
     FilesPicker filesPicker;
 
 private:
+    // Brings the status line and the tiles up to date, each in place: the status line is made anew
+    // only when what it says changed, the tiles only when the list of pictures changed, so a
+    // progress tick or a new effect keeps the tiles' scroll, hover and a press on one.
     void rebuild();
+    void rebuildStatus();
+    void rebuildTiles();
     // Lights the tile of effect alone, in place.
     void markCurrent(const QString& effect);
 
@@ -89,6 +96,17 @@ private:
     std::optional<uint64_t> m_vbTimer;
     QFileSystemWatcher* m_watch = nullptr;
     QVBoxLayout* m_column = nullptr;
+    // What the status line says: loading, its progress, failed, the missing key's reason.
+    struct StatusKey {
+        bool loading = false;
+        int progress = 0;
+        bool failed = false, keyMissing = false;
+        bool operator==(const StatusKey&) const = default;
+    };
+    std::optional<StatusKey> m_statusKey;
+    QWidget* m_status = nullptr;
+    QScrollArea* m_tilesArea = nullptr;
+    std::optional<std::vector<BackgroundImage>> m_shownImages;
 };
 
 } // namespace Tallik::Settings
