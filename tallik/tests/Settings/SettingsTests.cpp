@@ -547,6 +547,18 @@ TEST_F(SettingsTest, TheCameraPreviewPaintsItsTextureFittedAndCentredAndGoesWith
         EXPECT_NE(QColor(grab.pixel(50, 166)), QColor(200, 30, 40));
         EXPECT_NE(QColor(grab.pixel(104, 1)), QColor(200, 30, 40)); // a rounded corner
         grabTo(video, "settings-video-preview");
+        // A change of the media settings names the chosen camera in the same box, over the same video.
+        const QPointer<QWidget> video0 = shown;
+        const QPointer<Tallik::Widgets::ComboBox> box = video.findChild<Tallik::Widgets::ComboBox*>("videoInputDevices");
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), "Synthetic camera");
+        auto& devices = static_cast<FakeDevices&>(video.devices());
+        devices.lists[Type::videoInput].push_back({"usb", "USB camera"});
+        devices.select(Type::videoInput, "usb");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(box) << "the box stays, an open list of it with it";
+        EXPECT_EQ(box->text(), "USB camera");
+        EXPECT_TRUE(video0) << "the same preview stays";
         EXPECT_EQ(TKDFake::Core::instance().last("tkd_vpc_destroy"), nullptr);
     }
     EXPECT_NE(TKDFake::Core::instance().last("tkd_vpc_destroy"), nullptr);

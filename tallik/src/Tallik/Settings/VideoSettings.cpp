@@ -7,7 +7,6 @@
 #include "Tallik/Settings/AudioSettings.h"
 #include "Tallik/Settings/VideoPreview.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -128,11 +127,15 @@ void VideoSettings::rebuildPreview()
 {
     const QSize area = previewSize(width(), availableHeight());
     m_previewArea->setFixedHeight(area.height());
+    const TKD::TkdVideoSlotInfo info = m_preview ? m_preview->info() : TKD::TkdVideoSlotInfo{};
+    // The same texture and frame in the same area: the video shown stays.
+    const auto key = std::make_tuple(info.textureId, info.width, info.height, area);
+    if (m_video && m_videoKey == key) return;
+    m_videoKey = key;
     if (m_video) {
         m_video->hide();
         m_video->deleteLater();
     }
-    const TKD::TkdVideoSlotInfo info = m_preview ? m_preview->info() : TKD::TkdVideoSlotInfo{};
     if (info.textureId == 0 || area.isEmpty()) return;
     QWidget* video = VideoPreview::make(m_ctx, info, area, m_previewArea);
     video->setObjectName("videoPreview");
@@ -148,12 +151,17 @@ QString VideoSettings::shownCamera(const QString& current, const std::vector<Med
 
 void VideoSettings::rebuild()
 {
+    const auto type = MediaDevices::Type::videoInput;
+    if (m_sourceBox) {
+        // An open list stays open; it lists the devices of the moment it opened.
+        m_sourceBox->setText(shownCamera(m_devices->current(type).name, m_devices->devices(type)));
+        rebuildPreview();
+        return;
+    }
     auto* column = static_cast<QVBoxLayout*>(m_source->layout());
-    Widgets::clearLayout(column);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     column->addWidget(KitLabel::make("Video source", KitFont::semibold(14), QColor::fromRgba(KitColors::darkText)));
-    const auto type = MediaDevices::Type::videoInput;
     auto* box = new ComboBox(
         m_ctx, shownCamera(m_devices->current(type).name, m_devices->devices(type)),
         [this, type] { return AudioSettings::getDevices(*m_devices, type); },
@@ -161,6 +169,7 @@ void VideoSettings::rebuild()
         TextLook{15, QFont::Normal, KitColors::darkText});
     box->setObjectName("videoInputDevices");
     column->addWidget(box);
+    m_sourceBox = box;
     rebuildPreview();
 }
 

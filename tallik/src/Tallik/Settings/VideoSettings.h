@@ -25,6 +25,10 @@ class TkdCallSessionImpl;
 class TkdVideoPreview;
 }
 
+namespace Tallik::Widgets {
+class ComboBox;
+}
+
 namespace Tallik::Settings {
 
 class VideoSettings : public QWidget {
@@ -62,7 +66,10 @@ private:
     uint64_t m_timer = 0;
     QWidget* m_previewArea = nullptr; // holds the video, sized by previewSize
     QPointer<QWidget> m_video;
-    QWidget* m_source = nullptr; // the camera choice, rebuilt on device changes
+    // What m_video shows: the preview's texture and frame in the area's size.
+    std::optional<std::tuple<int64_t, int, int, QSize>> m_videoKey;
+    QWidget* m_source = nullptr;            // the camera choice
+    Widgets::ComboBox* m_sourceBox = nullptr; // made once; a device change sets its text
 };
 
 } // namespace Tallik::Settings
