@@ -255,7 +255,7 @@ void DesktopApplication::createTrayIcon()
     // window's UI hears "show" or "hide".
     actions.showMain = [] { TKD::UxWindow::postShowMain(); };
     actions.hideMain = [] { TKD::UxWindow::postHideMain(); };
-    actions.reportProblem = [this] { showReportProblemDialog(); };
+    actions.reportProblem = [this] { openReportDialog(); };
     actions.quit = [this] { askQuit(); };
     actions.commandLine = [this](const std::string& text) { postCommandLine(text); };
     const QString tooltip = QString("Tallik %1").arg(QString::fromStdString(version.toString()));
@@ -464,7 +464,7 @@ std::string DesktopApplication::deviceName()
     return "Desktop Windows";
 }
 
-void DesktopApplication::showReportProblemDialog()
+void DesktopApplication::openReportDialog()
 {
     if (m_report) return;
     ReportProblemDialog::Hooks hooks;
@@ -477,7 +477,7 @@ void DesktopApplication::showReportProblemDialog()
     m_report->show();
 }
 
-void DesktopApplication::showReportProblemResult(const std::string& text)
+void DesktopApplication::showReportResult(const std::string& text)
 {
     closeReportDialog();
     auto* result = new ReportProblemResultDialog(text);

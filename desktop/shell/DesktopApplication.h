@@ -106,9 +106,12 @@ public:
     // on as a command line. Any thread.
     void showNotification(const std::string& title, const std::string& text, const std::string& payload, bool sound);
     // At most one report dialog: a second open while one is open does nothing.
-    void showReportProblemDialog() override;
+    void openReportDialog();
     // Closes the report dialog, if any, and shows the result text.
-    void showReportProblemResult(const std::string& text) override;
+    void showReportResult(const std::string& text);
+    // The engine's entries of the two above.
+    void showReportProblemDialog() override { openReportDialog(); }
+    void showReportProblemResult(const std::string& text) override { showReportResult(text); }
     void closeReportDialog();
     ReportProblemDialog* reportDialog() const;
     // Unread-count badge over the main window's icon and the tray's unread image; reapplyBadge

@@ -346,6 +346,32 @@ TEST(ReportDialogs, OpeningTwiceShowsOneDialogAndTheResultReplacesIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The tray's entry and the engine's entries end in the same named operations.
+TEST(ReportDialogs, TheEngineEntriesOpenAndCloseThroughTheNamedOperations)
+{
+    DesktopApplication app;
+    app.createCommandWindow();
+    app.openReportDialog();
+    ReportProblemDialog* first = app.reportDialog();
+    ASSERT_NE(first, nullptr);
+    TKE::Application& engine = app;
+    engine.showReportProblemDialog();
+    EXPECT_EQ(app.reportDialog(), first);
+    engine.showReportProblemResult("Issue ID: 7");
+    EXPECT_EQ(app.reportDialog(), nullptr);
+    int results = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = dynamic_cast<ReportProblemResultDialog*>(w); r && r->isVisible()) {
+            ++results;
+            r->close();
+        }
+    EXPECT_EQ(results, 1);
+    app.showReportResult("Issue ID: 8");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* r = dynamic_cast<ReportProblemResultDialog*>(w)) r->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // While the image picker is open (a nested loop in the button's handler), a click on "Send report"
 // is ignored; afterwards it sends.
 TEST_F(ReportDialog, AClickWhileThePickerIsOpenIsIgnored)

@@ -5,6 +5,8 @@
 #include "Profile/ProfileFixture.h"
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Privacy/PolicyPage.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
@@ -355,4 +357,62 @@ TEST_F(AccessControlTests, ApplyHandsTheChoiceBackBeforeThePageCloses)
     EXPECT_EQ(got, "silent");
     EXPECT_TRUE(standing);
     EXPECT_NE(area->currentPage(), spam);
+}
+
+TEST_F(AccessControlTests, AChoiceIsDrawnInPlaceAndTheSwitchSlides)
+{
+    auto page = open();
+    http().sent.back()->answer(200, kConfig);
+    settle();
+    page->openRow("Find by name");
+    settle();
+    auto* findPage = top<Tallik::Privacy::FindByNamePage>();
+    ASSERT_TRUE(findPage);
+    QPointer<QWidget> everybody = find("privacy.option.allow");
+    QPointer<QWidget> contacts = find("privacy.option.deny");
+    QPointer<Tallik::Widgets::TallikSwitch> toggle = find<Tallik::Widgets::TallikSwitch>("switch");
+    ASSERT_TRUE(everybody && contacts && toggle);
+    EXPECT_FALSE(find("privacy.policy.apply"));
+    auto mark = [](QWidget* option) { return Tallik::Widgets::childOf<Tallik::Widgets::RadioBox>(option)->checked(); };
+
+    // A tap on an option: the same rows, marked anew, and the header's apply button.
+    QTest::mouseClick(everybody, Qt::LeftButton, {}, QPoint(4, 4));
+    settle();
+    ASSERT_TRUE(everybody && contacts && toggle);
+    EXPECT_TRUE(mark(everybody));
+    EXPECT_FALSE(mark(contacts));
+    EXPECT_TRUE(find("privacy.policy.apply"));
+
+    // The switch keeps its widget and slides to the new value.
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    settle();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->value());
+    EXPECT_GT(toggle->knobPosition(), 0.0); // the slide from "on" has only started
+    EXPECT_EQ(findPage->joinPolicy(), "manual");
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "privacy-policy-in-place");
+
+    // Back to the given values: the apply button goes, the rows stay.
+    QTest::mouseClick(contacts, Qt::LeftButton, {}, QPoint(4, 4));
+    findPage->setAutoApprove(true);
+    settle();
+    ASSERT_TRUE(everybody && contacts && toggle);
+    EXPECT_FALSE(find("privacy.policy.apply"));
+    EXPECT_TRUE(toggle->value());
+
+    // The messaging page's group-chat row shows a new choice in place.
+    area->currentPage()->onBack();
+    settle();
+    page->openRow("Messaging");
+    settle();
+    auto* messaging = top<Tallik::Privacy::MessagingPolicyPage>();
+    ASSERT_TRUE(messaging);
+    QPointer<QLabel> groupValue = find("privacy.row.Group_chat")->findChild<QLabel*>("privacy.row.value");
+    ASSERT_TRUE(groupValue);
+    messaging->setGroup("contacts");
+    settle();
+    ASSERT_TRUE(groupValue);
+    EXPECT_EQ(groupValue->text().toStdString(), "Contacts");
+    EXPECT_TRUE(find("privacy.policy.apply"));
 }

@@ -10,6 +10,7 @@
 #include "Tallik/Identity/IdentityController.h"
 #include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
@@ -543,6 +544,7 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageKeepsItsPresetsPanelWhenItRedraws
     ASSERT_TRUE(save);
     ASSERT_EQ(save->request.method, "PATCH");
     QPointer<QWidget> before = find<QWidget>("flow.presets.panel")->parentWidget();
+    first = "Anna"; // a name the page shows anew
     TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -560,4 +562,51 @@ TEST_F(ProfileEditPageTest, TheSubscriptionPageKeepsItsPresetsPanelWhenItRedraws
     EXPECT_FALSE(panel->busy());
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "profile-manage-presets-kept");
+}
+
+// A change report of the subscription that shows as before leaves the page's widgets where they
+// are (a press on an entry goes on); one that shows something new draws the page again; one whose
+// subscription is gone closes it.
+TEST_F(ProfileEditPageTest, TheSubscriptionPageRedrawsOnlyForAChangeItShows)
+{
+    auto page = std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), persona());
+    openAbove(page);
+    settle();
+    QPointer<QWidget> body = find<QWidget>("profile.manage");
+    QPointer<QWidget> entry = find<QWidget>("profile.entry.Voicemail");
+    ASSERT_TRUE(body && entry);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "profile-manage-before-the-reports");
+    const QPoint centre = entry->mapTo(window.get(), entry->rect().center());
+    QPointer<QWidget> pressed = window->childAt(centre);
+    ASSERT_TRUE(pressed);
+    const QPoint at = pressed->mapFrom(window.get(), centre);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    ASSERT_TRUE(body && pressed) << "drawn again for a record that shows the same";
+    EXPECT_EQ(find<QWidget>("profile.manage"), body.data());
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_NE(area->pages().back(), page) << "the press went on and opened the voicemail page";
+    area->popPage();
+    Tallik::Widgets::TallikProgressDialog::hide(ctx()); // the voicemail page's load, left unanswered
+    settle();
+    ASSERT_EQ(area->pages().back(), page);
+
+    body = find<QWidget>("profile.manage");
+    ASSERT_TRUE(body);
+    last = "Ode";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    EXPECT_FALSE(body) << "a new name is drawn";
+    EXPECT_EQ(page->subscription().fullName, "Ann Ode");
+    ASSERT_TRUE(find<QWidget>("profile.manage"));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "profile-manage-redrawn-for-a-new-name");
+
+    gone = true;
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    EXPECT_NE(area->pages().back(), page) << "a subscription that went closes its page";
 }

@@ -2,6 +2,7 @@
 
 #include "Tallik/Privacy/AccessControlPage.h"
 #include "Tallik/Privacy/RadioOption.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
 #include "Tallik/Utils/ViewController.h"
 
@@ -106,7 +107,15 @@ GroupJoinPolicyPage::GroupJoinPolicyPage(TKD::UiContext& ctx, const QString& val
 void PolicyPage::choose(const QString& value)
 {
     m_choice = value;
-    update();
+    refresh();
+}
+
+void PolicyPage::refresh()
+{
+    for (size_t i = 0; i < m_marks.size() && i < m_options.size(); ++i)
+        if (m_marks[i]) m_marks[i]->setChecked(m_options[i].value == m_choice);
+    refreshExtra();
+    updateTitle();
 }
 
 void PolicyPage::apply()
@@ -142,6 +151,7 @@ QWidget* PolicyPage::createWidget(Utils::ViewController&, QWidget* parent)
         column->addWidget(Widgets::PrivacyUi::text(m_note, KitColors::grey));
         column->addSpacing(10);
     }
+    m_marks.clear();
     for (const Option& o : m_options) {
         const QString value = o.value;
         QWidget* option = RadioOption::build(
@@ -151,6 +161,7 @@ QWidget* PolicyPage::createWidget(Utils::ViewController&, QWidget* parent)
             },
             o.description);
         option->setObjectName("privacy.option." + o.value);
+        m_marks.emplace_back(Widgets::childOf<Widgets::RadioBox>(option));
         column->addWidget(option);
     }
     addExtra(column);
@@ -195,7 +206,12 @@ MessagingPolicyPage::MessagingPolicyPage(TKD::UiContext& ctx, const QString& mes
 void MessagingPolicyPage::setGroup(const QString& value)
 {
     m_group = value;
-    update();
+    refresh();
+}
+
+void MessagingPolicyPage::refreshExtra()
+{
+    if (m_groupValue) m_groupValue->setText(AccessControlPage::generalPolicyTitle(m_group));
 }
 
 void MessagingPolicyPage::apply()
@@ -223,6 +239,7 @@ void MessagingPolicyPage::addExtra(QVBoxLayout* column)
         },
         "Group chat", AccessControlPage::generalPolicyTitle(m_group));
     row->setObjectName("privacy.row.Group_chat");
+    m_groupValue = row->findChild<QLabel*>("privacy.row.value");
     part->addWidget(row);
     part->addWidget(Widgets::PrivacyUi::text("Choose who can invite you to the group chats", KitColors::grey));
 }
@@ -242,7 +259,13 @@ FindByNamePage::FindByNamePage(TKD::UiContext& ctx, const QString& findByName, c
 void FindByNamePage::setAutoApprove(bool on)
 {
     m_join = on ? "auto" : "manual";
-    update();
+    refresh();
+}
+
+void FindByNamePage::refreshExtra()
+{
+    // The switch slides to the new value.
+    if (m_switch) m_switch->setValue(m_join == "auto");
 }
 
 void FindByNamePage::apply()
@@ -265,6 +288,7 @@ void FindByNamePage::addExtra(QVBoxLayout* column)
         },
         m_join == "auto", true, "Choose if you want automatically approve contact requests");
     toggle->setObjectName("privacy.autoApprove");
+    m_switch = Widgets::childOf<Widgets::TallikSwitch>(toggle, "switch");
     part->addWidget(toggle);
 }
 

@@ -2,21 +2,29 @@
 // Tallik::Privacy::PolicyPage: a policy page of the access-control configuration: one choice among
 // its options (a title, a value and an optional description each), kept on the page while it is
 // open; the apply button shows once the choice differs from the given value, and apply hands the
-// choice to the handler and closes. Back drops the choice. The one-value policies' pages below give
-// their titles and options.
+// choice to the handler and closes. Back drops the choice. A new choice is drawn in place (the
+// options' marks, the switch's slide, the header's button), so what the user touches stays. The
+// one-value policies' pages below give their titles and options.
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
 }
+
+namespace Tallik::Widgets {
+class KnobControl;
+class RadioBox;
+} // namespace Tallik::Widgets
 
 namespace Tallik::Privacy {
 
@@ -45,6 +53,9 @@ public:
 protected:
     // What a page shows under its options (none by default).
     virtual void addExtra(QVBoxLayout*) {}
+    // Brings the shown options, what addExtra showed and the header up to the current choices.
+    void refresh();
+    virtual void refreshExtra() {}
 
     TKD::UiContext& m_ctx;
     QString m_title;
@@ -53,6 +64,10 @@ protected:
     QString m_choice;
     Handler m_handler;
     QString m_note;
+
+private:
+    // The marks of the options the last createWidget drew, in option order.
+    std::vector<QPointer<Widgets::RadioBox>> m_marks;
 };
 
 // "Info panels", "Audio calling", "Video calling" or "Meetings": one general value.
@@ -105,11 +120,13 @@ public:
 
 protected:
     void addExtra(QVBoxLayout* column) override;
+    void refreshExtra() override;
 
 private:
     QString m_givenGroup;
     QString m_group;
     Handler2 m_handler2;
+    QPointer<QLabel> m_groupValue;
 };
 
 // The "Find by name" page: who finds the user by name, and under "Additional" the switch that
@@ -126,11 +143,13 @@ public:
 
 protected:
     void addExtra(QVBoxLayout* column) override;
+    void refreshExtra() override;
 
 private:
     QString m_givenJoin;
     QString m_join;
     Handler2 m_handler2;
+    QPointer<Widgets::KnobControl> m_switch;
 };
 
 } // namespace Tallik::Privacy

@@ -57,12 +57,24 @@ void ProfileManageSubscription::onPageActivated()
         auto l = TKD::TkdSubscriptionList::current(m_ctx);
         TKD::TkdSubscription fresh = l ? l->find(id) : TKD::TkdSubscription::dummy();
         if (fresh.subscriptionId != 0 && fresh.detailsLoaded) {
+            // A record that shows as before leaves the page's widgets (presses, hovers, folds,
+            // the numbers' rows) as they are.
+            const bool redraw = !showsAsBefore(m_subscription, fresh);
             m_subscription = fresh;
-            update();
+            if (redraw) update();
         } else {
             popPage();
         }
     });
+}
+
+bool ProfileManageSubscription::showsAsBefore(const TKD::TkdSubscription& shown, const TKD::TkdSubscription& fresh)
+{
+    using Utils::SubscriptionDisplay;
+    return shown.subscriptionId == fresh.subscriptionId && shown.category == fresh.category &&
+           shown.userId == fresh.userId && shown.fullName == fresh.fullName &&
+           SubscriptionDisplay::avatarInfo(shown) == SubscriptionDisplay::avatarInfo(fresh) &&
+           (fresh.userId == 0 || shown.phoneNumbers == fresh.phoneNumbers);
 }
 
 void ProfileManageSubscription::unlisten()

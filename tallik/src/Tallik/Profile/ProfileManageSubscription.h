@@ -4,7 +4,7 @@
 // and the voicemail, privacy and premium-rate entries; its menu previews the contact, opens the
 // flow's settings, adds a menu, places a test call and deletes the subscription. Closing a flow's
 // page drops the flow from the call-flow store. The menus folded on the editor stay folded across
-// the page's redraws.
+// the page's redraws; a change report of the subscription that shows nothing new draws nothing.
 #include "TKD/TkdSubscription.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Utils/PageWithMenu.h"
@@ -39,6 +39,9 @@ public:
     std::vector<QString> menuTexts();
     void addMenu();
     void testCall();
+    // Whether the page drawn for shown draws the same for fresh: the same kind, user, name,
+    // avatar and, for the read-only numbers panel, numbers.
+    static bool showsAsBefore(const TKD::TkdSubscription& shown, const TKD::TkdSubscription& fresh);
 
 private:
     void unlisten();
