@@ -25,6 +25,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -488,9 +489,33 @@ TEST_F(ProfileTabTests, TheHomePageKeepsItsScrollOffsetWhenTheWalletRedrawsIt)
     ASSERT_NO_FATAL_FAILURE(walletLoads(1234500000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
-    EXPECT_FALSE(before) << "the page was drawn anew";
+    EXPECT_TRUE(before) << "the page stays; the wallet card alone is made anew";
     ASSERT_TRUE(bar());
     EXPECT_TRUE(labels(find("profile.home")).contains("$" + TKD::TkdWallet::instance(ctx()).balanceAsString()));
     EXPECT_EQ(bar()->value(), 120);
     grab(window.get(), "profile-home-scrolled");
+}
+
+// The wallet's answer makes only the wallet card anew: an entry under a press stays, and the press
+// across the answer opens its page.
+TEST_F(ProfileTabTests, APressOnAnEntryOutlastsTheWalletsAnswer)
+{
+    openTab();
+    const QPointer<QWidget> personas = find("profile.entry.Personas"), loading = find("profile.wallet");
+    ASSERT_TRUE(personas && loading);
+    // The widget the window's hit testing finds at the entry's centre takes the press.
+    const QPoint centre = personas->mapTo(window.get(), personas->rect().center());
+    const QPointer<QWidget> pressed = window->childAt(centre);
+    ASSERT_TRUE(pressed);
+    const QPoint at = pressed->mapFrom(window.get(), centre);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    ASSERT_NO_FATAL_FAILURE(walletLoads(1234500000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(personas && pressed) << "the entry stays";
+    EXPECT_FALSE(loading) << "the wallet card is new";
+    EXPECT_TRUE(labels(find("profile.home")).contains("$" + TKD::TkdWallet::instance(ctx()).balanceAsString()));
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(stack().pages().size(), 2u) << "the press opened the personas";
+    grab(window.get(), "profile-home-wallet-in-place");
 }

@@ -166,8 +166,7 @@ void SidePanelWidget::rebuild()
     m_backBox->setVisible(many);
     m_title->setText(m_view->currentPage()->title());
     // The same page at the same depth may bring what it shows up to date itself.
-    const std::shared_ptr<Utils::ViewPage> top = m_view->currentPage();
-    if (m_body && m_bodyPage.lock() == top && m_bodyDepth == m_view->pages().size() && top->refreshWidget()) {
+    if (m_body && m_view->refreshTop()) {
         m_building = false;
         return;
     }
@@ -187,8 +186,6 @@ void SidePanelWidget::rebuild()
     }
     static_cast<QVBoxLayout*>(layout())->addWidget(m_body, 1);
     m_body->show();
-    m_bodyPage = top;
-    m_bodyDepth = m_view->pages().size();
     m_building = false;
 }
 

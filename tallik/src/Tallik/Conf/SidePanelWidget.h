@@ -56,9 +56,6 @@ private:
     QAbstractButton* m_back = nullptr;
     Widgets::FadeText* m_title = nullptr;
     QWidget* m_body = nullptr;
-    // What m_body was made for: its page and the depth of the stack (the back button).
-    std::weak_ptr<Utils::ViewPage> m_bodyPage;
-    size_t m_bodyDepth = 0;
     bool m_building = false;
 };
 

@@ -1,5 +1,6 @@
 #include "Tallik/Profile/ProfileHomePage.h"
 
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Profile/ProfileEntry.h"
 
 #include "TKD/TkdUpdateService.h"
@@ -142,18 +143,26 @@ QWidget* ProfileHomePage::walletCard(TKD::UiContext& ctx, std::function<void()> 
     return Widgets::WaitIndicator::overlay(ctx, kBalanceSize, Widgets::WaitIndicator::kVeilAlpha, card);
 }
 
+QWidget* ProfileHomePage::ownWalletCard(QWidget* box)
+{
+    TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    m_walletShows = std::pair(wallet.isLoaded(), wallet.balanceAsString());
+    m_wallet = walletCard(
+        m_ctx,
+        [this] {
+            if (auto* c = controller()) c->setSecondPage(std::make_shared<Wallet::ProfileWallet>(m_ctx));
+        },
+        box);
+    return m_wallet;
+}
+
 QWidget* ProfileHomePage::content(QWidget* parent)
 {
     auto* box = new QWidget(parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(walletCard(
-        m_ctx,
-        [this] {
-            if (auto* c = controller()) c->setSecondPage(std::make_shared<Wallet::ProfileWallet>(m_ctx));
-        },
-        box));
+    column->addWidget(ownWalletCard(box));
     column->addSpacing(10);
     auto entry = [&](const QString& icon, const QString& name, const QString& text, std::function<void()> open) {
         column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), box));
@@ -196,7 +205,31 @@ QWidget* ProfileHomePage::createWidget(Utils::ViewController&, QWidget* parent)
     m_scroll.keep(config);
     auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
     card->setObjectName("profile.home");
+    m_card = card;
+    m_shown = shown();
     return card;
+}
+
+ProfileHomePage::Shown ProfileHomePage::shown() const
+{
+    return {m_subscription.fullName, Utils::SubscriptionDisplay::numberDisplay(m_subscription),
+            Utils::SubscriptionDisplay::avatarInfo(m_subscription)};
+}
+
+bool ProfileHomePage::refreshWidget()
+{
+    if (!m_card || !m_wallet || m_shown != shown()) return false;
+    TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    const std::pair<bool, QString> now(wallet.isLoaded(), wallet.balanceAsString());
+    if (m_walletShows == now) return true;
+    QWidget* box = m_wallet->parentWidget();
+    auto* column = box ? qobject_cast<QVBoxLayout*>(box->layout()) : nullptr;
+    if (!column) return false;
+    QWidget* old = m_wallet;
+    delete column->replaceWidget(old, ownWalletCard(box));
+    Widgets::dropWidget(old);
+    m_wallet->show();
+    return true;
 }
 
 void ProfileHomePage::openSecond(std::shared_ptr<Utils::ViewPage> page)

@@ -3,14 +3,20 @@
 // name and number, the wallet card, and the entries to personas, flows, numbers, account settings
 // and integrations; its menu manages the main persona, previews the contact card and logs out.
 // Entries open their page as the second page of the profile stack.
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdListener.h"
 #include "TKD/TkdSubscription.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Utils/PageWithMenu.h"
 #include "Tallik/Widgets/CardScrollKeeper.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace Tallik::Profile {
 
@@ -23,6 +29,9 @@ public:
 
     QString title() const override { return "Profile"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // The same subscription shown: the wallet card alone is made anew when its balance or loaded
+    // state changed, the rest stays (an update-state notice changes nothing shown).
+    bool refreshWidget() override;
     QWidget* buildMenu() override;
     void onPageActivated() override;
     void onPageDispose() override;
@@ -35,6 +44,8 @@ public:
 
 private:
     QWidget* content(QWidget* parent);
+    // The wallet card that opens the wallet page; remembered with what it shows.
+    QWidget* ownWalletCard(QWidget* box);
     void openSecond(std::shared_ptr<Utils::ViewPage> page);
 
     TKD::UiContext& m_ctx;
@@ -44,6 +55,17 @@ private:
     Widgets::CardScrollKeeper m_scroll;
     TKD::TkdListenerPtr m_walletListener;
     TKD::TkdListenerPtr m_updateListener;
+    // What the last widget shows: the subscription's header and avatar, the wallet card's state.
+    struct Shown {
+        QString name, number;
+        TKD::TkdAvatarInfo avatar;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const;
+    std::optional<Shown> m_shown;
+    QPointer<QWidget> m_card;
+    QPointer<QWidget> m_wallet; // in the latest content
+    std::optional<std::pair<bool, QString>> m_walletShows;
 };
 
 } // namespace Tallik::Profile

@@ -38,6 +38,8 @@ ProfileWidget::~ProfileWidget()
 void ProfileWidget::rebuild()
 {
     m_stale = false;
+    // The same page brings what it shows up to date itself where it can.
+    if (m_body && ProfileViewController::instance(m_ctx).refreshTop()) return;
     // The new view is made while the old one still shows, so a focused field hands its focus on.
     QPointer<QWidget> old = m_body;
     auto* view = ProfileViewController::instance(m_ctx).createWidgetWithTitle(this);

@@ -212,8 +212,16 @@ QWidget* ViewController::createWidget(QWidget* context)
         top.onPageActivated();
     }
     QWidget* body = top.createWidget(*this, context);
+    m_madeFor = currentPage();
+    m_madeDepth = m_pages.size();
     if (!top.withPadding()) return body;
     return padded(body, top.titleType(), context);
+}
+
+bool ViewController::refreshTop()
+{
+    if (m_pages.empty() || m_madeFor.lock() != currentPage() || m_madeDepth != m_pages.size()) return false;
+    return currentPage()->refreshWidget();
 }
 
 QWidget* ViewController::padded(QWidget* body, ViewPageTitleType type, QWidget* parent)

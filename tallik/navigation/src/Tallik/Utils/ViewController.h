@@ -69,6 +69,10 @@ public:
 
     QWidget* createWidget(QWidget* context);
     QWidget* createWidgetWithTitle(QWidget* context, ViewPageTitleType type = ViewPageTitleType::full);
+    // Brings the top page's widget up to date in place (ViewPage::refreshWidget) when the last
+    // createWidget made it for that page at this depth of the stack; false when the host is to
+    // make it anew.
+    bool refreshTop();
     QWidget* buildTitle(ViewPageTitleType type, QWidget* parent);
     // A title bar of the kind: left, the title centred (none: no title), right; "titleRow" holds them.
     static QFrame* titleBar(ViewPageTitleType type, QWidget* left, QWidget* title, QWidget* right,
@@ -93,6 +97,9 @@ private:
     QPointer<QWidget> m_context;
     TKD::UiContext& m_ctx;
     bool m_active = false;
+    // The page the last createWidget made a widget for, and the stack's depth then.
+    std::weak_ptr<ViewPage> m_madeFor;
+    size_t m_madeDepth = 0;
     // The title bar last built, the page it was built for and its button slots.
     const ViewPage* m_titlePage = nullptr;
     QPointer<QWidget> m_titleBar;
