@@ -697,11 +697,13 @@ TEST_F(GroupScreensTest, TheManageViewKeepsItsPresetsPanelWhenItRedraws)
     ASSERT_TRUE(panel);
     ASSERT_EQ(loads(), 1u);
     QPointer<QWidget> before = host.findChild<QWidget*>("groupManageView");
+    const int redraws = view->redraws();
     view->rebuild();
     clock().advance(1);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(before.isNull()) << "the view was drawn again";
+    ASSERT_EQ(view->redraws(), redraws + 1) << "the view was brought up to date";
+    ASSERT_TRUE(before) << "in place";
     ASSERT_TRUE(panel) << "the panel stayed";
     EXPECT_EQ(host.findChild<QWidget*>("flow.presets.panel"), panel.data());
     EXPECT_TRUE(panel->isVisibleTo(&host));

@@ -385,6 +385,52 @@ TEST_F(GroupSuggestions, TheMembersViewHoldsItsFilterNarrowedToTheSearchText)
     EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), destroyed + 1);
 }
 
+// A change of the members brings the management view up to date in place: the numbers panel, the
+// chips' scroll position and a selection in the group's name stay as they were.
+TEST_F(GroupSuggestions, TheManageViewKeepsItsNumbersPanelChipsScrollAndSelectionWhenTheMembersChange)
+{
+    int groupFilter = 0;
+    uint32_t inFilter = 24;
+    TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [&](void*, uint64_t) -> void* { return &groupFilter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size,
+                [&, this](void* h) { return h == &groupFilter ? inFilter : static_cast<uint32_t>(shown().size()); });
+    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&, this](void* h, uint32_t index) -> void* {
+        if (h == &groupFilter) return handleOf(rows[index % rows.size()]);
+        auto list = shown();
+        return index < list.size() ? handleOf(*list[index]) : nullptr;
+    });
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupManagePage>(ctx(), team()));
+    settle();
+    clock().advance(1);
+    settle();
+    Tallik::Groups::GroupManageView* view = nullptr;
+    for (QWidget* w : area().findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<Tallik::Groups::GroupManageView*>(w)) view = v;
+    ASSERT_NE(view, nullptr);
+    QPointer<QWidget> numbers = view->findChild<QWidget*>("manageNumbers");
+    QPointer<QScrollArea> chips = view->findChild<QScrollArea*>("groupManageChips");
+    QPointer<QLabel> name = view->findChild<QLabel*>("groupManageName");
+    ASSERT_TRUE(numbers && chips && name);
+    ASSERT_GT(chips->verticalScrollBar()->maximum(), 0) << "the chips scroll";
+    chips->verticalScrollBar()->setValue(chips->verticalScrollBar()->maximum());
+    const int offset = chips->verticalScrollBar()->value();
+    name->setSelection(0, 2);
+    const int redraws = view->redraws();
+    ++inFilter;
+    view->members()->onListUpdated();
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->redraws(), redraws + 1);
+    ASSERT_TRUE(numbers) << "the numbers panel stays";
+    ASSERT_TRUE(chips && name);
+    EXPECT_EQ(view->findChild<QLabel*>("groupManageMembers")->text(), "25 members");
+    EXPECT_EQ(chips->findChildren<QWidget*>("groupManageChip").size(), 25);
+    EXPECT_EQ(chips->verticalScrollBar()->value(), offset);
+    EXPECT_EQ(name->selectedText(), "Te");
+    grabArea("group_manage_members_changed");
+}
+
 // A member's page keeps its row of member tiles where the user scrolled it when the page redraws.
 TEST_F(GroupSuggestions, TheMembersRowKeepsItsSidewaysOffsetWhenTheGroupPageRedraws)
 {
