@@ -142,3 +142,38 @@ TEST_F(AddMember, TheTwentyFirstPickShowsTheLimitWarningAndPicksNothing)
     pick(*page, "Person 3");
     EXPECT_EQ(page->selector()->selection().size(), 19u);
 }
+
+TEST_F(AddMember, TheShareHistoryBoxStaysAndKeepsTheFocusAcrossToggles)
+{
+    auto group = addChat({.title = "Team"}, {kMe, 40});
+    auto page = open(group);
+    QPointer<QWidget> row = page->shareHistoryRow();
+    QPointer<Tallik::Widgets::CheckBox> box = page->shareHistoryBox();
+    ASSERT_NE(box, nullptr);
+    root()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root()));
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    // Space, a click on the box and a click on the label each toggle the one box in place.
+    QTest::keyClick(box, Qt::Key_Space);
+    EXPECT_TRUE(page->shareHistory());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(page->shareHistoryBox(), box.data());
+    EXPECT_EQ(page->shareHistoryRow(), row.data());
+    EXPECT_TRUE(box->value());
+    EXPECT_TRUE(box->hasFocus());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(page->shareHistory());
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->value());
+    auto* label = row->findChild<QWidget*>("shareHistoryLabel");
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label, Qt::LeftButton);
+    EXPECT_TRUE(page->shareHistory());
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->value());
+    EXPECT_TRUE(box->hasFocus());
+    grabArea("chatpages_add_members_share_history_on");
+    page->onNext();
+    EXPECT_TRUE(page->isDisposed());
+}

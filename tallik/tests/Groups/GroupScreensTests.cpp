@@ -632,18 +632,23 @@ TEST_F(GroupScreensTest, TheManagePageFollowsTheGroupsNumbersWhileItIsShown)
     const auto shown = [&] {
         clock().advance(1);
         QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the parts a change replaced
         auto* privacy = host.findChild<QWidget*>("groupManagePrivacy");
         return std::pair(host.findChild<QWidget*>("flow.presets.panel") != nullptr,
                          privacy && has(*privacy, "Additional settings"));
     };
     EXPECT_EQ(shown(), std::pair(false, true)); // no number of its own
     grab(host, "group-manage-no-number");
+    QPointer<GroupManageView> view = dynamic_cast<GroupManageView*>(host.findChild<QWidget*>("groupManageScroll"));
+    ASSERT_TRUE(view);
+    QPointer<QWidget> numbersPanel = host.findChild<QWidget*>("manageNumbers");
+    ASSERT_TRUE(numbersPanel);
 
     struct Step {
         const char* what;
         std::vector<Row> rows;
         bool presets, additional;
-        int draws; // the page's draws so far
+        int updates; // the view's drawings and updates so far
     } steps[] = {
         {"a number assigned", {{70, 4242, "+15550000070"}, {71, 1009, "+15550000071"}}, true, false, 2},
         {"another owner's number changed", {{70, 4343, "+15550000070"}, {71, 1009, "+15550000071"}}, true, false, 2},
@@ -654,8 +659,11 @@ TEST_F(GroupScreensTest, TheManagePageFollowsTheGroupsNumbersWhileItIsShown)
         rows = s.rows;
         link.onChanged();
         EXPECT_EQ(shown(), std::pair(s.presets, s.additional)) << s.what;
-        EXPECT_EQ(draws, s.draws) << s.what;
-        if (s.draws == 2) grab(host, "group-manage-numbers");
+        ASSERT_TRUE(view) << s.what;
+        EXPECT_TRUE(numbersPanel) << s.what << ": the numbers panel follows its numbers itself";
+        EXPECT_EQ(view->redraws(), s.updates) << s.what;
+        EXPECT_EQ(draws, 1) << s.what << ": the view follows in place, the page is not drawn anew";
+        if (s.updates == 2) grab(host, "group-manage-numbers");
     }
     stack.delListener(listener);
     delete content;
@@ -697,11 +705,13 @@ TEST_F(GroupScreensTest, TheManageViewKeepsItsPresetsPanelWhenItRedraws)
     ASSERT_TRUE(panel);
     ASSERT_EQ(loads(), 1u);
     QPointer<QWidget> before = host.findChild<QWidget*>("groupManageView");
+    const int redraws = view->redraws();
     view->rebuild();
     clock().advance(1);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(before.isNull()) << "the view was drawn again";
+    ASSERT_EQ(view->redraws(), redraws + 1) << "the view was brought up to date";
+    ASSERT_TRUE(before) << "in place";
     ASSERT_TRUE(panel) << "the panel stayed";
     EXPECT_EQ(host.findChild<QWidget*>("flow.presets.panel"), panel.data());
     EXPECT_TRUE(panel->isVisibleTo(&host));

@@ -107,7 +107,7 @@ TEST_F(GroupSuggestions, TheSuggestionsFilterTakesTheDefaultSourceInModeThree)
     EXPECT_EQ(init->args.at(1), "3");
 }
 
-TEST_F(GroupSuggestions, TheMembersPageRedrawsWhenAnyUserChangesSoItsInviteRowsNameTheirUsers)
+TEST_F(GroupSuggestions, TheMembersViewRedrawsItsSectionsWhenAnyUserChangesSoItsInviteRowsNameTheirUsers)
 {
     ASSERT_TRUE(usersLink.onUserChanged) << "the persona's users list is linked";
     TKD::Zaz::ZazGroupInfo group;
@@ -117,19 +117,67 @@ TEST_F(GroupSuggestions, TheMembersPageRedrawsWhenAnyUserChangesSoItsInviteRowsN
     stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), group));
     settle();
     clock().advance(1); // the first drawing's own follow-ups
-    int redraws = 0;
-    auto listener = stack().createListener([&] { ++redraws; });
+    QPointer<Tallik::Groups::GroupMembersView> view =
+        dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    ASSERT_TRUE(view);
+    int pageRedraws = 0;
+    auto listener = stack().createListener([&] { ++pageRedraws; });
+    const int before = view->redraws();
     int someone = 0; // a user other than the persona's own, whose name has just arrived
     auto* user = reinterpret_cast<tkd_zaz_user*>(&someone);
     usersLink.onUserChanged(usersLink.refId, user);
     clock().advance(1);
-    const int once = redraws;
-    EXPECT_EQ(once, 1) << "a change of any user redraws the page";
+    ASSERT_TRUE(view) << "the view stays";
+    const int once = view->redraws() - before;
+    EXPECT_EQ(once, 1) << "a change of any user redraws the sections";
     usersLink.onUserChanged(usersLink.refId, user);
     usersLink.onUserChanged(usersLink.refId, user);
-    EXPECT_EQ(redraws, once) << "not while the changes come";
+    EXPECT_EQ(view->redraws() - before, once) << "not while the changes come";
     clock().advance(1);
-    EXPECT_EQ(redraws, once + 1) << "one redraw for the changes of one turn";
+    EXPECT_EQ(view->redraws() - before, once + 1) << "one redraw for the changes of one turn";
+    EXPECT_EQ(pageRedraws, 0) << "the page itself is not drawn anew";
+    stack().delListener(listener);
+}
+
+// Typing in the members search narrows the sections under a field that stays, with its focus
+// and its text, whatever the search finds.
+TEST_F(GroupSuggestions, TheMembersSearchFieldKeepsItsFocusWhileTheUserTypes)
+{
+    int groupFilter = 0;
+    TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [&](void*, uint64_t) -> void* { return &groupFilter; });
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), team()));
+    settle();
+    clock().advance(1);
+    QPointer<Tallik::Groups::GroupMembersView> view =
+        dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    ASSERT_TRUE(view);
+    QPointer<QLineEdit> field = view->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    root()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root()));
+    field->setFocus(Qt::MouseFocusReason);
+    int pageRedraws = 0;
+    auto listener = stack().createListener([&] { ++pageRedraws; });
+    const int before = view->redraws();
+    QTest::keyClicks(field, "An");
+    clock().advance(1);
+    settle();
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(field) << "the field stays";
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "An");
+    EXPECT_EQ(view->search(), "An");
+    EXPECT_EQ(view->redraws() - before, 1) << "the sections follow the text once a turn";
+    const TKDFake::Call* set = fake().last("tkd_zaz_cnf_setFilter");
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->args.at(2), "\"An\"");
+    QTest::keyClick(field, 'e');
+    clock().advance(1);
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "Ane");
+    EXPECT_EQ(pageRedraws, 0) << "the page itself is not drawn anew";
+    grabArea("group_members_search");
     stack().delListener(listener);
 }
 
@@ -335,6 +383,52 @@ TEST_F(GroupSuggestions, TheMembersViewHoldsItsFilterNarrowedToTheSearchText)
         EXPECT_EQ(told, "Anne");
     }
     EXPECT_EQ(fake().count("tkd_zaz_cnf_destroy"), destroyed + 1);
+}
+
+// A change of the members brings the management view up to date in place: the numbers panel, the
+// chips' scroll position and a selection in the group's name stay as they were.
+TEST_F(GroupSuggestions, TheManageViewKeepsItsNumbersPanelChipsScrollAndSelectionWhenTheMembersChange)
+{
+    int groupFilter = 0;
+    uint32_t inFilter = 24;
+    TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [&](void*, uint64_t) -> void* { return &groupFilter; });
+    TKD_FAKE_ON(tkd_zaz_cnf_size,
+                [&, this](void* h) { return h == &groupFilter ? inFilter : static_cast<uint32_t>(shown().size()); });
+    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&, this](void* h, uint32_t index) -> void* {
+        if (h == &groupFilter) return handleOf(rows[index % rows.size()]);
+        auto list = shown();
+        return index < list.size() ? handleOf(*list[index]) : nullptr;
+    });
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupManagePage>(ctx(), team()));
+    settle();
+    clock().advance(1);
+    settle();
+    Tallik::Groups::GroupManageView* view = nullptr;
+    for (QWidget* w : area().findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<Tallik::Groups::GroupManageView*>(w)) view = v;
+    ASSERT_NE(view, nullptr);
+    QPointer<QWidget> numbers = view->findChild<QWidget*>("manageNumbers");
+    QPointer<QScrollArea> chips = view->findChild<QScrollArea*>("groupManageChips");
+    QPointer<QLabel> name = view->findChild<QLabel*>("groupManageName");
+    ASSERT_TRUE(numbers && chips && name);
+    ASSERT_GT(chips->verticalScrollBar()->maximum(), 0) << "the chips scroll";
+    chips->verticalScrollBar()->setValue(chips->verticalScrollBar()->maximum());
+    const int offset = chips->verticalScrollBar()->value();
+    name->setSelection(0, 2);
+    const int redraws = view->redraws();
+    ++inFilter;
+    view->members()->onListUpdated();
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(view->redraws(), redraws + 1);
+    ASSERT_TRUE(numbers) << "the numbers panel stays";
+    ASSERT_TRUE(chips && name);
+    EXPECT_EQ(view->findChild<QLabel*>("groupManageMembers")->text(), "25 members");
+    EXPECT_EQ(chips->findChildren<QWidget*>("groupManageChip").size(), 25);
+    EXPECT_EQ(chips->verticalScrollBar()->value(), offset);
+    EXPECT_EQ(name->selectedText(), "Te");
+    grabArea("group_manage_members_changed");
 }
 
 // A member's page keeps its row of member tiles where the user scrolled it when the page redraws.

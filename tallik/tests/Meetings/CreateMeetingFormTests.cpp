@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace Tallik::Meetings;
@@ -169,4 +170,58 @@ TEST_F(CreateMeetingFormTest, WeekdayTogglesBuildOnEachOther)
     auto* mon = form.findChild<QAbstractButton*>("Mon");
     ASSERT_TRUE(mon);
     EXPECT_FALSE(mon->styleSheet().contains("#6897f0", Qt::CaseInsensitive)); // no longer chosen
+}
+
+// The date and time boxes stay while the start, the title or the repeat rule change: a box that
+// has the focus keeps it (picking a date from the date box leaves the focus there), and the repeat
+// rule is not drawn anew for a change that leaves it as it was.
+TEST_F(CreateMeetingFormTest, TheDateAndTimeBoxesKeepTheFocusAsTheStartChanges)
+{
+    CreateMeetingForm form(ctx(), [](const TKD::Zaz::ZazCreateMeetingInfo&) {});
+    form.repeat().enabled = true;
+    form.setStart(QDateTime(QDate(2026, 5, 29), QTime(10, 0)));
+    onWhite(form);
+    form.resize(600, 560);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    QPointer<QWidget> date = form.findChild<QWidget*>("meetingDateBox");
+    QPointer<QWidget> time = form.findChild<QWidget*>("meetingTime");
+    QPointer<QWidget> mode = form.findChild<QWidget*>("meetingRepeatMode");
+    ASSERT_TRUE(date && time && mode);
+    date->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(date->hasFocus());
+
+    form.setStart(QDateTime(QDate(2026, 6, 3), QTime(10, 0))); // as the date picker does
+    settle();
+    ASSERT_TRUE(date) << "the date box stays";
+    EXPECT_TRUE(date->hasFocus());
+    auto* dateText = date->findChild<QLabel*>();
+    ASSERT_TRUE(dateText);
+    EXPECT_EQ(dateText->text(),
+              QLocale(QLocale::English).toString(QDate(2026, 6, 3), TallikUtils::DateTimeUtils::fullDateFormat()));
+
+    mode = form.findChild<QWidget*>("meetingRepeatMode"); // the rule follows the new date
+    ASSERT_TRUE(mode);
+    form.setTitle("Review"); // the button enables; the rest stays
+    settle();
+    ASSERT_TRUE(date && time);
+    EXPECT_TRUE(mode) << "the repeat rule stays when it shows the same";
+    EXPECT_TRUE(date->hasFocus());
+
+    time->setFocus(Qt::TabFocusReason);
+    form.setStart(QDateTime(QDate(2026, 6, 3), QTime(11, 30))); // as the time pop-up does when it closes
+    settle();
+    ASSERT_TRUE(time) << "the time box stays";
+    EXPECT_TRUE(time->hasFocus());
+    auto* shownTime = form.findChild<QLabel*>("meetingTimeText");
+    ASSERT_TRUE(shownTime);
+    EXPECT_EQ(shownTime->text(), TallikUtils::DateTimeUtils::formatTime(QDateTime(QDate(2026, 6, 3), QTime(11, 30))));
+    EXPECT_EQ(form.info().startTime, uint32_t(QDateTime(QDate(2026, 6, 3), QTime(11, 30)).toSecsSinceEpoch()));
+    grab(form, "create-meeting-form-in-place");
 }

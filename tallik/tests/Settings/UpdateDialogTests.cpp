@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using Tallik::Settings::UpdateDialog;
@@ -154,3 +155,62 @@ TEST_P(UpdateSectionGapTest, WhatFollowsTheDividerStands32Below)
 
 INSTANTIATE_TEST_SUITE_P(UpdateSection, UpdateSectionGapTest,
                          ::testing::Values(BelowDivider{"", "updateNone"}, BelowDivider{"9.1.0", "updateNewVersion"}));
+
+// The polls after an update press bring both views up to date in place: until the download
+// starts, "Update now" and "update later" are the same widgets (a press that spans a poll still
+// clicks), and the section's version line (with its selection) and the download's ring stay too.
+TEST_F(UpdateDialogTest, ThePollsKeepTheButtonsTheVersionLineAndTheRing)
+{
+    int32_t progress = -1;
+    TKD_FAKE_ON(tkd_us_progress, [&progress] { return progress; });
+    TKD_FAKE_ON(tkd_us_getNewVersion, [this](tkd_string* str) { ctx().tkd.strcpy(str, QString("9.1.0")); });
+    auto& clock = *static_cast<TKD::ManualScheduler*>(&ctx().scheduler());
+    auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    UpdateDialog dialog(ctx());
+    Tallik::Settings::UpdateSettings section(ctx());
+    clock.advance(Tallik::Settings::UpdateSettings::kPollMs);
+    settle();
+    QPointer<QWidget> now = dialog.findChild<QWidget*>("groupPrimary.Update now");
+    QPointer<QWidget> later = dialog.findChild<QWidget*>("updateLater");
+    QPointer<QLabel> version = section.findChild<QLabel*>("updateVersion");
+    ASSERT_TRUE(now && later && version);
+    version->setSelection(0, 6);
+    dialog.updateNow();
+    section.startUpdate();
+    const int updatesAsked = int(TKDFake::Core::instance().count("tkd_us_startUpdate"));
+    // A press on "Update now" held across three polls still ends in a click.
+    QTest::mousePress(now, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) clock.advance(UpdateDialog::kPollMs);
+    settle();
+    ASSERT_TRUE(now) << "the button outlives the polls";
+    QTest::mouseRelease(now, Qt::LeftButton);
+    EXPECT_EQ(int(TKDFake::Core::instance().count("tkd_us_startUpdate")), updatesAsked + 1);
+    EXPECT_TRUE(later);
+
+    progress = 40;
+    clock.advance(Tallik::Settings::UpdateSettings::kPollMs);
+    settle();
+    EXPECT_FALSE(now) << "the download's ring takes the buttons' place";
+    QPointer<Tallik::Widgets::Spinner> dialogRing =
+        dynamic_cast<Tallik::Widgets::Spinner*>(dialog.findChild<QWidget*>("updateDialogProgress"));
+    QPointer<Tallik::Widgets::Spinner> sectionRing =
+        dynamic_cast<Tallik::Widgets::Spinner*>(section.findChild<QWidget*>("updateProgress"));
+    ASSERT_TRUE(dialogRing && sectionRing);
+    progress = 60;
+    clock.advance(Tallik::Settings::UpdateSettings::kPollMs);
+    settle();
+    ASSERT_TRUE(dialogRing && sectionRing) << "the rings stay and turn on";
+    EXPECT_DOUBLE_EQ(dialogRing->value().value_or(0), 0.6);
+    EXPECT_DOUBLE_EQ(sectionRing->value().value_or(0), 0.6);
+    ASSERT_TRUE(version) << "the version line stays";
+    EXPECT_EQ(version->selectedText(), "Tallik");
+    onWhite(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    grab(dialog, "update-dialog-progress-in-place");
+    section.resize(480, 260);
+    onWhite(section);
+    section.show();
+    QCoreApplication::processEvents();
+    grab(section, "update-settings-progress-in-place");
+}

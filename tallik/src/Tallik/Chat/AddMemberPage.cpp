@@ -8,7 +8,6 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Chat/NewChatPageGuard.h"
@@ -65,7 +64,7 @@ QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
     m_checkSlot = new QVBoxLayout;
     m_checkSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_checkSlot);
-    rebuildCheckBox();
+    buildCheckBox();
     Contacts::ContactsPickerWidget::Options options;
     options.model = m_selector;
     options.resolveNumbers = true;
@@ -81,9 +80,8 @@ QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
     return body;
 }
 
-void AddMemberPage::rebuildCheckBox()
+void AddMemberPage::buildCheckBox()
 {
-    Widgets::clearLayout(m_checkSlot);
     if (!m_checkSlot) return;
     if (isPrivate()) {
         m_checkSlot->addSpacing(12);
@@ -94,9 +92,13 @@ void AddMemberPage::rebuildCheckBox()
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(10, 12, 16, 12);
     layout->setSpacing(8);
-    layout->addWidget(CheckBox::build(m_ctx, m_shareHistory,
-                                      whileAlive(*this, [](AddMemberPage& p, bool on) { p.setShareHistory(on); }),
-                                      CheckBoxShape::squire));
+    m_box = CheckBox::build(m_ctx, m_shareHistory,
+                            whileAlive(*this, [](AddMemberPage& p, bool on) { p.setShareHistory(on); }),
+                            CheckBoxShape::squire);
+    m_box->setObjectName("shareHistoryBox");
+    // Reached with Tab and toggled with Space, as any check box.
+    m_box->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(m_box);
     auto* label = new FadeText("Share history", TextLook{16, QFont::Normal, KitColors::darkText});
     label->setObjectName("shareHistoryLabel");
     layout->addWidget(label, 1);
@@ -108,7 +110,8 @@ void AddMemberPage::rebuildCheckBox()
 void AddMemberPage::setShareHistory(bool on)
 {
     m_shareHistory = on;
-    rebuildCheckBox();
+    // The row stays: the box shows the new value in place, keeping its focus, press and hover.
+    if (m_box) m_box->setValue(on);
 }
 
 QWidget* AddMemberPage::rightButton(QWidget* parent)

@@ -6,6 +6,7 @@
 // shares and leaves alone; the filter is destroyed with the page.
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QPointer>
@@ -42,11 +43,12 @@ public:
     void setShareHistory(bool on);
     Contacts::ContactsPickerWidget* picker() const { return m_picker; }
     QWidget* shareHistoryRow() const { return m_checkRow; }
+    Widgets::CheckBox* shareHistoryBox() const { return m_box; }
     NewChatNextButton* nextButton() const { return m_next; }
 
 private:
     bool isPrivate() const;
-    void rebuildCheckBox();
+    void buildCheckBox();
     void updateNext();
 
     TKD::UiContext& m_ctx;
@@ -56,6 +58,7 @@ private:
     QPointer<Contacts::ContactsPickerWidget> m_picker;
     QPointer<QVBoxLayout> m_checkSlot;
     QPointer<QWidget> m_checkRow;
+    QPointer<Widgets::CheckBox> m_box;
     QPointer<NewChatNextButton> m_next;
 };
 

@@ -19,7 +19,9 @@ QWidget* GroupManagePage::createWidget(Utils::ViewController&, QWidget* parent)
     takeFreshGroup();
     followNumbers(std::weak_ptr<ViewPage>(shared_from_this()));
     m_drawnNumbers = numberIds();
-    return new GroupManageView(m_ctx, pusher(), m_group, parent);
+    auto* view = new GroupManageView(m_ctx, pusher(), m_group, parent);
+    m_view = view;
+    return view;
 }
 
 void GroupManagePage::followNumbers(const std::weak_ptr<ViewPage>& weak)
@@ -28,12 +30,19 @@ void GroupManagePage::followNumbers(const std::weak_ptr<ViewPage>& weak)
     auto* manager = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
     if (!manager) return;
     // The presets panel and the privacy caption depend on whether the group has numbers: a number
-    // assigned or removed while the page is shown redraws it (other changes leave it as drawn).
+    // assigned or removed while the page is shown brings its view up to date in place, keeping
+    // where it is scrolled (other changes leave it as drawn).
     TKD::UiContext& ctx = m_ctx;
     m_numbersListener = manager->createListener([this, &ctx, weak] {
         if (!weak.lock() || numberIds() == m_drawnNumbers) return;
-        ctx.scheduler().after(0, [weak] {
-            if (auto page = weak.lock()) page->update();
+        ctx.scheduler().after(0, [this, weak] {
+            auto page = weak.lock();
+            if (!page) return;
+            m_drawnNumbers = numberIds();
+            if (m_view)
+                m_view->rebuild();
+            else
+                page->update();
         });
     });
 }

@@ -2,14 +2,19 @@
 // Tallik::Groups::GroupManagePage: the owner's page of a group, its body a GroupManageView; the
 // menu "Edit profile", "View members", "Invite members", "Delete group" (asked first, by the
 // group's subscription id) and, for a group without numbers of its own, "Test call to this group".
-// A number assigned to the group or taken from it while the page is shown redraws the page.
+// A number assigned to the group or taken from it while the page is shown brings its view up to
+// date in place.
 #include "Tallik/Groups/GroupPage.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
+
+#include <QPointer>
 
 #include <memory>
 #include <vector>
 
 namespace Tallik::Groups {
+
+class GroupManageView;
 
 class GroupManagePage : public GroupPage {
 public:
@@ -30,11 +35,12 @@ public:
 private:
     // The ids of the group's numbers in the phone-number manager.
     std::vector<uint64_t> numberIds() const;
-    // Redraws the page when the group's numbers differ from the ones drawn.
+    // Brings the view up to date when the group's numbers differ from the ones drawn.
     void followNumbers(const std::weak_ptr<ViewPage>& weak);
 
     TKD::Zaz::ZazPhoneNumberManager::Listener m_numbersListener;
     std::vector<uint64_t> m_drawnNumbers;
+    QPointer<GroupManageView> m_view;
 };
 
 } // namespace Tallik::Groups

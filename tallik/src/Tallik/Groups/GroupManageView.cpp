@@ -20,6 +20,7 @@
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Layout/FlowLayout.h"
 #include "Tallik/Widgets/Layout/Panel.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -114,15 +115,13 @@ bool GroupManageView::hasPhoneNumbers(TKD::UiContext& ctx, const std::optional<T
 
 void GroupManageView::rebuild()
 {
-    const int offset = verticalScrollBar()->value();
-    QWidget* old = takeWidget();
-    setWidget(content());
-    if (old) {
-        // The old content may be handling the event that got here.
-        old->hide();
-        old->deleteLater();
-    }
-    verticalScrollBar()->setValue(offset);
+    // Built once; a change of the members brings what depends on them up to date in place, so the
+    // numbers panel, the sections' hovers and presses, the texts' selections and the chips' scroll
+    // position stay.
+    if (!widget()) setWidget(content());
+    ++m_redraws;
+    refreshMembers();
+    refreshNumbers();
 }
 
 QWidget* GroupManageView::content()
@@ -162,6 +161,9 @@ QWidget* GroupManageView::content()
     profile->setObjectName("groupManageProfile");
     column->addWidget(profile);
     column->addWidget(membersSection());
+    m_tail = new QVBoxLayout;
+    m_tail->setContentsMargins(0, 0, 0, 0);
+    m_tail->setSpacing(column->spacing());
     if (m_group) {
         Numbers::ManageNumbersPanel::Options o;
         o.owner = GroupPage::subscriptionIdOf(*m_group);
@@ -172,73 +174,79 @@ QWidget* GroupManageView::content()
         o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
         o.topMargin = 16;
         column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o));
-        const bool numbers = hasPhoneNumbers(m_ctx, m_group);
-        if (numbers) {
-            // The presets get the group's members in filter order (the member order of "one_by_one").
-            CallFlow::IvrPresetsPanel::Members contacts;
-            for (uint32_t i = 0; m_members && i < m_members->size(); ++i)
-                if (auto contact = m_members->at(i)) {
-                    contact->loadShortInfo(m_members.get());
-                    contacts.push_back(std::move(contact));
-                }
-            column->addWidget(CallFlow::IvrPresetsPanel::keep(m_presets, m_ctx,
-                                                              int64_t(GroupPage::subscriptionIdOf(*m_group)),
-                                                              int64_t(m_group->groupId), view, std::move(contacts)));
-        }
-        column->addWidget(privacySection(numbers));
     }
+    column->addLayout(m_tail);
     column->addStretch();
+    m_view = view;
     return view;
+}
+
+void GroupManageView::refreshNumbers()
+{
+    if (!m_group || !m_view) return;
+    const bool numbers = hasPhoneNumbers(m_ctx, m_group);
+    if (m_numbersShown != numbers) {
+        // The presets (while the group has numbers) and the privacy section, whose caption and
+        // target follow the numbers.
+        clearLayout(m_tail);
+        m_presets = nullptr; // it goes with the cleared part
+        m_numbersShown = numbers;
+        if (numbers) {
+            m_presetsSlot = new QVBoxLayout;
+            m_presetsSlot->setContentsMargins(0, 0, 0, 0);
+            m_tail->addLayout(m_presetsSlot);
+        }
+        m_tail->addWidget(privacySection(numbers));
+    }
+    if (!numbers || !m_presetsSlot) return;
+    // The presets get the group's members in filter order (the member order of "one_by_one").
+    CallFlow::IvrPresetsPanel::Members contacts;
+    for (uint32_t i = 0; m_members && i < m_members->size(); ++i)
+        if (auto contact = m_members->at(i)) {
+            contact->loadShortInfo(m_members.get());
+            contacts.push_back(std::move(contact));
+        }
+    QWidget* presets = CallFlow::IvrPresetsPanel::keep(m_presets, m_ctx, int64_t(GroupPage::subscriptionIdOf(*m_group)),
+                                                       int64_t(m_group->groupId), m_view, std::move(contacts));
+    if (m_presetsSlot->indexOf(presets) < 0) m_presetsSlot->addWidget(presets);
+}
+
+uint32_t GroupManageView::membersCount() const
+{
+    // The count of the members filter, an empty one included (the roster's count without a filter).
+    if (m_members) return m_members->size();
+    if (auto persona = selectedPersona(m_ctx); m_group && persona && persona->usersList())
+        return persona->usersList()->groupMembersCount(m_group->groupId);
+    return 0;
 }
 
 QWidget* GroupManageView::membersSection()
 {
-    // The count of the members filter, an empty one included (the roster's count without a filter).
-    uint32_t members = 0;
-    if (m_members)
-        members = m_members->size();
-    else if (auto persona = selectedPersona(m_ctx); m_group && persona && persona->usersList())
-        members = persona->usersList()->groupMembersCount(m_group->groupId);
     auto* section = new QWidget;
     auto* l = new QHBoxLayout(section);
     l->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->addWidget(KitLabel::make("Edit members", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
-    auto* count =
-        KitLabel::make(GroupWidget::membersText(members), KitFont::regular(13), QColor::fromRgba(KitColors::grey));
-    count->setObjectName("groupManageMembers");
-    texts->addWidget(count);
-    if (m_members && members > 0) {
-        // One chip per member (20 px avatar, the name fading, at most 200 wide), wrapping 10 apart in
-        // an area at most 72 high that scrolls.
-        auto* chips = new ChipsArea;
-        chips->setObjectName("groupManageChips");
-        chips->setFrameShape(QFrame::NoFrame);
-        chips->setWidgetResizable(true);
-        chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        chips->viewport()->setAutoFillBackground(false);
-        auto* flow = new QWidget;
-        auto* wrap = new FlowLayout(flow, 10);
-        wrap->setContentsMargins(0, 4, 0, 0);
-        for (uint32_t i = 0; i < members; ++i) {
-            auto contact = m_members->at(i);
-            if (!contact) continue;
-            contact->loadShortInfo(m_members.get());
-            auto* chip = new QWidget;
-            chip->setObjectName("groupManageChip");
-            chip->setMaximumWidth(200);
-            auto* row = new QHBoxLayout(chip);
-            row->setContentsMargins(0, 0, 0, 0);
-            row->setSpacing(6);
-            ContactAvatar::Options options;
-            row->addWidget(ContactAvatar::build(m_ctx, contact, 20, 20, options));
-            row->addWidget(new FadeText(contact->displayName(), TextLook{13, QFont::Normal, KitColors::darkText}), 1);
-            wrap->addWidget(chip);
-        }
-        chips->setWidget(flow);
-        flow->setAutoFillBackground(false);
-        texts->addWidget(chips);
-    }
+    m_count = KitLabel::make(QString(), KitFont::regular(13), QColor::fromRgba(KitColors::grey));
+    m_count->setObjectName("groupManageMembers");
+    texts->addWidget(m_count);
+    // One chip per member (20 px avatar, the name fading, at most 200 wide), wrapping 10 apart in
+    // an area at most 72 high that scrolls.
+    auto* chips = new ChipsArea;
+    chips->setObjectName("groupManageChips");
+    chips->setFrameShape(QFrame::NoFrame);
+    chips->setWidgetResizable(true);
+    chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chips->viewport()->setAutoFillBackground(false);
+    auto* flow = new QWidget;
+    auto* wrap = new FlowLayout(flow, 10);
+    wrap->setContentsMargins(0, 4, 0, 0);
+    chips->setWidget(flow);
+    flow->setAutoFillBackground(false);
+    chips->hide();
+    texts->addWidget(chips);
+    m_chips = chips;
+    m_chipsFlow = wrap;
     l->addLayout(texts, 1);
     l->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-right.svg", {20, 20}));
     NavSectionOptions o;
@@ -250,6 +258,34 @@ QWidget* GroupManageView::membersSection()
     QWidget* card = Panel::navSection(m_ctx, o);
     card->setObjectName("groupManageMembersSection");
     return card;
+}
+
+void GroupManageView::refreshMembers()
+{
+    if (!m_count) return;
+    const uint32_t members = membersCount();
+    m_count->setText(GroupWidget::membersText(members));
+    if (!m_chips || !m_chipsFlow) return;
+    const int offset = m_chips->verticalScrollBar()->value();
+    clearLayout(m_chipsFlow);
+    for (uint32_t i = 0; m_members && i < members; ++i) {
+        auto contact = m_members->at(i);
+        if (!contact) continue;
+        contact->loadShortInfo(m_members.get());
+        auto* chip = new QWidget;
+        chip->setObjectName("groupManageChip");
+        chip->setMaximumWidth(200);
+        auto* row = new QHBoxLayout(chip);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        ContactAvatar::Options options;
+        row->addWidget(ContactAvatar::build(m_ctx, contact, 20, 20, options));
+        row->addWidget(new FadeText(contact->displayName(), TextLook{13, QFont::Normal, KitColors::darkText}), 1);
+        m_chipsFlow->addWidget(chip);
+    }
+    m_chips->setVisible(m_members && members > 0);
+    m_chipsFlow->activate();
+    m_chips->verticalScrollBar()->setValue(offset);
 }
 
 QWidget* GroupManageView::privacySection(bool numbers)

@@ -2,11 +2,14 @@
 // Tallik::Groups::GroupManageView: the body of a group's management page, at most 500 wide and
 // scrolling: the name and description, "Edit Group profile", "Edit members" with the member chips,
 // the group's numbers, its call-flow presets while it has numbers, and "Privacy and visibility".
-// It holds the group's members filter for its life and redraws itself on each change of it,
-// keeping its scroll position. Named "groupManageScroll".
+// It holds the group's members filter for its life; each change of it brings the member count, the
+// chips, the presets' members and what depends on the group's numbers up to date in place (the rest,
+// the numbers panel included, stays as built). Named "groupManageScroll".
 #include "TKD/Zaz/ZazGroupInfo.h"
 
+#include <QLabel>
 #include <QPointer>
+#include <QVBoxLayout>
 #include <QScrollArea>
 
 #include <functional>
@@ -45,13 +48,18 @@ public:
     const std::optional<TKD::Zaz::ZazGroupInfo>& group() const { return m_group; }
     // The view's members filter, or none without a group or a contacts list.
     const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& members() const { return m_members; }
-    // Draws the content anew from the group and the members filter.
+    // Builds the content once, then brings what follows the members filter up to date.
     void rebuild();
+    // How often the view was brought up to date since it was made.
+    int redraws() const { return m_redraws; }
 
 private:
     QWidget* content();
     QWidget* membersSection();
     QWidget* privacySection(bool numbers);
+    uint32_t membersCount() const;
+    void refreshMembers();
+    void refreshNumbers();
 
     TKD::UiContext& m_ctx;
     Push m_push;
@@ -61,6 +69,14 @@ private:
     bool m_rebuildPending = false;
     // The group's presets panel, kept across the view's redraws.
     QPointer<CallFlow::IvrPresetsPanel> m_presets;
+    QPointer<QWidget> m_view;
+    QPointer<QLabel> m_count;
+    QPointer<QScrollArea> m_chips;
+    QPointer<QLayout> m_chipsFlow;
+    QPointer<QVBoxLayout> m_tail;
+    QPointer<QVBoxLayout> m_presetsSlot;
+    std::optional<bool> m_numbersShown;
+    int m_redraws = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -30,12 +30,21 @@ QString GroupMembersPage::indexLetter(const QString& sortKey, const QString& pre
 
 void GroupMembersPage::onGroupPendingInvitesLoaded(const QString& groupId)
 {
-    if (m_group && QString::number(m_group->groupId) == groupId) redrawSoon();
+    if (m_group && QString::number(m_group->groupId) == groupId) refresh();
 }
 
 void GroupMembersPage::onUserChanged(tkd_zaz_user*)
 {
-    redrawSoon();
+    refresh();
+}
+
+void GroupMembersPage::refresh()
+{
+    // A shown view brings its sections up to date itself; without one the next drawing does.
+    if (m_view)
+        m_view->refresh();
+    else
+        redrawSoon();
 }
 
 void GroupMembersPage::redrawSoon()
@@ -57,13 +66,12 @@ QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* view = new GroupMembersView(
         m_ctx, pusher(), m_group, m_search,
         [weak](const QString& text) {
-            auto self = std::static_pointer_cast<GroupMembersPage>(weak.lock());
-            if (!self) return;
-            self->m_search = text;
-            self->redrawSoon();
+            // Kept for the page's next drawing; the view follows the text itself.
+            if (auto self = std::static_pointer_cast<GroupMembersPage>(weak.lock())) self->m_search = text;
         },
         parent);
-    // Once per page: every drawing makes a new view, and a reload of the list redraws the page.
+    m_view = view;
+    // Once per page: a reload of the list brings the shown view up to date.
     if (m_group && !m_asked) {
         m_asked = true;
         const QString gid = QString::number(m_group->groupId);

@@ -1,12 +1,16 @@
 #pragma once
 // Tallik::Groups::GroupMembersPage: "Group members", its body a GroupMembersView. The page keeps
-// the search text across its drawings and draws anew (once per turn of the event loop) after a
-// search, a reload of the group's pending list and a change of any user. Asks for the group's
-// pending list once, when first drawn.
+// the search text across its drawings; a reload of the group's pending list and a change of any
+// user bring the shown view up to date in place (the page is drawn anew only while it shows none).
+// Asks for the group's pending list once, when first drawn.
 #include "Tallik/Groups/GroupPage.h"
 #include "TallikRest/Group/GroupInvite.h"
 
+#include <QPointer>
+
 namespace Tallik::Groups {
+
+class GroupMembersView;
 
 class GroupMembersPage : public GroupPage {
 public:
@@ -33,10 +37,12 @@ protected:
 
 private:
     void redrawSoon();
+    void refresh();
 
     QString m_search;
     bool m_asked = false; // the pending list is asked for once per page
     bool m_redrawPending = false;
+    QPointer<GroupMembersView> m_view;
 };
 
 } // namespace Tallik::Groups

@@ -23,11 +23,13 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
@@ -98,15 +100,22 @@ GroupMembersView::GroupMembersView(TKD::UiContext& ctx, Push push, std::optional
     if (m_members) m_members->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, QString());
     if (m_group && persona && persona->usersList())
         m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == GroupPage::myUid(ctx);
-    _filterMembers(search);
+    m_search = search;
+    filter(search);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 16);
     column->setSpacing(0);
     SearchInputOptions so;
     so.hintText = "Search";
-    so.onChanged = [onSearch](const QString& text) {
-        if (onSearch) onSearch(SearchInput::removeSpecialChars(text));
+    // The field stays while the sections below it follow the text: its focus and cursor are kept.
+    QPointer<GroupMembersView> self(this);
+    so.onChanged = [self, onSearch](const QString& text) {
+        const QString clean = SearchInput::removeSpecialChars(text);
+        if (onSearch) onSearch(clean);
+        if (!self) return;
+        self->m_search = clean;
+        self->_filterMembers(clean);
     };
     auto* field = new SearchInput(m_ctx, so, this);
     field->field()->setText(search);
@@ -118,6 +127,7 @@ GroupMembersView::GroupMembersView(TKD::UiContext& ctx, Push push, std::optional
 
     // The sections scroll under the search field.
     auto* scroll = new QScrollArea(this);
+    m_scroll = scroll;
     scroll->setObjectName("groupMembersScroll");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -126,10 +136,10 @@ GroupMembersView::GroupMembersView(TKD::UiContext& ctx, Push push, std::optional
     body->setObjectName("groupMembersBody");
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
-    auto* sections = new QVBoxLayout(body);
-    sections->setContentsMargins(0, 0, 0, 0);
-    sections->setSpacing(0);
-    buildSections(sections);
+    m_sections = new QVBoxLayout(body);
+    m_sections->setContentsMargins(0, 0, 0, 0);
+    m_sections->setSpacing(0);
+    buildSections(m_sections);
 }
 
 GroupMembersView::~GroupMembersView()
@@ -138,6 +148,44 @@ GroupMembersView::~GroupMembersView()
 }
 
 void GroupMembersView::_filterMembers(const QString& text)
+{
+    filter(text);
+    redrawSoon();
+}
+
+void GroupMembersView::refresh()
+{
+    _filterMembers(m_search);
+}
+
+void GroupMembersView::redrawSoon()
+{
+    if (m_redrawPending) return;
+    m_redrawPending = true;
+    QPointer<GroupMembersView> self(this);
+    m_ctx.scheduler().after(0, [self] {
+        if (!self) return;
+        self->m_redrawPending = false;
+        self->redrawSections();
+    });
+}
+
+void GroupMembersView::redrawSections()
+{
+    if (!m_sections) return;
+    ++m_redraws;
+    // Only the sections are drawn anew; the list keeps its scroll position.
+    const int offset = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
+    clearLayout(m_sections);
+    buildSections(m_sections);
+    if (m_scroll) {
+        m_sections->activate();
+        m_scroll->widget()->adjustSize();
+        m_scroll->verticalScrollBar()->setValue(offset);
+    }
+}
+
+void GroupMembersView::filter(const QString& text)
 {
     if (m_members) m_members->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, text);
     m_requests.clear();

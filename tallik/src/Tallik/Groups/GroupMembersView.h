@@ -3,11 +3,15 @@
 // field over the sections "Join requests" (approve and decline), "Invited by you" (cancel) and the
 // members; the owner gets "+ Invite members" in the first section's header and "Remove from Group"
 // on a member's secondary click (not on the persona's own row). It holds the group's members
-// filter for its life; its page draws it anew after each search, pending-list reload and user
-// change. Named "groupMembersView".
+// filter for its life. A search, a reload of the group's pending list and a change of a user draw
+// the sections anew on the next turn of the event loop; the search field and the list's scroll
+// position stay. Named "groupMembersView".
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TallikRest/Group/GroupInvite.h"
 
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
@@ -25,7 +29,6 @@ class ZazContactsFilter;
 namespace Tallik::Utils {
 class ViewPage;
 }
-class QVBoxLayout;
 
 namespace Tallik::Groups {
 
@@ -40,8 +43,11 @@ public:
                      const QString& search, std::function<void(const QString&)> onSearch, QWidget* parent = nullptr);
     ~GroupMembersView() override;
 
-    // Narrows the members filter (mode 1), the join requests and the invitations to text.
+    // Narrows the members filter (mode 1), the join requests and the invitations to text, then
+    // draws the sections anew after the current turn of the event loop.
     void _filterMembers(const QString& text);
+    // _filterMembers with the view's current search text.
+    void refresh();
     // Asks, then removes the member userId (decimal) from the group.
     void _removeMember(const QString& userId);
 
@@ -49,8 +55,14 @@ public:
     bool isOwner() const { return m_isOwner; }
     const std::vector<Invite>& requests() const { return m_requests; }
     const std::vector<Invite>& invitations() const { return m_invitations; }
+    const QString& search() const { return m_search; }
+    // How often the sections were drawn anew since the view was made.
+    int redraws() const { return m_redraws; }
 
 private:
+    void filter(const QString& text);
+    void redrawSoon();
+    void redrawSections();
     void buildSections(QVBoxLayout* column);
     QWidget* inviteRow(const Invite& invite, bool withApprove);
     QWidget* memberRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& members, size_t i);
@@ -62,6 +74,11 @@ private:
     bool m_isOwner = false;
     std::vector<Invite> m_requests;
     std::vector<Invite> m_invitations;
+    QString m_search;
+    QPointer<QScrollArea> m_scroll;
+    QPointer<QVBoxLayout> m_sections;
+    bool m_redrawPending = false;
+    int m_redraws = 0;
 };
 
 } // namespace Tallik::Groups

@@ -299,11 +299,64 @@ void CreateMeetingForm::rebuild()
     if (m_descriptionEdit->toPlainText() != m_description) m_descriptionEdit->setPlainText(m_description);
     QPointer<CreateMeetingForm> self(this);
 
-    clearLayout(m_whenArea);
+    if (!m_dateText) buildWhen();
+    // The date and time boxes stay (with their focus and hover): only their texts follow the start.
+    const QString dateShown = QLocale(QLocale::English).toString(m_start.date(), TallikUtils::DateTimeUtils::fullDateFormat());
+    if (m_dateText->text() != dateShown) m_dateText->setText(dateShown);
+    if (m_timeText->text() != timeText(m_start)) m_timeText->setText(timeText(m_start));
+    // The repeat rule is drawn anew only when what it shows changed.
+    const int code = m_repeat.code(m_start.date());
+    const QString repeatShown = QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8")
+                                    .arg(m_repeat.enabled)
+                                    .arg(m_repeat.mode)
+                                    .arg(m_repeat.days)
+                                    .arg(m_repeat.monthByWeekday)
+                                    .arg(m_repeat.lastWeekday)
+                                    .arg(code)
+                                    .arg(m_start.date().toString(Qt::ISODate), timeText(m_start));
+    if (repeatShown != m_repeatShown) {
+        m_repeatShown = repeatShown;
+        clearLayout(m_repeatArea);
+        m_repeatArea->addWidget(repeatBlock());
+    }
+
+    if (m_attendees != m_shownAttendees) {
+        clearLayout(m_attendeesArea);
+        m_shownAttendees = m_attendees;
+        if (m_attendees) {
+            m_attendeesArea->addWidget(label(m_edit ? "Attendees" : "Add attendees"));
+            Chat::CompactContactPicker::Options options;
+            auto* picker = new Chat::CompactContactPicker(m_ctx, m_attendees, options);
+            picker->setObjectName("meetingAttendeesPicker");
+            m_attendeesArea->addWidget(picker);
+        }
+    }
+
+    // "Continue" or "Save changes" stays while it is as enabled as before.
+    const QString label = m_edit ? "Save changes" : "Continue";
+    const QString footerShown = label + (m_title.isEmpty() ? "/off" : "/on");
+    if (footerShown != m_footerShown) {
+        m_footerShown = footerShown;
+        clearLayout(m_continueArea);
+        auto submit = [self] {
+            if (self) self->submit();
+        };
+        // The kit's solid text button, faded and inert without a title.
+        Widgets::ButtonTextOptions look;
+        look.width = std::nullopt;
+        QWidget* button = Widgets::Button::withText(m_title.isEmpty() ? std::function<void()>() : submit, label, look);
+        button->setObjectName("groupPrimary." + label);
+        m_continueArea->addWidget(button);
+    }
+    chainTabOrder();
+}
+
+void CreateMeetingForm::buildWhen()
+{
+    QPointer<CreateMeetingForm> self(this);
     auto* when = new QHBoxLayout;
-    auto* date = new Widgets::TapBox(KitLabel::make(QLocale(QLocale::English).toString(m_start.date(), TallikUtils::DateTimeUtils::fullDateFormat()),
-                                                     KitFont::regular(15), QColor::fromRgba(KitColors::darkText)),
-                                      nullptr);
+    m_dateText = KitLabel::make(QString(), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    auto* date = new Widgets::TapBox(m_dateText, nullptr);
     date->setObjectName("meetingDate");
     QWidget* dateFrame = selectBox(m_ctx, date, "assets/img/calendar.svg", "meetingDateSelect");
     auto* dateBox = new Widgets::TapBox(dateFrame, [this, self, dateFrame] {
@@ -319,14 +372,14 @@ void CreateMeetingForm::rebuild()
     dateBox->setObjectName("meetingDateBox");
     dateBox->setTabbable(true);
     when->addWidget(dateBox, 1);
-    auto* timeLabel = KitLabel::make(timeText(m_start), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
-    timeLabel->setObjectName("meetingTimeText");
-    QPointer<QLabel> shownTime(timeLabel);
-    QPointer<QWidget> timeFrame = selectBox(m_ctx, timeLabel, "assets/img/chevron-down.svg", "meetingTimeSelect");
+    m_timeText = KitLabel::make(QString(), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    m_timeText->setObjectName("meetingTimeText");
+    QPointer<QLabel> shownTime(m_timeText);
+    QPointer<QWidget> timeFrame = selectBox(m_ctx, m_timeText, "assets/img/chevron-down.svg", "meetingTimeSelect");
     auto* time = new Widgets::TapBox(timeFrame, [this, self, shownTime, timeFrame] {
         if (!self || !shownTime || !timeFrame) return;
         // The wheels report every turn: the start and its text change in place while the pop-up
-        // is open (it keeps its anchor, the box), the form rebuilds once it is gone.
+        // is open (it keeps its anchor, the box), the form follows once it is gone.
         MeetingTimePickerWidget::showUnder(
             m_ctx, m_start.time().hour(), timeFrame.data(), m_start.time().minute(),
             [self, shownTime](int hour, int minute) {
@@ -347,32 +400,9 @@ void CreateMeetingForm::rebuild()
     time->setTabbable(true);
     when->addWidget(time, 1);
     m_whenArea->addLayout(when);
-    m_whenArea->addWidget(repeatBlock());
-
-    if (m_attendees != m_shownAttendees) {
-        clearLayout(m_attendeesArea);
-        m_shownAttendees = m_attendees;
-        if (m_attendees) {
-            m_attendeesArea->addWidget(label(m_edit ? "Attendees" : "Add attendees"));
-            Chat::CompactContactPicker::Options options;
-            auto* picker = new Chat::CompactContactPicker(m_ctx, m_attendees, options);
-            picker->setObjectName("meetingAttendeesPicker");
-            m_attendeesArea->addWidget(picker);
-        }
-    }
-
-    clearLayout(m_continueArea);
-    auto submit = [self] {
-        if (self) self->submit();
-    };
-    // The kit's solid text button, faded and inert without a title.
-    const QString label = m_edit ? "Save changes" : "Continue";
-    Widgets::ButtonTextOptions look;
-    look.width = std::nullopt;
-    QWidget* button = Widgets::Button::withText(m_title.isEmpty() ? std::function<void()>() : submit, label, look);
-    button->setObjectName("groupPrimary." + label);
-    m_continueArea->addWidget(button);
-    chainTabOrder();
+    m_repeatArea = new QVBoxLayout;
+    m_repeatArea->setContentsMargins(0, 0, 0, 0);
+    m_whenArea->addLayout(m_repeatArea);
 }
 
 void CreateMeetingForm::chainTabOrder()

@@ -3,8 +3,9 @@
 // date picker and the time picker), "Repeat this event" with its rule (the days of a
 // daily rule, the weekly and bi-weekly occurs line, the monthly options) and the description, and
 // "Continue", enabled while the title is not empty, which hands the meeting's parameters on. The
-// fields typed into (title, attendees, description) stay in place when the rest rebuilds; Tab goes
-// through the fields in the screen's order (title, date, time, repeat rule, attendees, description).
+// fields typed into (title, attendees, description) and the date and time boxes stay in place; the
+// repeat rule and the button are drawn anew only when what they show changed. Tab goes through the
+// fields in the screen's order (title, date, time, repeat rule, attendees, description).
 #include "TKD/Zaz/ZazMeeting.h"
 #include "Tallik/Meetings/MeetingRepeat.h"
 
@@ -62,6 +63,8 @@ public:
 private:
     // The title, the attendees' and the description's places, made once.
     void buildFields();
+    // The date and time boxes and the repeat rule's place, made once.
+    void buildWhen();
     QWidget* repeatBlock();
     // Tab from the title through the rebuilt parts to the description, in the screen's order.
     void chainTabOrder();
@@ -79,12 +82,17 @@ private:
     QLabel* m_titleLabel = nullptr;
     QLabel* m_whenLabel = nullptr;
     QPlainTextEdit* m_descriptionEdit = nullptr;
-    QVBoxLayout* m_whenArea = nullptr;      // date, time and repeat rule: rebuilt
+    QVBoxLayout* m_whenArea = nullptr;      // date, time and the repeat rule's place
+    QLabel* m_dateText = nullptr;
+    QLabel* m_timeText = nullptr;
+    QVBoxLayout* m_repeatArea = nullptr;    // rebuilt when what it shows changed (m_repeatShown)
+    QString m_repeatShown;
+    QString m_footerShown;
     QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_shownAttendees;
     QPointer<QLabel> m_occurs;             // the weekly or bi-weekly occurs line, when shown
     QPointer<QWidget> m_footer;            // holds m_continueArea
-    QVBoxLayout* m_continueArea = nullptr; // rebuilt
+    QVBoxLayout* m_continueArea = nullptr; // rebuilt when its label or enabled state changed
 };
 
 } // namespace Tallik::Meetings

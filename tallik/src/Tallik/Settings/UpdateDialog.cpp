@@ -6,7 +6,6 @@
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Settings/UpdateSettings.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -97,33 +96,45 @@ void UpdateDialog::updateLater()
 
 void UpdateDialog::rebuild()
 {
+    // Brought up to date in place: each 40 ms poll leaves "Update now" and "update later" (their
+    // press and hover) alone until the download shows its ring, which then takes each new value.
     auto& us = TkdUpdateService::instance(m_ctx);
     m_progress = us.updateProgress();
     auto* column = static_cast<QVBoxLayout*>(m_body->layout());
-    clearLayout(column);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
-    column->addWidget(UpdateSettings::newVersionBox(m_ctx, us.newVersion(), nullptr));
-    column->addSpacing(8);
+    if (!m_actions) {
+        column->setContentsMargins(16, 16, 16, 16);
+        column->setSpacing(8);
+        column->addWidget(UpdateSettings::newVersionBox(m_ctx, us.newVersion(), nullptr));
+        column->addSpacing(8);
+        m_actions = new QWidget;
+        auto* al = new QVBoxLayout(m_actions);
+        al->setContentsMargins(0, 0, 0, 0);
+        al->setSpacing(0);
+        column->addWidget(m_actions, 0, Qt::AlignHCenter);
+        column->addStretch();
+    } else if (auto* text = findChild<QLabel*>("updateNewVersionText")) {
+        const QString version = "Version " + us.newVersion();
+        if (text->text() != version) text->setText(version);
+    }
     QPointer<UpdateDialog> self(this);
-    if (m_progress < 0) {
+    UpdateSettings::showProgress(m_ctx, m_actions, m_progress, "updateDialogProgress", [self] {
+        auto* idle = new QWidget;
+        auto* l = new QVBoxLayout(idle);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(8);
         QWidget* now = UpdateSettings::updateButton("Update now", {120, 30}, 19, [self] {
             if (self) self->updateNow();
         });
-        column->addWidget(now, 0, Qt::AlignHCenter);
+        l->addWidget(now, 0, Qt::AlignHCenter);
         auto* later =
             new Widgets::TapBox(KitLabel::make("update later", KitFont::regular(13), QColor::fromRgba(KitColors::grey)),
                                 [self] {
                                     if (self) self->updateLater();
                                 });
         later->setObjectName("updateLater");
-        column->addWidget(later, 0, Qt::AlignHCenter);
-    } else {
-        auto* p = UpdateSettings::progressRing(m_ctx, m_progress);
-        p->setObjectName("updateDialogProgress");
-        column->addWidget(p, 0, Qt::AlignHCenter);
-    }
-    column->addStretch();
+        l->addWidget(later, 0, Qt::AlignHCenter);
+        return idle;
+    });
 }
 
 } // namespace Tallik::Settings

@@ -26,6 +26,7 @@ public:
 
     void updateNow();
     void updateLater();
+    // Brings the dialog up to date in place.
     void rebuild();
 
 private:
@@ -33,6 +34,8 @@ private:
     TKD::TkdListenerPtr m_listener;
     // The white rounded card with its shadow that holds the content.
     QWidget* m_body = nullptr;
+    // Holds "Update now" and "update later", or the download's ring.
+    QWidget* m_actions = nullptr;
     int m_progress = -1;
     uint64_t m_timer = 0;
 };

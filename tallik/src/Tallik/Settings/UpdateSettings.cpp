@@ -43,7 +43,9 @@ QWidget* UpdateSettings::newVersionBox(TKD::UiContext& ctx, const QString& versi
     auto* texts = new QVBoxLayout;
     texts->addWidget(KitLabel::make("New version is available", KitFont::semibold(15),
                                     QColor::fromRgba(KitColors::darkText)));
-    texts->addWidget(KitLabel::make("Version " + version, KitFont::regular(13), QColor::fromRgba(KitColors::grey)));
+    auto* versionText = KitLabel::make("Version " + version, KitFont::regular(13), QColor::fromRgba(KitColors::grey));
+    versionText->setObjectName("updateNewVersionText");
+    texts->addWidget(versionText);
     bl->addLayout(texts, 1);
     if (trailing) bl->addWidget(trailing);
     // Light blue, its corners rounded.
@@ -62,7 +64,7 @@ UpdateSettings::UpdateSettings(TKD::UiContext& ctx, QWidget* parent) : QWidget(p
         if (self) self->rebuild();
     });
     us.checkUpdates();
-    new QVBoxLayout(this);
+    build();
     rebuild();
 }
 
@@ -83,14 +85,9 @@ void UpdateSettings::startUpdate()
     });
 }
 
-void UpdateSettings::rebuild()
+void UpdateSettings::build()
 {
-    auto& us = TkdUpdateService::instance(m_ctx);
-    m_progress = us.updateProgress();
-    m_updating = us.isUpdating();
-    m_stable = us.isUpdatingStable();
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    clearLayout(column);
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
 
@@ -108,12 +105,11 @@ void UpdateSettings::rebuild()
     logo->setObjectName("updateLogo");
     logo->setFixedSize(200, 42);
     column->addWidget(logo, 0, Qt::AlignHCenter);
-    auto* version = KitLabel::make("Tallik version " + us.currentVersion(), KitFont::regular(15),
-                                   QColor::fromRgba(KitColors::darkText));
-    version->setObjectName("updateVersion");
-    version->setAlignment(Qt::AlignHCenter);
-    version->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    column->addWidget(version);
+    m_version = KitLabel::make(QString(), KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    m_version->setObjectName("updateVersion");
+    m_version->setAlignment(Qt::AlignHCenter);
+    m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(m_version);
     auto* rule = new QWidget;
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
@@ -124,28 +120,71 @@ void UpdateSettings::rebuild()
     column->addWidget(rule);
     // 32 from the divider to what follows: the layout's own spacing comes on top of a spacer.
     column->addSpacing(kGapBelowDivider - column->spacing());
-    if (!m_stable) {
-        if (us.isHaveUpdate()) {
-            QWidget* trailing = nullptr;
-            if (m_progress == -1) {
-                QPointer<UpdateSettings> self(this);
-                trailing = updateButton("Update", {100, 36}, 18, [self] {
-                    if (self) self->startUpdate();
-                });
-            } else {
-                trailing = progressRing(m_ctx, m_progress);
-                trailing->setObjectName("updateProgress");
-            }
-            column->addWidget(newVersionBox(m_ctx, us.newVersion(), trailing));
-        } else {
+    m_tail = new QVBoxLayout;
+    m_tail->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_tail);
+    column->addStretch();
+}
+
+void UpdateSettings::rebuild()
+{
+    // Brought up to date in place: the version line keeps its selection, the button its hover and
+    // press, the ring turns on.
+    auto& us = TkdUpdateService::instance(m_ctx);
+    m_progress = us.updateProgress();
+    m_updating = us.isUpdating();
+    m_stable = us.isUpdatingStable();
+    const QString running = "Tallik version " + us.currentVersion();
+    if (m_version->text() != running) m_version->setText(running);
+    const Tail tail = m_stable ? Tail::nothing : us.isHaveUpdate() ? Tail::newVersion : Tail::noUpdates;
+    if (tail != m_tailShown) {
+        clearLayout(m_tail);
+        m_trailing = nullptr;
+        m_tailShown = tail;
+        if (tail == Tail::newVersion) {
+            m_trailing = new QWidget;
+            auto* tl = new QHBoxLayout(m_trailing);
+            tl->setContentsMargins(0, 0, 0, 0);
+            m_tail->addWidget(newVersionBox(m_ctx, us.newVersion(), m_trailing));
+        } else if (tail == Tail::noUpdates) {
             auto* none =
                 KitLabel::make("No updates available", KitFont::regular(15), QColor::fromRgba(KitColors::grey));
             none->setAlignment(Qt::AlignHCenter);
             none->setObjectName("updateNone");
-            column->addWidget(none);
+            m_tail->addWidget(none);
         }
     }
-    column->addStretch();
+    if (tail != Tail::newVersion) return;
+    if (auto* text = findChild<QLabel*>("updateNewVersionText")) {
+        const QString version = "Version " + us.newVersion();
+        if (text->text() != version) text->setText(version);
+    }
+    QPointer<UpdateSettings> self(this);
+    showProgress(m_ctx, m_trailing, m_progress, "updateProgress", [self] {
+        return updateButton("Update", {100, 36}, 18, [self] {
+            if (self) self->startUpdate();
+        });
+    });
+}
+
+void UpdateSettings::showProgress(TKD::UiContext& ctx, QWidget* holder, int32_t percent, const QString& ringName,
+                                  const std::function<QWidget*()>& idle)
+{
+    if (!holder || !holder->layout()) return;
+    QLayout* layout = holder->layout();
+    QWidget* shown = layout->count() ? layout->itemAt(0)->widget() : nullptr;
+    auto* ring = shown && shown->objectName() == ringName ? static_cast<Widgets::Spinner*>(shown) : nullptr;
+    if (percent < 0) {
+        if (shown && !ring) return; // the idle content stays as it is
+        clearLayout(layout);
+        layout->addWidget(idle());
+        return;
+    }
+    if (ring) return ring->setValue(percent / 100.0);
+    clearLayout(layout);
+    ring = progressRing(ctx, percent);
+    ring->setObjectName(ringName);
+    layout->addWidget(ring);
 }
 
 QWidget* UpdateSettings::updateButton(const QString& text, QSize size, int radius, std::function<void()> onTap)

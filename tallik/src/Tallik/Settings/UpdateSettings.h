@@ -5,6 +5,7 @@
 // rebuilds when the progress or the updating flag changed.
 #include "TKD/TkdListener.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -14,6 +15,9 @@
 namespace TKD {
 class UiContext;
 }
+
+class QLabel;
+class QVBoxLayout;
 
 namespace Tallik::Widgets {
 class Spinner;
@@ -38,16 +42,28 @@ public:
     static Widgets::Spinner* progressRing(TKD::UiContext& ctx, int32_t percent);
     // A rounded accent button with white semibold text, named "groupPrimary.<text>".
     static QWidget* updateButton(const QString& text, QSize size, int radius, std::function<void()> onTap);
+    // Brings the section up to date in place.
     void rebuild();
     void startUpdate();
+    // In holder (a widget with a layout): idle() while percent is below 0, else the ring named
+    // ringName at percent. The shown content stays while its kind does; the ring takes the new value.
+    static void showProgress(TKD::UiContext& ctx, QWidget* holder, int32_t percent, const QString& ringName,
+                             const std::function<QWidget*()>& idle);
 
 private:
+    enum class Tail { unset, nothing, newVersion, noUpdates };
+    void build();
+
     TKD::UiContext& m_ctx;
     TKD::TkdListenerPtr m_listener;
     int m_progress = -1;
     bool m_updating = false;
     bool m_stable = false;
     uint64_t m_timer = 0;
+    QLabel* m_version = nullptr;
+    QVBoxLayout* m_tail = nullptr;
+    QPointer<QWidget> m_trailing;
+    Tail m_tailShown = Tail::unset;
 };
 
 } // namespace Tallik::Settings

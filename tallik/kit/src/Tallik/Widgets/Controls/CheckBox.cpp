@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -171,6 +172,13 @@ void CheckBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_clickable && m_tap.release(event, rect()) && report()) return;
     QWidget::mouseReleaseEvent(event);
+}
+
+void CheckBox::keyPressEvent(QKeyEvent* event)
+{
+    // Only a box its owner made focusable gets keys: Space toggles it.
+    if (m_clickable && event->key() == Qt::Key_Space && !event->isAutoRepeat() && report()) return;
+    QWidget::keyPressEvent(event);
 }
 
 bool CheckBox::eventFilter(QObject* watched, QEvent* event)
