@@ -1,3 +1,4 @@
+#include "TKD/TkdAppConfig.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKDFake/CallBridgeFake.h"
 #include "TKDFake/Core.h"
@@ -312,6 +313,37 @@ TEST_F(SettingsTest, MiscSwitchesStoreAndSaveAtOnce)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     UiFixture::onWhite(misc);
     grabTo(misc, "settings-misc");
+}
+
+// A change, the section's own or one made elsewhere, leaves every switch in place: each slides
+// to its stored value.
+TEST_F(SettingsTest, MiscSwitchesStayAndFollowTheStoredValues)
+{
+    int startVideo = 0, muteMic = 0;
+    TKD_FAKE_ON(tkd_cfg_lobby_getStartVideo, [&](tkd_cfg*) { return startVideo; });
+    TKD_FAKE_ON(tkd_cfg_lobby_setStartVideo, [&](tkd_cfg*, int32_t on) { startVideo = on; });
+    TKD_FAKE_ON(tkd_cfg_lobby_getMuteMic, [&](tkd_cfg*) { return muteMic; });
+    SettingsMiscWidget misc(ctx());
+    misc.resize(450, 420);
+    misc.show();
+    using Tallik::Widgets::TallikSwitch;
+    QPointer<TallikSwitch> video = misc.findChild<TallikSwitch*>("miscStartVideo");
+    QPointer<TallikSwitch> mic = misc.findChild<TallikSwitch*>("miscMuteMic");
+    ASSERT_TRUE(video && mic);
+    QTest::mouseClick(video, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(video) << "the pressed switch was made anew";
+    EXPECT_EQ(misc.findChild<TallikSwitch*>("miscStartVideo"), video.data());
+    EXPECT_TRUE(video->value());
+    // The conference window's lobby stores the microphone option and the model announces it.
+    muteMic = 1;
+    TKD::TkdAppConfig::of(ctx()).lobby.notifyListeners();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(mic);
+    EXPECT_EQ(misc.findChild<TallikSwitch*>("miscMuteMic"), mic.data());
+    EXPECT_TRUE(mic->value());
+    UiFixture::onWhite(misc);
+    grabTo(misc, "settings-misc-followed");
 }
 
 TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)
