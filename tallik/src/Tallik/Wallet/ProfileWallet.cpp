@@ -97,7 +97,10 @@ QString ProfileWallet::balanceText()
                 m_ctx.scheduler().cancel(m_animation);
                 m_animation = 0;
             }
-            update();
+            if (m_balance)
+                m_balance->setText("$" + balanceText());
+            else
+                update();
         });
     }
     const int64_t target = wallet.balance();
@@ -309,6 +312,7 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(label("Your balance:", 16, KitColors::darkText));
     QLabel* balance = label("$" + balanceText(), 40, KitColors::darkText, true);
     balance->setObjectName("wallet.balance");
+    m_balance = balance;
     column->addWidget(balance);
     // The intro, "Your balance:" and the balance stand centred; the rest keeps to the start.
     QLabel* topUpCaption = label("Top up balance by:", 16, KitColors::grey);

@@ -8,6 +8,9 @@
 #include "TKD/TkdWallet.h"
 #include "Tallik/Utils/PageWithMenu.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include <memory>
 
 namespace TKD {
@@ -42,7 +45,8 @@ public:
     void _removeCreditCard();
     bool topUpPending() const;
     bool cardPending() const;
-    // The balance text now: a change counts to the new balance in kSteps steps kStepMs apart.
+    // The balance text now: a change counts to the new balance in kSteps steps kStepMs apart; each
+    // step rewrites the shown amount, the rest of the page stays as it is.
     QString balanceText();
     static constexpr int kSteps = 30;
     static constexpr int kStepMs = 30;
@@ -57,6 +61,7 @@ private:
     int64_t m_shownBalance = 0;
     int m_stepsLeft = 0;
     TKD::Scheduler::Id m_animation = 0;
+    QPointer<QLabel> m_balance;
 };
 
 } // namespace Tallik::Wallet
