@@ -52,6 +52,17 @@ public:
     static constexpr int kStepMs = 30;
 
 private:
+    // What the page shows of the wallet besides the balance: the card and the automatic top-up.
+    struct Shape {
+        TKD::TkdCreditCardInfo card;
+        int32_t autoAmount = 0;
+        int32_t autoLimit = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shapeNow() const;
+    // A wallet change: a new balance alone rewrites the amount (and starts its count); anything
+    // else redraws the page.
+    void onWalletChanged();
     void leave();
     QWidget* topUpRow();
     QWidget* cardSection();
@@ -62,6 +73,7 @@ private:
     int m_stepsLeft = 0;
     TKD::Scheduler::Id m_animation = 0;
     QPointer<QLabel> m_balance;
+    Shape m_builtShape;
 };
 
 } // namespace Tallik::Wallet
