@@ -214,6 +214,31 @@ TEST(Message, ReactionsOnePerUser)
     EXPECT_EQ(m.emojis[0].first, 2u);
 }
 
+// A delivery status replaces the texts that differ and moves the version stamp up to its own;
+// the same texts again change nothing, and an older stamp never moves it back.
+TEST(Message, DeliveryStatusTakesItsTextsAndItsStamp)
+{
+    auto m = make(*protocolMessage());
+    struct Case {
+        uint64_t ts;
+        const char* status;
+        const char* text;
+        bool changed;
+        uint64_t editTS;
+    } cases[] = {
+        {kTS + 5, "DELIVERED:ok", "second", false, kTS},
+        {kTS + 5, "READ:ok", "second", true, kTS + 5},
+        {kTS + 2, "READ:ok", "third", true, kTS + 5},
+        {kTS + 9, "READ:ok", "third", false, kTS + 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m->applyDeliveryStatus(c.ts, c.status, c.text), c.changed) << c.status << " " << c.text;
+        EXPECT_EQ(m->deliveryStatus, c.status);
+        EXPECT_EQ(m->deliveryText, c.text);
+        EXPECT_EQ(m->editTS, c.editTS) << c.status << " " << c.text;
+    }
+}
+
 TEST(Message, OutgoingFillCarriesTheStampOnlyWhenApproved)
 {
     auto m = make(*protocolMessage());

@@ -1,3 +1,4 @@
+#include "TKD/TkdAppConfig.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKDFake/CallBridgeFake.h"
 #include "TKDFake/Core.h"
@@ -314,7 +315,7 @@ TEST_F(SettingsTest, MiscSwitchesStoreAndSaveAtOnce)
     grabTo(misc, "settings-misc");
 }
 
-TEST_F(SettingsTest, AMiscSwitchMadeAnewByItsSectionSlidesFromItsOldEnd)
+TEST_F(SettingsTest, ATappedMiscSwitchSlidesFromItsOldEnd)
 {
     int ring = 1;
     TKD_FAKE_ON(tkd_cfg_notifications_getRingOnIncomingCall, [&](tkd_cfg*) { return ring; });
@@ -326,16 +327,46 @@ TEST_F(SettingsTest, AMiscSwitchMadeAnewByItsSectionSlidesFromItsOldEnd)
     QPointer<Tallik::Widgets::TallikSwitch> tapped = misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing");
     ASSERT_TRUE(tapped);
     QTest::mouseClick(tapped, Qt::LeftButton);
-    // The section builds itself again around the stored value; the next frame paints it.
+    // The section moves the same switch to the stored value; the next frame paints it.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     misc.layout()->activate();
     misc.grab();
-    EXPECT_FALSE(tapped);
-    auto* remade = misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing");
-    ASSERT_TRUE(remade);
-    EXPECT_FALSE(remade->value());
-    EXPECT_EQ(remade->knobRect().x(), 18); // where the tapped knob stood, sliding to the off end
+    ASSERT_TRUE(tapped);
+    EXPECT_EQ(misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing"), tapped.data());
+    EXPECT_FALSE(tapped->value());
+    EXPECT_EQ(tapped->knobRect().x(), 18); // where the tapped knob stood, sliding to the off end
+}
+
+// A change, the section's own or one made elsewhere, leaves every switch in place: each slides
+// to its stored value.
+TEST_F(SettingsTest, MiscSwitchesStayAndFollowTheStoredValues)
+{
+    int startVideo = 0, muteMic = 0;
+    TKD_FAKE_ON(tkd_cfg_lobby_getStartVideo, [&](tkd_cfg*) { return startVideo; });
+    TKD_FAKE_ON(tkd_cfg_lobby_setStartVideo, [&](tkd_cfg*, int32_t on) { startVideo = on; });
+    TKD_FAKE_ON(tkd_cfg_lobby_getMuteMic, [&](tkd_cfg*) { return muteMic; });
+    SettingsMiscWidget misc(ctx());
+    misc.resize(450, 420);
+    misc.show();
+    using Tallik::Widgets::TallikSwitch;
+    QPointer<TallikSwitch> video = misc.findChild<TallikSwitch*>("miscStartVideo");
+    QPointer<TallikSwitch> mic = misc.findChild<TallikSwitch*>("miscMuteMic");
+    ASSERT_TRUE(video && mic);
+    QTest::mouseClick(video, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(video) << "the pressed switch was made anew";
+    EXPECT_EQ(misc.findChild<TallikSwitch*>("miscStartVideo"), video.data());
+    EXPECT_TRUE(video->value());
+    // The conference window's lobby stores the microphone option and the model announces it.
+    muteMic = 1;
+    TKD::TkdAppConfig::of(ctx()).lobby.notifyListeners();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(mic);
+    EXPECT_EQ(misc.findChild<TallikSwitch*>("miscMuteMic"), mic.data());
+    EXPECT_TRUE(mic->value());
+    UiFixture::onWhite(misc);
+    grabTo(misc, "settings-misc-followed");
 }
 
 TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)

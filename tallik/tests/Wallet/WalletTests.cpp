@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Controls/Button2.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
@@ -23,6 +24,8 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 #include <deque>
 #include <map>
@@ -215,6 +218,72 @@ TEST_F(WalletTests, TheBalanceCountsToANewValueInThirtySteps)
     clock().advance(15 * ProfileWallet::kStepMs);
     settle();
     EXPECT_EQ(find<QLabel>("wallet.balance")->text(), "$15.00");
+}
+
+// A new balance changes only the amount, also while it counts: a top-up button pressed meanwhile
+// is the same button when it is let go, and the tap opens the payment. A new card redraws.
+TEST_F(WalletTests, ANewBalanceAndItsCountKeepThePagesButtons)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(500000));
+    clock().advance(ProfileWallet::kSteps * ProfileWallet::kStepMs);
+    settle();
+    QPointer<QWidget> ten = find("wallet.topUp.10");
+    QPointer<QLabel> amount = find<QLabel>("wallet.balance");
+    ASSERT_TRUE(ten && amount);
+    QTest::mousePress(ten, Qt::LeftButton, {}, ten->rect().center());
+    walletIs(withCard(1500000));
+    ASSERT_TRUE(ten) << "the pressed button was made anew by the new balance";
+    EXPECT_EQ(amount->text(), "$5.00");
+    clock().advance(15 * ProfileWallet::kStepMs);
+    settle();
+    ASSERT_TRUE(ten) << "the pressed button was made anew by a step of the count";
+    ASSERT_TRUE(amount);
+    EXPECT_EQ(find<QLabel>("wallet.balance"), amount.data());
+    EXPECT_EQ(amount->text(), "$10.00");
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-counting");
+    QTest::mouseRelease(ten, Qt::LeftButton, {}, ten->rect().center());
+    settle();
+    EXPECT_TRUE(dynamic_cast<Tallik::Wallet::WalletTopUpDialog*>(dialog())) << "the held tap counts";
+    clock().advance(15 * ProfileWallet::kStepMs);
+    settle();
+    EXPECT_EQ(amount->text(), "$15.00");
+    TKD::TkdWalletValues other = withCard(1500000);
+    other.card.lastDigits = "1881";
+    walletIs(other);
+    EXPECT_FALSE(ten) << "a new card draws the page anew";
+    bool shown = false;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        shown = shown || l->text() == "**** **** **** 1881";
+    EXPECT_TRUE(shown);
+}
+
+// The automatic top-up switch stays while the dialog follows it: its knob slides to the new
+// value and the amounts become choosable.
+TEST_F(WalletTests, TheAutoTopUpSwitchStaysAndSlidesWhenSwitched)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 0));
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    settle();
+    QPointer<Tallik::Widgets::TallikSwitch> toggle =
+        autoDialog->findChild<Tallik::Widgets::TallikSwitch*>("wallet.auto.switch");
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->value());
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    settle();
+    ASSERT_TRUE(toggle) << "the switch was made anew";
+    EXPECT_EQ(autoDialog->findChild<Tallik::Widgets::TallikSwitch*>("wallet.auto.switch"), toggle.data());
+    EXPECT_TRUE(autoDialog->switchOn());
+    EXPECT_TRUE(toggle->value());
+    auto* twenty = dynamic_cast<Tallik::Wallet::TopUpButtons::Box*>(autoDialog->findChild<QWidget*>("wallet.auto.20"));
+    ASSERT_TRUE(twenty);
+    EXPECT_EQ(twenty->opacity(), 1.0);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-auto-top-up-switched");
 }
 
 TEST_F(WalletTests, WithACardPayNowChargesItAndAutoTopUpSelectsTheOfferedAmounts)

@@ -2,7 +2,6 @@
 
 #include "TKD/TkdAppConfig.h"
 #include "TKD/UiContext.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -19,12 +18,75 @@ using namespace Widgets;
 SettingsMiscWidget::SettingsMiscWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName("settingsMisc");
-    new QVBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
     QPointer<SettingsMiscWidget> self(this);
+    auto title = [&](const QString& text) {
+        column->addSpacing(10);
+        column->addWidget(KitLabel::make(text, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
+    };
+    auto row = [&](const QString& text, std::function<bool()> stored, std::function<void(bool)> store,
+                   const char* name) {
+        auto* r = new QWidget;
+        auto* l = new QHBoxLayout(r);
+        l->setContentsMargins(0, 4, 0, 4);
+        l->addWidget(KitLabel::make(text, KitFont::regular(15), QColor::fromRgba(KitColors::darkText)), 1);
+        auto* sw = TallikSwitch::build(
+            stored(),
+            [self, store = std::move(store)](bool on) {
+                store(on);
+                if (self) self->refresh();
+            },
+            true, r);
+        sw->setObjectName(name);
+        l->addWidget(sw);
+        column->addWidget(r);
+        m_rows.push_back({sw, std::move(stored)});
+    };
+    auto config = [c = &ctx]() -> TKD::TkdAppConfig& { return TKD::TkdAppConfig::of(*c); };
+    title("Notifications");
+    row(
+        "Ring on incoming calls", [config] { return config().notifications.ringOnIncomingCall(); },
+        [config](bool on) {
+            auto& n = config().notifications;
+            n.setRingOnIncomingCall(on);
+            n.flush();
+        },
+        "miscRing");
+    row(
+        "Chat notifications", [config] { return config().notifications.chatNotifications(); },
+        [config](bool on) {
+            auto& n = config().notifications;
+            n.setChatNotifications(on);
+            n.flush();
+        },
+        "miscChat");
+    title("Meeting lobby");
+    row(
+        "Start video", [config] { return config().lobby.startVideo(); },
+        [config](bool on) {
+            auto& l = config().lobby;
+            l.setStartVideo(on);
+            l.flush();
+        },
+        "miscStartVideo");
+    row(
+        "Mute microphone", [config] { return config().lobby.muteMic(); },
+        [config](bool on) {
+            auto& l = config().lobby;
+            l.setMuteMic(on);
+            l.flush();
+        },
+        "miscMuteMic");
+    title("Others");
+    row(
+        "Auto-start application", [config] { return config().swConfig.startupEnabled(); },
+        [config](bool on) { config().swConfig.setStartupEnabled(on); }, "miscAutostart");
+    column->addStretch();
     m_lobbyListener = TKD::TkdAppConfig::of(ctx).lobby.addListener([self] {
-        if (self) self->rebuild();
+        if (self) self->refresh();
     });
-    rebuild();
 }
 
 SettingsMiscWidget::~SettingsMiscWidget()
@@ -32,74 +94,9 @@ SettingsMiscWidget::~SettingsMiscWidget()
     if (auto* config = m_ctx.findSingle<TKD::TkdAppConfig>()) config->lobby.removeListener(m_lobbyListener);
 }
 
-void SettingsMiscWidget::rebuild()
+void SettingsMiscWidget::refresh()
 {
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    Widgets::clearLayout(column);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto& config = TKD::TkdAppConfig::of(m_ctx);
-    QPointer<SettingsMiscWidget> self(this);
-    auto title = [&](const QString& text) {
-        column->addSpacing(10);
-        column->addWidget(KitLabel::make(text, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
-    };
-    auto row = [&](const QString& text, bool value, std::function<void(bool)> store, const char* name) {
-        auto* r = new QWidget;
-        auto* l = new QHBoxLayout(r);
-        l->setContentsMargins(0, 4, 0, 4);
-        l->addWidget(KitLabel::make(text, KitFont::regular(15), QColor::fromRgba(KitColors::darkText)), 1);
-        auto* sw = TallikSwitch::build(
-            value,
-            [self, store = std::move(store)](bool on) {
-                store(on);
-                if (self) self->rebuild();
-            },
-            true, r);
-        sw->setObjectName(name);
-        l->addWidget(sw);
-        column->addWidget(r);
-    };
-    TKD::UiContext& ctx = m_ctx;
-    title("Notifications");
-    row(
-        "Ring on incoming calls", config.notifications.ringOnIncomingCall(),
-        [&ctx](bool on) {
-            auto& n = TKD::TkdAppConfig::of(ctx).notifications;
-            n.setRingOnIncomingCall(on);
-            n.flush();
-        },
-        "miscRing");
-    row(
-        "Chat notifications", config.notifications.chatNotifications(),
-        [&ctx](bool on) {
-            auto& n = TKD::TkdAppConfig::of(ctx).notifications;
-            n.setChatNotifications(on);
-            n.flush();
-        },
-        "miscChat");
-    title("Meeting lobby");
-    row(
-        "Start video", config.lobby.startVideo(),
-        [&ctx](bool on) {
-            auto& l = TKD::TkdAppConfig::of(ctx).lobby;
-            l.setStartVideo(on);
-            l.flush();
-        },
-        "miscStartVideo");
-    row(
-        "Mute microphone", config.lobby.muteMic(),
-        [&ctx](bool on) {
-            auto& l = TKD::TkdAppConfig::of(ctx).lobby;
-            l.setMuteMic(on);
-            l.flush();
-        },
-        "miscMuteMic");
-    title("Others");
-    row(
-        "Auto-start application", config.swConfig.startupEnabled(),
-        [&ctx](bool on) { TKD::TkdAppConfig::of(ctx).swConfig.setStartupEnabled(on); }, "miscAutostart");
-    column->addStretch();
+    for (const Row& r : m_rows) r.control->setValue(r.stored());
 }
 
 } // namespace Tallik::Settings

@@ -62,7 +62,21 @@ ProfileWallet::ProfileWallet(TKD::UiContext& ctx) : PageWithMenu(false), m_ctx(c
 {
     requests(ctx).page = this;
     m_shownBalance = TKD::TkdWallet::instance(ctx).balance();
-    m_listener = TKD::TkdWallet::instance(ctx).createListener([this] { update(); });
+    m_listener = TKD::TkdWallet::instance(ctx).createListener([this] { onWalletChanged(); });
+}
+
+ProfileWallet::Shape ProfileWallet::shapeNow() const
+{
+    const TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
+    return Shape{wallet.card(), wallet.autoTopUpAmount(), wallet.autoTopUpLimit()};
+}
+
+void ProfileWallet::onWalletChanged()
+{
+    if (m_balance && shapeNow() == m_builtShape)
+        m_balance->setText("$" + balanceText());
+    else
+        update();
 }
 
 ProfileWallet::~ProfileWallet()
@@ -97,7 +111,10 @@ QString ProfileWallet::balanceText()
                 m_ctx.scheduler().cancel(m_animation);
                 m_animation = 0;
             }
-            update();
+            if (m_balance)
+                m_balance->setText("$" + balanceText());
+            else
+                update();
         });
     }
     const int64_t target = wallet.balance();
@@ -309,6 +326,8 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(label("Your balance:", 16, KitColors::darkText));
     QLabel* balance = label("$" + balanceText(), 40, KitColors::darkText, true);
     balance->setObjectName("wallet.balance");
+    m_balance = balance;
+    m_builtShape = shapeNow();
     column->addWidget(balance);
     // The intro, "Your balance:" and the balance stand centred; the rest keeps to the start.
     QLabel* topUpCaption = label("Top up balance by:", 16, KitColors::grey);

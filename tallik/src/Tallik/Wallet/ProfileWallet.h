@@ -8,6 +8,9 @@
 #include "TKD/TkdWallet.h"
 #include "Tallik/Utils/PageWithMenu.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include <memory>
 
 namespace TKD {
@@ -42,12 +45,24 @@ public:
     void _removeCreditCard();
     bool topUpPending() const;
     bool cardPending() const;
-    // The balance text now: a change counts to the new balance in kSteps steps kStepMs apart.
+    // The balance text now: a change counts to the new balance in kSteps steps kStepMs apart; each
+    // step rewrites the shown amount, the rest of the page stays as it is.
     QString balanceText();
     static constexpr int kSteps = 30;
     static constexpr int kStepMs = 30;
 
 private:
+    // What the page shows of the wallet besides the balance: the card and the automatic top-up.
+    struct Shape {
+        TKD::TkdCreditCardInfo card;
+        int32_t autoAmount = 0;
+        int32_t autoLimit = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shapeNow() const;
+    // A wallet change: a new balance alone rewrites the amount (and starts its count); anything
+    // else redraws the page.
+    void onWalletChanged();
     void leave();
     QWidget* topUpRow();
     QWidget* cardSection();
@@ -57,6 +72,8 @@ private:
     int64_t m_shownBalance = 0;
     int m_stepsLeft = 0;
     TKD::Scheduler::Id m_animation = 0;
+    QPointer<QLabel> m_balance;
+    Shape m_builtShape;
 };
 
 } // namespace Tallik::Wallet

@@ -20,6 +20,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -150,6 +151,24 @@ WalletAutoTopUpDialog::WalletAutoTopUpDialog(TKD::UiContext& ctx) : m_ctx(ctx)
 {
     m_frame = dialogFrame(ctx, this, "wallet.autoDialog", "Auto top-up balance", m_layout);
     _initAvalues();
+    QPointer<WalletAutoTopUpDialog> self(this);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_limitText = static_cast<QLabel*>(Widgets::KitLabel::make(QString(), Widgets::KitFont::regular(16),
+                                                               QColor::fromRgba(KitColors::darkText)));
+    h->addWidget(m_limitText, 1);
+    m_switch = Widgets::TallikSwitch::build(m_switchOn, [self](bool on) {
+        if (self) self->setSwitch(on);
+    });
+    m_switch->setObjectName("wallet.auto.switch");
+    h->addWidget(m_switch);
+    m_layout->addWidget(row);
+    auto* rest = new QWidget;
+    m_rest = new QVBoxLayout(rest);
+    m_rest->setContentsMargins(0, 0, 0, 0);
+    m_rest->setSpacing(m_layout->spacing());
+    m_layout->addWidget(rest);
     rebuild();
 }
 
@@ -215,21 +234,11 @@ void WalletAutoTopUpDialog::_setNewAutoTopup()
 
 void WalletAutoTopUpDialog::rebuild()
 {
-    CallFlow::FlowUi::clear(m_layout);
+    m_limitText->setText("Automatically recharge your credit card when the\nbalance falls below $" +
+                         TKD::TkdWallet::instance(m_ctx).autoTopUpLimitStr());
+    m_switch->setValue(m_switchOn);
+    CallFlow::FlowUi::clear(m_rest);
     QPointer<WalletAutoTopUpDialog> self(this);
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* text = Widgets::KitLabel::make("Automatically recharge your credit card when the\nbalance falls below $" +
-                                             TKD::TkdWallet::instance(m_ctx).autoTopUpLimitStr(),
-                                         Widgets::KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
-    h->addWidget(text, 1);
-    auto* toggle = Widgets::TallikSwitch::build(m_switchOn, [self](bool on) {
-        if (self) self->setSwitch(on);
-    });
-    toggle->setObjectName("wallet.auto.switch");
-    h->addWidget(toggle);
-    m_layout->addWidget(row);
     auto* amounts = new QWidget;
     auto* a = new QHBoxLayout(amounts);
     a->setContentsMargins(0, 0, 0, 0);
@@ -245,8 +254,8 @@ void WalletAutoTopUpDialog::rebuild()
         b->setObjectName("wallet.auto." + QString::number(dollars));
         TopUpButtons::addSpread(a, b);
     }
-    m_layout->addWidget(amounts);
-    m_layout->addWidget(cardLine(m_ctx));
+    m_rest->addWidget(amounts);
+    m_rest->addWidget(cardLine(m_ctx));
     QWidget* enable = Widgets::Button2::bigText(
         m_ctx,
         [self] {
@@ -254,8 +263,10 @@ void WalletAutoTopUpDialog::rebuild()
         },
         "Enable auto top-up $" + QString::number(m_selected), canEnable());
     enable->setObjectName("wallet.auto.enable");
-    m_layout->addWidget(enable, 0, Qt::AlignHCenter);
-    m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
+    m_rest->addWidget(enable, 0, Qt::AlignHCenter);
+    m_rest->addWidget(Login::CenteredTermOfService::build(m_ctx));
+    for (int i = 0; i < m_rest->count(); ++i)
+        if (QWidget* w = m_rest->itemAt(i)->widget()) w->show();
     fitFrame(this, m_frame, m_layout);
     m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace TKD {
@@ -22,6 +23,7 @@ class ZazAPIRequest;
 
 namespace Tallik::Widgets {
 class DialogWidget;
+class TallikSwitch;
 }
 
 namespace Tallik::Wallet {
@@ -78,6 +80,7 @@ protected:
 
 private:
     void _initAvalues();
+    // The switch row stays (its switch slides to switchOn); the parts under it are made anew.
     void rebuild();
 
     TKD::UiContext& m_ctx;
@@ -87,6 +90,9 @@ private:
     int m_selected = 10;
     std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> m_request;
     QVBoxLayout* m_layout;
+    QLabel* m_limitText = nullptr;
+    Widgets::TallikSwitch* m_switch = nullptr;
+    QVBoxLayout* m_rest = nullptr;
 };
 
 } // namespace Tallik::Wallet

@@ -380,10 +380,11 @@ bool AMessage::sync(const MessageInfo& info)
     return changed || content;
 }
 
-bool AMessage::applyDeliveryStatus(const std::string& status, const std::string& statusText)
+bool AMessage::applyDeliveryStatus(uint64_t statusTS, const std::string& status, const std::string& statusText)
 {
     bool changed = takeIfDifferent(deliveryStatus, status);
     changed |= takeIfDifferent(deliveryText, statusText);
+    if (changed) editTS = std::max(editTS, statusTS);
     return changed;
 }
 

@@ -63,7 +63,9 @@ public:
 
     // Takes a newer version from the server; true on a change.
     bool sync(const MessageInfo& info);
-    bool applyDeliveryStatus(const std::string& status, const std::string& text);
+    // A delivery status (its time stamp and two texts): the texts replace the message's when they
+    // differ, and a change moves editTS up to the status's stamp. True on a change.
+    bool applyDeliveryStatus(uint64_t statusTS, const std::string& status, const std::string& text);
     // One reaction per user; code 0 removes it. True on a change.
     bool setEmoji(uint64_t userId, uint32_t code);
     void refreshCallFlag();

@@ -656,8 +656,7 @@ void ChatMessagesManager::applyMDS(uint64_t messageTS, uint64_t statusTS, std::s
                 ZAZ_CHATID_ARGS(key.chatId), hi(messageTS), lo(messageTS));
         return;
     }
-    if (message->applyDeliveryStatus(status, text)) {
-        message->editTS = std::max(message->editTS, statusTS);
+    if (message->applyDeliveryStatus(statusTS, status, text)) {
         LOG_DBG("ZAZ::UI::AChat[%p] " ZAZ_CHATID_FMT " MDS %u.%u accepted for message %u.%u",
                 static_cast<void*>(&m_chat), ZAZ_CHATID_ARGS(key.chatId), hi(statusTS), lo(statusTS), hi(messageTS),
                 lo(messageTS));
