@@ -327,11 +327,9 @@ TEST_F(SettingsTest, ATappedMiscSwitchSlidesFromItsOldEnd)
     QPointer<Tallik::Widgets::TallikSwitch> tapped = misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing");
     ASSERT_TRUE(tapped);
     QTest::mouseClick(tapped, Qt::LeftButton);
-    // The section moves the same switch to the stored value; the next frame paints it.
+    // The section moves the same switch to the stored value. Looked at before the event loop runs
+    // again: the slide, on the real clock, has not moved the knob yet.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    misc.layout()->activate();
-    misc.grab();
     ASSERT_TRUE(tapped);
     EXPECT_EQ(misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing"), tapped.data());
     EXPECT_FALSE(tapped->value());
