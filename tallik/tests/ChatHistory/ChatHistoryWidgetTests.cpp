@@ -11,6 +11,7 @@
 #include "TKDFake/Objects.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,26 @@ protected:
             clock().advance(10);
             driver->advanceBy(10);
         }
+    }
+    // A chat of 300 messages with unreadCount unread, scrolled away from the newest message so
+    // the start button shows with its badge.
+    ChatHistoryStartButton* awayFromTheNewest(int unreadCount)
+    {
+        show(300, unreadCount);
+        wheel(30, widget->view());
+        run(100);
+        wheel(90, widget->view());
+        run(400);
+        EXPECT_EQ(widget->startButtonSize(), 40);
+        return widget->startButton();
+    }
+    // The native chat's unread count changes and the chat screen builds its history again.
+    void rebuildWithUnread(int count)
+    {
+        unread = count;
+        chat->calcUnreadMessages();
+        widget->setChat(chat);
+        run(100);
     }
     size_t readMarks() const { return TKDFake::Core::instance().count("tkd_zaz_chat_markAsReaded"); }
     TKD::TkdUserSession* session() { return TKD::TkdUserSession::current(ctx()); }
@@ -206,30 +227,38 @@ TEST_F(ChatHistoryWidgetTest, AMessageArrivingInTheFocusedWindowAtTheNewestMessa
 // The chat screen builds its history again with the same chat whenever the chat changes.
 TEST_F(ChatHistoryWidgetTest, TheChatScreensRebuildBringsTheBadgeToTheChatsUnreadCount)
 {
-    show(300, 7);
-    wheel(30, widget->view());
-    run(100);
-    wheel(90, widget->view());
-    run(400);
-    ChatHistoryStartButton* button = widget->startButton();
-    ASSERT_EQ(widget->startButtonSize(), 40);
+    ChatHistoryStartButton* button = awayFromTheNewest(7);
     ASSERT_TRUE(button->badge());
     ASSERT_EQ(button->badge()->alerts(), 7);
 
-    unread = 2; // read on another device
-    chat->calcUnreadMessages();
-    widget->setChat(chat);
-    run(100);
+    rebuildWithUnread(2); // read on another device
     ASSERT_TRUE(button->badge());
     EXPECT_EQ(button->badge()->alerts(), 2);
     EXPECT_EQ(widget->startButtonSize(), 40);
     grab(*widget, "ChatHistory_badgeFollowsTheChat");
 
-    unread = 0;
-    chat->calcUnreadMessages();
-    widget->setChat(chat);
-    run(100);
+    rebuildWithUnread(0);
     EXPECT_EQ(button->badge(), nullptr);
+}
+
+TEST_F(ChatHistoryWidgetTest, APressOnTheBadgeOutlastsANewUnreadCount)
+{
+    ChatHistoryStartButton* button = awayFromTheNewest(7);
+    QPointer<Tallik::Widgets::UnreadBadge> badge = button->badge();
+    ASSERT_TRUE(badge);
+    const QPoint middle = badge->rect().center();
+    QTest::mousePress(badge, Qt::LeftButton, {}, middle);
+
+    rebuildWithUnread(8); // a message arrived while the badge is held
+    ASSERT_TRUE(badge) << "the badge shows the new count in place";
+    EXPECT_EQ(button->badge(), badge.data());
+    EXPECT_EQ(badge->alerts(), 8);
+    EXPECT_EQ(badge->geometry().center().x(), button->geometry().center().x());
+    grab(*widget, "ChatHistory_badgeHeldAcrossACount");
+
+    QTest::mouseRelease(badge, Qt::LeftButton, {}, middle);
+    run(400);
+    EXPECT_EQ(widget->view()->position()->pixels(), 0) << "the held tap still rewinds";
 }
 
 TEST_F(ChatHistoryWidgetTest, TheChatScreensRebuildMarksNewUnreadMessagesReadAtTheNewestMessage)

@@ -8,6 +8,7 @@
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Meetings/ViewMeetingInviteDialog.h"
+#include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -18,6 +19,10 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 using namespace Tallik::Meetings;
 using TKD::Zaz::Api::ZazError;
@@ -404,4 +409,112 @@ TEST_F(MeetingInfoDialogTest, AnAttendeeRowLaysOutAvatarNameAndTagAndOpensItsMen
     // Without a callback a right click does nothing.
     std::unique_ptr<QWidget> plain(MeetingAttendeeWidget::buildRow(new QWidget, new QLabel("x"), new QLabel("y"), {}));
     QCoreApplication::sendEvent(plain.get(), &right);
+}
+
+namespace {
+
+// Runs the posted events, the deletions of replaced widgets among them.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(MeetingInfoDialogTest, AnUpdateKeepsTheFrameAndTheScrollAndMakesOnlyChangedDetailsAgain)
+{
+    TKDFake::Meeting& m = native(47, "Weekly sync", start(), 5, 62);
+    m.attendees = {{100, 1, 0}};
+    for (uint64_t uid = 200; uid < 216; ++uid) m.attendees.push_back({uid, 3, 0});
+    host = true;
+    auto meeting = model(m);
+    MeetingInfoDialog dialog(ctx(), meeting);
+    dialog.resize(640, 720);
+    onWhite(dialog);
+    dialog.QWidget::show();
+    settle();
+    auto* area = dialog.findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    ASSERT_GT(area->verticalScrollBar()->maximum(), 200) << "the attendee list scrolls";
+    area->verticalScrollBar()->setValue(200);
+    QPointer<QWidget> frame = dialog.findChild<Tallik::Widgets::DialogWidget*>();
+    QPointer<QWidget> copy = dialog.findChild<QWidget*>("meetingInfoCopy");
+    QPointer<QWidget> title = dialog.findChild<QLabel*>("meetingInfoTitle");
+    ASSERT_TRUE(frame && copy && title);
+
+    // Nothing shown changed: the dialog stays as it is.
+    TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), meeting);
+    settle();
+    EXPECT_TRUE(frame);
+    EXPECT_TRUE(copy);
+    EXPECT_TRUE(title);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 200);
+
+    // A new title: the details are made again under the kept frame, footer and scroll.
+    m.info.title = keep("Monthly sync");
+    meeting->loadInfo();
+    TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), meeting);
+    settle();
+    EXPECT_FALSE(title);
+    EXPECT_EQ(labelText(dialog, "meetingInfoTitle"), "Monthly sync");
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(copy);
+    EXPECT_EQ(dialog.findChild<QScrollArea*>(), area);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 200);
+    grab(dialog, "meeting-info-updated-in-place");
+
+    // The join button follows the meeting being callable without the details being made again.
+    host = false;
+    TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), meeting);
+    settle();
+    ASSERT_TRUE(frame.isNull()) << "a host change makes the frame again (its edit button goes)";
+    EXPECT_FALSE(dialog.findChild<QWidget*>("roundEdit"));
+    ASSERT_TRUE(dialog.joinButton());
+    EXPECT_EQ(dialog.joinButton()->objectName(), "meetingInfoJoin");
+    QPointer<QWidget> details = dialog.findChild<QLabel*>("meetingInfoTitle");
+    QPointer<QWidget> join = dialog.joinButton();
+    canCallNow = true;
+    clock().advance(MeetingInfoDialog::kCheckMs);
+    settle();
+    EXPECT_TRUE(details);
+    EXPECT_FALSE(join);
+    ASSERT_TRUE(dialog.joinButton());
+    EXPECT_EQ(dialog.joinButton()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(MeetingInfoDialogTest, APressOnAcceptOutlastsAnUpdateOfTheInvitation)
+{
+    TKDFake::Meeting& m = native(48, "Planning", start());
+    m.attendees = {{100, 1, 0}, {300, 3, 0}};
+    TKD_FAKE_ON(tkd_zaz_mm_needMeeting, [&](void*, uint64_t) -> void* { return m.handle(); });
+    int managerObject = 0;
+    auto manager = TKD::Zaz::ZazMeetingsManager::create(ctx(), TKDFake::Handle{&managerObject}, 100);
+    std::vector<bool> answers;
+    ViewMeetingInviteDialog dialog(ctx(), 48, manager);
+    dialog.answer = [&](bool accept, uint64_t, uint64_t, auto, auto) {
+        answers.push_back(accept);
+        return std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>();
+    };
+    dialog.resize(640, 640);
+    onWhite(dialog);
+    dialog.QWidget::show();
+    settle();
+    QPointer<QWidget> accept = dialog.findChild<QWidget*>("meetingInviteAccept");
+    QPointer<QWidget> title = dialog.findChild<QLabel*>("meetingInfoTitle");
+    ASSERT_TRUE(accept && title);
+    const QPoint middle = accept->rect().center();
+    QTest::mousePress(accept, Qt::LeftButton, {}, middle);
+
+    TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), dialog.meeting());
+    settle();
+    ASSERT_TRUE(accept) << "the buttons stay while what they show stays";
+    EXPECT_TRUE(title);
+    grab(dialog, "meeting-invite-accept-held");
+    QTest::mouseRelease(accept, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    settle();
+    EXPECT_FALSE(accept) << "a started answer shows both buttons disabled";
+    EXPECT_TRUE(title);
 }

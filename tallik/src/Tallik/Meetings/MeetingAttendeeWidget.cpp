@@ -6,7 +6,6 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Widgets/Badges/Tag.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Controls/IconTileButton.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -35,7 +34,7 @@ MeetingAttendeeWidget::MeetingAttendeeWidget(TKD::UiContext& ctx, TKD::Zaz::ZazM
     TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    rebuild();
+    build();
 }
 
 MeetingAttendeeWidget::~MeetingAttendeeWidget()
@@ -47,7 +46,7 @@ void MeetingAttendeeWidget::onUserChanged(tkd_zaz_user* user)
 {
     if (!m_user || !user || user != m_user->handle()) return;
     m_user->load();
-    rebuild();
+    showUser();
 }
 
 namespace {
@@ -85,19 +84,30 @@ QWidget* MeetingAttendeeWidget::buildRow(QWidget* avatar, QWidget* tag, QWidget*
     return row;
 }
 
-void MeetingAttendeeWidget::rebuild()
+QString MeetingAttendeeWidget::nameText() const
 {
-    clearLayout(m_layout);
-    m_trash = nullptr;
-    UserAvatar::Options options;
-    QWidget* avatar = UserAvatar::build(m_ctx, m_user, kAvatar, kAvatar, options);
-    const QString name = m_user ? m_user->name() : "#" + QString::number(m_attendee.userId);
+    return m_user ? m_user->name() : "#" + QString::number(m_attendee.userId);
+}
+
+void MeetingAttendeeWidget::showUser()
+{
+    m_name->setText(nameText());
+    QWidget* avatar = UserAvatar::build(m_ctx, m_user, kAvatar, kAvatar, UserAvatar::Options{});
+    m_row->layout()->replaceWidget(m_avatar, avatar);
+    m_avatar->hide();
+    m_avatar->deleteLater();
+    m_avatar = avatar;
+}
+
+void MeetingAttendeeWidget::build()
+{
+    m_avatar = UserAvatar::build(m_ctx, m_user, kAvatar, kAvatar, UserAvatar::Options{});
     TextLook look;
     look.pixelSize = 14;
     look.weight = QFont::DemiBold;
     look.color = KitColors::darkText;
-    auto* label = new FadeText(name, look);
-    label->setObjectName("meetingAttendeeName");
+    m_name = new FadeText(nameText(), look);
+    m_name->setObjectName("meetingAttendeeName");
     // The tag part: the status tag and, on a declined row that can be removed, the trash button.
     auto* tagPart = new QWidget;
     auto* tags = new QHBoxLayout(tagPart);
@@ -118,7 +128,8 @@ void MeetingAttendeeWidget::rebuild()
         m_trash->setObjectName("meetingAttendeeRemove");
         tags->addWidget(m_trash);
     }
-    m_layout->addWidget(buildRow(avatar, tagPart, label, m_onContextMenu));
+    m_row = buildRow(m_avatar, tagPart, m_name, m_onContextMenu);
+    m_layout->addWidget(m_row);
 }
 
 } // namespace Tallik::Meetings

@@ -2,8 +2,8 @@
 // Tallik::Meetings::MeetingAttendeeWidget: one attendee row of the meeting dialogs: the user's
 // 40 px avatar, the display name (semibold, one line, fading) and the status tag ("HOST",
 // "ACCEPTED", "DECLINED" or "PENDING..."). With a remove callback a declined row also shows a
-// trash button in the tag's colours; with a context-menu callback a right click opens it. The
-// row rebuilds when its user changes.
+// trash button in the tag's colours; with a context-menu callback a right click opens it. A change
+// of its user shows the new name and avatar in place; the tag and the trash button stay.
 #include "TKD/Zaz/ZazMeeting.h"
 #include "TKD/Zaz/ZazUsersList.h"
 
@@ -20,6 +20,9 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazUser;
+}
+namespace Tallik::Widgets {
+class FadeText;
 }
 
 namespace Tallik::Meetings {
@@ -44,7 +47,10 @@ public:
     QWidget* trashButton() const { return m_trash; }
 
 private:
-    void rebuild();
+    void build();
+    // The user's name and avatar, in place.
+    void showUser();
+    QString nameText() const;
 
     TKD::UiContext& m_ctx;
     TKD::Zaz::ZazMeetingAttendee m_attendee;
@@ -52,6 +58,9 @@ private:
     OnContextMenu m_onContextMenu;
     std::shared_ptr<TKD::Zaz::ZazUser> m_user;
     QHBoxLayout* m_layout = nullptr;
+    QWidget* m_row = nullptr;
+    QWidget* m_avatar = nullptr;
+    Widgets::FadeText* m_name = nullptr;
     QWidget* m_trash = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "Tallik/Meetings/AnimatedShow.h"
 #include "Tallik/Meetings/CreateMeetingDialog.h"
 #include "Tallik/Meetings/DialChevron.h"
+#include "Tallik/Meetings/KeptDialog.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Meetings/MeetingRepeat.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace Tallik::Meetings {
@@ -83,6 +85,34 @@ std::optional<bool>& MeetingInfoDialog::dialSectionToggledFrom()
 {
     static std::optional<bool> from;
     return from;
+}
+
+QString MeetingInfoDialog::shownKey(TKD::UiContext& ctx, const ZazMeeting& meeting, const ZazAPIGetInviteInfo* request,
+                                   bool withAttendees, bool editable)
+{
+    QStringList parts{meeting.title(),
+                      meeting.description(),
+                      QString::number(meeting.flags()),
+                      QString::number(meeting.startTime()),
+                      QString::number(meeting.repeatKind()),
+                      QString::number(meeting.repeatDays()),
+                      meeting.joinUrl(),
+                      meeting.accessCode(),
+                      dialSectionExpanded() ? "open" : "shut"};
+    if (request)
+        parts << "request" << request->url() << request->accessCode()
+              << QString::number(int(request->completed()) + 2 * int(request->error().has_value()));
+    for (const DialNumbersSelector::Number& n : DialNumbersSelector::chosen(ctx))
+        parts << n.country + '/' + n.display + '/' + n.e164 + '/' + n.international;
+    if (withAttendees) {
+        parts << (editable ? "editable" : "read-only");
+        const uint32_t count = meeting.attendeesCount();
+        for (uint32_t i = 0; i < count; ++i) {
+            const auto a = meeting.attendee(i);
+            parts << QString::number(a.userId) + ':' + QString::number(a.state);
+        }
+    }
+    return parts.join(QChar(0x1F));
 }
 
 QWidget* MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
@@ -273,6 +303,7 @@ MeetingInfoDialog::MeetingInfoDialog(TKD::UiContext& ctx, MeetingPtr meeting, QW
     setObjectName("meetingInfoDialog");
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_kept = std::make_unique<KeptDialog>(m_layout);
     QPointer<MeetingInfoDialog> self(this);
     m_req = ownInviteEntry(ctx);
     if (m_req)
@@ -321,9 +352,11 @@ void MeetingInfoDialog::close()
 
 void MeetingInfoDialog::rebuild()
 {
+    if (m_mode == Mode::normal) return showNormal();
+    m_kept->reset();
     clearLayout(m_layout);
     m_join = nullptr;
-    m_layout->addWidget(m_mode == Mode::normal ? buildNormal() : buildPicker());
+    m_layout->addWidget(buildPicker());
 }
 
 QWidget* MeetingInfoDialog::buildPicker()
@@ -340,7 +373,20 @@ QWidget* MeetingInfoDialog::buildPicker()
     });
 }
 
-QWidget* MeetingInfoDialog::buildNormal()
+void MeetingInfoDialog::showNormal()
+{
+    const MeetingPtr& m = m_meeting;
+    const bool host = m->isMeHost();
+    m_joinEnabled = m->isCanCallNow();
+    const QString frameKey = QString("%1/%2").arg(int(m->isDynamic())).arg(int(host));
+    const auto info = inviteInfo();
+    const KeptDialog::Part body{shownKey(m_ctx, *m, info.get(), !m->isDynamic(), host), [this] { return buildBody(); }};
+    const KeptDialog::Part footer{QString("%1/%2").arg(frameKey).arg(int(m_joinEnabled || host)),
+                                  [this] { return buildFooterRow(); }};
+    m_kept->show(frameKey, [this](QWidget* b, QWidget* f) { return buildFrame(b, f); }, body, footer);
+}
+
+QWidget* MeetingInfoDialog::buildBody()
 {
     QPointer<MeetingInfoDialog> self(this);
     auto update = [self] {
@@ -355,14 +401,27 @@ QWidget* MeetingInfoDialog::buildNormal()
         },
         list, update, inviteInfo());
     content->setContentsMargins(20, 0, 20, 0);
+    return content;
+}
 
-    auto info = inviteInfo();
-    const QString code = MeetingInfoText::orFallback(m->accessCode(), info ? info->accessCode() : QString());
-    const QString url = MeetingInfoText::orFallback(m->joinUrl(), info ? info->url() : QString());
-    TKD::UiContext& ctx = m_ctx;
+void MeetingInfoDialog::copyInvitation()
+{
+    const auto info = inviteInfo();
+    const QString code = MeetingInfoText::orFallback(m_meeting->accessCode(), info ? info->accessCode() : QString());
+    const QString url = MeetingInfoText::orFallback(m_meeting->joinUrl(), info ? info->url() : QString());
+    InviteToMeetingPage::copyToClipboard(m_ctx, code, url);
+}
+
+QWidget* MeetingInfoDialog::buildFooterRow()
+{
+    QPointer<MeetingInfoDialog> self(this);
+    const MeetingPtr& m = m_meeting;
+    // Copied with what the dialog shows when it is pressed.
     ConfirmedActionOptions copyOptions;
-    copyOptions.onClick = [&ctx, code, url] { InviteToMeetingPage::copyToClipboard(ctx, code, url); };
-    auto* copy = new ConfirmedActionButton(ctx, copyOptions);
+    copyOptions.onClick = [self] {
+        if (self) self->copyInvitation();
+    };
+    auto* copy = new ConfirmedActionButton(m_ctx, copyOptions);
     copy->setObjectName("meetingInfoCopy");
     auto* footerRow = new QWidget;
     // The footer centres its child: this row spans it, copy at the left, join at the right.
@@ -371,8 +430,8 @@ QWidget* MeetingInfoDialog::buildNormal()
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(copy);
     row->addStretch(1);
+    m_join = nullptr;
     if (!m->isDynamic()) {
-        m_joinEnabled = m->isCanCallNow();
         const bool host = m->isMeHost();
         std::weak_ptr<ZazMeeting> weak = m;
         ButtonTextOptions look;
@@ -389,13 +448,20 @@ QWidget* MeetingInfoDialog::buildNormal()
         m_join->setObjectName(host ? "meetingInfoHost" : "meetingInfoJoin");
         row->addWidget(m_join);
     }
+    return footerRow;
+}
 
+QWidget* MeetingInfoDialog::buildFrame(QWidget* body, QWidget* footer)
+{
+    QPointer<MeetingInfoDialog> self(this);
+    TKD::UiContext& ctx = m_ctx;
+    const MeetingPtr& m = m_meeting;
     DialogWidgetOptions o;
     o.width = kWidth;
     o.maxSize = QSize(kWidth, 720);
     o.scroll = true;
     o.titleCentered = true;
-    o.footer = DialogWidget::buildFooter(footerRow);
+    o.footer = DialogWidget::buildFooter(footer);
     if (m->isMeHost() && !m->isDynamic()) {
         MeetingPtr edited = m;
         o.leftButton = Button::roundEdit(ctx, [&ctx, self, edited] {
@@ -403,7 +469,7 @@ QWidget* MeetingInfoDialog::buildNormal()
             CreateMeetingDialog::show(ctx, nullptr, edited, [&ctx, edited] { MeetingInfoDialog::show(ctx, edited); });
         });
     }
-    return new DialogWidget(ctx, content, "Meeting info", o);
+    return new DialogWidget(ctx, body, "Meeting info", o);
 }
 
 } // namespace Tallik::Meetings

@@ -6,6 +6,8 @@
 // "Add more countries" turns the dialog into the dial-in number picker until its back button.
 // The dialog follows its meeting (closes when it is removed) and re-checks every 10 s whether the
 // meeting can be called. The dial section's expanded state is shared by all meeting dialogs.
+// A rebuild keeps the dialog's frame: the details are made again only when what they show changed
+// (keeping the scroll), the footer only when the join button's state changed.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Zaz/ZazMeeting.h"
 
@@ -29,6 +31,7 @@ class ZazAPIGetInviteInfo;
 }
 namespace Tallik::Meetings {
 class DialNumbersSelector;
+class KeptDialog;
 }
 
 namespace Tallik::Meetings {
@@ -58,6 +61,10 @@ public:
     static bool& dialSectionExpanded();
     // The expanded state before the last toggle, until the next build of a details column.
     static std::optional<bool>& dialSectionToggledFrom();
+    // What buildInfo (with the attendee list when withAttendees, removable when editable) shows of
+    // the meeting and the invite info: equal keys, equal details.
+    static QString shownKey(TKD::UiContext& ctx, const TKD::Zaz::ZazMeeting& meeting,
+                            const TKD::Zaz::Api::ZazAPIGetInviteInfo* request, bool withAttendees, bool editable);
 
     MeetingInfoDialog(TKD::UiContext& ctx, MeetingPtr meeting, QWidget* parent = nullptr);
     ~MeetingInfoDialog() override;
@@ -72,7 +79,11 @@ public:
 
 private:
     InviteInfo inviteInfo() const;
-    QWidget* buildNormal();
+    void showNormal();
+    QWidget* buildBody();
+    QWidget* buildFooterRow();
+    QWidget* buildFrame(QWidget* body, QWidget* footer);
+    void copyInvitation();
     QWidget* buildPicker();
 
     TKD::UiContext& m_ctx;
@@ -86,6 +97,7 @@ private:
     bool m_joinEnabled = false;
     QWidget* m_join = nullptr;
     QVBoxLayout* m_layout = nullptr;
+    std::unique_ptr<KeptDialog> m_kept;
 };
 
 } // namespace Tallik::Meetings

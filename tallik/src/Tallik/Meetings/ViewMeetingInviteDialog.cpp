@@ -9,6 +9,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/MeetingDelete.h"
+#include "Tallik/Meetings/KeptDialog.h"
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Widgets/Controls/Button.h"
@@ -75,6 +76,7 @@ ViewMeetingInviteDialog::ViewMeetingInviteDialog(TKD::UiContext& ctx, uint64_t m
     setObjectName("viewMeetingInviteDialog");
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
+    m_kept = std::make_unique<KeptDialog>(m_layout);
     QPointer<ViewMeetingInviteDialog> self(this);
     if (auto persona = personaOf(ctx)) m_req = ZazAPIGetInviteInfo::fromCache(ctx, persona->uid());
     if (m_req)
@@ -173,24 +175,18 @@ QWidget* ViewMeetingInviteDialog::content()
     return WaitIndicator::center(m_ctx, 40);
 }
 
-void ViewMeetingInviteDialog::rebuild()
+QString ViewMeetingInviteDialog::contentKey() const
 {
-    clearLayout(m_layout);
+    if (m_meeting && m_meeting->isInfoLoaded())
+        return "info" + MeetingInfoDialog::shownKey(m_ctx, *m_meeting, nullptr, m_meeting->attendeesCount() > 0, false);
+    if (m_meeting && (m_meeting->flags() & kFlagLoadFailed))
+        return "failed" + MeetingInfoText::loadError(m_meeting->error());
+    return "wait";
+}
+
+QWidget* ViewMeetingInviteDialog::buttons()
+{
     QPointer<ViewMeetingInviteDialog> self(this);
-    if (m_picker) {
-        std::vector<TKD::Zaz::ZazPhoneNumberInfo> all;
-        if (m_req)
-            if (auto info = std::dynamic_pointer_cast<ZazAPIGetInviteInfo>(m_req->value())) all = info->numbers();
-        auto back = [self] {
-            if (!self) return;
-            self->m_picker = false;
-            self->rebuild();
-        };
-        m_layout->addWidget(m_selector->buildDialog(m_ctx, back, all, [self] {
-            if (self) self->rebuild();
-        }));
-        return;
-    }
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
@@ -214,13 +210,43 @@ void ViewMeetingInviteDialog::rebuild()
     row->addWidget(decline);
     row->addWidget(accept);
     row->addStretch(1);
-    DialogWidgetOptions o;
-    o.width = kSize;
-    o.height = kSize;
-    o.scroll = true;
-    o.titleCentered = true;
-    o.footer = DialogWidget::buildFooter(buttons);
-    m_layout->addWidget(new DialogWidget(m_ctx, content(), "Meeting has been scheduled", o));
+    return buttons;
+}
+
+void ViewMeetingInviteDialog::rebuild()
+{
+    QPointer<ViewMeetingInviteDialog> self(this);
+    if (m_picker) {
+        m_kept->reset();
+        clearLayout(m_layout);
+        std::vector<TKD::Zaz::ZazPhoneNumberInfo> all;
+        if (m_req)
+            if (auto info = std::dynamic_pointer_cast<ZazAPIGetInviteInfo>(m_req->value())) all = info->numbers();
+        auto back = [self] {
+            if (!self) return;
+            self->m_picker = false;
+            self->rebuild();
+        };
+        m_layout->addWidget(m_selector->buildDialog(m_ctx, back, all, [self] {
+            if (self) self->rebuild();
+        }));
+        return;
+    }
+    const bool open = !m_started && m_meeting;
+    const QString buttonsKey =
+        QString("%1/%2/%3").arg(int(open)).arg(int(m_running && m_accepting)).arg(int(m_running && !m_accepting));
+    m_kept->show(
+        "invite",
+        [this](QWidget* body, QWidget* footer) {
+            DialogWidgetOptions o;
+            o.width = kSize;
+            o.height = kSize;
+            o.scroll = true;
+            o.titleCentered = true;
+            o.footer = DialogWidget::buildFooter(footer);
+            return new DialogWidget(m_ctx, body, "Meeting has been scheduled", o);
+        },
+        {contentKey(), [this] { return content(); }}, {buttonsKey, [this] { return buttons(); }});
 }
 
 } // namespace Tallik::Meetings

@@ -3,7 +3,8 @@
 // meeting id (the persona's meetings manager), its details and read-only attendees, and "Decline"
 // and "Accept". Once one of them was pressed both stay disabled for the dialog's life; success
 // closes the dialog, a failure is shown ("Fail accept invite", "Fail reject invite"). A failed load
-// shows why ("Meeting not found" …) and "try again".
+// shows why ("Meeting not found" …) and "try again". A rebuild keeps the dialog's frame and makes
+// the content or the buttons again only when what they show changed.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Zaz/Api/ZazError.h"
 #include "TKD/Zaz/ZazMeeting.h"
@@ -28,6 +29,7 @@ class ZazAPIRequest;
 }
 namespace Tallik::Meetings {
 class DialNumbersSelector;
+class KeptDialog;
 }
 
 namespace Tallik::Meetings {
@@ -61,6 +63,9 @@ public:
 private:
     void send(bool accept);
     QWidget* content();
+    // What content() shows: equal keys, equal content.
+    QString contentKey() const;
+    QWidget* buttons();
 
     TKD::UiContext& m_ctx;
     uint64_t m_meetingId;
@@ -76,6 +81,7 @@ private:
     bool m_accepting = false;
     bool m_picker = false;
     QVBoxLayout* m_layout = nullptr;
+    std::unique_ptr<KeptDialog> m_kept;
 };
 
 } // namespace Tallik::Meetings

@@ -57,11 +57,15 @@ void ChatHistoryStartButton::setUnread(int count)
 {
     if (count == m_unread && (m_badge != nullptr) == (count > 0)) return;
     m_unread = count;
-    delete m_badge;
-    m_badge = nullptr;
-    if (count > 0 && parentWidget()) {
+    if (count > 0 && m_badge) {
+        // A new count shows in the same badge, so a press or the pointer on it stays.
+        m_badge->setAlerts(count);
+    } else if (count > 0 && parentWidget()) {
         m_badge = new Widgets::UnreadBadge(count, parentWidget());
         Widgets::Link::attach(m_badge, {[this] { tap(); }, nullptr, false, nullptr, nullptr});
+    } else {
+        delete m_badge;
+        m_badge = nullptr;
     }
     relayout();
 }

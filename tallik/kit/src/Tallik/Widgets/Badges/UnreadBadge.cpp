@@ -20,6 +20,15 @@ UnreadBadge::UnreadBadge(int alerts, QWidget* parent) : QWidget(parent), m_alert
     setAccessibleName(text(alerts));
 }
 
+void UnreadBadge::setAlerts(int alerts)
+{
+    if (alerts == m_alerts) return;
+    m_alerts = alerts;
+    setFixedSize(sizeOf(alerts));
+    setAccessibleName(text(alerts));
+    update();
+}
+
 QString UnreadBadge::text(int alerts)
 {
     if (alerts == 0) return {};

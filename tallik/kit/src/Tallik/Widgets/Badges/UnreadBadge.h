@@ -29,6 +29,8 @@ public:
     static double baseline();
 
     int alerts() const { return m_alerts; }
+    // Shows another count in place (its size follows).
+    void setAlerts(int alerts);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
