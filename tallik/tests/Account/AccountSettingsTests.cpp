@@ -13,12 +13,15 @@
 #include "TallikUtils/CallingCodes.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -278,6 +281,40 @@ TEST_F(AccountSettingsTests, AReportOfTheSameNumberKeepsTheRowAndAPressOnChange)
     auto* text = panel.findChild<QLabel*>("account.number.text");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), "+47 912 34 568");
+}
+
+// Every load of the device list reports, changed or not: a report of the same devices keeps the
+// rows, so a right press on a device's row still opens its menu on release; a renamed device
+// draws the rows again.
+TEST_F(AccountSettingsTests, AReportOfTheSameDevicesKeepsTheRowsAndAPressOnOne)
+{
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    const auto rows = findAll("account.device");
+    ASSERT_EQ(rows.size(), 2);
+    QPointer<QWidget> phone = rows.front();
+    const QPoint at(phone->width() / 2, phone->height() / 2);
+    QTest::mousePress(phone, Qt::RightButton, {}, at);
+    TKD::TkdDeviceSessionList::current(ctx())->load(); // another settings page asks again
+    TKD::TkdDeviceSessionList::__onDeviceSessionsChanged(ctx());
+    settle();
+    ASSERT_TRUE(phone) << "the row was made again";
+    QTest::mouseRelease(phone, Qt::RightButton, {}, at);
+    settle();
+    auto& layer = ctx().single<Tallik::Widgets::OverlayLayer>();
+    ASSERT_FALSE(layer.items().empty());
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer.items().back()->widget());
+    ASSERT_NE(menu, nullptr) << "the row's menu";
+    grab(window.get(), "account-devices-kept");
+    Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+
+    devices[1].name = "New phone";
+    TKD::TkdDeviceSessionList::__onDeviceSessionsChanged(ctx());
+    settle();
+    EXPECT_FALSE(phone) << "a renamed device draws the rows again";
+    QStringList names;
+    for (auto* row : findAll("account.device"))
+        for (auto* l : row->findChildren<QLabel*>()) names << l->text();
+    EXPECT_TRUE(names.join('|').contains("New phone")) << names.join('|').toStdString();
 }
 
 // Back from the always-block page, the settings page opens where the user had scrolled it.

@@ -7,11 +7,13 @@
 #include "Tallik/Conf/Sis/SISPanel.h"
 #include "Tallik/Conf/Sis/SISPanelsView.h"
 #include "Tallik/Conf/Sis/SISPreview.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "UiSupport/NestedEffects.h"
 #include "UiSupport/UiFixture.h"
 
 #include <QBuffer>
-#include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
@@ -448,7 +450,8 @@ TEST_F(ShareSelection, ACallWithoutABridgeWritesItsRefusalAndTheFrameStillCloses
 }
 
 // "Share" is the kit's solid text button; a partial selection draws the desktop row's check box,
-// not its label, half-transparent.
+// not its label, half-transparent, by the box itself: the view stands in the share window's
+// shadowed box, and a graphics effect inside that effect draws what lies behind the window.
 TEST_F(ShareSelection, ShareIsTheKitsSolidButtonAndAPartialSelectionHalvesOnlyTheCheckBox)
 {
     auto session = call();
@@ -467,14 +470,26 @@ TEST_F(ShareSelection, ShareIsTheKitsSolidButtonAndAPartialSelectionHalvesOnlyTh
     ASSERT_EQ(rows.size(), 2);
     QWidget* partial = rows[0];
     EXPECT_EQ(partial->graphicsEffect(), nullptr);
-    QWidget* box = partial->findChild<QWidget*>("box");
+    auto* box = partial->findChild<Tallik::Widgets::CheckBox*>("box");
     QWidget* label = partial->findChild<QWidget*>("label");
     ASSERT_TRUE(box && label);
-    auto* half = qobject_cast<QGraphicsOpacityEffect*>(box->graphicsEffect());
-    ASSERT_NE(half, nullptr);
-    EXPECT_DOUBLE_EQ(half->opacity(), 0.5);
+    EXPECT_EQ(box->graphicsEffect(), nullptr);
     EXPECT_EQ(label->graphicsEffect(), nullptr);
-    EXPECT_EQ(rows[1]->findChild<QWidget*>("box")->graphicsEffect(), nullptr) << "monitor 1 is not selected";
+    EXPECT_EQ(UiSupport::nestedEffects(&view), QStringList{});
+    auto* whole = rows[1]->findChild<Tallik::Widgets::CheckBox*>("box");
+    ASSERT_NE(whole, nullptr);
+    // The checked box's accent at half over the white, the other box's border as it is.
+    const QImage shown = view.grab().toImage();
+    auto colourIn = [&](QWidget* w) { return shown.pixelColor(w->mapTo(&view, QPoint(2, w->height() / 2))); };
+    const QColor accent = QColor::fromRgba(Tallik::Widgets::KitColors::accent);
+    const QColor half((accent.red() + 255) / 2, (accent.green() + 255) / 2, (accent.blue() + 255) / 2);
+    ASSERT_TRUE(box->value());
+    const QColor faded = colourIn(box);
+    EXPECT_LE(std::abs(faded.red() - half.red()) + std::abs(faded.green() - half.green()) +
+                  std::abs(faded.blue() - half.blue()),
+              9)
+        << faded.name().toStdString();
+    EXPECT_DOUBLE_EQ(whole->opacity(), 1.0) << "monitor 1 is not selected";
     grab(view, "share-selection-apps-partial");
 }
 

@@ -2,6 +2,11 @@
 #include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
+#include <QImage>
+#include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Contacts/ContactCardItemContainer.h"
+#include "UiSupport/NestedEffects.h"
 #include "Tallik/Contacts/ContactSocialIds.h"
 #include "Tallik/Contacts/ContactUtils.h"
 #include "Tallik/Widgets/Text/TextController.h"
@@ -326,6 +331,43 @@ TEST_F(ContactCard, AnExternalNumbersRingShowsOnlyWhileItsLookupIsOut)
         EXPECT_EQ(subtitle->text(), "Mobile");
         EXPECT_EQ(item.findChild<QWidget*>("numberWait") != nullptr, *e164 != 0);
     }
+}
+
+// Without actions the row's chat and call icons are drawn at a quarter opacity by the icons
+// themselves: the row stands in a card frame that has its shadow effect, and an effect inside it
+// would draw what lies behind the card.
+TEST_F(ContactCard, DisabledActionIconsAreFadedWithoutAnEffectInsideTheCardFrame)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+    options.actionsEnabled = false;
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.kind = 1;
+    number.raw = number.display = "(202) 555-0199";
+    QWidget top;
+    onWhite(top);
+    auto* l = new QVBoxLayout(&top);
+    l->setContentsMargins(16, 16, 16, 16);
+    auto* item = new ContactPhoneNumbersItem(ctx(), nullptr, number, options);
+    l->addWidget(new Tallik::Contacts::ContactCardItemContainer(false, item));
+    top.resize(360, 120);
+    top.show();
+    QApplication::processEvents();
+    EXPECT_EQ(UiSupport::nestedEffects(&top), QStringList{});
+    const QImage shown = top.grab().toImage();
+    for (const char* name : {"numberChat", "numberCall"}) {
+        auto* icon = item->findChild<Tallik::Widgets::AssetIcon*>(name);
+        ASSERT_NE(icon, nullptr) << name;
+        EXPECT_DOUBLE_EQ(icon->opacity(), 0.25) << name;
+        // The darkest ink of the icon: the dark text colour at a quarter over white.
+        int darkest = 255;
+        const QRect at(icon->mapTo(&top, QPoint(0, 0)), icon->size());
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x) darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+        const int dark = qGray(Tallik::Widgets::KitColors::darkText);
+        EXPECT_NEAR(darkest, 255 - (255 - dark) / 4, 6) << name;
+    }
+    grab(top, "contact-number-actions-disabled");
 }
 
 // A one-line row narrower than its number ends the title and the subtitle in an ellipsis

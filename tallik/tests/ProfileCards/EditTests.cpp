@@ -487,6 +487,49 @@ TEST_F(CardEditing, AChangedListMovesTheCardsToTheirNewPlacesOverAQuarterSecond)
     EXPECT_LT(UserGeneratedContentLayout::ease(0.25), 0.2) << "slow at the start";
 }
 
+// A card still shown as it was keeps its place's widgets through a change of the list and of the
+// width: the pointer's hover (its "more" button) stays, and a long press under way drags the card
+// it began on, wherever that card stands by then. Another width makes the view inside anew.
+TEST_F(CardEditing, ACardKeepsItsHoverAndAPressThroughAListAndAWidthChange)
+{
+    auto* layout = threeFullWidthMemos();
+    QWidget* b = layout->card(1);
+    QWidget* c = layout->card(2);
+    QEnterEvent enter(QPointF(20, 10), QPointF(20, 10), QPointF(20, 10));
+    QApplication::sendEvent(b, &enter);
+    auto shows = [&](QWidget* card) {
+        auto* more = card ? card->findChild<QWidget*>("ugcMore") : nullptr;
+        return more && more->isVisible();
+    };
+    ASSERT_TRUE(shows(b));
+    auto* memoOfB = b->findChild<QLabel*>("ugcMemo");
+    QTest::mousePress(c, Qt::LeftButton, {}, QPoint(20, 10));
+    controller->deleteUserGeneratedContent(0); // "a" goes
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(layout->cardCount(), 2);
+    EXPECT_EQ(layout->card(0), b) << "b keeps its place's widgets";
+    EXPECT_EQ(layout->card(1), c);
+    EXPECT_TRUE(shows(layout->card(0))) << "and the hover";
+    EXPECT_EQ(layout->card(0)->findChild<QLabel*>("ugcMemo"), memoOfB) << "and its view";
+
+    layout->resize(520, 600);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(layout->card(0), b);
+    EXPECT_TRUE(shows(layout->card(0)));
+    EXPECT_EQ(layout->card(0)->width(), 520);
+    EXPECT_EQ(layout->card(0)->findChild<QWidget*>("ugcMore")->geometry().topRight(),
+              QPoint(520 - UserGeneratedContentLayout::kMoreRight - 1, 0));
+    EXPECT_NE(layout->card(0)->findChild<QLabel*>("ugcMemo"), nullptr);
+    grab(*layout, "ugc-layout-kept-hover");
+
+    clock().advance(UserGeneratedContentLayout::kLongPressMs);
+    EXPECT_EQ(layout->dragIndex(), 1) << "c, second now, is dragged";
+    QTest::mouseRelease(layout, Qt::LeftButton, {}, QPoint(20, 10));
+    delete layout;
+}
+
 TEST_F(CardEditing, AWidthChangeDuringAReflowPlacesTheCardsAtOnce)
 {
     auto* layout = twoFullWidthMemos();

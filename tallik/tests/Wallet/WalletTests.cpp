@@ -20,9 +20,11 @@
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "UiSupport/NestedEffects.h"
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -626,4 +628,30 @@ TEST_F(WalletTests, TheAmountRowsSpreadOverTheWidth)
         for (size_t i = 1; i < buttons.size(); ++i)
             EXPECT_NEAR(buttons[i]->geometry().left() - buttons[i - 1]->geometry().right(), gap, 1) << c.names.front();
     }
+}
+
+// With the switch off the dialog's amounts are the normal boxes at half opacity over the dialog's
+// white, drawn so by the boxes: no graphics effect inside the dialog frame's shadow effect.
+TEST_F(WalletTests, TheAutoDialogsOffAmountsAreHalfOpaqueWithoutAnEffectInTheFrame)
+{
+    namespace KitColors = Tallik::Widgets::KitColors;
+    using Tallik::Wallet::TopUpButtons::Box;
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 0));
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    auto* five = dynamic_cast<Box*>(autoDialog->findChild<QWidget*>("wallet.auto.5"));
+    ASSERT_TRUE(five);
+    EXPECT_EQ(five->style(), Box::disabled);
+    for (const QString& nested : UiSupport::nestedEffects(window.get()))
+        EXPECT_FALSE(nested.startsWith("wallet.auto")) << nested.toStdString();
+    const QImage shown = window->grab().toImage();
+    const QColor grey = QColor::fromRgba(KitColors::lightGreyFill);
+    const QColor half((grey.red() + 255) / 2, (grey.green() + 255) / 2, (grey.blue() + 255) / 2);
+    const QColor at = shown.pixelColor(five->mapTo(window.get(), QPoint(6, five->height() / 2)));
+    EXPECT_LE(std::abs(at.red() - half.red()) + std::abs(at.green() - half.green()) + std::abs(at.blue() - half.blue()), 6)
+        << at.name().toStdString();
+    grab(window.get(), "wallet-auto-off");
 }

@@ -192,8 +192,11 @@ LinkedDevicesPanel::LinkedDevicesPanel(TKD::UiContext& ctx) : RebuildingPanel(ct
         QPointer<LinkedDevicesPanel> guard(this);
         m_listener = list->createListener([guard] {
             if (!guard) return;
+            // Every load reports, changed or not (another settings page's load, a session's
+            // start): rows that would show the same stay, and a press or a menu on them goes on.
+            const QStringList was = guard->shown();
             guard->read();
-            guard->redraw();
+            if (guard->shown() != was) guard->redraw();
         });
         read();
         list->load();
@@ -212,6 +215,22 @@ void LinkedDevicesPanel::read()
     if (!list) return;
     m_devices = list->deviceList();
     m_current = list->currentDevice();
+}
+
+QString LinkedDevicesPanel::lastAccessText(const TKD::TkdDeviceSession& d)
+{
+    return TallikUtils::DateTimeUtils::formatMoment(int64_t(d.lastAccess) * 1000);
+}
+
+QStringList LinkedDevicesPanel::shown() const
+{
+    QStringList out;
+    auto add = [&out](const TKD::TkdDeviceSession& d, const QString& right) {
+        out << QString::number(d.sessionId) << d.deviceName << right << placeLine(d);
+    };
+    if (m_current.sessionId != 0) add(m_current, QString());
+    for (const auto& d : m_devices) add(d, lastAccessText(d));
+    return out;
 }
 
 QString LinkedDevicesPanel::placeLine(const TKD::TkdDeviceSession& d)
@@ -238,8 +257,7 @@ QWidget* LinkedDevicesPanel::row(const TKD::TkdDeviceSession& device, bool curre
         top->addWidget(new Widgets::RoundBox(text, QMargins(8, 3, 8, 3), 10, QColor::fromRgba(KitColors::lightAccent),
                                              std::nullopt));
     } else {
-        top->addWidget(PrivacyUi::text(TallikUtils::DateTimeUtils::formatMoment(int64_t(device.lastAccess) * 1000),
-                                       KitColors::grey, 14));
+        top->addWidget(PrivacyUi::text(lastAccessText(device), KitColors::grey, 14));
     }
     v->addLayout(top);
     auto* place = PrivacyUi::text(placeLine(device), KitColors::grey, 14);

@@ -15,6 +15,7 @@
 #include "TallikUtils/CallingCodes.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -84,6 +85,9 @@ protected:
 private:
     void read();
     QWidget* row(const TKD::TkdDeviceSession& device, bool current);
+    static QString lastAccessText(const TKD::TkdDeviceSession& device);
+    // What the rows show (with the session ids their menus act on), row by row.
+    QStringList shown() const;
 
     std::vector<TKD::TkdDeviceSession> m_devices;
     TKD::TkdDeviceSession m_current;

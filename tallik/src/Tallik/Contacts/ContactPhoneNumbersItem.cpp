@@ -20,7 +20,6 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -81,9 +80,7 @@ ContactPhoneNumbersItem::ContactPhoneNumbersItem(TKD::UiContext& ctx, std::share
             auto* icon = new AssetIcon(ctx, asset, {20, 20}, color, m_options.actionsEnabled ? tap : nullptr);
             icon->setObjectName(name);
             if (!m_options.actionsEnabled) {
-                auto* effect = new QGraphicsOpacityEffect(icon);
-                effect->setOpacity(0.25);
-                icon->setGraphicsEffect(effect);
+                icon->setOpacity(0.25);
             } else {
                 icon->setCursor(Qt::PointingHandCursor);
             }

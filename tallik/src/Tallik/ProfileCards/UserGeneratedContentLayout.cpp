@@ -103,16 +103,32 @@ UserGeneratedContentLayout::~UserGeneratedContentLayout()
 void UserGeneratedContentLayout::setOnAction(std::function<void()> onAction)
 {
     m_onAction = std::move(onAction);
+    m_buildAll = true; // every view carries the action
     rebuild();
+}
+
+QWidget* UserGeneratedContentLayout::buildView(const UserGeneratedContent& card, int cardWidth)
+{
+    UserGeneratedContentWidgetParams params;
+    params.width = cardWidth;
+    params.interactive = m_controller->accessMode() != UserGeneratedContentAccessMode::preview;
+    params.dragging = m_dragged != nullptr;
+    params.context = m_context;
+    params.onAction = m_onAction;
+    params.state = m_key->states[&card];
+    QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
+    // Cards that are not interactive take no pointer input at all.
+    if (!params.interactive) view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // In the editor a press on a card's text belongs to the card (its menu, a long-press
+    // drag): selectable text would take the press and offer its own Copy menu instead.
+    if (m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite)
+        for (QLabel* label : view->findChildren<QLabel*>())
+            label->setTextInteractionFlags(label->textInteractionFlags() & ~Qt::TextSelectableByMouse);
+    return view;
 }
 
 void UserGeneratedContentLayout::rebuild()
 {
-    for (QWidget* w : m_cards) {
-        w->hide();
-        w->deleteLater();
-    }
-    m_cards.clear();
     m_shown = m_controller->contents();
     // A card keeps its view's state while it is shown; a card that went takes its state along.
     std::map<const UserGeneratedContent*, std::shared_ptr<UserGeneratedContentViews::CardState>> states;
@@ -124,40 +140,67 @@ void UserGeneratedContentLayout::rebuild()
     m_key->states = std::move(states);
     const int w = std::max(width(), 200);
     m_builtWidth = w;
-    const bool editable = m_controller->accessMode() == UserGeneratedContentAccessMode::readWrite;
+    const UserGeneratedContentAccessMode mode = m_controller->accessMode();
+    const bool editable = mode == UserGeneratedContentAccessMode::readWrite;
+    // A card still shown with the same look keeps its slot (its frame, its "more" button, the
+    // pointer's hover and a press under way); only another width builds its view anew, inside.
+    std::map<const UserGeneratedContent*, Built> old;
+    for (Built& b : m_built) old.emplace(b.card.get(), b);
+    std::vector<Built> built;
+    m_cards.clear();
     for (size_t i = 0; i < m_shown.size(); ++i) {
         const auto& card = *m_shown[i];
         const int cardWidth = card.isHalf() ? (w - kSpacing) / 2 : w;
-        UserGeneratedContentWidgetParams params;
-        params.width = cardWidth;
-        params.interactive = m_controller->accessMode() != UserGeneratedContentAccessMode::preview;
-        params.dragging = m_dragged != nullptr;
-        params.context = m_context;
-        params.onAction = m_onAction;
-        params.state = m_key->states[m_shown[i].get()];
-        QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
-        // Cards that are not interactive take no pointer input at all.
-        if (!params.interactive) view->setAttribute(Qt::WA_TransparentForMouseEvents);
-        // In the editor a press on a card's text belongs to the card (its menu, a long-press
-        // drag): selectable text would take the press and offer its own Copy menu instead.
-        if (editable)
-            for (QLabel* label : view->findChildren<QLabel*>())
-                label->setTextInteractionFlags(label->textInteractionFlags() & ~Qt::TextSelectableByMouse);
         // The dragged card's frame is highlighted, also while it slides back into its place; once
         // it stands there the frame fades back to the card's own.
         const bool dragged = m_dragged && m_shown[i] == m_dragged;
         const bool landed = m_landed && m_shown[i] == m_landed;
+        Built b;
+        b.card = m_shown[i];
+        b.width = cardWidth;
+        b.look = {mode, m_dragged != nullptr, dragged, dragged && !m_returning, landed};
+        // A placeholder (no frame) of another width is made anew.
+        auto it = old.find(b.card.get());
+        if (it != old.end() && !m_buildAll && it->second.look == b.look &&
+            (it->second.width == cardWidth || it->second.frame)) {
+            Built kept = it->second;
+            old.erase(it);
+            if (kept.width != cardWidth) {
+                // Another width: the frame stays, the view inside is made for the new width.
+                QWidget* view = buildView(card, cardWidth);
+                delete kept.frame->layout()->replaceWidget(kept.view, view);
+                kept.view->hide();
+                kept.view->deleteLater();
+                view->show();
+                kept.view = view;
+                kept.width = cardWidth;
+                // A "more" button shown stays in the top right corner.
+                if (auto* more = kept.slot->findChild<QWidget*>("ugcMore", Qt::FindDirectChildrenOnly))
+                    more->move(cardWidth - kMoreRight - kMoreSize, 0);
+            }
+            built.push_back(kept);
+            m_cards.push_back(kept.slot);
+            continue;
+        }
+        QWidget* view = buildView(card, cardWidth);
+        b.view = view;
         QWidget* slot = view;
         if (!card.checkFlag(UserGeneratedContent::placeholder)) {
             auto* frame = new Contacts::ContactCardItemContainer(dragged || landed, view);
             if (landed) frame->setHighlighted(m_ctx, false);
+            b.frame = frame;
             slot = frame;
         }
         // The dragged card's place: a grey box the size of the card.
-        if (dragged && !m_returning) slot = new UserGeneratedContentDraggablePlaceholder(slot);
+        if (dragged && !m_returning) {
+            slot = new UserGeneratedContentDraggablePlaceholder(slot);
+            b.frame = nullptr;
+        }
         slot->setParent(this);
-        const int index = static_cast<int>(i);
         QPointer<UserGeneratedContentLayout> self(this);
+        QPointer<QWidget> slotPointer(slot);
+        // The card's index when the action runs: the list may have changed since.
+        auto indexNow = [self, slotPointer] { return self && slotPointer ? self->indexOfSlot(slotPointer) : -1; };
         // While a drag runs a card's frame has no menu and no "more" button.
         if (editable && !m_dragged && !card.checkFlag(UserGeneratedContent::placeholder)) {
             // While the pointer is over the card, a "more" button in its top right corner opens
@@ -170,18 +213,17 @@ void UserGeneratedContentLayout::rebuild()
             more->hide();
             QPointer<QWidget> moreButton(more);
             Link::Options tap;
-            tap.onTap = [self, index, moreButton] {
-                if (self && moreButton) self->showMenu(index, {}, moreButton.data());
+            tap.onTap = [self, indexNow, moreButton] {
+                if (self && moreButton) self->showMenu(indexNow(), {}, moreButton.data());
             };
             Link::attach(more, std::move(tap));
             Link::Options link;
-            link.onContextMenu = [self, index](QPointF global) {
-                if (self) self->showMenu(index, global.toPoint());
+            link.onContextMenu = [self, indexNow](QPointF global) {
+                if (self) self->showMenu(indexNow(), global.toPoint());
             };
-            QPointer<QWidget> frame(slot);
-            link.onEnter = [self, moreButton, frame] {
-                if (!self || self->m_dragged || !moreButton || !frame) return;
-                moreButton->move(frame->width() - kMoreRight - kMoreSize, 0);
+            link.onEnter = [self, moreButton, slotPointer] {
+                if (!self || self->m_dragged || !moreButton || !slotPointer) return;
+                moreButton->move(slotPointer->width() - kMoreRight - kMoreSize, 0);
                 moreButton->show();
                 moreButton->raise();
             };
@@ -191,16 +233,27 @@ void UserGeneratedContentLayout::rebuild()
             Link::attach(slot, std::move(link));
         } else if (editable && card.kind() == UserGeneratedContent::Kind::newCard) {
             Link::Options link;
-            link.onTap = [self, index] {
-                if (self) self->tapCard(index);
+            link.onTap = [self, indexNow] {
+                if (self) self->tapCard(indexNow());
             };
             Link::attach(slot, std::move(link));
         }
         // A card that grows or shrinks (Show more, Hide) asks for a new layout; movable ones drag.
         slot->installEventFilter(this);
         slot->show();
+        b.slot = slot;
+        built.push_back(b);
         m_cards.push_back(slot);
     }
+    // The slots of cards no longer shown, or shown otherwise, go.
+    for (auto& [card, b] : old)
+        if (b.slot) {
+            if (m_pressSlot == b.slot) cancelPress();
+            b.slot->hide();
+            b.slot->deleteLater();
+        }
+    m_built = std::move(built);
+    m_buildAll = false;
     relayout(width(), true);
     updateGeometry();
     if (m_dragImage) m_dragImage->raise();
@@ -384,15 +437,16 @@ bool UserGeneratedContentLayout::eventFilter(QObject* watched, QEvent* e)
         // No card is a drag source while another drag runs or a dropped card slides back.
         if (m->button() != Qt::LeftButton || m_dragged) break;
         cancelPress();
-        m_pressIndex = index;
+        m_pressSlot = slot;
         m_pressAt = slot->mapTo(this, m->position().toPoint());
+        m_pressGrab = m->position().toPoint();
         QPointer<UserGeneratedContentLayout> self(this);
+        // The pressed card's index when the press has lasted: the list may have changed meanwhile.
         m_pressTimer = m_ctx.scheduler().after(kLongPressMs, [self] {
             if (!self) return;
             self->m_pressTimer = 0;
-            const int i = self->m_pressIndex;
-            if (i >= 0 && i < static_cast<int>(self->m_cards.size()))
-                self->startDrag(i, self->m_pressAt - self->m_cards[static_cast<size_t>(i)]->pos());
+            const int i = self->indexOfSlot(self->m_pressSlot);
+            if (i >= 0) self->startDrag(i, self->m_pressGrab);
         });
         break;
     }
@@ -423,7 +477,7 @@ void UserGeneratedContentLayout::cancelPress()
 {
     if (m_pressTimer) m_ctx.scheduler().cancel(m_pressTimer);
     m_pressTimer = 0;
-    m_pressIndex = -1;
+    m_pressSlot = nullptr;
 }
 
 void UserGeneratedContentLayout::startDrag(int index, QPoint grab)

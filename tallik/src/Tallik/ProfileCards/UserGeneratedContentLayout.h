@@ -3,7 +3,7 @@
 // columns, 10 px apart: a full-width card takes a row of its own, half-width cards pair up (a
 // placeholder takes its neighbour's height). Each real card sits in the card frame; in the
 // read-write mode a right click opens its menu ("Change width to 50%"/"100%", "Delete").
-// Rebuilds on every new shown list of the controller.
+// Follows every new shown list of the controller; a card still shown alike keeps its widgets.
 #include "Tallik/ProfileCards/UserGeneratedContent.h"
 #include "Tallik/ProfileCards/UserGeneratedContentLayoutKey.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
@@ -104,7 +104,10 @@ private:
     void startReturn(QPoint from);
     // The slide back ended (or there was none): the drag is over.
     void finishReturn();
+    // Shows the controller's list: cards still shown with the same look keep their slots.
     void rebuild();
+    // A card's view at a width, with the layout's mode, drag and action.
+    QWidget* buildView(const UserGeneratedContent& card, int cardWidth);
     Placed relayout(int width, bool apply) const;
 
     TKD::UiContext& m_ctx;
@@ -114,13 +117,33 @@ private:
     uint64_t m_listener = 0;
     UgcList m_shown;
     std::vector<QWidget*> m_cards;
+    // What a slot was made for: a slot is kept while its card is shown with the same look.
+    struct Look {
+        UserGeneratedContentAccessMode mode{};
+        bool dragRuns = false;
+        bool dragged = false;
+        bool placeholder = false; // the dragged card's grey place
+        bool landed = false;
+        bool operator==(const Look&) const = default;
+    };
+    struct Built {
+        UserGeneratedContent::Ptr card;
+        int width = 0;
+        Look look;
+        QWidget* slot = nullptr;
+        QWidget* frame = nullptr; // the card frame around the view; none for placeholders
+        QWidget* view = nullptr;
+    };
+    std::vector<Built> m_built; // parallel to m_cards
+    bool m_buildAll = false;    // the next rebuild makes every slot anew
     UserGeneratedContent::Ptr m_dragged;
     int m_dragIndex = -1;
     QPoint m_grab;
     QWidget* m_dragImage = nullptr;
     uint64_t m_pressTimer = 0;
-    int m_pressIndex = -1;
-    QPoint m_pressAt;
+    QPointer<QWidget> m_pressSlot; // the slot a press that may become a drag began on
+    QPoint m_pressAt;              // in the layout
+    QPoint m_pressGrab;            // in the slot
     std::map<const UserGeneratedContent*, QPoint> m_reflowFrom;
     // What each shown card's view keeps across rebuilds (expanded, page), by card identity.
     std::shared_ptr<UserGeneratedContentLayoutKey> m_key;

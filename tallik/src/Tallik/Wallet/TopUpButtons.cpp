@@ -5,7 +5,6 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -25,7 +24,11 @@ Box::Box(Style style, const QString& text, int width, const std::optional<QStrin
     : m_style(style)
 {
     setFixedSize(width, kHeight);
-    const QColor ink = QColor::fromRgba(style == highlighted ? 0xFFFFFFFF : KitColors::darkText);
+    // Disabled, the box is the normal one at half opacity: the fill is painted so and the texts
+    // carry it in their colour. Not a graphics effect: a dialog's frame has its shadow effect
+    // already, and an effect inside another draws what lies behind the dialog.
+    QColor ink = QColor::fromRgba(style == highlighted ? 0xFFFFFFFF : KitColors::darkText);
+    ink.setAlphaF(opacity());
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 2, 4, 2);
     v->setSpacing(0);
@@ -41,12 +44,7 @@ Box::Box(Style style, const QString& text, int width, const std::optional<QStrin
         v->addWidget(second);
     }
     v->addStretch(1);
-    if (style == disabled) {
-        auto* effect = new QGraphicsOpacityEffect(this);
-        effect->setOpacity(0.5);
-        setGraphicsEffect(effect);
-        return;
-    }
+    if (style == disabled) return;
     Widgets::Link::Options tap;
     tap.onTap = std::move(onTap);
     Widgets::Link::attach(this, std::move(tap));
@@ -67,6 +65,7 @@ void Box::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
+    p.setOpacity(opacity());
     p.setBrush(fill());
     p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
 }

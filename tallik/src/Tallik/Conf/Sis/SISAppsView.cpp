@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QFrame>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -276,11 +275,7 @@ void SISAppsView::rebuild(bool whenChanged)
             desktop->setObjectName("sis.desktop");
             // A partial selection draws the check box, not its label, half-transparent.
             if (shown.partial[at])
-                if (auto* box = desktop->findChild<QWidget*>("box", Qt::FindDirectChildrenOnly)) {
-                    auto* half = new QGraphicsOpacityEffect(box);
-                    half->setOpacity(0.5);
-                    box->setGraphicsEffect(half);
-                }
+                if (auto* box = desktop->findChild<CheckBox*>("box", Qt::FindDirectChildrenOnly)) box->setOpacity(0.5);
             m_right->addWidget(desktop);
             // The windows wrap left to right from the top-left, kItemColumns to a line.
             auto* grid = new QGridLayout;

@@ -1,6 +1,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 
 #include "Tallik/Widgets/Controls/TintedIcon.h"
+#include "Tallik/Widgets/Theme/FadedLayer.h"
 
 #include <QPainter>
 
@@ -22,10 +23,18 @@ void AssetIcon::setAsset(const QString& asset)
     update();
 }
 
+void AssetIcon::setOpacity(qreal opacity)
+{
+    if (opacity == m_opacity) return;
+    m_opacity = opacity;
+    update();
+}
+
 void AssetIcon::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    TintedIcon::paint(m_ctx, p, QRectF(rect()), m_asset, m_color);
+    FadedLayer::paint(p, *this, m_opacity,
+                      [this](QPainter& on) { TintedIcon::paint(m_ctx, on, QRectF(rect()), m_asset, m_color); });
 }
 
 } // namespace Tallik::Widgets

@@ -24,6 +24,9 @@ public:
     const QString& asset() const { return m_asset; }
     void setAsset(const QString& asset);
     const std::optional<QColor>& color() const { return m_color; }
+    // Drawn at this opacity (1 by default) by the icon itself, not by a graphics effect.
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -32,6 +35,7 @@ private:
     TKD::UiContext& m_ctx;
     QString m_asset;
     std::optional<QColor> m_color;
+    qreal m_opacity = 1;
 };
 
 } // namespace Tallik::Widgets

@@ -3,6 +3,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
+#include "Tallik/Widgets/Theme/FadedLayer.h"
 #include "TKD/Scheduler.h"
 #include "TKD/UiContext.h"
 
@@ -127,11 +128,23 @@ QWidget* CheckBox::withRightLabel(TKD::UiContext& ctx, Qt::Alignment alignment, 
     return row;
 }
 
+void CheckBox::setOpacity(qreal opacity)
+{
+    if (opacity == m_opacity) return;
+    m_opacity = opacity;
+    update();
+}
+
 void CheckBox::paintEvent(QPaintEvent*)
 {
+    QPainter on(this);
+    on.setRenderHint(QPainter::Antialiasing);
+    FadedLayer::paint(on, *this, m_opacity, [this](QPainter& p) { paintBox(p); });
+}
+
+void CheckBox::paintBox(QPainter& p)
+{
     const Drawing d = drawingOf(m_shape);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, d.side, d.side);
     const double scale = markScale();
     if (scale < 1) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+class QPainter;
+
 namespace TKD {
 class UiContext;
 }
@@ -41,6 +43,9 @@ public:
     double markScale() const;
 
     bool value() const { return m_value; }
+    // Drawn at this opacity (1 by default) by the box itself, not by a graphics effect.
+    void setOpacity(qreal opacity);
+    qreal opacity() const { return m_opacity; }
     CheckBoxShape shape() const { return m_shape; }
     // The icon drawn on a checked box, empty when unchecked.
     QString iconName() const { return m_value ? kCheckIcon : QString(); }
@@ -59,6 +64,7 @@ private:
              QWidget* parent);
     // Reports the opposite value; true when there was a callback to call.
     bool report();
+    void paintBox(QPainter& p);
 
     TKD::UiContext& m_ctx;
     bool m_value;
@@ -70,6 +76,7 @@ private:
     uint64_t m_timer = 0;
     int m_animationMs = 0, m_elapsedMs = 0;
     bool m_from = false;
+    qreal m_opacity = 1;
 };
 
 } // namespace Tallik::Widgets
