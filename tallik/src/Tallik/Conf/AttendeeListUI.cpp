@@ -443,11 +443,6 @@ std::vector<AttendeeListUI::Section> AttendeeListUI::sections(bool withSuggestio
     return out;
 }
 
-void AttendeeListUI::addSections(QVBoxLayout* l, bool withSuggestions)
-{
-    for (Section& section : sections(withSuggestions)) l->addWidget(section.make());
-}
-
 void AttendeeListUI::placeRows(QVBoxLayout* l, std::vector<Section> wanted)
 {
     std::vector<Row> old = std::move(m_rows);
@@ -478,7 +473,7 @@ bool AttendeeListUI::refresh()
 {
     if (!m_root || !m_rowsLayout) return false;
     sync();
-    placeRows(m_rowsLayout, sections(true));
+    placeRows(m_rowsLayout, sections(m_withSuggestions));
     return true;
 }
 
@@ -499,11 +494,20 @@ QWidget* AttendeeListUI::wrapPad(QWidget* row)
 
 void AttendeeListUI::addSlivers(QVBoxLayout* into)
 {
-    m_root = nullptr;
     m_rows.clear();
     sync();
     into->addWidget(searchBox());
-    addSections(into, false);
+    // The rows in a column of their own, which refresh brings up to date in place.
+    auto* rows = new QWidget;
+    rows->setObjectName("attendee.rows");
+    auto* l = new QVBoxLayout(rows);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    placeRows(l, sections(false));
+    into->addWidget(rows);
+    m_root = rows;
+    m_rowsLayout = l;
+    m_withSuggestions = false;
 }
 
 QWidget* AttendeeListUI::buildWidget(Utils::KeepScrollController* scrollController)
@@ -526,6 +530,7 @@ QWidget* AttendeeListUI::buildWidget(Utils::KeepScrollController* scrollControll
     l->addStretch(1);
     m_root = root;
     m_rowsLayout = l;
+    m_withSuggestions = true;
     scroll->setWidget(list);
     onWhite(scroll);
     v->addWidget(scroll, 1);

@@ -44,7 +44,10 @@ ConfAttendeeListPage::ConfAttendeeListPage(ConfState& state)
 {
     m_call->addListener(this);
     m_list->setUpdateCallback([this] { update(); });
-    m_lobby->setOnChanged([this] { update(); });
+    m_lobby->setOnChanged([this] {
+        m_lobbyChanged = true;
+        update();
+    });
     state.addListener(this);
 }
 
@@ -70,12 +73,14 @@ void ConfAttendeeListPage::onCallChanged()
     if (m_call) m_call->delListener(this);
     m_call = m_state.call();
     m_call->addListener(this);
+    m_lobbyChanged = true;
     m_lobby->refreshTitle();
     update();
 }
 
 void ConfAttendeeListPage::onSessionInfoChanged()
 {
+    m_lobbyChanged = true;
     m_lobby->refreshTitle();
     update();
 }
@@ -111,14 +116,17 @@ ConfAttendeeListPage::Frame ConfAttendeeListPage::frame() const
 
 bool ConfAttendeeListPage::refreshWidget()
 {
-    // The lobby's groups are made anew with the page.
-    if (!m_frame || *m_frame == Frame::Lobby || frame() != *m_frame) return false;
+    // The lobby's groups are made anew with the page after a change of theirs; a participant's
+    // change, a search keystroke or an invite leaves them, the search box and the rows that show
+    // the same.
+    if (!m_frame || frame() != *m_frame || (*m_frame == Frame::Lobby && m_lobbyChanged)) return false;
     return m_list->refresh();
 }
 
 QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     m_frame = frame();
+    m_lobbyChanged = false;
     auto* root = new QWidget(parent);
     root->setObjectName("confAttendees");
     auto* v = new QVBoxLayout(root);

@@ -29,7 +29,8 @@ public:
 
     QString title() const override;
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // The list without the host lobby, its check box as it was: its rows in place.
+    // The list's rows in place while the parts around them stay as they were: the check box, or
+    // the host lobby's groups while no lobby change came (the lobby, the call or its meeting).
     bool refreshWidget() override;
     void onPageDispose() override;
     void onCallChanged() override;
@@ -54,6 +55,8 @@ private:
     enum class Frame { Lobby, Plain, Unchecked, Checked };
     Frame frame() const;
     std::optional<Frame> m_frame;
+    // The lobby's groups shown are older than a change of the lobby, the call or its meeting.
+    bool m_lobbyChanged = false;
 };
 
 } // namespace Tallik::Conf
