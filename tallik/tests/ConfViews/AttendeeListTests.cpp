@@ -12,6 +12,7 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Media/ASLevelWidget.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Controls/ClickMask.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -98,6 +99,16 @@ protected:
         w->show();
         QApplication::processEvents();
         return w;
+    }
+    // What the side panel does on the page's update: the page's rows in place, else the page anew.
+    static void drawPage(Tallik::Conf::ConfAttendeeListPage& page, Tallik::Utils::ViewController& controller,
+                         std::unique_ptr<QWidget>& w)
+    {
+        if (w && page.refreshWidget()) return;
+        w.reset(page.createWidget(controller, nullptr));
+        w->resize(360, 700);
+        w->show();
+        QApplication::processEvents();
     }
     std::vector<std::string> missingNames(AttendeeListUI& list)
     {
@@ -516,14 +527,7 @@ TEST_F(AttendeeList, WithWaitingCallersARedrawOfTheListKeepsTheLobbyAndTheSearch
     auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
     Tallik::Utils::ViewController controller(*two, page);
     std::unique_ptr<QWidget> w;
-    // What the side panel does on the page's update.
-    const auto draw = [&] {
-        if (w && page->refreshWidget()) return;
-        w.reset(page->createWidget(controller, nullptr));
-        w->resize(360, 700);
-        w->show();
-        QApplication::processEvents();
-    };
+    const auto draw = [&] { drawPage(*page, controller, w); };
     draw();
     QPointer<QWidget> action = w->findChild<QWidget*>("hostLobbyMain");
     const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*w);
@@ -566,6 +570,36 @@ TEST_F(AttendeeList, WithWaitingCallersARedrawOfTheListKeepsTheLobbyAndTheSearch
 
     page->onSessionInfoChanged();
     EXPECT_FALSE(page->refreshWidget()) << "the lobby's groups follow the call's session";
+    page->onPageDispose();
+}
+
+// The host's "Auto-accept guests" follows the lobby's value, which the main window sends back after
+// a click: the box takes it in place and the list's rows stay.
+TEST_F(AttendeeList, TheAutoAcceptBoxTakesTheLobbysValueInPlace)
+{
+    call->meetingId = 5;
+    call->state.sessionFlags |= TKD::TkdCallSessionImpl::kMeHost;
+    call->fireStateChanged();
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    ASSERT_TRUE(page->showsAutoAccept());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w;
+    drawPage(*page, controller, w);
+    QPointer<QWidget> row = w->findChild<QWidget*>("confAttendees.autoAccept");
+    ASSERT_TRUE(row);
+    QPointer<Tallik::Widgets::CheckBox> box = row->findChild<Tallik::Widgets::CheckBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->value());
+    const QPointer<QWidget> bob = w->findChildren<QWidget*>("attendee.participant").at(1);
+
+    for (const std::optional<uint64_t> group : {std::optional<uint64_t>(5), std::optional<uint64_t>()}) {
+        state().csList()->hostLobby().setAutoAcceptGroupId(group);
+        drawPage(*page, controller, w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(row && box && bob) << "the page was made again";
+        EXPECT_EQ(box->value(), group.has_value());
+        if (group) grab(*w, "conf-attendee-auto-accept-checked");
+    }
     page->onPageDispose();
 }
 

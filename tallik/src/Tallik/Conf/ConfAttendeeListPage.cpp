@@ -119,7 +119,17 @@ bool ConfAttendeeListPage::refreshWidget()
     // The lobby's groups are made anew with the page after a change of theirs; a participant's
     // change, a search keystroke or an invite leaves them, the search box and the rows that show
     // the same.
-    if (!m_frame || frame() != *m_frame || (*m_frame == Frame::Lobby && m_lobbyChanged)) return false;
+    if (!m_frame) return false;
+    const Frame now = frame();
+    const auto boxed = [](Frame f) { return f == Frame::Unchecked || f == Frame::Checked; };
+    if (now != *m_frame) {
+        // The main window's answer to the check box: the box takes the value in place.
+        if (!boxed(now) || !boxed(*m_frame) || !m_autoAcceptBox) return false;
+        m_autoAcceptBox->setValue(now == Frame::Checked);
+        m_frame = now;
+    } else if (now == Frame::Lobby && m_lobbyChanged) {
+        return false;
+    }
     return m_list->refresh();
 }
 
@@ -127,6 +137,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
 {
     m_frame = frame();
     m_lobbyChanged = false;
+    m_autoAcceptBox = nullptr;
     auto* root = new QWidget(parent);
     root->setObjectName("confAttendees");
     auto* v = new QVBoxLayout(root);
@@ -165,6 +176,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         QWidget* box = CheckBox::withRightLabel(
             m_state.ctx(), Qt::AlignCenter, checked, [this](bool on) { setAutoAccept(on); }, "Auto-accept guests");
         box->setObjectName("confAttendees.autoAccept");
+        m_autoAcceptBox = box->findChild<CheckBox*>();
         v->addWidget(box, 0, Qt::AlignHCenter);
     }
     ConfState* state = &m_state;
