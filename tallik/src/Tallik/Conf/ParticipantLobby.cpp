@@ -191,8 +191,10 @@ void ParticipantLobby::rebuild()
             if (m_previewKey && m_previewKey->sameButSize(preview)) {
                 // A new size: the box (its toggle under a press) stays, the picture is fitted anew.
                 m_previewBox->setFixedSize(preview.box);
-                if (preview.textureId != 0) placeVideo(m_previewBox, preview);
-                else replace(m_column, m_previewBox, previewBox(preview));
+                if (preview.textureId != 0)
+                    placeVideo(m_previewBox, preview);
+                else
+                    replace(m_column, m_previewBox, previewBox(preview));
             } else {
                 replace(m_column, m_previewBox, previewBox(preview));
             }
@@ -253,7 +255,8 @@ void ParticipantLobby::placeVideo(QWidget* box, const PreviewKey& key)
     QWidget* old = box->findChild<QWidget*>("lobbyPreviewVideo", Qt::FindDirectChildrenOnly);
     Widgets::dropWidget(old);
     const QSizeF fit = VideoSlot::calcTextureSize(size.width(), size.height(), key.videoWidth, key.videoHeight);
-    QWidget* video = VideoSlot::buildVideo(m_ctx, size.width(), size.height(), key.textureId, fit.width(), fit.height());
+    QWidget* video =
+        VideoSlot::buildVideo(m_ctx, size.width(), size.height(), key.textureId, fit.width(), fit.height());
     video->setObjectName("lobbyPreviewVideo");
     video->setParent(box);
     video->lower(); // under the toggle
@@ -274,7 +277,8 @@ ParticipantLobby::ControlsKey ParticipantLobby::controlsKeyOf(int boxWidth, bool
 
 void ParticipantLobby::updateControls(const ControlsKey& key)
 {
-    if (m_controlsKey->boxWidth != key.boxWidth) m_controls->setFixedWidth(key.picker ? key.boxWidth : key.boxWidth + 40);
+    if (m_controlsKey->boxWidth != key.boxWidth)
+        m_controls->setFixedWidth(key.picker ? key.boxWidth : key.boxWidth + 40);
     if (key.picker) return;
     // Only the button whose flags changed is made anew; the others keep a press or the pointer.
     if (m_controlsKey->muteFlags != key.muteFlags)

@@ -107,7 +107,7 @@ private:
     QLabel* m_hint = nullptr;
     QWidget* m_previewBox = nullptr;
     QWidget* m_controls = nullptr;
-    QWidget* m_mute = nullptr;  // in m_controls while it holds the buttons
+    QWidget* m_mute = nullptr; // in m_controls while it holds the buttons
     QWidget* m_video = nullptr;
     QWidget* m_footer = nullptr;
     Widgets::FadeText* m_welcome = nullptr;
