@@ -475,6 +475,50 @@ TEST_F(ConfStateTest, TheOwnTileOffersNoiseReductionAndBackgroundOnHoverAndPulse
     ms->destroy();
 }
 
+// A reaction that comes and goes on the own tile while the pointer is over it leaves the
+// noise-reduction and background controls and the mute control as they are: a press on the noise
+// control goes on.
+TEST_F(ConfStateTest, AReactionOnTheOwnTileKeepsItsControlsAndAPressOnThem)
+{
+    Tallik::Conf::VideoSlot::Inputs in;
+    auto ms = ownTile(in);
+    Tallik::Conf::VideoSlot tile(*two, in);
+    tile.show();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&tile, &enter);
+    const auto shown = [&tile](const QString& name) -> QWidget* {
+        for (QWidget* w : tile.findChildren<QWidget*>(name))
+            if (!w->isHidden()) return w;
+        return nullptr;
+    };
+    const QPointer<QWidget> krisp = shown("confKrispOn"), vb = shown("confVBOff");
+    ASSERT_TRUE(krisp && vb);
+    const QRect before(krisp->mapTo(&tile, QPoint()), krisp->size());
+    QTest::mousePress(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    for (const uint32_t reaction : {4u, 0u}) {
+        tkd_csb_ParticipantInfo p{};
+        p.participantId = in.participant.participantId;
+        p.callId = in.participant.callId;
+        p.state = in.participant.stateFlags;
+        p.reaction = reaction;
+        TKD_FAKE_ON(tkd_cp_info, [p](void*) { return p; });
+        static int native;
+        tile.onParticipantStateChanged(p.participantId, reinterpret_cast<tkd_cp*>(&native));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(krisp && vb) << "the controls were made again";
+        EXPECT_EQ(QRect(krisp->mapTo(&tile, QPoint()), krisp->size()), before) << "at the same place";
+        bool face = false;
+        for (QWidget* w : tile.findChildren<QWidget*>())
+            face |= w->objectName().startsWith("confReaction_") && !w->isHidden();
+        EXPECT_EQ(face, reaction != 0);
+        if (reaction) grab(tile, "conf-tile-own-reaction");
+    }
+    QTest::mouseRelease(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    ASSERT_FALSE(callsOf("tkd_msb_setNoiseReduction").empty());
+    EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "0") << "the press went on";
+    ms->destroy();
+}
+
 // The tile's controls carry the kit's hover tooltips, shown at once on entering the control.
 TEST_F(ConfStateTest, TheOwnTilesControlsShowTheKitsTooltipsOnHover)
 {
