@@ -317,6 +317,35 @@ TEST_F(AccountSettingsTests, AReportOfTheSameDevicesKeepsTheRowsAndAPressOnOne)
     EXPECT_TRUE(names.join('|').contains("New phone")) << names.join('|').toStdString();
 }
 
+// The blocked contacts' answer (the load the row asks for as it appears) sets the count in place:
+// a press on the row outlasts it.
+TEST_F(AccountSettingsTests, TheBlockedCountArrivesInPlaceAndAPressOnTheRowOutlastsIt)
+{
+    int taps = 0;
+    BlockControl control(ctx(), [&taps] { ++taps; });
+    control.resize(420, 80);
+    control.show();
+    settle();
+    QPointer<QWidget> row = control.findChild<QWidget*>("account.block");
+    ASSERT_TRUE(row);
+    const QPoint at(row->width() / 2, row->height() / 2);
+    QTest::mousePress(row, Qt::LeftButton, {}, at);
+    ASSERT_FALSE(http().sent.empty());
+    http().sent.back()->answer(200, R"({"retcode":0,"contacts":[{"id":"c2","avatar":{},"display_name":"Pizza"},)"
+                                    R"({"id":"c3","avatar":{},"display_name":"Taxi"}]})");
+    settle();
+    ASSERT_TRUE(row) << "the row was made again";
+    auto* count = control.findChild<QLabel*>("account.block.count");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->text(), "2 contacts");
+    QTest::mouseRelease(row, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(taps, 1);
+    QCoreApplication::processEvents(); // the row's layout takes the longer count
+    EXPECT_GE(count->width(), count->sizeHint().width());
+    grab(&control, "account-block-kept");
+}
+
 // Back from the always-block page, the settings page opens where the user had scrolled it.
 TEST_F(AccountSettingsTests, BackFromAPageOpenedHereThePageStandsWhereItWasScrolled)
 {

@@ -70,6 +70,22 @@ protected:
     }
     int count(const std::string& what) const { return int(std::count(notices.seen.begin(), notices.seen.end(), what)); }
     size_t count2(const std::string& name) const { return ConfFixture::count(name); }
+    // The lobby of a call that waits in a meeting's participant lobby, the window at size.
+    ParticipantLobby* enterLobby(TKDFake::CallBridge::FakeCall& call, QSize size)
+    {
+        call.state.phoneCallFlags |= kParticipantLobby;
+        world->fireNewCall(call);
+        window->resize(size);
+        QCoreApplication::processEvents();
+        return dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    }
+    // The lobby's part of that name that shows.
+    static QWidget* shownIn(QWidget* lobby, const char* name)
+    {
+        for (QWidget* w : lobby->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(lobby)) return w;
+        return nullptr;
+    }
     size_t attendeeRequests() const
     {
         size_t n = 0;
@@ -262,17 +278,9 @@ TEST_F(ConfStateTest, TheLobbyAppliesAndStoresTheSettingsAndAsksToJoin)
 TEST_F(ConfStateTest, TheLobbyKeepsThePartsAChangeLeavesAsTheyWere)
 {
     TKDFake::CallBridge::FakeCall& call = conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending);
-    call.state.phoneCallFlags |= kParticipantLobby;
-    world->fireNewCall(call);
-    window->resize(600, 700);
-    QCoreApplication::processEvents();
-    auto* lobby = dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    auto* lobby = enterLobby(call, {600, 700});
     ASSERT_NE(lobby, nullptr);
-    const auto shown = [lobby](const char* name) -> QWidget* {
-        for (QWidget* w : lobby->findChildren<QWidget*>(name))
-            if (w->isVisibleTo(lobby)) return w;
-        return nullptr;
-    };
+    const auto shown = [lobby](const char* name) { return shownIn(lobby, name); };
     const QPointer<QWidget> ask = shown("lobbyAskToJoin"), controls = shown("lobbyControls"),
                             box = shown("lobbyPreviewBox");
     ASSERT_TRUE(ask && controls && box);
@@ -290,9 +298,12 @@ TEST_F(ConfStateTest, TheLobbyKeepsThePartsAChangeLeavesAsTheyWere)
     QTest::mouseRelease(ask, Qt::LeftButton, {}, ask->rect().center());
     EXPECT_EQ(count2("tkd_csb_ackStart"), 1u) << "the press across them asked to join";
 
+    const QPointer<QWidget> mic = shown("confMute"), leave = shown("confLeave");
+    ASSERT_TRUE(mic && leave);
     setSessionFlags(call, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending | kSelfMuted);
     settle();
-    EXPECT_FALSE(controls) << "the microphone's new state, new buttons";
+    EXPECT_FALSE(mic) << "the microphone's new state, a new microphone button";
+    EXPECT_TRUE(controls && leave) << "the other controls stay";
     EXPECT_TRUE(ask && box);
 
     lobby->tongleVbWidget();
@@ -305,6 +316,65 @@ TEST_F(ConfStateTest, TheLobbyKeepsThePartsAChangeLeavesAsTheyWere)
     EXPECT_TRUE(picker) << "the background picker stays";
     EXPECT_TRUE(box) << "without a camera the box shows the avatar as before";
     grab(*window, "conf-lobby-kept-parts");
+}
+
+// A resize that changes the preview's size resizes the box and the controls in place (the picker's
+// toggle under a press, the buttons, the background picker stay); a new camera state makes only
+// the camera's button anew, so a press on Leave goes on.
+TEST_F(ConfStateTest, TheLobbyResizesItsPartsInPlaceAndRemakesOnlyTheButtonThatChanged)
+{
+    previewInfo = tkd_cvv_SlotInfo{500, 0, 1280, 720, 0};
+    TKDFake::CallBridge::FakeCall& call =
+        conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending | kCameraOn);
+    auto* lobby = enterLobby(call, {1000, 700});
+    ASSERT_NE(lobby, nullptr);
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    settle();
+    const auto shown = [lobby](const char* name) { return shownIn(lobby, name); };
+    const QPointer<QWidget> toggle = shown("lobbyVBToggle"), box = shown("lobbyPreviewBox"),
+                            controls = shown("lobbyControls"), mute = shown("confMute"), video = shown("confVideo"),
+                            leave = shown("confLeave");
+    ASSERT_TRUE(toggle && box && controls && mute && video && leave);
+    const QSize before = box->size();
+
+    QTest::mousePress(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    window->resize(1100, 760);
+    settle();
+    ASSERT_TRUE(toggle && box && controls && mute && video && leave) << "a new size keeps every part";
+    EXPECT_NE(box->size(), before);
+    EXPECT_EQ(box->size(), ParticipantLobby::previewSize(lobby->width(), lobby->height()));
+    EXPECT_EQ(controls->width(), box->width() + 40);
+    EXPECT_EQ(toggle->geometry().bottom(), box->height() - 9) << "the toggle stays at the box's bottom-left";
+    QWidget* picture = shown("lobbyPreviewVideo");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->parentWidget(), box.data());
+    grab(*window, "conf-lobby-resized-video");
+    QTest::mouseRelease(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    settle();
+    EXPECT_TRUE(lobby->isBackgroundPickerShown()) << "the press across the resize toggled the picker";
+
+    const QPointer<QWidget> picker = shown("lobbyControls");
+    ASSERT_TRUE(picker);
+    window->resize(1000, 700);
+    settle();
+    EXPECT_TRUE(picker) << "the background picker stays through a new size";
+    EXPECT_EQ(picker->width(), shown("lobbyPreviewBox")->width());
+    lobby->tongleVbWidget();
+    settle();
+
+    const QPointer<QWidget> leave2 = shown("confLeaveButton"), mute2 = shown("confMute"), video2 = shown("confVideo");
+    ASSERT_TRUE(leave2 && mute2 && video2);
+    QTest::mousePress(leave2, Qt::LeftButton, {}, leave2->rect().center());
+    setSessionFlags(call, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending);
+    settle();
+    EXPECT_FALSE(video2) << "the camera's button shows its new state";
+    ASSERT_TRUE(leave2 && mute2) << "the other buttons stay";
+    QTest::mouseRelease(leave2, Qt::LeftButton, {}, leave2->rect().center());
+    EXPECT_EQ(count2("tkd_csb_hungup"), 1u) << "the press across the change left the call";
+    grab(*window, "conf-lobby-resized-in-place");
 }
 
 TEST_F(ConfStateTest, TheSideBarAsksForSideBarVideoAndShowsTheSlotsAfterTheFirst)
@@ -402,6 +472,50 @@ TEST_F(ConfStateTest, TheOwnTileOffersNoiseReductionAndBackgroundOnHoverAndPulse
     for (QWidget* w : tile.findChildren<QWidget*>("confKrispOn"))
         if (!w->isHidden()) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "0");
+    ms->destroy();
+}
+
+// A reaction that comes and goes on the own tile while the pointer is over it leaves the
+// noise-reduction and background controls and the mute control as they are: a press on the noise
+// control goes on.
+TEST_F(ConfStateTest, AReactionOnTheOwnTileKeepsItsControlsAndAPressOnThem)
+{
+    Tallik::Conf::VideoSlot::Inputs in;
+    auto ms = ownTile(in);
+    Tallik::Conf::VideoSlot tile(*two, in);
+    tile.show();
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(&tile, &enter);
+    const auto shown = [&tile](const QString& name) -> QWidget* {
+        for (QWidget* w : tile.findChildren<QWidget*>(name))
+            if (!w->isHidden()) return w;
+        return nullptr;
+    };
+    const QPointer<QWidget> krisp = shown("confKrispOn"), vb = shown("confVBOff");
+    ASSERT_TRUE(krisp && vb);
+    const QRect before(krisp->mapTo(&tile, QPoint()), krisp->size());
+    QTest::mousePress(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    for (const uint32_t reaction : {4u, 0u}) {
+        tkd_csb_ParticipantInfo p{};
+        p.participantId = in.participant.participantId;
+        p.callId = in.participant.callId;
+        p.state = in.participant.stateFlags;
+        p.reaction = reaction;
+        TKD_FAKE_ON(tkd_cp_info, [p](void*) { return p; });
+        static int native;
+        tile.onParticipantStateChanged(p.participantId, reinterpret_cast<tkd_cp*>(&native));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(krisp && vb) << "the controls were made again";
+        EXPECT_EQ(QRect(krisp->mapTo(&tile, QPoint()), krisp->size()), before) << "at the same place";
+        bool face = false;
+        for (QWidget* w : tile.findChildren<QWidget*>())
+            face |= w->objectName().startsWith("confReaction_") && !w->isHidden();
+        EXPECT_EQ(face, reaction != 0);
+        if (reaction) grab(tile, "conf-tile-own-reaction");
+    }
+    QTest::mouseRelease(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    ASSERT_FALSE(callsOf("tkd_msb_setNoiseReduction").empty());
+    EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "0") << "the press went on";
     ms->destroy();
 }
 

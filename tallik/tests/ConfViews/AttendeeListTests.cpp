@@ -12,8 +12,10 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Media/ASLevelWidget.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Controls/ClickMask.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Text/SelectableFadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -97,6 +99,16 @@ protected:
         w->show();
         QApplication::processEvents();
         return w;
+    }
+    // What the side panel does on the page's update: the page's rows in place, else the page anew.
+    static void drawPage(Tallik::Conf::ConfAttendeeListPage& page, Tallik::Utils::ViewController& controller,
+                         std::unique_ptr<QWidget>& w)
+    {
+        if (w && page.refreshWidget()) return;
+        w.reset(page.createWidget(controller, nullptr));
+        w->resize(360, 700);
+        w->show();
+        QApplication::processEvents();
     }
     std::vector<std::string> missingNames(AttendeeListUI& list)
     {
@@ -501,6 +513,93 @@ TEST_F(AttendeeList, TheLobbyListKeepsItsScrollPositionWhenThePageIsDrawnAgain)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->verticalScrollBar()->value(), 200) << "the list opens where the last one stood";
     grab(*second, "conf-attendee-list-lobby-scrolled");
+    page->onPageDispose();
+}
+
+// With callers waiting, a participant's change or a search keystroke redraws the list's rows in
+// place: the lobby's groups (a press on a group's action), the search box and its text stay. A
+// change of the call's session makes the page anew.
+TEST_F(AttendeeList, WithWaitingCallersARedrawOfTheListKeepsTheLobbyAndTheSearch)
+{
+    call->meetingId = 5;
+    waitInLobby(5);
+    ASSERT_TRUE(state().csList()->hostLobby().isNotEmpty());
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w;
+    const auto draw = [&] { drawPage(*page, controller, w); };
+    draw();
+    QPointer<QWidget> action = w->findChild<QWidget*>("hostLobbyMain");
+    const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*w);
+    ASSERT_TRUE(action && !inputs.empty());
+    QPointer<QWidget> edit = inputs[0]->field();
+    auto* field = inputs[0]->field();
+    ASSERT_EQ(w->findChildren<QWidget*>("attendee.participant").size(), 3u);
+    QPointer<QWidget> carol = w->findChildren<QWidget*>("attendee.participant").at(2);
+
+    const QPoint at(10, action->height() / 2);
+    QTest::mousePress(action, Qt::LeftButton, {}, at);
+    // Bob mutes meanwhile.
+    call->participants[1].state |= 0x02;
+    call->link()->onParticipantStateChanged(call->index(), call->participants[1].participantId, nullptr);
+    draw();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(action) << "the lobby's groups were made again";
+    EXPECT_TRUE(carol) << "a row that shows the same stays";
+    EXPECT_EQ(w->findChildren<QWidget*>("attendee.muted").size(), 1u);
+    QTest::mouseRelease(action, Qt::LeftButton, {}, at);
+    std::vector<std::string> accepted;
+    for (const TKDFake::Call& c : fake().calls())
+        if (c.name == "tkd_wnd_sendRequest" &&
+            c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kHostLobbyAcceptGroup))
+            accepted.push_back(c.args.at(4));
+    EXPECT_EQ(accepted, (std::vector<std::string>{"\"5:5\""})) << "the press went on to Merge all";
+
+    // A search keystroke: the same box keeps its text; the rows follow it.
+    field->setFocus();
+    QTest::keyClicks(field, "bo");
+    draw();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(edit) << "the search box was made again";
+    EXPECT_EQ(field->text(), "bo");
+    EXPECT_TRUE(action);
+    int shown = 0;
+    for (QWidget* row : w->findChildren<QWidget*>("attendee.participant")) shown += row->isVisibleTo(w.get());
+    EXPECT_EQ(shown, 1) << "Bob alone matches";
+    grab(*w, "conf-attendee-list-lobby-kept");
+
+    page->onSessionInfoChanged();
+    EXPECT_FALSE(page->refreshWidget()) << "the lobby's groups follow the call's session";
+    page->onPageDispose();
+}
+
+// The host's "Auto-accept guests" follows the lobby's value, which the main window sends back after
+// a click: the box takes it in place and the list's rows stay.
+TEST_F(AttendeeList, TheAutoAcceptBoxTakesTheLobbysValueInPlace)
+{
+    call->meetingId = 5;
+    call->state.sessionFlags |= TKD::TkdCallSessionImpl::kMeHost;
+    call->fireStateChanged();
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    ASSERT_TRUE(page->showsAutoAccept());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w;
+    drawPage(*page, controller, w);
+    QPointer<QWidget> row = w->findChild<QWidget*>("confAttendees.autoAccept");
+    ASSERT_TRUE(row);
+    QPointer<Tallik::Widgets::CheckBox> box = row->findChild<Tallik::Widgets::CheckBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->value());
+    const QPointer<QWidget> bob = w->findChildren<QWidget*>("attendee.participant").at(1);
+
+    for (const std::optional<uint64_t> group : {std::optional<uint64_t>(5), std::optional<uint64_t>()}) {
+        state().csList()->hostLobby().setAutoAcceptGroupId(group);
+        drawPage(*page, controller, w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(row && box && bob) << "the page was made again";
+        EXPECT_EQ(box->value(), group.has_value());
+        if (group) grab(*w, "conf-attendee-auto-accept-checked");
+    }
     page->onPageDispose();
 }
 

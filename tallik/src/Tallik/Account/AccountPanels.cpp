@@ -343,6 +343,13 @@ BlockControl::~BlockControl()
     Utils::BlockList::of(m_ctx).delListener(this);
 }
 
+void BlockControl::onBlockedContactsChanged()
+{
+    const QString text = countText(Utils::BlockList::of(m_ctx).contacts().size());
+    if (!m_count) return redraw();
+    if (m_count->text() != text) m_count->setText(text);
+}
+
 QString BlockControl::countText(size_t count)
 {
     if (count == 0) return {};
@@ -358,6 +365,10 @@ QWidget* BlockControl::build()
     h->setSpacing(10);
     auto* count = PrivacyUi::text(countText(Utils::BlockList::of(m_ctx).contacts().size()), KitColors::grey, 14);
     count->setObjectName("account.block.count");
+    // One line that the row sizes anew whenever the count changes.
+    count->setWordWrap(false);
+    count->setMinimumHeight(0);
+    m_count = count;
     h->addWidget(count);
     h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-right.svg", {12, 12}));
     auto onTap = m_onTap;

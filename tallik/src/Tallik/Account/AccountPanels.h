@@ -6,7 +6,8 @@
 //   dialog, and a refusal keeps the previous one.
 // - LinkedDevicesPanel: this device and the others, "Unlink" on a right click, "Unlink all
 //   devices" after asking.
-// - BlockControl: the always-block row with the count of blocked contacts.
+// - BlockControl: the always-block row with the count of blocked contacts; a change of the list
+//   sets the count in place, so the row (and a press on it) stays.
 #include "TKD/Scheduler.h"
 #include "TKD/TkdDeviceSessionList.h"
 #include "TKD/TkdSubscriptionList.h"
@@ -14,6 +15,7 @@
 #include "Tallik/Widgets/Layout/RebuildingPanel.h"
 #include "TallikUtils/CallingCodes.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -100,7 +102,7 @@ public:
     ~BlockControl() override;
     // "" for none, "1 contact", "2 contacts".
     static QString countText(size_t count);
-    void onBlockedContactsChanged() override { redraw(); }
+    void onBlockedContactsChanged() override;
 
 protected:
     QWidget* build() override;
@@ -108,6 +110,7 @@ protected:
 private:
     std::function<void()> m_onTap;
     TKD::Scheduler::Id m_load = 0;
+    QPointer<QLabel> m_count;
 };
 
 } // namespace Tallik::Account

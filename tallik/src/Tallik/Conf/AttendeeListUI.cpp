@@ -442,16 +442,13 @@ std::vector<AttendeeListUI::Section> AttendeeListUI::sections(bool withSuggestio
     return out;
 }
 
-void AttendeeListUI::addSections(QVBoxLayout* l, bool withSuggestions)
-{
-    for (Section& section : sections(withSuggestions)) l->addWidget(section.make());
 }
 
 bool AttendeeListUI::refresh()
 {
     if (!m_root || !m_rowsLayout) return false;
     sync();
-    m_rows.place(m_rowsLayout, sections(true));
+    m_rows.place(m_rowsLayout, sections(m_withSuggestions));
     return true;
 }
 
@@ -472,11 +469,20 @@ QWidget* AttendeeListUI::wrapPad(QWidget* row)
 
 void AttendeeListUI::addSlivers(QVBoxLayout* into)
 {
-    m_root = nullptr;
     m_rows.forget();
     sync();
     into->addWidget(searchBox());
-    addSections(into, false);
+    // The rows in a column of their own, which refresh brings up to date in place.
+    auto* rows = new QWidget;
+    rows->setObjectName("attendee.rows");
+    auto* l = new QVBoxLayout(rows);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    m_rows.place(l, sections(false));
+    into->addWidget(rows);
+    m_root = rows;
+    m_rowsLayout = l;
+    m_withSuggestions = false;
 }
 
 QWidget* AttendeeListUI::buildWidget(Utils::KeepScrollController* scrollController)
@@ -499,6 +505,7 @@ QWidget* AttendeeListUI::buildWidget(Utils::KeepScrollController* scrollControll
     l->addStretch(1);
     m_root = root;
     m_rowsLayout = l;
+    m_withSuggestions = true;
     scroll->setWidget(list);
     onWhite(scroll);
     v->addWidget(scroll, 1);

@@ -57,9 +57,10 @@ public:
     // Syncs, then the search box and the sections (participants, "Invited", "Suggestions"). The
     // list follows scroll, which brings a list made anew back to where the last one stood.
     QWidget* buildWidget(Utils::KeepScrollController* scroll = nullptr);
-    // Syncs and brings the list the last buildWidget made up to date in place: a row that would
-    // show the same stays the same widget (its hover, a press on it, its meter's animation), the
-    // others are made anew; the search box and the scroll stay. False when that list is gone.
+    // Syncs and brings the list the last buildWidget or addSlivers made up to date in place: a row
+    // that would show the same stays the same widget (its hover, a press on it, its meter's
+    // animation), the others are made anew; the search box and the scroll stay. False when that
+    // list is gone.
     bool refresh();
     // Syncs, then appends the search box, the participants and "Invited" (never suggestions) to
     // another list's column.
@@ -119,7 +120,6 @@ private:
     // The rows of the sections in order; each absentee's row within its invite window schedules
     // one redraw.
     std::vector<Section> sections(bool withSuggestions);
-    void addSections(QVBoxLayout* l, bool withSuggestions);
 
     ConfState& m_state;
     TKD::UiContext& m_ctx;
@@ -145,6 +145,7 @@ private:
     QPointer<QWidget> m_root;
     QPointer<QVBoxLayout> m_rowsLayout;
     Widgets::KeptRows<RowKey> m_rows;
+    bool m_withSuggestions = true; // false for the rows addSlivers made
     // Lets a redraw scheduled by a row find out the list is gone.
     std::shared_ptr<char> m_alive = std::make_shared<char>();
 };

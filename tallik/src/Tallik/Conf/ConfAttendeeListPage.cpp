@@ -44,7 +44,10 @@ ConfAttendeeListPage::ConfAttendeeListPage(ConfState& state)
 {
     m_call->addListener(this);
     m_list->setUpdateCallback([this] { update(); });
-    m_lobby->setOnChanged([this] { update(); });
+    m_lobby->setOnChanged([this] {
+        m_lobbyChanged = true;
+        update();
+    });
     state.addListener(this);
 }
 
@@ -70,12 +73,14 @@ void ConfAttendeeListPage::onCallChanged()
     if (m_call) m_call->delListener(this);
     m_call = m_state.call();
     m_call->addListener(this);
+    m_lobbyChanged = true;
     m_lobby->refreshTitle();
     update();
 }
 
 void ConfAttendeeListPage::onSessionInfoChanged()
 {
+    m_lobbyChanged = true;
     m_lobby->refreshTitle();
     update();
 }
@@ -111,14 +116,28 @@ ConfAttendeeListPage::Frame ConfAttendeeListPage::frame() const
 
 bool ConfAttendeeListPage::refreshWidget()
 {
-    // The lobby's groups are made anew with the page.
-    if (!m_frame || *m_frame == Frame::Lobby || frame() != *m_frame) return false;
+    // The lobby's groups are made anew with the page after a change of theirs; a participant's
+    // change, a search keystroke or an invite leaves them, the search box and the rows that show
+    // the same.
+    if (!m_frame) return false;
+    const Frame now = frame();
+    const auto boxed = [](Frame f) { return f == Frame::Unchecked || f == Frame::Checked; };
+    if (now != *m_frame) {
+        // The main window's answer to the check box: the box takes the value in place.
+        if (!boxed(now) || !boxed(*m_frame) || !m_autoAcceptBox) return false;
+        m_autoAcceptBox->setValue(now == Frame::Checked);
+        m_frame = now;
+    } else if (now == Frame::Lobby && m_lobbyChanged) {
+        return false;
+    }
     return m_list->refresh();
 }
 
 QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     m_frame = frame();
+    m_lobbyChanged = false;
+    m_autoAcceptBox = nullptr;
     auto* root = new QWidget(parent);
     root->setObjectName("confAttendees");
     auto* v = new QVBoxLayout(root);
@@ -157,6 +176,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         QWidget* box = CheckBox::withRightLabel(
             m_state.ctx(), Qt::AlignCenter, checked, [this](bool on) { setAutoAccept(on); }, "Auto-accept guests");
         box->setObjectName("confAttendees.autoAccept");
+        m_autoAcceptBox = box->findChild<CheckBox*>();
         v->addWidget(box, 0, Qt::AlignHCenter);
     }
     ConfState* state = &m_state;

@@ -11,11 +11,16 @@
 #include "Tallik/Conf/ConfState.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 
 namespace Tallik::Utils {
 class KeepScrollController;
+}
+namespace Tallik::Widgets {
+class CheckBox;
 }
 
 namespace Tallik::Conf {
@@ -29,7 +34,9 @@ public:
 
     QString title() const override;
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // The list without the host lobby, its check box as it was: its rows in place.
+    // The list's rows in place while the parts around them stay: the check box (which takes the
+    // lobby's new value in place), or the host lobby's groups while no lobby change came (the
+    // lobby, the call or its meeting).
     bool refreshWidget() override;
     void onPageDispose() override;
     void onCallChanged() override;
@@ -54,6 +61,9 @@ private:
     enum class Frame { Lobby, Plain, Unchecked, Checked };
     Frame frame() const;
     std::optional<Frame> m_frame;
+    // The lobby's groups shown are older than a change of the lobby, the call or its meeting.
+    bool m_lobbyChanged = false;
+    QPointer<Widgets::CheckBox> m_autoAcceptBox;
 };
 
 } // namespace Tallik::Conf

@@ -154,7 +154,7 @@ void ParticipantLobby::rebuild()
         preview.name = local.name;
         preview.avatar = local.avatarInfo();
     }
-    const ControlsKey controlsKey{box.width(), m_picker, flags};
+    const ControlsKey controlsKey = controlsKeyOf(box.width(), m_picker, flags);
     const bool pending = flags & TkdCallSessionImpl::kLobbyStartPending;
     const QString welcome = "Welcome to " + m_call->peerInfo().name + "\u2019s meeting";
     const QString hint = pending ? "Click on \u201CAsk to Join\u201D below to let host know you are ready to meet"
@@ -187,8 +187,24 @@ void ParticipantLobby::rebuild()
     } else {
         m_welcome->setText(welcome);
         m_hint->setText(hint);
-        if (m_previewKey != preview) replace(m_column, m_previewBox, previewBox(preview));
-        if (m_controlsKey != controlsKey) replace(m_column, m_controls, controls(controlsKey));
+        if (m_previewKey != preview) {
+            if (m_previewKey && m_previewKey->sameButSize(preview)) {
+                // A new size: the box (its toggle under a press) stays, the picture is fitted anew.
+                m_previewBox->setFixedSize(preview.box);
+                if (preview.textureId != 0)
+                    placeVideo(m_previewBox, preview);
+                else
+                    replace(m_column, m_previewBox, previewBox(preview));
+            } else {
+                replace(m_column, m_previewBox, previewBox(preview));
+            }
+        }
+        if (m_controlsKey != controlsKey) {
+            if (m_controlsKey && m_controlsKey->picker == controlsKey.picker)
+                updateControls(controlsKey);
+            else
+                replace(m_column, m_controls, controls(controlsKey));
+        }
         if (m_footerPending != pending) replace(m_body->layout(), m_footer, footer());
     }
     m_previewKey = preview;
@@ -213,19 +229,14 @@ QWidget* ParticipantLobby::previewBox(const PreviewKey& key)
     previewBox->setAttribute(Qt::WA_StyledBackground);
     previewBox->setStyleSheet("#lobbyPreviewBox { background: #2C2F36; border-radius: 8px; }");
     if (key.textureId != 0) {
-        const QSizeF fit = VideoSlot::calcTextureSize(box.width(), box.height(), key.videoWidth, key.videoHeight);
-        QWidget* video =
-            VideoSlot::buildVideo(m_ctx, box.width(), box.height(), key.textureId, fit.width(), fit.height());
-        video->setObjectName("lobbyPreviewVideo");
-        video->setParent(previewBox);
         auto* toggle = new TapArea([this] { tongleVbWidget(); }, previewBox);
         toggle->setObjectName("lobbyVBToggle");
-        toggle->setGeometry(8, box.height() - 40, 32, 32);
         toggle->setAttribute(Qt::WA_StyledBackground);
         toggle->setStyleSheet("#lobbyVBToggle { background: rgba(0, 0, 0, 150); border-radius: 16px; }");
         auto* icon = new Widgets::AssetIcon(m_ctx, key.picker ? "assets/img/close.svg" : "assets/img/vb_button.svg",
                                             {18, 18}, QColor(Qt::white), [this] { tongleVbWidget(); }, toggle);
         icon->setGeometry(7, 7, 18, 18);
+        placeVideo(previewBox, key);
     } else {
         auto* pl = new QVBoxLayout(previewBox);
         pl->setAlignment(Qt::AlignCenter);
@@ -238,6 +249,45 @@ QWidget* ParticipantLobby::previewBox(const PreviewKey& key)
     return previewBox;
 }
 
+void ParticipantLobby::placeVideo(QWidget* box, const PreviewKey& key)
+{
+    const QSize size = key.box;
+    QWidget* old = box->findChild<QWidget*>("lobbyPreviewVideo", Qt::FindDirectChildrenOnly);
+    Widgets::dropWidget(old);
+    const QSizeF fit = VideoSlot::calcTextureSize(size.width(), size.height(), key.videoWidth, key.videoHeight);
+    QWidget* video =
+        VideoSlot::buildVideo(m_ctx, size.width(), size.height(), key.textureId, fit.width(), fit.height());
+    video->setObjectName("lobbyPreviewVideo");
+    video->setParent(box);
+    video->lower(); // under the toggle
+    video->show();
+    if (auto* toggle = box->findChild<QWidget*>("lobbyVBToggle", Qt::FindDirectChildrenOnly))
+        toggle->setGeometry(8, size.height() - 40, 32, 32);
+}
+
+ParticipantLobby::ControlsKey ParticipantLobby::controlsKeyOf(int boxWidth, bool picker, uint32_t flags)
+{
+    ControlsKey key{boxWidth, picker, 0, 0};
+    if (!picker) {
+        key.muteFlags = flags & (TkdCallSessionImpl::kSelfMuted | TkdCallSessionImpl::kAudioOn);
+        key.videoFlags = flags & TkdCallSessionImpl::kCameraOn;
+    }
+    return key;
+}
+
+void ParticipantLobby::updateControls(const ControlsKey& key)
+{
+    if (m_controlsKey->boxWidth != key.boxWidth)
+        m_controls->setFixedWidth(key.picker ? key.boxWidth : key.boxWidth + 40);
+    if (key.picker) return;
+    // Only the button whose flags changed is made anew; the others keep a press or the pointer.
+    if (m_controlsKey->muteFlags != key.muteFlags)
+        replace(m_controls->layout(), m_mute,
+                ConfControlPanel::muteBtn(m_ctx, m_call, key.muteFlags & TkdCallSessionImpl::kSelfMuted, m_ms.get()));
+    if (m_controlsKey->videoFlags != key.videoFlags)
+        replace(m_controls->layout(), m_video, ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get()));
+}
+
 QWidget* ParticipantLobby::controls(const ControlsKey& key)
 {
     auto* controls = new QWidget;
@@ -245,6 +295,7 @@ QWidget* ParticipantLobby::controls(const ControlsKey& key)
     controls->setFixedHeight(160);
     auto* rl = new QHBoxLayout(controls);
     rl->setContentsMargins(0, 0, 0, 0);
+    m_mute = m_video = nullptr;
     if (key.picker) {
         controls->setFixedWidth(key.boxWidth);
         // The picker scrolls its own effects inside the box.
@@ -252,9 +303,10 @@ QWidget* ParticipantLobby::controls(const ControlsKey& key)
     } else {
         controls->setFixedWidth(key.boxWidth + 40);
         // The buttons stand in the middle of the box's height.
-        rl->addWidget(ConfControlPanel::muteBtn(m_ctx, m_call, key.flags & TkdCallSessionImpl::kSelfMuted, m_ms.get()),
-                      0, Qt::AlignVCenter);
-        rl->addWidget(ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get()), 0, Qt::AlignVCenter);
+        m_mute = ConfControlPanel::muteBtn(m_ctx, m_call, key.muteFlags & TkdCallSessionImpl::kSelfMuted, m_ms.get());
+        rl->addWidget(m_mute, 0, Qt::AlignVCenter);
+        m_video = ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get());
+        rl->addWidget(m_video, 0, Qt::AlignVCenter);
         rl->addStretch(1);
         rl->addWidget(ConfControlPanel::leaveBtn(m_ctx, m_call), 0, Qt::AlignVCenter);
     }

@@ -59,7 +59,8 @@ private:
     void attachCall();
     void rebuild();
     // What each part of the screen is made from: a part whose key is as before stays, with a
-    // press, a hover or the background picker's scroll in it.
+    // press, a hover or the background picker's scroll in it. A new size of the preview box
+    // resizes the box and the controls in place (the camera picture is fitted anew).
     struct PreviewKey {
         QSize box;
         int64_t textureId = 0;
@@ -68,15 +69,28 @@ private:
         QString name;
         TKD::TkdAvatarInfo avatar;
         bool operator==(const PreviewKey&) const = default;
+        // Equal but for the box's size.
+        bool sameButSize(const PreviewKey& o) const
+        {
+            PreviewKey k = *this;
+            k.box = o.box;
+            return k == o;
+        }
     };
+    // The controls: the picker or the buttons, each button made from the flags it shows.
     struct ControlsKey {
         int boxWidth = 0;
         bool picker = false;
-        uint32_t flags = 0;
+        uint32_t muteFlags = 0;  // microphone and audio
+        uint32_t videoFlags = 0; // camera
         bool operator==(const ControlsKey&) const = default;
     };
+    static ControlsKey controlsKeyOf(int boxWidth, bool picker, uint32_t flags);
     QWidget* previewBox(const PreviewKey& key);
+    // The camera picture of a preview box of key's size, under the box's picker toggle.
+    void placeVideo(QWidget* box, const PreviewKey& key);
     QWidget* controls(const ControlsKey& key);
+    void updateControls(const ControlsKey& key);
     QWidget* footer();
     // Puts made in place of slot in layout l and drops the widget it replaces.
     static void replace(QLayout* l, QWidget*& slot, QWidget* made);
@@ -93,6 +107,8 @@ private:
     QLabel* m_hint = nullptr;
     QWidget* m_previewBox = nullptr;
     QWidget* m_controls = nullptr;
+    QWidget* m_mute = nullptr; // in m_controls while it holds the buttons
+    QWidget* m_video = nullptr;
     QWidget* m_footer = nullptr;
     Widgets::FadeText* m_welcome = nullptr;
     std::optional<PreviewKey> m_previewKey;

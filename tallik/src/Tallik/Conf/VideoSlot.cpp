@@ -469,14 +469,20 @@ void VideoSlot::rebuild()
     if (m_look && *m_look == now) return;
     const bool frame = !m_look || frameOf(*m_look) != frameOf(now);
     const bool tag = frame || tagOf(*m_look) != tagOf(now);
-    const bool overlay = !m_look || overlayOf(*m_look) != overlayOf(now);
+    const std::optional<OverlayLook> was = m_look ? std::optional<OverlayLook>(overlayOf(*m_look)) : std::nullopt;
+    const bool overlay = !was || *was != overlayOf(now);
     m_look = std::move(now);
     m_own = isOwn();
     const double a = m_in.width - 2 * kMargin, b = m_in.height - 2 * kMargin;
     const double z = scaleFor(a, b);
     if (frame) buildFrame(a, b, z);
     if (tag) buildTag(a, b, z);
-    if (overlay) buildOverlay(a, b, z);
+    if (!overlay) return;
+    const OverlayLook shown = overlayOf(*m_look);
+    if (m_overlay && was->width == shown.width && was->height == shown.height)
+        updateOverlay(*was, shown, z);
+    else
+        buildOverlay(a, b, z);
 }
 
 void VideoSlot::buildFrame(double a, double b, double)
@@ -519,66 +525,111 @@ void VideoSlot::buildOverlay(double a, double b, double z)
 {
     Widgets::dropWidget(m_overlay);
     m_border = nullptr;
-    const TKD::TkdParticipantInfo& p = m_in.participant;
-    const bool muted = p.stateFlags & kMutedFlag;
+    m_muteControl = m_row = m_reaction = m_krisp = m_vbButton = nullptr;
     m_overlay = new QWidget(this);
     m_overlay->setObjectName("confTileOverlay");
     m_overlay->setGeometry(rect());
     m_overlay->setAttribute(Qt::WA_NoSystemBackground);
-    if (!hasVideo() && (muted || m_hover)) {
-        QWidget* mute = muteControl(z);
-        mute->setParent(m_overlay);
-        mute->move(kMargin + 10, int(m_in.height) - kMargin - 10 - mute->height());
-    }
-    auto* row = new QWidget(m_overlay);
-    auto* rl = new QHBoxLayout(row);
+    placeMute(z);
+    m_row = new QWidget(m_overlay);
+    auto* rl = new QHBoxLayout(m_row);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(int(10 * z));
-    if (p.reaction >= 1)
-        if (QWidget* r = Reactions::reactionImageWidget(m_ctx, p.reaction, 24 * z)) rl->addWidget(r);
-    QWidget* krispIcon = nullptr;
-    if (m_in.ms && m_hover) {
-        TKD::TkdMediaSettings* ms = m_in.ms;
-        const bool on = ms->noiseReduction();
-        QWidget* krisp = ConfControlPanel::buildKrispButton(m_ctx, on, 24 * z, [ms, on] { ms->setNoiseReduction(!on); });
-        Widgets::TooltipOwner::withText(m_ctx, krisp,
-                                        "Krisp eliminates background noises from your\nmicrophone ensuring "
-                                        "distraction-free calls.\nNoise reduction is " +
-                                            QString(on ? "ON" : "OFF"));
-        rl->addWidget(krisp);
-        krispIcon = krisp;
-        startNoisePoll();
-        if (m_in.call->sessionFlags() & TkdCallSessionImpl::kCameraOn) {
-            const bool vb = ms->isVirtualBackgroundOn();
-            TKD::UiContext* c = &m_ctx;
-            ConfState* state = m_in.state;
-            QWidget* vbButton = ConfControlPanel::buildVBButton(m_ctx, vb, 24 * z, 16 * z, [c, ms, vb, state] {
-                if (c->main.vbl_isPluginValid() != 0)
-                    ms->turnVirtualBackground(!vb);
-                else if (state)
-                    state->showVideSettings();
-            });
-            Widgets::TooltipOwner::withText(m_ctx, vbButton,
-                                            "Virtual Background  allows you to display an image\nas your background "
-                                            "during a video call.\nVirtual background is " +
-                                                QString(vb ? "ON" : "OFF"));
-            rl->addWidget(vbButton);
-        }
-    }
-    row->adjustSize();
-    row->move(int(m_in.width) - kMargin - 10 - row->width(), int(m_in.height) - kMargin - 10 - row->height());
-    m_overlay->show();
-
+    placeReaction(z);
+    placeControls(z);
     m_border = new SpeakingBorder(m_overlay);
     // The line's box is (a + 3) x (b + 3), 2 in from the tile's top-left.
     m_border->setGeometry(0, 0, int(a + 3) + 4, int(b + 3) + 4);
     m_border->color = speakingColor(m_level);
-    if (krispIcon) {
-        // The noise ring reaches 12z beyond the icon on every side.
-        const QRectF icon(QPointF(row->pos() + krispIcon->pos()), QSizeF(krispIcon->size()));
-        m_border->ringBox = icon.adjusted(-12 * z, -12 * z, 12 * z, 12 * z);
-    }
+    placeRow(z);
+    m_overlay->show();
     m_border->show();
+}
+
+void VideoSlot::updateOverlay(const OverlayLook& was, const OverlayLook& now, double z)
+{
+    const auto muteOf = [](const OverlayLook& l) { return std::pair(!l.video && (l.muted || l.hover), l.muted); };
+    const auto controlsOf = [](const OverlayLook& l) {
+        return std::tuple(l.ms && l.hover, l.ms, l.state, l.noiseReduction, l.virtualBackground, l.cameraOn);
+    };
+    if (muteOf(was) != muteOf(now)) placeMute(z);
+    if (was.reaction != now.reaction) placeReaction(z);
+    if (controlsOf(was) != controlsOf(now)) placeControls(z);
+    placeRow(z);
+}
+
+void VideoSlot::placeMute(double z)
+{
+    Widgets::dropWidget(m_muteControl);
+    const bool muted = m_in.participant.stateFlags & kMutedFlag;
+    if (hasVideo() || !(muted || m_hover)) return;
+    m_muteControl = muteControl(z);
+    m_muteControl->setParent(m_overlay);
+    m_muteControl->move(kMargin + 10, int(m_in.height) - kMargin - 10 - m_muteControl->height());
+    m_muteControl->show();
+}
+
+void VideoSlot::placeReaction(double z)
+{
+    Widgets::dropWidget(m_reaction);
+    const uint32_t reaction = m_in.participant.reaction;
+    if (reaction < 1) return;
+    m_reaction = Reactions::reactionImageWidget(m_ctx, reaction, 24 * z);
+    if (!m_reaction) return;
+    static_cast<QHBoxLayout*>(m_row->layout())->insertWidget(0, m_reaction);
+    m_reaction->show();
+}
+
+void VideoSlot::placeControls(double z)
+{
+    Widgets::dropWidget(m_krisp);
+    Widgets::dropWidget(m_vbButton);
+    if (!m_in.ms || !m_hover) return;
+    auto* rl = static_cast<QHBoxLayout*>(m_row->layout());
+    TKD::TkdMediaSettings* ms = m_in.ms;
+    const bool on = ms->noiseReduction();
+    // A control's tooltip ends in its state.
+    const auto tip = [this](QWidget* control, const QString& text, bool state) {
+        Widgets::TooltipOwner::withText(m_ctx, control, text + (state ? "ON" : "OFF"));
+    };
+    m_krisp = ConfControlPanel::buildKrispButton(m_ctx, on, 24 * z, [ms, on] { ms->setNoiseReduction(!on); });
+    tip(m_krisp,
+        "Krisp eliminates background noises from your\nmicrophone ensuring distraction-free calls.\nNoise reduction is ",
+        on);
+    rl->addWidget(m_krisp);
+    m_krisp->show();
+    startNoisePoll();
+    if (!(m_in.call->sessionFlags() & TkdCallSessionImpl::kCameraOn)) return;
+    const bool vb = ms->isVirtualBackgroundOn();
+    TKD::UiContext* c = &m_ctx;
+    ConfState* state = m_in.state;
+    m_vbButton = ConfControlPanel::buildVBButton(m_ctx, vb, 24 * z, 16 * z, [c, ms, vb, state] {
+        if (c->main.vbl_isPluginValid() != 0)
+            ms->turnVirtualBackground(!vb);
+        else if (state)
+            state->showVideSettings();
+    });
+    tip(m_vbButton,
+        "Virtual Background  allows you to display an image\nas your background during a video call.\nVirtual "
+        "background is ",
+        vb);
+    rl->addWidget(m_vbButton);
+    m_vbButton->show();
+}
+
+void VideoSlot::placeRow(double z)
+{
+    m_row->adjustSize();
+    m_row->layout()->activate();
+    m_row->move(int(m_in.width) - kMargin - 10 - m_row->width(), int(m_in.height) - kMargin - 10 - m_row->height());
+    m_row->show();
+    if (!m_border) return;
+    // The noise ring reaches 12z beyond the icon on every side.
+    m_border->ringBox = m_krisp ? QRectF(QPointF(m_row->pos() + m_krisp->pos()), QSizeF(m_krisp->size()))
+                                      .adjusted(-12 * z, -12 * z, 12 * z, 12 * z)
+                                : QRectF();
+    m_border->raise();
+    m_border->update();
 }
 
 QWidget* VideoSlot::muteControl(double z)

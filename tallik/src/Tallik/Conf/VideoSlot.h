@@ -160,6 +160,14 @@ private:
     void buildFrame(double a, double b, double z);
     void buildTag(double a, double b, double z);
     void buildOverlay(double a, double b, double z);
+    // The overlay of the same size takes the parts that changed: the mute control, the reaction or
+    // the own tile's controls; the others (a press on them, their tooltips) stay.
+    void updateOverlay(const OverlayLook& was, const OverlayLook& now, double z);
+    void placeMute(double z);
+    void placeReaction(double z);
+    void placeControls(double z);
+    // The bottom-right row at its corner, and the noise ring around its noise control.
+    void placeRow(double z);
     QWidget* muteControl(double z);
     // The name tag over the video; none when it would be empty.
     QWidget* nameTag(double z, double maxWidth);
@@ -176,6 +184,11 @@ private:
     QWidget* m_frame = nullptr;
     QWidget* m_tag = nullptr; // in m_frame
     QWidget* m_overlay = nullptr;
+    QWidget* m_muteControl = nullptr; // the parts of m_overlay
+    QWidget* m_row = nullptr;
+    QWidget* m_reaction = nullptr; // in m_row
+    QWidget* m_krisp = nullptr;
+    QWidget* m_vbButton = nullptr;
     class SpeakingBorder* m_border = nullptr;
     QVariantAnimation* m_pulse = nullptr;
     TKD::Scheduler::Id m_noiseTimer = 0;
