@@ -68,6 +68,10 @@ public:
     TKD::UiContext& uiContext() const { return m_ctx; }
 
     QWidget* createWidget(QWidget* context);
+    // Shows again a widget that createWidgetWithTitle made for the page now on top (a navigator
+    // keeps the widgets of covered screens): the activation pass runs, and the title bar in it is
+    // the one that the page's title updates change.
+    void reshow(QWidget* context, QWidget* shown);
     QWidget* createWidgetWithTitle(QWidget* context, ViewPageTitleType type = ViewPageTitleType::full);
     QWidget* buildTitle(ViewPageTitleType type, QWidget* parent);
     // A title bar of the kind: left, the title centred (none: no title), right; "titleRow" holds them.
@@ -85,6 +89,8 @@ public:
 private:
     void retireTop();
     void deactivatePages();
+    // Activates the controller and, when it is not yet, the top page (the others deactivated first).
+    void activateTop(QWidget* context);
 
     std::vector<std::shared_ptr<ViewPage>> m_pages;
     std::vector<std::shared_ptr<ViewControllerListener>> m_listeners;
