@@ -1,5 +1,6 @@
 #include "Qorvane/AClient.h"
 
+#include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "DP/Net/CnfManager.h"
 #include "DP/Net/Data.h"
@@ -89,7 +90,7 @@ void AClient::connect(const std::string& host, uint32_t port, const std::string&
         return;
     }
     const std::string name = Utils::format("dp://%s:%u/", host.c_str(), port);
-    m_session = m_sessions->getSession(name, m_loop, networkManager());
+    m_session = m_sessions->getSession(name, m_loop, this);
     onSessionCreated(*m_session);
     addRef(); // the session's hold, dropped in detstroyEventListener
     m_session->start(this);
@@ -141,6 +142,28 @@ uint32_t AClient::sessionOfNode(uint32_t nodeId) const
 {
     auto it = m_nodeToSession.find(nodeId);
     return it == m_nodeToSession.end() ? 0 : it->second;
+}
+
+uint32_t AClient::getLocalIp(ASIO::IOStream* stream)
+{
+    auto* connection = dynamic_cast<ASIO::Connection*>(stream);
+    if (!connection) return 0;
+    try {
+        return connection->isLocalIPv6() ? 0 : connection->getLocalIPv4();
+    } catch (const std::exception& e) {
+        LOG_WRN("Qorvane::AClient[%p]::getLocalIp() - %s", static_cast<void*>(this), e.what());
+        return 0;
+    }
+}
+
+std::shared_ptr<ASIO::IOStream> AClient::createConnection(const std::string& host, uint32_t port,
+                                                          const std::string&, const std::string&,
+                                                          uint32_t timeoutSec, Kind, ASIO::EventLoop&,
+                                                          Protocols::IProtocol* protocol)
+{
+    auto connection = std::make_shared<ASIO::ClientConnection>(m_loop, protocol, "ClientConnection");
+    connection->connect(host, static_cast<uint16_t>(port), timeoutSec);
+    return connection;
 }
 
 RefObj::Ptr<ADPStream> AClient::createStream(DP::Net::QVStream* handle, uint32_t)

@@ -2,10 +2,13 @@
 // Qorvane::AClient: one participant's screen-sharing client of the data network: keeps one DP
 // session to one server, joins one conference, starts the local streams one request at a time
 // (a pending operation and a 2.5 s retry tick), and turns the session's events into calls on its
-// stream objects. Abstract: the media engine derives from it and creates the remote streams.
+// stream objects. Abstract: the media engine derives from it and creates the remote streams. It is
+// its session's network manager: plain TCP connections on its loop unless a derived class says
+// otherwise.
 // Thread: everything runs on the event loop given to the constructor; callers use that loop.
 #include "ASIO/Timer.h"
 #include "DP/Net/IEventListener.h"
+#include "DP/Net/NetworkManager.h"
 #include "Qorvane/ADPStream.h"
 #include "Qorvane/ClientLink.h"
 #include "RefObj.h"
@@ -20,14 +23,13 @@ class EventLoop;
 }
 
 namespace DP::Net {
-class NetworkManager;
 class SessionImpl;
 class SessionMgr;
 } // namespace DP::Net
 
 namespace Qorvane {
 
-class AClient : public RefObj, public DP::Net::IEventListener {
+class AClient : public RefObj, public DP::Net::IEventListener, public DP::Net::NetworkManager {
 public:
     enum Operation : uint32_t { None = 0, Connect = 1, Join = 2, StartStream = 3 };
     static constexpr uint32_t kTickMs = 2500;
@@ -84,10 +86,18 @@ public:
     void onStrmStoped(uint32_t cnfId, uint32_t strmId) override;
     void onStrmDeclined(uint32_t cnfId, const char* strmName, const char* reason) override;
 
+    // DP::Net::NetworkManager. The local IPv4 address (host order) of a connection's socket, 0 for
+    // another stream or an IPv6 socket.
+    uint32_t getLocalIp(ASIO::IOStream* stream) override;
+    // A plain ASIO::ClientConnection ("ClientConnection") on the client's loop, connecting to host
+    // and port within timeoutSec.
+    std::shared_ptr<ASIO::IOStream> createConnection(const std::string& host, uint32_t port,
+                                                     const std::string& fingerprint, const std::string& secondText,
+                                                     uint32_t timeoutSec, Kind kind, ASIO::EventLoop& loop,
+                                                     Protocols::IProtocol* protocol) override;
+
 protected:
     virtual void onSessionCreated(DP::Net::SessionImpl&) {}
-    // Where the session asks for its connections (none: plain TCP connections).
-    virtual DP::Net::NetworkManager* networkManager() { return nullptr; }
     // A remote stream appeared: the derived class makes its stream object (or none; the handle
     // is then destroyed).
     virtual RefObj::Ptr<ADPStream> createStream(DP::Net::QVStream* handle, uint32_t type);

@@ -1,9 +1,14 @@
-// The screen-share client's reading of node names and what it logs of a declined join.
+// The screen-share client's reading of node names, what it logs of a declined join, and its
+// connections as its session's network manager.
 #include "Qorvane/AClient.h"
 
 #include "ASIO/EventLoop.h"
+#include "ASIO/IOStream.h"
+#include "DP/Net/NetworkManager.h"
+#include "Protocols/IProtocol.h"
 #include "TestSupport/LogCapture.h"
 
+#include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +25,52 @@ protected:
     void onNodeData(uint32_t fromSession, const uint8_t*, uint32_t) override { senders.push_back(fromSession); }
 };
 
+// Tells when its stream connected or failed.
+class Watch : public Protocols::IProtocol {
+public:
+    Watch(bool& connected, bool& failed) : m_connected(connected), m_failed(failed) {}
+    void onConnected(ASIO::IOStream* stream) override
+    {
+        IProtocol::onConnected(stream);
+        m_connected = true;
+    }
+    bool onDataReceived(ASIO::IOStream*, uint8_t*&, uint32_t&) override { return false; }
+    void onIOError(ASIO::IOStream* stream, uint32_t op, const ASIO::Error& error) override
+    {
+        m_failed = true;
+        IProtocol::onIOError(stream, op, error);
+    }
+
+private:
+    bool& m_connected;
+    bool& m_failed;
+};
+
 } // namespace
+
+TEST(AClient, IsTheNetworkManagerOfItsSessionWithPlainConnections)
+{
+    ASIO::EventLoop loop{false};
+    auto client = RefObj::Ptr<Client>::adopt(new Client(loop));
+    auto* manager = dynamic_cast<DP::Net::NetworkManager*>(client.get());
+    ASSERT_NE(manager, nullptr);
+    namespace ip = boost::asio::ip;
+    ip::tcp::acceptor acceptor(loop.ioContext(), ip::tcp::endpoint(ip::make_address("127.0.0.1"), 0));
+    ip::tcp::socket peer(loop.ioContext());
+    bool accepted = false, connected = false, failed = false;
+    acceptor.async_accept(peer, [&](const boost::system::error_code& ec) { accepted = !ec; });
+    std::shared_ptr<ASIO::IOStream> stream =
+        manager->createConnection("127.0.0.1", acceptor.local_endpoint().port(), "", "", 5,
+                                  DP::Net::NetworkManager::Server, loop, new Watch(connected, failed));
+    ASSERT_NE(stream, nullptr);
+    while (!(accepted && connected) && !failed) loop.runOne(false);
+    ASSERT_TRUE(connected);
+    EXPECT_STREQ(stream->name(), "ClientConnection");
+    EXPECT_EQ(manager->getLocalIp(stream.get()), 0x7F000001u) << "the socket's IPv4 address in host order";
+    EXPECT_EQ(manager->getLocalIp(nullptr), 0u);
+    stream->close();
+    loop.poll(true);
+}
 
 TEST(AClient, AnOutOfBandSenderIsTheNumberItsNameBeginsWith)
 {

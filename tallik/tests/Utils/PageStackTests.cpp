@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -499,4 +500,90 @@ TEST_F(PageStack, TitleLinesAreOnePointSixTimesTheFontHigh)
         EXPECT_EQ(w->findChild<QWidget*>("titleBar")->height(), c.barHeight) << c.title;
         EXPECT_TRUE(w->grab().save(dir + "/" + c.file));
     }
+}
+
+namespace {
+
+// Widgets let go with deleteLater are gone after this.
+void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+TEST_F(PageStack, ANestedScreenCoveredByAnotherKeepsItsWidgetUntilItLeaves)
+{
+    class Card : public ViewPage, public PageWithNavigatorProvider {
+    public:
+        QWidget* createWidget(ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    class Form : public ViewPage {
+    public:
+        QWidget* createWidget(ViewController&, QWidget* parent) override
+        {
+            ++built;
+            auto* field = new QLineEdit(parent);
+            field->setObjectName("formField");
+            return field;
+        }
+        QString title() const override { return "Form"; }
+        void onPageActivated() override { ++activated; }
+        int built = 0;
+        int activated = 0;
+    };
+    TestSupport::TempDir temp("tk-gallery");
+    auto card = std::make_shared<Card>();
+    vc->pushPage(card);
+    NavigatorState state;
+    card->pushNavigatorPage()->then([&](const NavigatorState* s, std::exception_ptr) { state = *s; });
+    std::unique_ptr<QWidget> w(vc->createWidget(nullptr));
+    w->resize(480, 320);
+    w->show();
+    auto nested = state.lock();
+    ASSERT_NE(nested, nullptr);
+    auto form = std::make_shared<Form>();
+    nested->pushPage(form);
+    QPointer<QLineEdit> field = w->findChild<QLineEdit*>("formField");
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClicks(field, "Ada");
+
+    // A screen pushed on top covers the form; popping it shows the same form again, as left.
+    nested->pushPage(std::make_shared<B>("Picker"));
+    flushDeletes();
+    ASSERT_NE(field, nullptr) << "the covered screen's widget stays";
+    EXPECT_FALSE(field->isVisibleTo(w.get()));
+    QPointer<QLabel> picker;
+    for (auto* l : w->findChildren<QLabel*>())
+        if (l->text() == "Picker" && l->objectName() != "pageTitle") picker = l;
+    ASSERT_NE(picker, nullptr);
+    nested->popPage();
+    flushDeletes();
+    EXPECT_EQ(picker, nullptr) << "the popped screen's widget goes";
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisibleTo(w.get()));
+    EXPECT_EQ(field->text(), "Ada");
+    EXPECT_EQ(form->built, 1);
+    EXPECT_EQ(form->activated, 2);
+    EXPECT_TRUE(form->isActive());
+    EXPECT_TRUE(w->grab().save(galleryDir(temp) + "/navigator-revealed.png"));
+
+    // The shown form's title bar is its own again: its buttons are made anew in place.
+    QPointer<QAbstractButton> back;
+    for (auto* b : w->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(w.get())) back = b;
+    ASSERT_NE(back, nullptr);
+    form->updateTitle();
+    flushDeletes();
+    EXPECT_EQ(back, nullptr);
+
+    // A form told to change while covered is drawn anew when it shows again.
+    nested->pushPage(std::make_shared<B>("Picker"));
+    form->update();
+    nested->popPage();
+    EXPECT_EQ(form->built, 2);
+    flushDeletes();
+    EXPECT_EQ(field, nullptr);
+    EXPECT_EQ(w->findChildren<QLineEdit*>("formField").size(), 1);
 }

@@ -1,6 +1,5 @@
 #include "SSE/Engine.h"
 
-#include "ASIO/ClientConnection.h"
 #include "ASIO/EventLoop.h"
 #include "ASIO/Timer.h"
 #include "DP/Net/SessionImpl.h"
@@ -341,11 +340,7 @@ std::shared_ptr<ASIO::IOStream> Engine::createConnection(const std::string& host
 {
     LOG_DBG("SSE::Engine::createConnection(%s, %u, '%s', %u, %u) ...", host.c_str(), port, fingerprint.c_str(),
             timeoutSec, static_cast<uint32_t>(kind));
-    if (kind == Peer) {
-        auto c = std::make_shared<ASIO::ClientConnection>(loop, protocol, "ClientConnection");
-        c->connect(host, static_cast<uint16_t>(port), timeoutSec);
-        return c;
-    }
+    if (kind == Peer) return AClient::createConnection(host, port, fingerprint, gateway, timeoutSec, kind, loop, protocol);
     DPConnector::Target t;
     if (m_sbc) {
         t.gatewayUrl = m_sbc->getHost();

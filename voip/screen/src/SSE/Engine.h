@@ -23,7 +23,7 @@ struct SBCInfo;
 
 namespace qv::SSE {
 
-class Engine : public Qorvane::AClient, public DP::Net::NetworkManager {
+class Engine : public Qorvane::AClient {
 public:
     enum StreamType : uint32_t { NoStream = 0, DesktopHost = 1, Participant = 2, WhiteBoardHost = 3 };
     static constexpr uint32_t kStatsMs = 2500;
@@ -52,7 +52,7 @@ public:
     DPTransportStat& transportStat() noexcept { return *m_stat; }
     bool on() const noexcept { return m_on; }
 
-    // DP::Net::NetworkManager
+    // DP::Net::NetworkManager, of the client
     uint32_t getLocalIp(ASIO::IOStream* stream) override;
     std::shared_ptr<ASIO::IOStream> createConnection(const std::string& host, uint32_t port,
                                                      const std::string& fingerprint, const std::string& gateway,
@@ -62,7 +62,6 @@ public:
 protected:
     RefObj::Ptr<Qorvane::ADPStream> createStream(DP::Net::QVStream* handle, uint32_t type) override;
     void onNodeData(uint32_t fromSession, const uint8_t* data, uint32_t size) override;
-    DP::Net::NetworkManager* networkManager() override { return this; }
 
 private:
     void sync();

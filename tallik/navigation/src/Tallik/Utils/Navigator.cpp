@@ -3,7 +3,9 @@
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Utils/ViewPage.h"
 
-#include <QVBoxLayout>
+#include <QStackedLayout>
+
+#include <algorithm>
 
 namespace Tallik::Utils {
 
@@ -27,9 +29,8 @@ Navigator::Navigator(std::shared_ptr<ViewController> pages, ViewPageTitleType ti
     : QWidget(parent), m_pages(std::move(pages)), m_titleType(titleType)
 {
     setObjectName("nestedNavigator");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    m_layout = new QStackedLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
     m_listener = m_pages->createListener([this] { rebuild(); });
     rebuild();
 }
@@ -39,14 +40,43 @@ Navigator::~Navigator()
     m_pages->delListener(m_listener);
 }
 
+void Navigator::drop(QWidget* widget)
+{
+    if (!widget) return;
+    widget->hide();
+    widget->deleteLater();
+}
+
 void Navigator::rebuild()
 {
-    if (m_shown) {
-        m_shown->hide();
-        m_shown->deleteLater();
+    const auto& pages = m_pages->pages();
+    if (pages.empty()) return;
+    // Screens that left the stack take their widgets with them.
+    std::erase_if(m_kept, [&pages](const Kept& k) {
+        const std::shared_ptr<ViewPage> page = k.page.lock();
+        if (k.widget && page && std::find(pages.begin(), pages.end(), page) != pages.end()) return false;
+        drop(k.widget);
+        return true;
+    });
+    const std::shared_ptr<ViewPage>& top = pages.back();
+    auto it = std::find_if(m_kept.begin(), m_kept.end(), [&top](const Kept& k) { return k.page.lock() == top; });
+    QWidget* shown = nullptr;
+    if (it != m_kept.end() && m_shownPage.lock() != top && !top->changedWhileCovered()) {
+        // Uncovered by a pop: the screen shows as it was left.
+        shown = it->widget;
+        m_pages->reshow(this, shown);
+    } else {
+        if (it != m_kept.end()) {
+            drop(it->widget);
+            m_kept.erase(it);
+        }
+        shown = m_pages->createWidgetWithTitle(this, m_titleType);
+        if (!shown) return;
+        m_layout->addWidget(shown);
+        m_kept.push_back({top, shown});
     }
-    m_shown = m_pages->createWidgetWithTitle(this, m_titleType);
-    if (m_shown) layout()->addWidget(m_shown);
+    m_layout->setCurrentWidget(shown);
+    m_shownPage = top;
 }
 
 void Navigator::pop()

@@ -145,7 +145,11 @@ void ViewController::delListener(const std::shared_ptr<ViewControllerListener>& 
 
 void ViewController::onPageChanged(const ViewPage* page)
 {
-    if (!m_pages.empty() && page == currentPage().get()) _onPageChanged();
+    if (m_pages.empty()) return;
+    if (page == currentPage().get()) return _onPageChanged();
+    // A covered page is drawn anew when it shows again.
+    for (const auto& p : m_pages)
+        if (p.get() == page) p->m_changedWhileCovered = true;
 }
 
 void ViewController::onPageTitleChanged(const ViewPage* page)
@@ -201,7 +205,7 @@ void ViewController::deactivate()
     deactivatePages();
 }
 
-QWidget* ViewController::createWidget(QWidget* context)
+void ViewController::activateTop(QWidget* context)
 {
     if (!m_active) activate();
     m_context = context;
@@ -211,6 +215,13 @@ QWidget* ViewController::createWidget(QWidget* context)
         top.m_active = true;
         top.onPageActivated();
     }
+}
+
+QWidget* ViewController::createWidget(QWidget* context)
+{
+    activateTop(context);
+    ViewPage& top = *currentPage();
+    top.m_changedWhileCovered = false;
     QWidget* body = top.createWidget(*this, context);
     m_madeFor = currentPage();
     m_madeDepth = m_pages.size();
@@ -307,6 +318,21 @@ QWidget* ViewController::createWidgetWithTitle(QWidget* context, ViewPageTitleTy
     layout->addWidget(buildTitle(fixed, column));
     layout->addWidget(createWidget(column), 1);
     return column;
+}
+
+void ViewController::reshow(QWidget* context, QWidget* shown)
+{
+    activateTop(context);
+    m_titlePage = nullptr;
+    m_titleBar = nullptr;
+    m_titleLeft = m_titleRight = nullptr;
+    QWidget* bar = shown ? shown->findChild<QWidget*>("titleBar", Qt::FindDirectChildrenOnly) : nullptr;
+    auto* row = bar ? bar->findChild<QHBoxLayout*>("titleRow") : nullptr;
+    if (!row || row->count() < 2) return;
+    m_titlePage = currentPage().get();
+    m_titleBar = bar;
+    m_titleLeft = row->itemAt(0)->widget();
+    m_titleRight = row->itemAt(row->count() - 1)->widget();
 }
 
 void ViewController::dispose()

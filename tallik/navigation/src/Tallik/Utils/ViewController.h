@@ -68,6 +68,10 @@ public:
     TKD::UiContext& uiContext() const { return m_ctx; }
 
     QWidget* createWidget(QWidget* context);
+    // Shows again a widget that createWidgetWithTitle made for the page now on top (a navigator
+    // keeps the widgets of covered screens): the activation pass runs, and the title bar in it is
+    // the one that the page's title updates change.
+    void reshow(QWidget* context, QWidget* shown);
     QWidget* createWidgetWithTitle(QWidget* context, ViewPageTitleType type = ViewPageTitleType::full);
     // Brings the top page's widget up to date in place (ViewPage::refreshWidget) when the last
     // createWidget made it for that page at this depth of the stack; false when the host is to
@@ -89,6 +93,8 @@ public:
 private:
     void retireTop();
     void deactivatePages();
+    // Activates the controller and, when it is not yet, the top page (the others deactivated first).
+    void activateTop(QWidget* context);
 
     std::vector<std::shared_ptr<ViewPage>> m_pages;
     std::vector<std::shared_ptr<ViewControllerListener>> m_listeners;

@@ -82,6 +82,8 @@ public:
     int useCount() const { return m_useCount; }
     bool isActive() const { return m_active; }
     bool isDisposed() const { return m_disposed; }
+    // update() was called while another page covered this one, since its widget was last made.
+    bool changedWhileCovered() const { return m_changedWhileCovered; }
     bool withPadding() const { return m_withPadding; }
     ViewPageTitleType titleType() const { return m_titleType; }
     void setTitleType(ViewPageTitleType t) { m_titleType = t; }
@@ -100,6 +102,7 @@ private:
     int m_useCount = 1;
     bool m_active = false;
     bool m_disposed = false;
+    bool m_changedWhileCovered = false;
     bool m_withPadding;
     ViewPageBackButtonType m_backButtonType = ViewPageBackButtonType::back;
     QPointer<QScrollArea> m_scroll;
