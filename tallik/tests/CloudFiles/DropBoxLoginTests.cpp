@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -92,6 +93,36 @@ TEST_F(DropBoxLoginTest, TheBrowserOpensThePollsRunEveryFiveSecondsAndTheLinkClo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(DropBoxLoginScreen::current(ctx()));
     EXPECT_EQ(gone, 1);
+}
+
+// A poll's check starts and ends every five seconds while the same is shown: the address and the
+// selection made in it stay.
+TEST_F(DropBoxLoginTest, ThePollsChecksKeepTheAddressAndItsSelection)
+{
+    DropBoxLoginScreen::show(ctx(), DBLSMode::dropBox);
+    auto* screen = DropBoxLoginScreen::current(ctx());
+    ASSERT_TRUE(screen);
+    screen->loginDropBox();
+    last().answer(200, R"({"retcode":0,"uri":"https://www.db.test/oauth2/authorize?state=s2"})");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QLabel> address = screen->findChild<QLabel*>("dropBoxAddress");
+    ASSERT_TRUE(address);
+    address->setSelection(8, 6);
+    ASSERT_EQ(address->selectedText(), "www.db");
+    for (int i = 0; i < 2; ++i) {
+        clock().advance(TKL::Dropbox::DropBoxLinking::kPollMs);
+        EXPECT_EQ(last().request.url, "https://api.test/v4/tallik/dropbox/account");
+        last().answer(401, R"({"error":"not_linked"})", {}, "Unauthorized"); // not yet
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(address) << "poll " << i;
+        EXPECT_EQ(address->selectedText(), "www.db");
+    }
+    EXPECT_TRUE(screen->busy());
+    screen->resize(600, 520);
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(screen->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-login-polling.png"));
+    DropBoxLoginScreen::hide(ctx());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(DropBoxLoginTest, WhateverItsModeTheDialogTellsAccessErrorsAndClosesOnEitherLink)

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using Tallik::CloudFiles::IntegrationsPage;
@@ -96,5 +97,45 @@ TEST_F(IntegrationsPageTest, ACardWhoseCheckRunsShowsTheRingInItsLoadingArea)
     }
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(w->grab().save(QString(TK_BINARY_DIR) + "/grabs/integrations-loading.png"));
+    stack.dispose();
+}
+
+// The host redraws the page on every page change, as the profile tab does. A check of one account
+// that ends remakes only that account's card: a press on the other card goes through.
+TEST_F(IntegrationsPageTest, ACheckThatEndsLeavesTheOtherCardAndAPressOnIt)
+{
+    auto page = std::make_shared<IntegrationsPage>(ctx());
+    Tallik::Utils::ViewController stack(ctx(), page);
+    std::unique_ptr<QWidget> w;
+    auto show = [&] {
+        w.reset(stack.createWidgetWithTitle(nullptr));
+        w->resize(700, 420);
+        w->show();
+    };
+    const auto listener = stack.createListener(show);
+    auto* db = to("tallik/dropbox/account");
+    auto* sign = to("tallik/dropbox_sign/account");
+    ASSERT_TRUE(db && sign);
+    db->answer(
+        200, R"({"retcode":0,"account":{"account_id":"dbid:1","name":{"display_name":"Ann Lee"},"email":"a@x.test"}})");
+    auto* token = to("tallik/dropbox/oauth2/token");
+    ASSERT_TRUE(token);
+    token->answer(200, R"({"retcode":0,"access_token":"sl.short","expires_at":1900000000})");
+    show();
+    QPointer<QWidget> linked = w->findChild<QWidget*>("integrationDropBox");
+    ASSERT_TRUE(linked);
+    ASSERT_TRUE(w->findChild<QWidget*>("integrationSign")->findChild<QWidget*>("integrationLoading"));
+    QTest::mousePress(linked, Qt::LeftButton);
+    sign->answer(200, R"({"retcode":1,"error_description":"no account is linked","error":"not_linked"})");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(linked) << "the Dropbox card was made anew";
+    EXPECT_EQ(lines(*w), (QStringList{"Ann Lee", "Connect your account"}));
+    QTest::mouseRelease(linked, Qt::LeftButton);
+    ASSERT_TRUE(Tallik::CloudFiles::DropBoxFilesScreen::current(ctx())) << "the press went through";
+    EXPECT_TRUE(w->grab().save(QString(TK_BINARY_DIR) + "/grabs/integrations-after-check.png"));
+    Tallik::CloudFiles::DropBoxFilesScreen::hide(ctx());
+    clock().advance(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    stack.delListener(listener);
     stack.dispose();
 }

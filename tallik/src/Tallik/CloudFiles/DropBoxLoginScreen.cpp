@@ -235,6 +235,9 @@ QWidget* DropBoxLoginScreen::content(const Texts& texts, void (DropBoxLoginScree
 
 void DropBoxLoginScreen::rebuild()
 {
+    const Shows shows{busy(), m_linking != nullptr, m_linking ? m_linking->authorizeAddress() : QString()};
+    if (m_shows == shows) return;
+    m_shows = shows;
     auto* column = static_cast<QVBoxLayout*>(layout());
     clearLayout(column);
     column->setContentsMargins(40, 16, 40, 24);

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace TKD {
 class UiContext;
@@ -53,6 +54,9 @@ private:
     struct Texts {
         QString heading, description, primary, secondary;
     };
+    // Remakes the content when what it shows changed (the veil, the wait and the address): a
+    // check that starts or ends while the same is shown leaves the widgets, and a selection in the
+    // address, as they are.
     void rebuild();
     // The banner, the texts and both buttons of the mode's account.
     QWidget* dropBoxContent();
@@ -66,6 +70,14 @@ private:
     DBLSMode m_mode;
     std::function<void()> m_onGone;
     std::unique_ptr<TKL::Dropbox::DropBoxLinking> m_linking;
+    // What the content was last made for.
+    struct Shows {
+        bool busy = false;
+        bool linking = false;
+        QString address;
+        bool operator==(const Shows&) const = default;
+    };
+    std::optional<Shows> m_shows;
 };
 
 } // namespace Tallik::CloudFiles

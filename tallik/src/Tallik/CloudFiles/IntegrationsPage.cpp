@@ -75,13 +75,13 @@ void IntegrationsPage::refreshIntegrations()
 
 void IntegrationsPage::onDropBoxAccountError(const TKL::TSRError& e)
 {
-    update();
+    refreshCards();
     if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Failed to access your Dropbox", e);
 }
 
 void IntegrationsPage::onDropBoxSignAccountError(const TKL::TSRError& e)
 {
-    update();
+    refreshCards();
     if (!e.isObjectNotFound()) TallikWarningDialog::showError(m_ctx, "Failed to access your Dropbox Sign", e);
 }
 
@@ -106,24 +106,50 @@ void IntegrationsPage::unlink(bool sign)
         util.unlinkDropBoxAccount(token, ctx.tkd.apiURL(), done);
 }
 
+IntegrationsPage::CardShows IntegrationsPage::cardShows(bool sign) const
+{
+    const auto& util = DropBoxUtil::of(m_ctx);
+    CardShows shows;
+    shows.loading = sign ? util.signLoading() : util.dropBoxLoading();
+    if (shows.loading) return shows;
+    shows.linked = sign ? util.signLoggedIn() : util.dropBoxLoggedIn();
+    shows.line = QStringLiteral("Connect your account");
+    if (shows.linked)
+        shows.line = sign ? (util.dbsAccount ? util.dbsAccount->emailAddress : QString())
+                          : (util.dbAccount ? util.dbAccount->displayName : QString());
+    return shows;
+}
+
+void IntegrationsPage::refreshCards()
+{
+    auto* column = m_body ? qobject_cast<QVBoxLayout*>(m_body->layout()) : nullptr;
+    if (!column || !m_cards[0] || !m_cards[1]) return update();
+    for (const bool sign : {false, true}) {
+        QPointer<QWidget>& shown = m_cards[sign ? 1 : 0];
+        if (cardShows(sign) == m_shown[sign ? 1 : 0]) continue;
+        QWidget* made = card(sign);
+        delete column->replaceWidget(shown, made);
+        shown->hide();
+        shown->deleteLater();
+        shown = made;
+        made->show();
+    }
+}
+
 QWidget* IntegrationsPage::card(bool sign)
 {
-    auto& util = DropBoxUtil::of(m_ctx);
+    const CardShows shows = cardShows(sign);
+    m_shown[sign ? 1 : 0] = shows;
     auto* card = new Card;
     card->setObjectName(sign ? "integrationSign" : "integrationDropBox");
     card->setMinimumHeight(80);
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 12, 16, 12);
-    const bool loading = sign ? util.signLoading() : util.dropBoxLoading();
-    const bool linked = sign ? util.signLoggedIn() : util.dropBoxLoggedIn();
-    if (loading) return loadingWidget(card);
+    const bool linked = shows.linked;
+    if (shows.loading) return loadingWidget(card);
     auto* texts = new QVBoxLayout;
     texts->addWidget(new ServiceLogo(m_ctx, sign ? ServiceLogo::Service::dropBoxSign : ServiceLogo::Service::dropBox));
-    QString line = "Connect your account";
-    if (linked) {
-        line = sign ? (util.dbsAccount ? util.dbsAccount->emailAddress : QString())
-                    : (util.dbAccount ? util.dbAccount->displayName : QString());
-    }
+    const QString& line = shows.line;
     auto* label =
         KitLabel::make(line, KitFont::regular(14), QColor::fromRgba(linked ? KitColors::darkText : KitColors::grey));
     label->setObjectName("integrationLine");
@@ -172,9 +198,12 @@ QWidget* IntegrationsPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(dropBoxAccount());
-    column->addWidget(dropBoxSignAccount());
+    m_cards[0] = dropBoxAccount();
+    m_cards[1] = dropBoxSignAccount();
+    column->addWidget(m_cards[0]);
+    column->addWidget(m_cards[1]);
     column->addStretch();
+    m_body = body;
     return scrollContent(body, parent);
 }
 

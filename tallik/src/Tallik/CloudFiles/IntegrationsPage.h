@@ -7,6 +7,11 @@
 #include "TKL/Dropbox/DropBoxUtilObserver.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
 namespace TKD {
 class UiContext;
 }
@@ -27,8 +32,8 @@ public:
 
     void refreshIntegrations();
     void unlink(bool sign);
-    void onDropBoxState() override { update(); }
-    void onDropBoxSignState() override { update(); }
+    void onDropBoxState() override { refreshCards(); }
+    void onDropBoxSignState() override { refreshCards(); }
     void onDropBoxAccountError(const TKL::TSRError& e) override;
     void onDropBoxSignAccountError(const TKL::TSRError& e) override;
 
@@ -37,12 +42,27 @@ public:
     QWidget* dropBoxSignAccount() { return card(true); }
 
 private:
+    // What a card shows: the ring, or the account's line and whether it is linked.
+    struct CardShows {
+        bool loading = false;
+        bool linked = false;
+        QString line;
+        bool operator==(const CardShows&) const = default;
+    };
+    CardShows cardShows(bool sign) const;
+    // Remakes in place the card whose account shows another state; the other card, with a press or
+    // a hover on it, stays. Without a shown body the page is redrawn.
+    void refreshCards();
     QWidget* card(bool sign);
     // A card's content while its account is checked: the ring in an area 80 high.
     QWidget* loadingWidget(QWidget* card);
 
     TKD::UiContext& m_ctx;
     bool m_observing = false;
+    QPointer<QWidget> m_body;
+    // The shown cards (Dropbox, Dropbox Sign) and what they were made for.
+    QPointer<QWidget> m_cards[2];
+    CardShows m_shown[2];
 };
 
 } // namespace Tallik::CloudFiles

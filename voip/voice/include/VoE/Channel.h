@@ -127,7 +127,7 @@ private:
     void updateDestination(const Endpoint& endpoint);
     void applyDevices(const Settings& settings, bool force);
     // Selects the send codec, takes over the alone settings and the switches, evaluates presence.
-    Utils::Result<void, Error> start(const Settings& settings);
+    Utils::Result<void, Error> startStreams(const Settings& settings);
     void switchPlayout(bool enabled);
     void switchRecording(bool enabled);
     void serverMuteBody(bool on);
@@ -138,7 +138,7 @@ private:
     void evaluateSendMute();
     void deliver(const uint8_t* data, uint32_t size);
     // Whether others are present in the conference; starts or stops the waiting and busy tones.
-    void checkAlone();
+    void evaluateSessions();
     void playTone(const char* file);
     void removeFileSource();
     void fileSourceEnded();

@@ -147,7 +147,7 @@ void Channel::setupBody(const Settings& next, std::weak_ptr<VoIPSession> session
         m_settings.endpoint = next.endpoint;
         if (m_call) {
             applyDevices(next, created);
-            if (auto started = start(next); !started)
+            if (auto started = startStreams(next); !started)
                 LOG_FLT("Channel(id=%u) setup failure: Codec(id=%d) %s", m_id, next.codec, toString(started.error()));
         }
     } catch (const std::exception& e) {
@@ -253,7 +253,7 @@ void Channel::setRecordDevice(const std::string& guid, bool force)
     LOG_DBG("Channel(id=%u) [*] refreshed playout device [%s]", m_id, m_playoutGuid.c_str());
 }
 
-Utils::Result<void, Error> Channel::start(const Settings& settings)
+Utils::Result<void, Error> Channel::startStreams(const Settings& settings)
 {
     m_started = true;
     // A line sound still playing is removed here and never ends by itself: its mute ends with it,
@@ -288,7 +288,7 @@ Utils::Result<void, Error> Channel::start(const Settings& settings)
         evaluateSendMute();
     }
     m_othersPresent = true;
-    checkAlone();
+    evaluateSessions();
     LOG_DBG("Channel(id=%u): started", m_id);
     return {};
 }
@@ -445,7 +445,7 @@ void Channel::setServerMute(bool on)
 
 void Channel::onSessionsChanged()
 {
-    postBody([](Channel& c) { c.checkAlone(); });
+    postBody([](Channel& c) { c.evaluateSessions(); });
 }
 
 int32_t Channel::levelOf(bool input) const

@@ -64,7 +64,7 @@ void Channel::reportAlone(bool leftAlone)
     if (m_aloneReport) m_aloneReport(leftAlone);
 }
 
-void Channel::checkAlone()
+void Channel::evaluateSessions()
 {
     if ((!m_settings.aloneCheck && !m_settings.leftAloneCheck) || m_leftAlone) return;
     auto session = m_sessionRef.lock();
@@ -159,7 +159,7 @@ void Channel::fileSourceEnded()
     removeFileSource();
     m_lineSoundMute = false;
     m_othersPresent = true;
-    checkAlone();
+    evaluateSessions();
 }
 
 } // namespace qv::VoE
