@@ -442,8 +442,6 @@ std::vector<AttendeeListUI::Section> AttendeeListUI::sections(bool withSuggestio
     return out;
 }
 
-}
-
 bool AttendeeListUI::refresh()
 {
     if (!m_root || !m_rowsLayout) return false;
