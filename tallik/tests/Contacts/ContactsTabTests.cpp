@@ -2,6 +2,7 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "Tallik/Groups/GroupViewPage.h"
+#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/CntWidget.h"
 #include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
@@ -16,8 +17,11 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Contacts;
+using Tallik::Contacts::CntList;
 using Tallik::Contacts::CntWidget;
 using Tallik::Contacts::ContactInfoPage;
 using Tallik::Contacts::ContactsList;
@@ -194,6 +198,42 @@ TEST_F(ContactsTab, ATapOpensTheCardHighlightsItsRowAndASecondTapReplacesTheCard
 
     clickOn(list().addButton());
     EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr);
+}
+
+// The list is built anew on every update of its filter and on every page change; it stays where
+// the user scrolled it, also past the rows built at first.
+TEST_F(ContactsTab, RebuildsKeepTheListWhereItWasScrolled)
+{
+    rows.clear();
+    for (int i = 0; i < 150; ++i)
+        rows.push_back({.name = QString("Contact %1").arg(i, 3, 10, QChar('0')).toStdString(), .uid = uint64_t(100 + i)});
+    tab();
+    QScrollBar* bar = list().scrollArea()->verticalScrollBar();
+    for (int turns = 0; list().builtRows() < int(rows.size()) && turns < 10; ++turns) {
+        bar->setValue(bar->maximum());
+        settle();
+    }
+    ASSERT_EQ(list().builtRows(), int(rows.size()));
+    const int offset = 100 * CntList::kRowHeight;
+    bar->setValue(offset);
+    ASSERT_EQ(bar->value(), offset);
+
+    const struct {
+        const char* what;
+        std::function<void()> rebuild;
+    } cases[] = {
+        {"an update of the filter", [this] { ContactsList::shared(ctx()).filter->onListUpdated(); }},
+        {"a tap that opens a card", [this] { list().tapRow(105); }},
+    };
+    for (const auto& c : cases) {
+        c.rebuild();
+        settle();
+        EXPECT_EQ(list().builtRows(), int(rows.size())) << c.what;
+        EXPECT_EQ(bar->value(), offset) << c.what;
+    }
+    const auto titlesNow = titles();
+    ASSERT_EQ(titlesNow.size(), rows.size());
+    grab(tab(), "contacts-tab-scrolled-after-rebuild");
 }
 
 TEST_F(ContactsTab, ShowGroupReplacesTheOpenPageWithTheGroupsPage)

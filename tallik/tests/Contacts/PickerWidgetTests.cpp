@@ -2,6 +2,7 @@
 #include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
@@ -87,6 +88,25 @@ TEST_F(GeneralPicker, TheFirstRowOfEachLetterShowsTheLetterAndLaterRowsDoNot)
     ContactsPickerWidget::Options noBoxes;
     noBoxes.showCheckBox = false;
     EXPECT_EQ(letters(picker(std::move(noBoxes))), QStringList({"A", "", "B", "", "C"}));
+}
+
+// Every tap builds the rows anew; the list stays where the user scrolled it.
+TEST_F(GeneralPicker, ATapKeepsTheListWhereItWasScrolled)
+{
+    rows.clear();
+    for (int i = 0; i < 60; ++i)
+        rows.push_back({.name = QString("Person %1").arg(i, 2, 10, QChar('0')).toStdString(), .uid = uint64_t(100 + i)});
+    auto* p = picker();
+    QScrollBar* bar = p->list()->verticalScrollBar();
+    const int offset = 30 * Tallik::Contacts::CntList::kRowHeight;
+    ASSERT_GT(bar->maximum(), offset);
+    bar->setValue(offset);
+    p->tapRow(35);
+    settle();
+    EXPECT_EQ(chosen(), (std::vector<uint64_t>{135}));
+    EXPECT_EQ(bar->value(), offset);
+    EXPECT_EQ(model->scrollOffset, offset);
+    grab(*p, "contacts-picker-scrolled-after-tap");
 }
 
 TEST_F(GeneralPicker, TheLimitRefusesOneMoreAndZeroNeverRefuses)

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <deque>
@@ -273,6 +275,30 @@ TEST_F(CardScreens, ThePickerCountsAPersonOnceAndDropsTheEarliestAtItsLimit)
                                                    [&](auto o) { picked = std::move(o); });
     ASSERT_TRUE(picked);
     EXPECT_FALSE(*picked) << "no page stack";
+}
+
+// A tap builds the picker's rows anew; the list stays where the user scrolled it.
+TEST_F(CardScreens, APickerTapKeepsTheListWhereItWasScrolled)
+{
+    for (int i = 0; i < 60; ++i)
+        rows.push_back({.name = QString("Person %1").arg(i, 2, 10, QChar('0')).toStdString(), .uid = uint64_t(100 + i)});
+    UserGeneratedContentContactsPickerScreen::push(context, 2, [](auto) {});
+    settle();
+    auto picker = std::dynamic_pointer_cast<UserGeneratedContentContactsPickerScreen>(stack().currentPage());
+    ASSERT_TRUE(picker);
+    auto* holder = area().findChild<QWidget*>("ugcPickerRows");
+    ASSERT_NE(holder, nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(holder->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    const int offset = 1500;
+    ASSERT_GT(bar->maximum(), offset);
+    bar->setValue(offset);
+    picker->toggle(contactOf(35));
+    settle();
+    EXPECT_TRUE(picker->isSelected(*contactOf(35)));
+    EXPECT_EQ(bar->value(), offset);
+    grabArea("ugc-contacts-picker-scrolled-after-tap");
 }
 
 TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)

@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/KeepScrollOffset.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsViewController.h"
@@ -24,6 +25,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Contacts {
 
@@ -160,28 +163,39 @@ void ContactsList::rebuildModeSelector()
 
 void ContactsList::rebuildRows()
 {
-    Widgets::clearLayout(m_rows);
-    m_rows->addStretch(1);
-    m_built = 0;
-    const Shared& s = shared(m_ctx);
-    // A search that found nothing, the service's suggestions included, says so.
-    if (s.filter && s.filter->size() == 0 && !s.search->text().trimmed().isEmpty() && s.filter->isSuggestionsReady()) {
-        auto* none = Widgets::KitLabel::make("Nothing found", Widgets::KitFont::regular(14),
-                                             QColor::fromRgba(Widgets::KitColors::grey));
-        none->setObjectName("contactsNothingFound");
-        none->setAlignment(Qt::AlignCenter);
-        none->setFixedHeight(40);
-        m_rows->insertWidget(0, none);
-        return;
-    }
-    buildMore();
+    // The rows are made anew; the list keeps its length and offset, so it stays where it was
+    // scrolled.
+    const int kept = std::max(m_built, kBatch);
+    Widgets::keepScrollOffset(m_scroll, [this, kept] {
+        Widgets::clearLayout(m_rows);
+        m_rows->addStretch(1);
+        m_built = 0;
+        const Shared& s = shared(m_ctx);
+        // A search that found nothing, the service's suggestions included, says so.
+        if (s.filter && s.filter->size() == 0 && !s.search->text().trimmed().isEmpty() &&
+            s.filter->isSuggestionsReady()) {
+            auto* none = Widgets::KitLabel::make("Nothing found", Widgets::KitFont::regular(14),
+                                                 QColor::fromRgba(Widgets::KitColors::grey));
+            none->setObjectName("contactsNothingFound");
+            none->setAlignment(Qt::AlignCenter);
+            none->setFixedHeight(40);
+            m_rows->insertWidget(0, none);
+            return;
+        }
+        buildRows(kept);
+    });
 }
 
 void ContactsList::buildMore()
 {
+    buildRows(m_built + kBatch);
+}
+
+void ContactsList::buildRows(int count)
+{
     const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
     const int size = filter ? static_cast<int>(filter->size()) : 0;
-    const int end = std::min(size, m_built + kBatch);
+    const int end = std::min(size, count);
     for (int i = m_built; i < end; ++i) {
         CntList::ItemOptions options;
         options.abcGroup = false;

@@ -1,10 +1,11 @@
 #pragma once
 // Tallik::Contacts::ContactsList: the left panel's list of the Contacts tab: the search field, the
 // list-mode selector and one row per contact of the tab's filter, built in batches as the list
-// scrolls, with the round add button over it. The filter, its persona and the search text are
-// shared by every such list of the window and outlive it; another persona selected swaps the
-// filter for one of the new persona (mode All, empty search). Rows follow the filter while the
-// list is shown; the row of the open contact card is highlighted.
+// scrolls, with the round add button over it; a rebuild keeps the rows built and the offset. The
+// filter, its persona and the search text are shared by every such list of the window and
+// outlive it; another persona selected swaps the filter for one of the new persona (mode All,
+// empty search). Rows follow the filter while the list is shown; the row of the open contact
+// card is highlighted.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazState.h"
 
@@ -72,6 +73,8 @@ private:
     void rebuildModeSelector();
     void rebuildRows();
     void buildMore();
+    // Rows up to count (at most the filter's size) after those built.
+    void buildRows(int count);
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_listened;

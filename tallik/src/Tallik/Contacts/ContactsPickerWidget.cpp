@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/Lists/RowsArea.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Layout/KeepScrollOffset.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -250,6 +251,11 @@ void ContactsPickerWidget::deselectContact(const std::shared_ptr<ZazContact>& co
 }
 
 void ContactsPickerWidget::rebuild()
+{
+    Widgets::keepScrollOffset(m_scroll, [this] { buildContent(); });
+}
+
+void ContactsPickerWidget::buildContent()
 {
     clear(m_chipsAbove);
     clear(m_chipsBelow);

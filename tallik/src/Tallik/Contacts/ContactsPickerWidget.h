@@ -81,7 +81,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Makes the chips, the mode selector and the rows anew; the list keeps its offset.
     void rebuild();
+    void buildContent();
     void modelChanged();
     void selectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
     void deselectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);

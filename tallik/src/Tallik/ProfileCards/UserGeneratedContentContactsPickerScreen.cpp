@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Lists/RowsArea.h"
+#include "Tallik/Widgets/Layout/KeepScrollOffset.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 
@@ -222,6 +223,12 @@ void clear(QLayout* layout)
 void UserGeneratedContentContactsPickerScreen::rebuild()
 {
     if (!m_stripSlot || !m_rows || !m_addSlot) return;
+    // A tap builds the rows anew; the list stays where it was scrolled.
+    Widgets::keepScrollOffset(m_rowsArea.data(), [this] { buildContent(); });
+}
+
+void UserGeneratedContentContactsPickerScreen::buildContent()
+{
     clear(m_stripSlot);
     clear(m_rows);
     clear(m_addSlot);
@@ -281,6 +288,7 @@ QWidget* UserGeneratedContentContactsPickerScreen::createWidget(Utils::ViewContr
     column->addLayout(m_stripSlot);
     const Widgets::RowsArea list = Widgets::RowsArea::make("ugcPickerRows");
     m_rows = list.rows;
+    m_rowsArea = list.area;
     column->addWidget(list.area, 1);
     m_addSlot = new QVBoxLayout;
     m_addSlot->setContentsMargins(0, 8, 0, 0);

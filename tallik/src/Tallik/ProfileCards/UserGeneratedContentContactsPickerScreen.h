@@ -7,6 +7,7 @@
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QPointer>
+#include <QScrollArea>
 #include <QString>
 #include <QVBoxLayout>
 
@@ -61,8 +62,10 @@ private:
     void deselectContact(const TKD::Zaz::ZazContact& contact);
     void finish(Outcome outcome);
     void release();
-    // The strip, the rows and "Add contacts" anew; the search field stays as it is.
+    // The strip, the rows and "Add contacts" anew; the search field stays as it is, and the list
+    // keeps its offset.
     void rebuild();
+    void buildContent();
     QWidget* buildSelectedContacts();
     QWidget* buildChip(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
 
@@ -73,6 +76,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_contactsFilter;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
     QPointer<QVBoxLayout> m_stripSlot, m_rows, m_addSlot;
+    QPointer<QScrollArea> m_rowsArea;
     // In the order chosen; a person at most once (isSame).
     Picked m_selectedContacts;
 };
