@@ -42,6 +42,12 @@ class Row : public QWidget {
 public:
     Row(bool selected, bool topLine) : m_selected(selected), m_topLine(topLine) { setAttribute(Qt::WA_Hover); }
     bool selected() const { return m_selected; }
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected) return;
+        m_selected = selected;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -74,8 +80,19 @@ ProfileSubscriptionsListPage::ProfileSubscriptionsListPage(TKD::UiContext& ctx, 
 
 void ProfileSubscriptionsListPage::onNestedChanged()
 {
-    if (m_right && m_nested->currentPage().get() == m_nestedTop && m_nested->pages().size() > 1) return fillRight();
-    update();
+    // The right side follows the stack and the rows their mark; the search field and the list
+    // stay as they are.
+    if (!m_right) return;
+    fillRight();
+    markSelection();
+}
+
+void ProfileSubscriptionsListPage::markSelection()
+{
+    if (!m_rows) return;
+    const uint64_t selected = selectedId();
+    for (auto* row : m_rows->findChildren<Row*>(Qt::FindDirectChildrenOnly))
+        row->setSelected(selected != 0 && row->property("subscriptionId").toULongLong() == selected);
 }
 
 void ProfileSubscriptionsListPage::fillRight()
@@ -88,7 +105,6 @@ void ProfileSubscriptionsListPage::fillRight()
         if (QWidget* w = item->widget()) old.emplace_back(w);
         delete item;
     }
-    m_nestedTop = m_nested->currentPage().get();
     const bool manage = dynamic_cast<ProfileManageSubscription*>(m_nested->currentPage().get()) != nullptr;
     QWidget* view = m_nested->pages().size() <= 1
                         ? m_nested->createWidget(m_right)
@@ -106,7 +122,7 @@ void ProfileSubscriptionsListPage::onPageActivated()
     if (!list) return;
     m_listListener = list->createListener([this](uint64_t) {
         m_filter.reset();
-        update();
+        fillRows();
     });
 }
 
@@ -164,7 +180,6 @@ void ProfileSubscriptionsListPage::select(uint64_t subscriptionId)
     auto page = std::make_shared<ProfileManageSubscription>(m_ctx, s);
     page->setBackButtonType(Utils::ViewPageBackButtonType::close);
     m_nested->setSecondPage(page, true);
-    update();
 }
 
 void ProfileSubscriptionsListPage::openForm(int templateId)
@@ -219,6 +234,7 @@ void ProfileSubscriptionsListPage::fillRows()
         auto* row = new Row(s.subscriptionId == selected && selected != 0, !first);
         first = false;
         row->setObjectName("profile.list.row." + QString::number(s.subscriptionId));
+        row->setProperty("subscriptionId", QVariant::fromValue<qulonglong>(s.subscriptionId));
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(16, 10, 16, 10);
         h->setSpacing(16);
