@@ -310,6 +310,42 @@ TEST_F(Voicemails, TheTranscriptPartFollowsThePlayerBar)
     EXPECT_DOUBLE_EQ(status->rootPos().y(), bar.rootPos().y() + bar.size().height());
 }
 
+// The player reports while the audio loads or plays, and every report rebuilds the bar: a press on
+// the play button or the timeline across such a rebuild is still a click.
+TEST_F(Voicemails, APressOnThePlayerBarOutlastsThePlayersReport)
+{
+    info.duration = 40000;
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 1));
+    auto barOf = [](Element& row) -> Element* {
+        for (auto* l : all<Tallik::Chat::Elements::Label>(row))
+            if (l->text() == "Voicemail:") return l->parent()->children()[2].get();
+        return nullptr;
+    };
+    Element& row = laidOut(*i, 600);
+    Element* bar = barOf(row);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->children().size(), 2u);
+    const Element& button = *bar->children()[0];
+    const Element& line = *bar->children()[1];
+    const QPointF onButton = button.rootPos() + QPointF(button.size().width() / 2, button.size().height() / 2);
+    const QPointF onLine = line.rootPos() + QPointF(line.size().width() / 2, line.size().height() / 2);
+
+    Tallik::Chat::Elements::PointerDispatcher pointer;
+    const auto clickAcrossAReport = [&](QPointF at) {
+        Element& before = laidOut(*i, 600);
+        pointer.setRoot(&before);
+        ASSERT_TRUE(pointer.press(at, Qt::LeftButton, at));
+        // The report rebuilds the bar; the view's host lets go of what it held of the old one.
+        view(*i)->rebuild();
+        pointer.setRoot(&laidOut(*i, 600));
+        pointer.release(at, Qt::LeftButton);
+    };
+    ASSERT_NO_FATAL_FAILURE(clickAcrossAReport(onButton));
+    EXPECT_EQ(fake().count("tkd_vmp_play"), 1u) << "the press on play plays";
+    ASSERT_NO_FATAL_FAILURE(clickAcrossAReport(onLine));
+    EXPECT_EQ(fake().count("tkd_vmp_seek"), 1u) << "the press on the timeline seeks";
+}
+
 TEST_F(Voicemails, AFailedTranscriptLoadOffersTryAgain)
 {
     info.transcriptState = 3;
