@@ -181,6 +181,27 @@ TEST_F(ContactCards, ServiceCardsOpenTheContactPageOnlyOutsideSearch)
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// A change of the shown contact reloads and rebuilds the card: a press on it across that is still
+// a click.
+TEST_F(ContactCards, APressOnACardOutlastsAChangeOfItsContact)
+{
+    std::vector<uint64_t> opened;
+    ctx().single<MessageActions>().showContactPage = [&](const auto& c) { opened.push_back(c->userId()); };
+    auto i = item(contactsMsg(cardsOf(true, false, {3})));
+    Element& row = laidOut(*i, 600);
+    SharedContactWidget* card = static_cast<SharedContactMessage&>(*i).cards().front();
+    ASSERT_TRUE(card->contact());
+    const QPointF at = card->rootPos() + QPointF(card->size().width() / 2, card->size().height() / 2);
+    Tallik::Chat::Elements::PointerDispatcher pointer;
+    pointer.setRoot(&row);
+    ASSERT_TRUE(pointer.press(at, Qt::LeftButton, at));
+    card->onContactChanged(card->contact()->handle());
+    // The card's host lets go of what it held of the rebuilt row.
+    pointer.setRoot(&laidOut(*i, 600));
+    pointer.release(at, Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<uint64_t>{3}));
+}
+
 class Voicemails : public AttachmentsFixture {
 protected:
     void SetUp() override

@@ -9,6 +9,7 @@
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "TallikUtils/TextUtils.h"
@@ -38,10 +39,12 @@ TKD::Zaz::ZazContactsList* personaContacts(TKD::UiContext& ctx)
 }
 } // namespace
 
-SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields) : m_ctx(ctx), m_fields(std::move(fields))
+SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields)
+    : m_ctx(ctx), m_fields(std::move(fields)), m_pointer(std::make_shared<Widgets::PointerState>())
 {
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
+    act.pointerState = m_pointer;
     TKD::Lifetime::Token alive = m_lifetime.token();
     act.onClick = [this, alive] {
         if (alive.expired()) return;

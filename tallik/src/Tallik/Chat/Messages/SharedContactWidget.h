@@ -80,6 +80,8 @@ private:
     TKD::Zaz::ZazAContactsList* m_list = nullptr;
     AttachmentPicture* m_photo = nullptr;
     QString m_photoSource;
+    // The card's press state: a press outlasts the rebuild of a contact change.
+    std::shared_ptr<Widgets::PointerState> m_pointer;
     TKD::Lifetime m_lifetime;
 };
 
