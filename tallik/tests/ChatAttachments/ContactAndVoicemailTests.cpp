@@ -11,7 +11,10 @@
 #include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/TkdVMPlayer.h"
+#include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
 
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 
@@ -200,6 +203,33 @@ TEST_F(ContactCards, APressOnACardOutlastsAChangeOfItsContact)
     pointer.setRoot(&laidOut(*i, 600));
     pointer.release(at, Qt::LeftButton);
     EXPECT_EQ(opened, (std::vector<uint64_t>{3}));
+}
+
+// A card leaves the contacts list it joined, also when another persona was chosen meanwhile: no
+// event of that list reaches a card that is gone.
+TEST_F(ContactCards, AGoneCardLeavesTheListItJoinedAfterAnotherPersonaWasChosen)
+{
+    static int otherPersona = 0;
+    void* otherList = fake().make<TKDFake::Other>().handle();
+    TKD_FAKE_ON(tkd_zaz_cli_persona, [this](void*, uint64_t uid) -> void* {
+        return uid == 2 ? static_cast<void*>(&otherPersona) : static_cast<void*>(&m_persona);
+    });
+    TKD_FAKE_ON(tkd_zaz_per_contacts, [this, otherList](void* p) -> void* {
+        return p == &otherPersona ? otherList : m_contactsList;
+    });
+    auto i = item(contactsMsg(cardsOf(true, false, {3})));
+    i->getWidget4Render();
+    SharedContactWidget* card = static_cast<SharedContactMessage&>(*i).cards().front();
+    auto* client = TKD::Zaz::ZazClient::single(ctx());
+    ASSERT_NE(client, nullptr);
+    const auto joined = client->selectedPersona()->contactsList();
+    ASSERT_TRUE(joined && joined->hasListener(card));
+    TKD::Zaz::ZazClient::__onPersonaAdded(ctx(), 1, 2);
+    ASSERT_EQ(client->personas().size(), 2u);
+    client->selectPersona(client->personas().back());
+    ASSERT_NE(client->selectedPersona()->contactsList(), joined);
+    i.reset();
+    EXPECT_FALSE(joined->hasListener(card));
 }
 
 class Voicemails : public AttachmentsFixture {

@@ -31,11 +31,11 @@ namespace {
 constexpr double kRadius = 8;
 constexpr double kNameInset = 10;
 
-TKD::Zaz::ZazContactsList* personaContacts(TKD::UiContext& ctx)
+std::shared_ptr<TKD::Zaz::ZazContactsList> personaContacts(TKD::UiContext& ctx)
 {
     auto* client = TKD::Zaz::ZazClient::single(ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
-    return persona ? persona->contactsList().get() : nullptr;
+    return persona ? persona->contactsList() : nullptr;
 }
 } // namespace
 
@@ -58,19 +58,21 @@ SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields)
 
 SharedContactWidget::~SharedContactWidget()
 {
-    if (m_list && personaContacts(m_ctx) == m_list) m_list->delListener(this);
+    if (auto list = m_list.lock()) list->delListener(this);
 }
 
 void SharedContactWidget::_loadContact()
 {
-    if (auto* list = personaContacts(m_ctx)) {
+    auto list = personaContacts(m_ctx);
+    if (list) {
+        if (auto joined = m_list.lock(); joined && joined != list) joined->delListener(this);
         m_list = list;
         list->addListener(this);
         listensToContacts = true;
     }
     if (!m_fields.fileUrl.isEmpty()) return _loadPstnContact();
     if (m_fields.userId != 0) {
-        if (m_list) setContact(static_cast<TKD::Zaz::ZazContactsList*>(m_list)->needForUser(m_fields.userId));
+        if (list) setContact(list->needForUser(m_fields.userId));
         return;
     }
     if (m_fields.contact) setContact(m_fields.contact);
