@@ -11,7 +11,10 @@
 #include "TallikUtils/DateTimeUtils.h"
 
 #include "TKD/TkdVMPlayer.h"
+#include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "TKD/Zaz/ZazContactsList.h"
+#include "TKD/Zaz/ZazPersona.h"
 
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 
@@ -181,6 +184,54 @@ TEST_F(ContactCards, ServiceCardsOpenTheContactPageOnlyOutsideSearch)
     EXPECT_EQ(opened.size(), 1u);
 }
 
+// A change of the shown contact reloads and rebuilds the card: a press on it across that is still
+// a click.
+TEST_F(ContactCards, APressOnACardOutlastsAChangeOfItsContact)
+{
+    std::vector<uint64_t> opened;
+    ctx().single<MessageActions>().showContactPage = [&](const auto& c) { opened.push_back(c->userId()); };
+    auto i = item(contactsMsg(cardsOf(true, false, {3})));
+    Element& row = laidOut(*i, 600);
+    SharedContactWidget* card = static_cast<SharedContactMessage&>(*i).cards().front();
+    ASSERT_TRUE(card->contact());
+    const QPointF at = card->rootPos() + QPointF(card->size().width() / 2, card->size().height() / 2);
+    Tallik::Chat::Elements::PointerDispatcher pointer;
+    pointer.setRoot(&row);
+    ASSERT_TRUE(pointer.press(at, Qt::LeftButton, at));
+    card->onContactChanged(card->contact()->handle());
+    // The card's host lets go of what it held of the rebuilt row.
+    pointer.setRoot(&laidOut(*i, 600));
+    pointer.release(at, Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<uint64_t>{3}));
+}
+
+// A card leaves the contacts list it joined, also when another persona was chosen meanwhile: no
+// event of that list reaches a card that is gone.
+TEST_F(ContactCards, AGoneCardLeavesTheListItJoinedAfterAnotherPersonaWasChosen)
+{
+    static int otherPersona = 0;
+    void* otherList = fake().make<TKDFake::Other>().handle();
+    TKD_FAKE_ON(tkd_zaz_cli_persona, [this](void*, uint64_t uid) -> void* {
+        return uid == 2 ? static_cast<void*>(&otherPersona) : static_cast<void*>(&m_persona);
+    });
+    TKD_FAKE_ON(tkd_zaz_per_contacts, [this, otherList](void* p) -> void* {
+        return p == &otherPersona ? otherList : m_contactsList;
+    });
+    auto i = item(contactsMsg(cardsOf(true, false, {3})));
+    i->getWidget4Render();
+    SharedContactWidget* card = static_cast<SharedContactMessage&>(*i).cards().front();
+    auto* client = TKD::Zaz::ZazClient::single(ctx());
+    ASSERT_NE(client, nullptr);
+    const auto joined = client->selectedPersona()->contactsList();
+    ASSERT_TRUE(joined && joined->hasListener(card));
+    TKD::Zaz::ZazClient::__onPersonaAdded(ctx(), 1, 2);
+    ASSERT_EQ(client->personas().size(), 2u);
+    client->selectPersona(client->personas().back());
+    ASSERT_NE(client->selectedPersona()->contactsList(), joined);
+    i.reset();
+    EXPECT_FALSE(joined->hasListener(card));
+}
+
 class Voicemails : public AttachmentsFixture {
 protected:
     void SetUp() override
@@ -308,6 +359,42 @@ TEST_F(Voicemails, TheTranscriptPartFollowsThePlayerBar)
         if (p->plainText() == "Transcribing...") status = p;
     ASSERT_NE(status, nullptr);
     EXPECT_DOUBLE_EQ(status->rootPos().y(), bar.rootPos().y() + bar.size().height());
+}
+
+// The player reports while the audio loads or plays, and every report rebuilds the bar: a press on
+// the play button or the timeline across such a rebuild is still a click.
+TEST_F(Voicemails, APressOnThePlayerBarOutlastsThePlayersReport)
+{
+    info.duration = 40000;
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 1));
+    auto barOf = [](Element& row) -> Element* {
+        for (auto* l : all<Tallik::Chat::Elements::Label>(row))
+            if (l->text() == "Voicemail:") return l->parent()->children()[2].get();
+        return nullptr;
+    };
+    Element& row = laidOut(*i, 600);
+    Element* bar = barOf(row);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->children().size(), 2u);
+    const Element& button = *bar->children()[0];
+    const Element& line = *bar->children()[1];
+    const QPointF onButton = button.rootPos() + QPointF(button.size().width() / 2, button.size().height() / 2);
+    const QPointF onLine = line.rootPos() + QPointF(line.size().width() / 2, line.size().height() / 2);
+
+    Tallik::Chat::Elements::PointerDispatcher pointer;
+    const auto clickAcrossAReport = [&](QPointF at) {
+        Element& before = laidOut(*i, 600);
+        pointer.setRoot(&before);
+        ASSERT_TRUE(pointer.press(at, Qt::LeftButton, at));
+        // The report rebuilds the bar; the view's host lets go of what it held of the old one.
+        view(*i)->rebuild();
+        pointer.setRoot(&laidOut(*i, 600));
+        pointer.release(at, Qt::LeftButton);
+    };
+    ASSERT_NO_FATAL_FAILURE(clickAcrossAReport(onButton));
+    EXPECT_EQ(fake().count("tkd_vmp_play"), 1u) << "the press on play plays";
+    ASSERT_NO_FATAL_FAILURE(clickAcrossAReport(onLine));
+    EXPECT_EQ(fake().count("tkd_vmp_seek"), 1u) << "the press on the timeline seeks";
 }
 
 TEST_F(Voicemails, AFailedTranscriptLoadOffersTryAgain)

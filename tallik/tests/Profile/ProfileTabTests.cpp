@@ -16,11 +16,14 @@
 #include "Tallik/Profile/ProfileViewController.h"
 #include "Tallik/Profile/ProfileWidget.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -63,6 +66,36 @@ protected:
         settle();
     }
     Tallik::Utils::ViewController& stack() { return ProfileViewController::instance(ctx()); }
+    // The session's subscriptions: the main one (42) and the personas 5 "Ann Lee" and 6 "Anna Bo";
+    // the list that the fakes read, which a test may change. The personas page is then open.
+    using Subscriptions = std::shared_ptr<std::vector<std::pair<uint64_t, std::string>>>;
+    Subscriptions openPersonas()
+    {
+        // Held by the fakes, which may outlive the test's body.
+        auto personas = std::make_shared<std::vector<std::pair<uint64_t, std::string>>>(
+            std::vector<std::pair<uint64_t, std::string>>{{42, "Main Me"}, {5, "Ann Lee"}, {6, "Anna Bo"}});
+        TKD_FAKE_ON(tkd_sl_listSize, [personas](void*) { return int32_t(personas->size()); });
+        TKD_FAKE_ON(tkd_sl_at, [personas](void*, int32_t i) {
+            tkd_SubscriptionInfo info{};
+            info.id = (*personas)[size_t(i)].first;
+            info.category = 1;
+            info.isReady = 1;
+            const std::string& name = (*personas)[size_t(i)].second;
+            info.firstName = tkd_EString{name.data(), int32_t(name.size()), 0};
+            return info;
+        });
+        TKD_FAKE_ON(tkd_sl_findPos, [personas](void*, uint64_t id) {
+            for (size_t i = 0; i < personas->size(); ++i)
+                if ((*personas)[i].first == id) return int32_t(i);
+            return int32_t(-1);
+        });
+        static int list = 0;
+        TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+        openTab();
+        QApplication::setActiveWindow(window.get());
+        click("profile.entry.Personas");
+        return personas;
+    }
     // The wallet reports a change and its load answers with balance.
     void walletLoads(int64_t balance)
     {
@@ -518,4 +551,87 @@ TEST_F(ProfileTabTests, APressOnAnEntryOutlastsTheWalletsAnswer)
     settle();
     EXPECT_EQ(stack().pages().size(), 2u) << "the press opened the personas";
     grab(window.get(), "profile-home-wallet-in-place");
+}
+
+// A change of the subscription list refills the rows alone: the search field keeps its text, its
+// focus and its widget, the open subscription page on the right stays, and the row stays marked.
+TEST_F(ProfileTabTests, AListChangeRefillsTheRowsAndKeepsTheSearchAndTheOpenPage)
+{
+    auto personas = openPersonas();
+    auto* page = dynamic_cast<ProfileSubscriptionsListPage*>(stack().currentPage().get());
+    ASSERT_TRUE(page);
+    const QPointer<Tallik::Widgets::KitLineEdit> search =
+        window->findChild<Tallik::Widgets::KitLineEdit*>("SearchFocusNode");
+    ASSERT_TRUE(search);
+    search->setFocus();
+    QTest::keyClicks(search, "ann");
+    settle();
+    ASSERT_EQ(page->items().size(), 2u);
+    page->select(5);
+    settle();
+    const QPointer<QWidget> manage = find("profile.manage");
+    ASSERT_TRUE(manage);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(search) << "choosing a row keeps the search field";
+    EXPECT_EQ(page->selectedId(), 5u);
+    search->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), search.data());
+
+    personas->emplace_back(7, "Annie Cy");
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 7);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(search) << "the search field stays";
+    EXPECT_EQ(QApplication::focusWidget(), search.data());
+    EXPECT_EQ(search->text(), "ann");
+    EXPECT_TRUE(manage) << "the open page on the right stays";
+    EXPECT_EQ(page->items().size(), 3u);
+    EXPECT_TRUE(find("profile.list.row.7"));
+    auto* row5 = find("profile.list.row.5");
+    ASSERT_TRUE(row5);
+    // Rows added to the shown list show on the next turn of the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row5->isVisible());
+    const QColor marked = QColor::fromRgba(Tallik::Widgets::KitColors::lightAccent);
+    EXPECT_EQ(row5->grab().toImage().pixelColor(2, 5), marked) << "the shown subscription's row keeps its mark";
+    grab(window.get(), "profile-personas-list-change");
+
+    // Opening the add form takes the mark off the row, in place.
+    page->add();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(page->selectedId(), 0u);
+    EXPECT_FALSE(manage);
+    ASSERT_TRUE(find("profile.list.row.5"));
+    EXPECT_NE(find("profile.list.row.5")->grab().toImage().pixelColor(2, 5), marked);
+    EXPECT_TRUE(search) << "the search field stays";
+}
+
+// A row that shows its subscription as before stays across a change of the list: a press on it
+// then is still a tap, which opens its subscription.
+TEST_F(ProfileTabTests, ARowPressedWhileTheListChangesStaysAndOpensItsSubscription)
+{
+    auto personas = openPersonas();
+    auto* page = dynamic_cast<ProfileSubscriptionsListPage*>(stack().currentPage().get());
+    ASSERT_TRUE(page);
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> row6 = find("profile.list.row.6");
+    const QPointer<QWidget> row5 = find("profile.list.row.5");
+    ASSERT_TRUE(row6 && row5);
+    const QPoint mid = row6->rect().center();
+    QTest::mousePress(row6, Qt::LeftButton, {}, mid);
+    (*personas)[1].second = "Ann Lea";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row6) << "the pressed row shows as before and stays";
+    EXPECT_FALSE(row5) << "the renamed one is drawn anew";
+    ASSERT_TRUE(find("profile.list.row.5"));
+    QTest::mouseRelease(row6, Qt::LeftButton, {}, mid);
+    settle();
+    EXPECT_EQ(page->selectedId(), 6u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row6->grab().toImage().pixelColor(2, 5), QColor::fromRgba(Tallik::Widgets::KitColors::lightAccent));
+    grab(window.get(), "profile-personas-pressed-across-change");
 }

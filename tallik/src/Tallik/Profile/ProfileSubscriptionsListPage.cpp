@@ -2,7 +2,6 @@
 
 #include "TKD/UiContext.h"
 #include "Tallik/CallFlow/FlowChooseTemplate.h"
-#include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileNotSelectedPage.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
@@ -30,6 +29,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace Tallik::Profile {
 
 namespace KitColors = Widgets::KitColors;
@@ -40,8 +41,26 @@ namespace {
 // A list row: hover background, kept while selected; a top line after the first row.
 class Row : public QWidget {
 public:
-    Row(bool selected, bool topLine) : m_selected(selected), m_topLine(topLine) { setAttribute(Qt::WA_Hover); }
+    Row(const TKD::TkdSubscription& shown, bool selected, bool topLine)
+        : m_shown(shown), m_selected(selected), m_topLine(topLine)
+    {
+        setAttribute(Qt::WA_Hover);
+    }
     bool selected() const { return m_selected; }
+    uint64_t subscriptionId() const { return m_shown.subscriptionId; }
+    // Whether the row draws s as it stands (then it stays, with its hover and press).
+    bool showsAs(const TKD::TkdSubscription& s, bool topLine) const
+    {
+        return topLine == m_topLine && s.subscriptionId == m_shown.subscriptionId && s.fullName == m_shown.fullName &&
+               s.bio == m_shown.bio && s.stripeVerified == m_shown.stripeVerified &&
+               Utils::SubscriptionDisplay::avatarInfo(s) == Utils::SubscriptionDisplay::avatarInfo(m_shown);
+    }
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected) return;
+        m_selected = selected;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -57,6 +76,7 @@ protected:
     }
 
 private:
+    const TKD::TkdSubscription m_shown;
     bool m_selected;
     bool m_topLine;
 };
@@ -74,8 +94,19 @@ ProfileSubscriptionsListPage::ProfileSubscriptionsListPage(TKD::UiContext& ctx, 
 
 void ProfileSubscriptionsListPage::onNestedChanged()
 {
-    if (m_right && m_nested->currentPage().get() == m_nestedTop && m_nested->pages().size() > 1) return fillRight();
-    update();
+    // The right side follows the stack and the rows their mark; the search field and the list
+    // stay as they are.
+    if (!m_right) return;
+    fillRight();
+    markSelection();
+}
+
+void ProfileSubscriptionsListPage::markSelection()
+{
+    if (!m_rows) return;
+    const uint64_t selected = selectedId();
+    for (auto* row : m_rows->findChildren<Row*>(Qt::FindDirectChildrenOnly))
+        row->setSelected(selected != 0 && row->subscriptionId() == selected);
 }
 
 void ProfileSubscriptionsListPage::fillRight()
@@ -88,7 +119,6 @@ void ProfileSubscriptionsListPage::fillRight()
         if (QWidget* w = item->widget()) old.emplace_back(w);
         delete item;
     }
-    m_nestedTop = m_nested->currentPage().get();
     const bool manage = dynamic_cast<ProfileManageSubscription*>(m_nested->currentPage().get()) != nullptr;
     QWidget* view = m_nested->pages().size() <= 1
                         ? m_nested->createWidget(m_right)
@@ -106,7 +136,7 @@ void ProfileSubscriptionsListPage::onPageActivated()
     if (!list) return;
     m_listListener = list->createListener([this](uint64_t) {
         m_filter.reset();
-        update();
+        fillRows();
     });
 }
 
@@ -164,7 +194,6 @@ void ProfileSubscriptionsListPage::select(uint64_t subscriptionId)
     auto page = std::make_shared<ProfileManageSubscription>(m_ctx, s);
     page->setBackButtonType(Utils::ViewPageBackButtonType::close);
     m_nested->setSecondPage(page, true);
-    update();
 }
 
 void ProfileSubscriptionsListPage::openForm(int templateId)
@@ -211,13 +240,26 @@ void ProfileSubscriptionsListPage::fillRows()
     if (!m_rows) return;
     rebuildItems();
     QLayout* layout = m_rows->layout();
-    CallFlow::FlowUi::clear(layout);
+    // A row that still shows its subscription as before stays.
+    std::map<uint64_t, Row*> shown;
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (auto* row = dynamic_cast<Row*>(item->widget())) shown.emplace(row->subscriptionId(), row);
+        delete item;
+    }
     auto weak = weak_from_this();
     const uint64_t selected = selectedId();
     bool first = true;
     for (const TKD::TkdSubscription& s : m_items) {
-        auto* row = new Row(s.subscriptionId == selected && selected != 0, !first);
+        const bool topLine = !first;
         first = false;
+        const bool marked = s.subscriptionId == selected && selected != 0;
+        if (auto it = shown.find(s.subscriptionId); it != shown.end() && it->second->showsAs(s, topLine)) {
+            it->second->setSelected(marked);
+            layout->addWidget(it->second);
+            shown.erase(it);
+            continue;
+        }
+        auto* row = new Row(s, marked, topLine);
         row->setObjectName("profile.list.row." + QString::number(s.subscriptionId));
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(16, 10, 16, 10);
@@ -269,6 +311,10 @@ void ProfileSubscriptionsListPage::fillRows()
         };
         Widgets::Link::attach(row, std::move(o));
         layout->addWidget(row);
+    }
+    for (auto& [id, row] : shown) {
+        row->hide();
+        row->deleteLater();
     }
     static_cast<QVBoxLayout*>(layout)->addStretch(1);
 }

@@ -43,6 +43,7 @@ public:
 private:
     void rebuildItems();
     void fillRows();
+    void markSelection();
     void showRowMenu(const TKD::TkdSubscription& s, QPointF windowPos);
     void openForm(int templateId);
     // The right side: the nested stack's view in m_right.
@@ -61,8 +62,6 @@ private:
     // The list keeps its scroll position across redraws.
     Utils::KeepScrollController m_listScroll;
     QPointer<QWidget> m_right;
-    // The nested top page last drawn: a redraw of the same page redraws the right side alone.
-    const Utils::ViewPage* m_nestedTop = nullptr;
 };
 
 } // namespace Tallik::Profile

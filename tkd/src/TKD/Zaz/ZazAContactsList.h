@@ -69,6 +69,7 @@ public:
 
     void addListener(ZazContactsListListenerMixin* participant) { m_participants.add(participant); }
     void delListener(ZazContactsListListenerMixin* participant) { m_participants.remove(participant); }
+    bool hasListener(ZazContactsListListenerMixin* participant) const { return m_participants.contains(participant); }
 
     // The fan-out of native events.
     void onContactAdded(tkd_zaz_cnt* contact);

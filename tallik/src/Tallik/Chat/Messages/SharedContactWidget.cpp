@@ -9,6 +9,7 @@
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "TallikUtils/TextUtils.h"
@@ -30,18 +31,20 @@ namespace {
 constexpr double kRadius = 8;
 constexpr double kNameInset = 10;
 
-TKD::Zaz::ZazContactsList* personaContacts(TKD::UiContext& ctx)
+std::shared_ptr<TKD::Zaz::ZazContactsList> personaContacts(TKD::UiContext& ctx)
 {
     auto* client = TKD::Zaz::ZazClient::single(ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
-    return persona ? persona->contactsList().get() : nullptr;
+    return persona ? persona->contactsList() : nullptr;
 }
 } // namespace
 
-SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields) : m_ctx(ctx), m_fields(std::move(fields))
+SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields)
+    : m_ctx(ctx), m_fields(std::move(fields)), m_pointer(std::make_shared<Widgets::PointerState>())
 {
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
+    act.pointerState = m_pointer;
     TKD::Lifetime::Token alive = m_lifetime.token();
     act.onClick = [this, alive] {
         if (alive.expired()) return;
@@ -55,19 +58,21 @@ SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields) : m
 
 SharedContactWidget::~SharedContactWidget()
 {
-    if (m_list && personaContacts(m_ctx) == m_list) m_list->delListener(this);
+    if (auto list = m_list.lock()) list->delListener(this);
 }
 
 void SharedContactWidget::_loadContact()
 {
-    if (auto* list = personaContacts(m_ctx)) {
+    auto list = personaContacts(m_ctx);
+    if (list) {
+        if (auto joined = m_list.lock(); joined && joined != list) joined->delListener(this);
         m_list = list;
         list->addListener(this);
         listensToContacts = true;
     }
     if (!m_fields.fileUrl.isEmpty()) return _loadPstnContact();
     if (m_fields.userId != 0) {
-        if (m_list) setContact(static_cast<TKD::Zaz::ZazContactsList*>(m_list)->needForUser(m_fields.userId));
+        if (list) setContact(list->needForUser(m_fields.userId));
         return;
     }
     if (m_fields.contact) setContact(m_fields.contact);

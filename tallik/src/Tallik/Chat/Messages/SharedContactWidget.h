@@ -23,6 +23,7 @@ class UiContext;
 }
 namespace TKD::Zaz {
 class ZazContact;
+class ZazContactsList;
 }
 
 namespace Tallik::Chat::Messages {
@@ -77,9 +78,12 @@ private:
     TKD::UiContext& m_ctx;
     Fields m_fields;
     ContactPtr m_contact;
-    TKD::Zaz::ZazAContactsList* m_list = nullptr;
+    // The list the card joined: a persona chosen since has a list of its own.
+    std::weak_ptr<TKD::Zaz::ZazContactsList> m_list;
     AttachmentPicture* m_photo = nullptr;
     QString m_photoSource;
+    // The card's press state: a press outlasts the rebuild of a contact change.
+    std::shared_ptr<Widgets::PointerState> m_pointer;
     TKD::Lifetime m_lifetime;
 };
 

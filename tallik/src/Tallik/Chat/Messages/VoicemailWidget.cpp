@@ -29,8 +29,11 @@ namespace {
 // The kit's player bar painted in the row; the play button and the waveform are its hit regions.
 class PlayerBar : public Element {
 public:
+    // The play button's press state comes with the options, the timeline's as seekState: both
+    // belong to the view, so a press outlasts the rebuild of the player's next report.
     PlayerBar(TKD::UiContext& ctx, const TKD::TkdAudioPlayerState& state, int timelineWidth,
-              AudioPlayer::Options options, std::function<void()> onPlay, std::function<void(double)> onSeek)
+              AudioPlayer::Options options, std::shared_ptr<Widgets::PointerState> seekState,
+              std::function<void()> onPlay, std::function<void(double)> onSeek)
         : m_ctx(ctx), m_state(state), m_width(timelineWidth), m_options(std::move(options))
     {
         const auto l = AudioPlayer::layout(state, timelineWidth, m_options);
@@ -38,6 +41,7 @@ public:
         Elements::Interaction play;
         play.cursor = Qt::PointingHandCursor;
         play.onClick = std::move(onPlay);
+        play.pointerState = m_options.pointerState;
         button->setInteraction(std::move(play));
         button->setPos(l.button.topLeft());
         m_button = &add(std::move(button));
@@ -48,6 +52,7 @@ public:
             seek.onClick = [t = line.get(), onSeek = std::move(onSeek)] {
                 if (onSeek) onSeek(AudioPlayer::seekFraction(t->lastX, t->size().width()));
             };
+            seek.pointerState = std::move(seekState);
             line->setInteraction(std::move(seek));
             line->setPos(l.timeline.topLeft());
             m_timeline = &add(std::move(line));
@@ -135,7 +140,8 @@ VoicemailWidget::VoicemailWidget(const GroupMessage& item, TKD::TkdVMPlayer& pla
     : m_item(item),
       m_player(player),
       m_transcriptShown(transcriptShown),
-      m_hover(std::make_shared<Widgets::PointerState>())
+      m_hover(std::make_shared<Widgets::PointerState>()),
+      m_seekState(std::make_shared<Widgets::PointerState>())
 {
     if (const auto* info = item.message->metaAs<TKD::Zaz::ZazVoicemailInfo>()) m_info = *info;
     // Bound by the message id, with or without an audio address (the transcript needs the player).
@@ -258,7 +264,7 @@ std::unique_ptr<Element> VoicemailWidget::build(double width)
                                                   QColor(MsgColors::text)));
     column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 8)));
     column->add(std::make_unique<PlayerBar>(
-        m_item.ui(), m_playerState, timeline, options,
+        m_item.ui(), m_playerState, timeline, options, m_seekState,
         [this, alive] {
             if (!alive.expired()) onPlay();
         },

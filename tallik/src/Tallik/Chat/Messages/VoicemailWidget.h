@@ -56,6 +56,7 @@ private:
     bool m_transcriptShown;
     TKD::TkdAudioPlayerState m_playerState;
     std::shared_ptr<Widgets::PointerState> m_hover;
+    std::shared_ptr<Widgets::PointerState> m_seekState;
     QString m_transcriptPart;
     // How far the transcript's box is scrolled.
     double m_transcriptOffset = 0;
