@@ -11,6 +11,7 @@
 #include "DP/Packets/ControlPackets.h"
 #include "DP/Packets/StaticPacket.h"
 #include "DP/Packets/Types.h"
+#include "Exception.h"
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/Pump.h"
 
@@ -73,6 +74,31 @@ TEST_F(ClientTest, HandshakeAnnouncesTheNameAndP2PPortAndTakesTheIdentity)
     EXPECT_TRUE(session->isConnected());
     EXPECT_EQ(session->connectToServer("127.0.0.1", server->port(), nullptr, 0), DP::Net::Session::Already);
     EXPECT_EQ(listener.events(), (std::vector<std::string>{"srv 1", "srv 2", "srv 3"}));
+}
+
+TEST_F(ClientTest, ASecondQueuedConnectThrowsOnTheLoopAndKeepsTheFirstConnection)
+{
+    // Both are queued before the loop runs: neither finds a connection yet.
+    ASSERT_EQ(session->connectToServer("127.0.0.1", server->port(), nullptr, 0), DP::Net::Session::Done);
+    ASSERT_EQ(session->connectToServer("127.0.0.1", server->port(), nullptr, 0), DP::Net::Session::Done);
+    std::vector<std::string> thrown;
+    bool accepted = false;
+    for (int i = 0; i < 3 && !accepted; ++i) {
+        try {
+            accepted = pumpUntil(loop, [&] { return server->accepted; });
+        } catch (const Exception& e) {
+            thrown.emplace_back(e.what());
+        }
+    }
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(thrown, (std::vector<std::string>{"Server connection object already exist"}));
+    EXPECT_EQ(listener.events(), (std::vector<std::string>{"srv 1", "srv 1", "srv 2"}));
+    // The first attempt's connection goes on to the handshake; the session's reference held by the
+    // throwing task was given back (TearDown finds no live session).
+    server->send(StaticPacket::ready());
+    ASSERT_TRUE(pumpUntil(loop, [&] { return server->received(T::Hello); }));
+    server->send(new DP::Packets::Welcome(5, 0x55, 7));
+    ASSERT_TRUE(pumpUntil(loop, [&] { return hasEvent("srv 3"); }));
 }
 
 TEST_F(ClientTest, TheWelcomeIsLoggedOnce)

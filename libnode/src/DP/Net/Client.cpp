@@ -12,6 +12,7 @@
 #include "ASIO/IOStream.h"
 #include "DP/Packets/BasePacket.h"
 #include "DP/Packets/ControlPackets.h"
+#include "Exception.h"
 #include "Log/Log.h"
 #include "Log/Redact.h"
 
@@ -73,11 +74,8 @@ uint8_t Client::connectToServer(std::string host, uint32_t port, const char* nod
 
 void Client::doConnectToServer(const std::string& host, uint32_t port, uint32_t options)
 {
-    if (hasSrvConnection()) {
-        // A second queued attempt: the first one's connection stays.
-        LOG_FLT("Server connection object already exist");
-        return;
-    }
+    // A second queued attempt: the first one's connection stays, and the loop logs the refusal.
+    if (hasSrvConnection()) throw Exception("Server connection object already exist");
     LOG_DBG("RUrevi::doConnectToServer %s:%i ...", host.c_str(), static_cast<int>(port));
     if (!m_session.isStarted()) return;
     std::shared_ptr<ASIO::IOStream> c =

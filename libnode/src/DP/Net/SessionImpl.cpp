@@ -61,8 +61,12 @@ void SessionImpl::postHeld(std::function<void()> task)
 {
     addRef();
     m_loop.post([this, task = std::move(task)] {
+        // A task that throws gives its reference back too; the loop logs what it threw.
+        struct Held {
+            SessionImpl* session;
+            ~Held() { session->releaseRef(); }
+        } held{this};
         task();
-        releaseRef();
     });
 }
 
