@@ -276,6 +276,67 @@ TEST_F(HomeTab, AHoveredTileKeepsItsOpenPanelWhenTheCardsChangeSize)
     grab(home(), "home-tab-tile-open-after-resize");
 }
 
+// A contacts event or a resize rebuilds the view: the top buttons, the meetings row and the groups
+// row show nothing of the contacts, so they stay, and a button held through the rebuild still taps.
+TEST_F(HomeTab, AButtonHeldThroughARebuildStillTapsAndTheMeetingsAndGroupsRowsStay)
+{
+    TKDFake::Meetings::MeetingWorld world;
+    int manager = 0, user = 0, users = 0;
+    tkd_zaz_mm_Link link{};
+    TKD_FAKE_ON(tkd_zaz_per_meetings, [&manager](void*) -> void* { return &manager; });
+    TKD_FAKE_ON(tkd_zaz_mm_setLink, [&link](void*, const tkd_zaz_mm_Link* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_per_user, [&user](void*) -> void* { return &user; });
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [&users](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_user_groupsCount, [](void*) -> uint32_t { return 1; });
+    TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t) -> uint64_t { return 77; });
+    TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [this](void*, uint64_t) -> void* { return handleOf(rows[2]); });
+    auto& state = TKD::Zaz::ZazState::of(ctx());
+    state.init(state.client()->handle());
+    ASSERT_NE(link.onMeetingAdded, nullptr);
+    auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
+    ASSERT_NE(view, nullptr);
+    TKDFake::Meetings::FakeMeeting& weekly =
+        world.add({.id = 5, .hostId = ChatPages::kMe, .title = "Weekly", .accessCode = "123456",
+                   .url = "https://meet.test/j/5", .meHost = 1});
+    link.onMeetingAdded(int32_t(link.index), TKDFake::Handle{&weekly});
+    const auto redrawn = [&] {
+        clock().advance(1);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    redrawn();
+    QPointer<QWidget> meetings = view->findChild<QWidget*>("home.meetings");
+    QPointer<QWidget> groups = view->findChild<QWidget*>("home.groups");
+    QPointer<QWidget> join = view->findChild<QWidget*>("homeJoinMeeting");
+    ASSERT_TRUE(meetings && groups && join);
+
+    const QPoint middle = join->rect().center();
+    QTest::mousePress(join, Qt::LeftButton, {}, middle);
+    view->onContactsListUpdated();
+    home().resize(1150, 760);
+    redrawn();
+    ASSERT_TRUE(join) << "the same button";
+    EXPECT_TRUE(join->isVisible());
+    EXPECT_TRUE(meetings) << "the same meetings row";
+    EXPECT_TRUE(groups) << "the same groups row";
+    EXPECT_EQ(view->findChildren<QWidget*>("home.meetings").size(), 1);
+    EXPECT_EQ(view->findChildren<QWidget*>("home.groups").size(), 1);
+    const size_t items = layer().items().size();
+    QTest::mouseRelease(join, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_EQ(layer().items().size(), items + 1) << "the held Join meeting opened its dialog";
+    while (layer().items().size() > items) Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    settle();
+    grab(home(), "home-tab-rows-kept-through-rebuild");
+
+    // A meetings event draws the meetings row again; the groups row stays.
+    link.onMeetingUpdated(int32_t(link.index), TKDFake::Handle{&weekly});
+    redrawn();
+    EXPECT_FALSE(meetings) << "drawn again";
+    EXPECT_TRUE(groups);
+    EXPECT_EQ(view->findChildren<QWidget*>("home.meetings").size(), 1);
+}
+
 TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)
 {
     JoinMeeting* join = JoinMeeting::show(ctx());
