@@ -143,6 +143,33 @@ TEST_F(HomeTab, TypingShowsTheResultsAndEmptyingTheFieldHidesThem)
     EXPECT_FALSE(home().popup()->isVisible()) << "an empty text lists everyone but shows no popup";
 }
 
+// An update of the filter while a result is held (the service's suggestions for the text coming
+// in) is drawn once the result is let go: the held row stays and its release opens the contact.
+TEST_F(HomeTab, AResultHeldWhileTheFilterUpdatesStillOpensAndTheUpdateFollows)
+{
+    type("a");
+    ASSERT_TRUE(home().popup()->isVisible());
+    QPointer<QWidget> row = home().popup()->findChild<QWidget*>("contactRow");
+    ASSERT_TRUE(row);
+    const QPoint middle = row->rect().center();
+    QTest::mousePress(row, Qt::LeftButton, {}, middle);
+    home().onContactsListUpdated();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row) << "the held row stays";
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(results(), 3);
+    grab(home(), "home-tab-result-held-through-update");
+    QTest::mouseRelease(row, Qt::LeftButton, {}, middle);
+    settle();
+    ASSERT_EQ(pages().pages().size(), 2u) << "the release opened the result";
+    EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages().currentPage().get()), nullptr);
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(row) << "the update drawn after the release";
+}
+
 // The persona header stands at the left pane's top left and fills its width, so its bell sits at
 // the pane's right end and the notifications popup, as wide as the header, is as wide as the pane.
 TEST_F(HomeTab, ThePersonaHeaderFillsTheLeftPanesWidth)
