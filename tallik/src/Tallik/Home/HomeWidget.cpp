@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -209,6 +210,8 @@ void HomeWidget::rebuildPage()
 
 void HomeWidget::rebuildPopup()
 {
+    // A press whose release never came (the window lost the pointer) holds nothing.
+    if (m_resultHeld && QGuiApplication::mouseButtons() == Qt::NoButton) m_resultHeld = false;
     if (m_resultHeld) {
         m_popupPending = true;
         return;
