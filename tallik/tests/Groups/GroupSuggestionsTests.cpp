@@ -203,6 +203,42 @@ TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensInANavigatorOnItsO
         << "the card's screen opens in it";
 }
 
+// A change of the persona's user that leaves membership and ownership as they were leaves the
+// group page as drawn, so a press on it still taps; one that ends the membership redraws it.
+TEST_F(GroupSuggestions, AChangeOfThePersonasUserKeepsTheGroupPageUnlessItsRolesChange)
+{
+    ASSERT_TRUE(usersLink.onUserChanged);
+    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
+    auto group = team();
+    group.chatId = "0000000000000471";
+    auto page = std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), group);
+    stack().pushPage(page);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> card = area().page()->findChild<QWidget*>("groupViewCard");
+    QPointer<QWidget> chat = area().page()->findChild<QWidget*>("groupAction.Group chat");
+    ASSERT_TRUE(card && chat) << "a member's page with its chat button";
+    const QPoint middle = chat->rect().center();
+    QTest::mousePress(chat, Qt::LeftButton, {}, middle);
+    usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&m_user));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(card) << "the page as drawn";
+    ASSERT_TRUE(chat);
+    grab(area(), "group-page-kept-through-user-change");
+    QTest::mouseRelease(chat, Qt::LeftButton, {}, middle);
+    settle();
+    const TKDFake::Call* lookup = fake().last("tkd_zaz_chl_chatWithId");
+    ASSERT_NE(lookup, nullptr) << "the held button looked the group's chat up";
+    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t) -> int32_t { return 0; });
+    usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&m_user));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(card) << "drawn again";
+    EXPECT_FALSE(page->isMember());
+    EXPECT_EQ(area().page()->findChild<QWidget*>("groupViewMembers"), nullptr) << "no members link for others";
+}
+
 // A card's expanded list stays expanded when the group page is built again (here for the user's
 // requests arriving): the page keeps its cards' layout state across its rebuilds.
 TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupPageRebuilds)

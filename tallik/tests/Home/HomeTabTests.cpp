@@ -143,6 +143,33 @@ TEST_F(HomeTab, TypingShowsTheResultsAndEmptyingTheFieldHidesThem)
     EXPECT_FALSE(home().popup()->isVisible()) << "an empty text lists everyone but shows no popup";
 }
 
+// An update of the filter while a result is held (the service's suggestions for the text coming
+// in) is drawn once the result is let go: the held row stays and its release opens the contact.
+TEST_F(HomeTab, AResultHeldWhileTheFilterUpdatesStillOpensAndTheUpdateFollows)
+{
+    type("a");
+    ASSERT_TRUE(home().popup()->isVisible());
+    QPointer<QWidget> row = home().popup()->findChild<QWidget*>("contactRow");
+    ASSERT_TRUE(row);
+    const QPoint middle = row->rect().center();
+    QTest::mousePress(row, Qt::LeftButton, {}, middle);
+    home().onContactsListUpdated();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row) << "the held row stays";
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(results(), 3);
+    grab(home(), "home-tab-result-held-through-update");
+    QTest::mouseRelease(row, Qt::LeftButton, {}, middle);
+    settle();
+    ASSERT_EQ(pages().pages().size(), 2u) << "the release opened the result";
+    EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages().currentPage().get()), nullptr);
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(row) << "the update drawn after the release";
+}
+
 // The persona header stands at the left pane's top left and fills its width, so its bell sits at
 // the pane's right end and the notifications popup, as wide as the header, is as wide as the pane.
 TEST_F(HomeTab, ThePersonaHeaderFillsTheLeftPanesWidth)
@@ -274,6 +301,67 @@ TEST_F(HomeTab, AHoveredTileKeepsItsOpenPanelWhenTheCardsChangeSize)
     EXPECT_EQ(h.tile->findChild<QWidget*>("tile.call")->width(), int(30 * h.tile->scale()));
     EXPECT_EQ(h.view->findChildren<QWidget*>("addContactCard").size(), 1) << "one closing card";
     grab(home(), "home-tab-tile-open-after-resize");
+}
+
+// A contacts event or a resize rebuilds the view: the top buttons, the meetings row and the groups
+// row show nothing of the contacts, so they stay, and a button held through the rebuild still taps.
+TEST_F(HomeTab, AButtonHeldThroughARebuildStillTapsAndTheMeetingsAndGroupsRowsStay)
+{
+    TKDFake::Meetings::MeetingWorld world;
+    int manager = 0, user = 0, users = 0;
+    tkd_zaz_mm_Link link{};
+    TKD_FAKE_ON(tkd_zaz_per_meetings, [&manager](void*) -> void* { return &manager; });
+    TKD_FAKE_ON(tkd_zaz_mm_setLink, [&link](void*, const tkd_zaz_mm_Link* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_per_user, [&user](void*) -> void* { return &user; });
+    TKD_FAKE_ON(tkd_zaz_per_usersList, [&users](void*) -> void* { return &users; });
+    TKD_FAKE_ON(tkd_zaz_user_groupsCount, [](void*) -> uint32_t { return 1; });
+    TKD_FAKE_ON(tkd_zaz_user_groupId, [](void*, uint32_t) -> uint64_t { return 77; });
+    TKD_FAKE_ON(tkd_zaz_ul_groupInfo, [this](void*, uint64_t) -> void* { return handleOf(rows[2]); });
+    auto& state = TKD::Zaz::ZazState::of(ctx());
+    state.init(state.client()->handle());
+    ASSERT_NE(link.onMeetingAdded, nullptr);
+    auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
+    ASSERT_NE(view, nullptr);
+    TKDFake::Meetings::FakeMeeting& weekly =
+        world.add({.id = 5, .hostId = ChatPages::kMe, .title = "Weekly", .accessCode = "123456",
+                   .url = "https://meet.test/j/5", .meHost = 1});
+    link.onMeetingAdded(int32_t(link.index), TKDFake::Handle{&weekly});
+    const auto redrawn = [&] {
+        clock().advance(1);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    redrawn();
+    QPointer<QWidget> meetings = view->findChild<QWidget*>("home.meetings");
+    QPointer<QWidget> groups = view->findChild<QWidget*>("home.groups");
+    QPointer<QWidget> join = view->findChild<QWidget*>("homeJoinMeeting");
+    ASSERT_TRUE(meetings && groups && join);
+
+    const QPoint middle = join->rect().center();
+    QTest::mousePress(join, Qt::LeftButton, {}, middle);
+    view->onContactsListUpdated();
+    home().resize(1150, 760);
+    redrawn();
+    ASSERT_TRUE(join) << "the same button";
+    EXPECT_TRUE(join->isVisible());
+    EXPECT_TRUE(meetings) << "the same meetings row";
+    EXPECT_TRUE(groups) << "the same groups row";
+    EXPECT_EQ(view->findChildren<QWidget*>("home.meetings").size(), 1);
+    EXPECT_EQ(view->findChildren<QWidget*>("home.groups").size(), 1);
+    const size_t items = layer().items().size();
+    QTest::mouseRelease(join, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_EQ(layer().items().size(), items + 1) << "the held Join meeting opened its dialog";
+    while (layer().items().size() > items) Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    settle();
+    grab(home(), "home-tab-rows-kept-through-rebuild");
+
+    // A meetings event draws the meetings row again; the groups row stays.
+    link.onMeetingUpdated(int32_t(link.index), TKDFake::Handle{&weekly});
+    redrawn();
+    EXPECT_FALSE(meetings) << "drawn again";
+    EXPECT_TRUE(groups);
+    EXPECT_EQ(view->findChildren<QWidget*>("home.meetings").size(), 1);
 }
 
 TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)

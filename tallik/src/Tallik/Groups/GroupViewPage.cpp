@@ -58,6 +58,16 @@ void GroupViewPage::refreshRoles()
     if (persona->usersList()) m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == myUid(m_ctx);
 }
 
+void GroupViewPage::onUserChanged(tkd_zaz_user* user)
+{
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (!persona || persona->userImpl() != user) return;
+    const bool member = m_isMember, owner = m_isOwner;
+    refreshRoles();
+    if (!m_group || m_isMember != member || m_isOwner != owner) update();
+}
+
 QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     // The roster may tell the group's owner and members only after the page was made.

@@ -3,7 +3,8 @@
 // link, "Group chat" and the join button; members get the "more" menu ("Manage group", "View
 // members" and "Invite members" for the owner, "Leave group" for the others). Members also see the
 // group's content cards (read-only), loaded when the page is made. In the access-control preview
-// the limits alone decide the cards, "Group chat" and the join button, and the menu is empty.
+// the limits alone decide the cards, "Group chat" and the join button, and the menu is empty. A
+// change of the persona's user redraws the page only when it changes membership or ownership.
 #include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Groups/GroupPage.h"
 #include "Tallik/Utils/NavigatorPage.h"
@@ -37,6 +38,12 @@ public:
     void onMyPendingRequestsLoaded() override { update(); }
     void onPageDispose() override;
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
+
+protected:
+    // Of the persona's user the page shows only membership and ownership: another change of that
+    // user leaves the page as drawn, so a press, a hover or a drag in it stays.
+    void onUserChanged(tkd_zaz_user* user) override;
+
     const std::optional<Privacy::AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
 
 private:

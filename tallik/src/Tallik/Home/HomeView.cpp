@@ -109,7 +109,9 @@ HomeView::HomeView(TKD::UiContext& ctx, QWidget* parent) : QScrollArea(parent), 
     listenToPersonaContacts();
     ZazState::of(ctx).addListener(this);
     auto changed = [alive = std::weak_ptr<bool>(m_alive), this](const std::shared_ptr<TKD::Zaz::ZazMeeting>&) {
-        if (!alive.expired()) scheduleRebuild();
+        if (alive.expired()) return;
+        m_meetingsChanged = true;
+        scheduleRebuild();
     };
     m_meetingsListener = TKD::Zaz::ZazMeetingsManager::addListener(ctx, changed, changed, changed);
     // The groups are read again when the persona's own user or a group's record changes; another
@@ -158,6 +160,7 @@ void HomeView::listenToPersonaContacts()
 
 void HomeView::onSelectedOtherPersona()
 {
+    m_meetingsChanged = true;
     listenToPersonaContacts();
     reloadGroups();
     scheduleRebuild();
@@ -183,6 +186,7 @@ std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> HomeView::meetings() const
 
 void HomeView::reloadGroups()
 {
+    m_groupsChanged = true;
     m_groups.clear();
     auto persona = ZazState::of(m_ctx).selectedPersona();
     if (!persona) return;
@@ -401,14 +405,27 @@ QWidget* HomeView::groupsRow()
                      });
 }
 
+QWidget* HomeView::keptOr(QPointer<QWidget>& kept, bool reuse, const std::function<QWidget*()>& make)
+{
+    if (kept && reuse) return kept;
+    if (kept) {
+        kept->hide();
+        kept->deleteLater();
+    }
+    kept = make();
+    return kept;
+}
+
 void HomeView::rebuild()
 {
-    // The contacts rows leave the layout without being hidden (hiding one under the pointer would
-    // close its tile's panel); those that this build does not take again go after it.
+    // The kept rows leave the layout without being hidden (hiding one under the pointer would
+    // close its tile's panel or drop a press); those that this build does not take again go after it.
     for (KeptRow* kept : {&m_regularsRow, &m_suggestedRow}) {
         if (kept->row) m_column->removeWidget(kept->row);
         kept->used = false;
     }
+    for (QWidget* kept : {m_topButtons.data(), m_meetingsRow.data(), m_groupsRow.data()})
+        if (kept) m_column->removeWidget(kept);
     Widgets::clearLayout(m_column);
     m_builtFor = viewport()->size();
     const auto scheduled = meetings();
@@ -418,12 +435,15 @@ void HomeView::rebuild()
     const double width = viewport()->width();
     const auto& suggested = ZazState::of(m_ctx).suggestedFilter();
     const bool withSuggested = suggested && suggested->size() > 0;
-    m_column->addWidget(topButtons());
+    m_column->addWidget(keptOr(m_topButtons, true, [this] { return topButtons(); }));
     if (!scheduled.empty()) {
         m_column->addSpacing(40);
         m_column->addWidget(sectionTitle("Scheduled meetings"));
-        m_column->addWidget(meetingsRow(scheduled));
+        m_column->addWidget(keptOr(m_meetingsRow, !m_meetingsChanged && scheduled == m_meetingsBuiltFor,
+                                   [this, &scheduled] { return meetingsRow(scheduled); }));
     }
+    m_meetingsBuiltFor = scheduled;
+    m_meetingsChanged = false;
     if (withSuggested)
         m_column->addStretch(1);
     else
@@ -452,14 +472,21 @@ void HomeView::rebuild()
     }
     if (!m_groups.empty()) {
         m_column->addWidget(sectionTitle("Groups"));
-        m_column->addWidget(groupsRow());
+        m_column->addWidget(keptOr(m_groupsRow, !m_groupsChanged, [this] { return groupsRow(); }));
     }
+    m_groupsChanged = false;
     m_column->addStretch(1);
     for (KeptRow* kept : {&m_regularsRow, &m_suggestedRow})
         if (kept->row && !kept->used) {
             kept->row->hide();
             kept->row->deleteLater();
             *kept = {};
+        }
+    for (QPointer<QWidget>* kept : {&m_meetingsRow, &m_groupsRow})
+        if (*kept && m_column->indexOf(kept->data()) < 0) {
+            (*kept)->hide();
+            (*kept)->deleteLater();
+            *kept = nullptr;
         }
     // Shown now rather than on the deferred show of a visible parent, so a grab right after sees them.
     for (int i = 0; i < m_column->count(); ++i)

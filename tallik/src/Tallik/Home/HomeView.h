@@ -6,7 +6,8 @@
 // tap pushes the group's page). Never laid out lower than the reference height (a higher one with
 // meetings); card sizes follow the height. Follows the meetings, the users list and the selected
 // persona (its contacts list and its user's groups) while it lives; a rebuild keeps a contacts row
-// whose filter and card size are unchanged.
+// whose filter and card size are unchanged, the top buttons, and the meetings and groups rows while
+// what they show is unchanged.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazState.h"
@@ -90,6 +91,9 @@ private:
                                    const std::function<void(Contacts::ContactsRow&)>& resize);
     // Listens to the selected persona's contacts list (and no other).
     void listenToPersonaContacts();
+    // kept when reuse is set and it exists, else a new one from make (the old one goes). A row
+    // taken again keeps a press, a hover, a drag or a slide in it through the rebuild.
+    QWidget* keptOr(QPointer<QWidget>& kept, bool reuse, const std::function<QWidget*()>& make);
 
     TKD::UiContext& m_ctx;
     std::vector<TKD::Zaz::ZazGroupInfo> m_groups;
@@ -102,6 +106,13 @@ private:
     QVBoxLayout* m_column = nullptr;
     QSize m_builtFor;
     KeptRow m_regularsRow, m_suggestedRow;
+    // The rows that show nothing a contacts event or a resize changes: the top buttons always,
+    // the meetings row until a meetings event or another list, the groups row until the groups
+    // are read again.
+    QPointer<QWidget> m_topButtons, m_meetingsRow, m_groupsRow;
+    std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> m_meetingsBuiltFor;
+    bool m_meetingsChanged = true;
+    bool m_groupsChanged = true;
     std::shared_ptr<TKD::Zaz::ZazAContactsList> m_list;
 };
 

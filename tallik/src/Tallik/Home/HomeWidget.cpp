@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -209,6 +210,13 @@ void HomeWidget::rebuildPage()
 
 void HomeWidget::rebuildPopup()
 {
+    // A press whose release never came (the window lost the pointer) holds nothing.
+    if (m_resultHeld && QGuiApplication::mouseButtons() == Qt::NoButton) m_resultHeld = false;
+    if (m_resultHeld) {
+        m_popupPending = true;
+        return;
+    }
+    m_popupPending = false;
     QLayout* layout = m_popupContent->layout();
     Widgets::clearLayout(layout);
     const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
@@ -231,14 +239,15 @@ void HomeWidget::rebuildPopup()
         line->setContentsMargins(0, 0, 8, 0);
         Contacts::CntList::ItemOptions options;
         options.abcGroup = false;
-        line->addWidget(Contacts::CntList::buildItem(
-                            m_ctx, filter, i, [this, i] { openEntry(i); }, options),
-                        1);
+        QWidget* item = Contacts::CntList::buildItem(m_ctx, filter, i, [this, i] { openEntry(i); }, options);
+        item->installEventFilter(this);
+        line->addWidget(item, 1);
         auto* call = new RoundLink(36, QColor::fromRgba(KitColors::lightAccent),
                                    TintedIcon::centred(m_ctx, "assets/img/phone.svg",
                                                        QColor::fromRgba(KitColors::accent), {18, 18}),
                                    [this, i] { callEntry(i); });
         call->setObjectName("homeResultCall");
+        call->installEventFilter(this);
         line->addWidget(call, 0, Qt::AlignBottom);
         column->addWidget(row);
     }
@@ -263,6 +272,20 @@ void HomeWidget::rebuildPopup()
 
 bool HomeWidget::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched != m_content && watched != (m_search ? m_search->field() : nullptr)) {
+        // A result row or its call button.
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_resultHeld = true;
+        } else if (event->type() == QEvent::MouseButtonRelease && m_resultHeld) {
+            m_resultHeld = false;
+            // After the release has tapped.
+            if (m_popupPending)
+                m_ctx.scheduler().after(0, [self = QPointer<HomeWidget>(this)] {
+                    if (self && self->m_popupPending) self->rebuildPopup();
+                });
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == m_content && event->type() == QEvent::Resize) placePopup();
     if (m_search && watched == m_search->field() &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&

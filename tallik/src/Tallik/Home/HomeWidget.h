@@ -3,7 +3,8 @@
 // at the left, "Search or enter something" at the right, in a splitter) over the tab's page
 // stack. Typing searches the persona's contacts; a popup of the results (a contact row and a call
 // button each) shows over the page while the filter holds entries and the text is not empty. The
-// search filter and text outlive the widget until the user leaves the tab. Named "page.home".
+// search filter and text outlive the widget until the user leaves the tab; an update that comes
+// while a result is held is drawn when it is let go. Named "page.home".
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Widgets/Layout/SplitterState.h"
@@ -81,6 +82,10 @@ private:
     QWidget* m_popup = nullptr;
     QWidget* m_popupContent = nullptr; // inside the popup box's padding
     bool m_shown = false;
+    // A result row or call button is held: the results are drawn again once it is let go, so the
+    // press (and its tap) outlives an update of the filter meanwhile.
+    bool m_resultHeld = false;
+    bool m_popupPending = false;
 };
 
 } // namespace Tallik::Home
