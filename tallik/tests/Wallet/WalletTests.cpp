@@ -717,3 +717,41 @@ TEST_F(WalletTests, APayNowFailureKeepsTheDialogsButton)
     EXPECT_FALSE(pay->waiting());
     EXPECT_TRUE(button && card) << "the button and the card line stay";
 }
+
+// The wait layers come and go in place: a press on the card box while a top-up runs outlasts the
+// top-up's answer and starts the card request on release.
+TEST_F(WalletTests, APressOnThePageOutlastsTheTopUpsAnswer)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(TKD::TkdWalletValues{});
+    const QPointer<QWidget> ten = find("wallet.topUp.10"), add = find("wallet.card");
+    ASSERT_TRUE(ten && add);
+    QTest::mouseClick(ten, Qt::LeftButton, {}, ten->rect().center());
+    settle();
+    ASSERT_TRUE(page->topUpPending());
+    ASSERT_TRUE(find("wallet.topUp.veil"));
+    EXPECT_TRUE(ten && add) << "the row is covered as it is";
+    const QPoint centre = add->mapTo(window.get(), add->rect().center());
+    const QPointer<QWidget> pressed = window->childAt(centre);
+    ASSERT_TRUE(pressed);
+    const QPoint at = pressed->mapFrom(window.get(), centre);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    complete();
+    settle();
+    EXPECT_FALSE(page->topUpPending());
+    EXPECT_FALSE(find("wallet.topUp.veil"));
+    ASSERT_TRUE(ten && add && pressed) << "the page stays";
+    EXPECT_EQ(find("wallet.topUp.10"), ten.data());
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(page->cardPending()) << "the press started the card request";
+    ASSERT_TRUE(find("wallet.veil"));
+    EXPECT_EQ(find("wallet.card"), add.data());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-card-request-in-place");
+    complete();
+    settle();
+    EXPECT_FALSE(find("wallet.veil"));
+    EXPECT_EQ(find("wallet.card"), add.data());
+}
