@@ -634,4 +634,29 @@ TEST_F(ProfileTabTests, ARowPressedWhileTheListChangesStaysAndOpensItsSubscripti
     QCoreApplication::processEvents();
     EXPECT_EQ(row6->grab().toImage().pixelColor(2, 5), QColor::fromRgba(Tallik::Widgets::KitColors::lightAccent));
     grab(window.get(), "profile-personas-pressed-across-change");
+
+// A new balance of a loaded wallet is written into the card: a press on the card outlasts it and
+// opens the wallet.
+TEST_F(ProfileTabTests, APressOnTheWalletCardOutlastsANewBalance)
+{
+    openTab();
+    ASSERT_NO_FATAL_FAILURE(walletLoads(1234500000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPointer<QWidget> card = find("profile.wallet");
+    ASSERT_TRUE(card);
+    const QPoint centre = card->mapTo(window.get(), card->rect().center());
+    const QPointer<QWidget> pressed = window->childAt(centre);
+    ASSERT_TRUE(pressed);
+    const QPoint at = pressed->mapFrom(window.get(), centre);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    ASSERT_NO_FATAL_FAILURE(walletLoads(2234500000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(card && pressed) << "the card stays";
+    EXPECT_TRUE(labels(card).contains("$" + TKD::TkdWallet::instance(ctx()).balanceAsString()));
+    EXPECT_FALSE(labels(card).contains("$12345.00"));
+    grab(window.get(), "profile-home-wallet-new-balance");
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(dynamic_cast<Tallik::Wallet::ProfileWallet*>(stack().currentPage().get()))
+        << "the press opened the wallet";
 }

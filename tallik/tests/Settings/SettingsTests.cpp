@@ -8,6 +8,7 @@
 #include "Tallik/Settings/PreferencesPage.h"
 #include "Tallik/Settings/SettingsMiscWidget.h"
 #include "Tallik/Settings/SettingsWidget.h"
+#include "Tallik/Conf/VideoArea.h"
 #include "Tallik/Settings/VideoSettings.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Settings/VirtualBackgroundTile.h"
@@ -124,6 +125,18 @@ protected:
             if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    // The window's camera preview: the slot info and refresh answers given, texture 7 a red 640 x 480.
+    void fakeCameraPreview(tkd_cvv_SlotInfo& slot, std::function<int32_t()> refresh)
+    {
+        static int preview = 0;
+        TKD_FAKE_ON(tkd_vpc_create, [](uint32_t) -> void* { return &preview; });
+        TKD_FAKE_ON(tkd_vpc_refresh, [refresh](void*) -> int32_t { return refresh(); });
+        TKD_FAKE_ON(tkd_vpc_info, [&slot](void*) { return slot; });
+        cameraFrame = QImage(640, 480, QImage::Format_RGBA8888);
+        cameraFrame.fill(QColor(200, 30, 40));
+        Tallik::Conf::ConfTextures::of(ctx()).setSource([this](int64_t id) { return id == 7 ? cameraFrame : QImage(); });
+    }
+    QImage cameraFrame;
     // A virtual background loader with no plug-in, installed or loading.
     void idleLoader()
     {
@@ -543,15 +556,9 @@ TEST(VideoSettingsSize, ThePreviewIsNeverHigherThanNineSixteenthsOfItsWidthNorTh
 
 TEST_F(SettingsTest, TheCameraPreviewPaintsItsTextureFittedAndCentredAndGoesWithTheSection)
 {
-    static int preview = 0;
     int refreshes = 0;
     tkd_cvv_SlotInfo slot{};
-    TKD_FAKE_ON(tkd_vpc_create, [](uint32_t) -> void* { return &preview; });
-    TKD_FAKE_ON(tkd_vpc_refresh, [&](void*) -> int32_t { return refreshes++ == 0 ? 1 : 0; });
-    TKD_FAKE_ON(tkd_vpc_info, [&](void*) { return slot; });
-    QImage frame(640, 480, QImage::Format_RGBA8888);
-    frame.fill(QColor(200, 30, 40));
-    Tallik::Conf::ConfTextures::of(ctx()).setSource([&](int64_t id) { return id == 7 ? frame : QImage(); });
+    fakeCameraPreview(slot, [&refreshes] { return refreshes++ == 0 ? 1 : 0; });
     {
         VideoSettings video(ctx());
         onWhite(video);
@@ -591,6 +598,34 @@ TEST_F(SettingsTest, TheCameraPreviewPaintsItsTextureFittedAndCentredAndGoesWith
         EXPECT_EQ(TKDFake::Core::instance().last("tkd_vpc_destroy"), nullptr);
     }
     EXPECT_NE(TKDFake::Core::instance().last("tkd_vpc_destroy"), nullptr);
+}
+
+// A resize fits the shown preview into its new area in place: the same picture, refitted.
+TEST_F(SettingsTest, AResizeRefitsTheCameraPreviewInPlace)
+{
+    tkd_cvv_SlotInfo slot{7, 0, 640, 480, 0};
+    fakeCameraPreview(slot, [] { return 0; });
+    VideoSettings video(ctx());
+    onWhite(video);
+    video.resize(650, 600);
+    video.show();
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> shown = video.findChild<QWidget*>("videoPreview");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->geometry(), QRect(103, 0, 442, 332));
+    video.resize(650, 900);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shown) << "the same preview stays";
+    EXPECT_EQ(video.findChild<QWidget*>("videoPreview"), shown.data());
+    // 640 x 480 into 650 x 365: 486.67 x 365, centred.
+    EXPECT_EQ(video.previewArea()->height(), 365);
+    EXPECT_EQ(shown->geometry(), QRect(81, 0, 486, 365));
+    EXPECT_EQ(static_cast<Tallik::Conf::VideoArea*>(shown.data())->videoSize().toSize(), QSize(487, 365));
+    const QImage grab = video.grab().toImage();
+    const QColor centre(grab.pixel(325, 182));
+    EXPECT_LE(std::abs(centre.red() - 200), 2) << centre.name().toStdString();
+    grabTo(video, "settings-video-preview-resized");
 }
 
 TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAndIsAppliedOnceInstalled)

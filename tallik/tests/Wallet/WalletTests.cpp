@@ -655,3 +655,103 @@ TEST_F(WalletTests, TheAutoDialogsOffAmountsAreHalfOpaqueWithoutAnEffectInTheFra
         << at.name().toStdString();
     grab(window.get(), "wallet-auto-off");
 }
+
+// The automatic top-up dialog restyles its amounts in place: a press on one outlasts a choice made
+// meanwhile and chooses its amount on release; the card line and the terms stay.
+TEST_F(WalletTests, APressOnAnAutoAmountOutlastsAnotherChoice)
+{
+    using Tallik::Wallet::TopUpButtons::Box;
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 1500));
+    auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
+    settle();
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    const QPointer<Box> twenty = dynamic_cast<Box*>(autoDialog->findChild<QWidget*>("wallet.auto.20"));
+    const QPointer<Box> thirty = dynamic_cast<Box*>(autoDialog->findChild<QWidget*>("wallet.auto.30"));
+    const QPointer<QWidget> card = autoDialog->findChild<QWidget*>("wallet.cardTile");
+    ASSERT_TRUE(twenty && thirty && card);
+    QTest::mousePress(twenty, Qt::LeftButton, {}, twenty->rect().center());
+    autoDialog->select(30);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(twenty && thirty && card) << "the amounts and the card line stay";
+    EXPECT_EQ(thirty->style(), Box::highlighted);
+    EXPECT_EQ(twenty->style(), Box::normal);
+    QTest::mouseRelease(twenty, Qt::LeftButton, {}, twenty->rect().center());
+    settle();
+    EXPECT_EQ(autoDialog->selected(), 20) << "the press chose its amount";
+    EXPECT_EQ(twenty->style(), Box::highlighted);
+    EXPECT_EQ(thirty->style(), Box::normal);
+    auto* enable = autoDialog->findChild<QWidget*>("wallet.auto.enable");
+    ASSERT_TRUE(enable);
+    bool named = false;
+    for (QLabel* l : enable->findChildren<QLabel*>()) named = named || l->text() == "Enable auto top-up $20";
+    EXPECT_TRUE(named);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-auto-amount-in-place");
+    // Switched off, every amount is disabled in place.
+    autoDialog->setSwitch(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(twenty);
+    EXPECT_EQ(twenty->style(), Box::disabled);
+}
+
+// The pay-now dialog keeps what it shows across its request: a failure uncovers the same button.
+TEST_F(WalletTests, APayNowFailureKeepsTheDialogsButton)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(withCard(0, 0));
+    const QPointer<Tallik::Wallet::WalletTopUpDialog> pay = Tallik::Wallet::WalletTopUpDialog::show(ctx(), 20);
+    settle();
+    ASSERT_TRUE(pay);
+    const QPointer<QWidget> button = pay->findChild<QWidget*>("wallet.payNow");
+    const QPointer<QWidget> card = pay->findChild<QWidget*>("wallet.cardTile");
+    ASSERT_TRUE(button && card);
+    pay->_payNow();
+    EXPECT_TRUE(pay->waiting());
+    fail();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(pay) << "the dialog stays open";
+    EXPECT_FALSE(pay->waiting());
+    EXPECT_TRUE(button && card) << "the button and the card line stay";
+}
+
+// The wait layers come and go in place: a press on the card box while a top-up runs outlasts the
+// top-up's answer and starts the card request on release.
+TEST_F(WalletTests, APressOnThePageOutlastsTheTopUpsAnswer)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(TKD::TkdWalletValues{});
+    const QPointer<QWidget> ten = find("wallet.topUp.10"), add = find("wallet.card");
+    ASSERT_TRUE(ten && add);
+    QTest::mouseClick(ten, Qt::LeftButton, {}, ten->rect().center());
+    settle();
+    ASSERT_TRUE(page->topUpPending());
+    ASSERT_TRUE(find("wallet.topUp.veil"));
+    EXPECT_TRUE(ten && add) << "the row is covered as it is";
+    const QPoint centre = add->mapTo(window.get(), add->rect().center());
+    const QPointer<QWidget> pressed = window->childAt(centre);
+    ASSERT_TRUE(pressed);
+    const QPoint at = pressed->mapFrom(window.get(), centre);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    complete();
+    settle();
+    EXPECT_FALSE(page->topUpPending());
+    EXPECT_FALSE(find("wallet.topUp.veil"));
+    ASSERT_TRUE(ten && add && pressed) << "the page stays";
+    EXPECT_EQ(find("wallet.topUp.10"), ten.data());
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_TRUE(page->cardPending()) << "the press started the card request";
+    ASSERT_TRUE(find("wallet.veil"));
+    EXPECT_EQ(find("wallet.card"), add.data());
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-card-request-in-place");
+    complete();
+    settle();
+    EXPECT_FALSE(find("wallet.veil"));
+    EXPECT_EQ(find("wallet.card"), add.data());
+}

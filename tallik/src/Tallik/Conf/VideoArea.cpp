@@ -434,6 +434,14 @@ void VideoArea::hideEvent(QHideEvent*)
     placeBands();
 }
 
+void VideoArea::setVideoSize(QSizeF size)
+{
+    if (size == m_size) return;
+    m_size = size;
+    placeBands();
+    update();
+}
+
 void VideoArea::resizeEvent(QResizeEvent*)
 {
     // Until a picture of the new size comes, the paint draws the frame itself over what lies beneath.

@@ -34,6 +34,9 @@ public:
 
     int64_t textureId() const { return m_texture; }
     QSizeF videoSize() const { return m_size; }
+    // The video drawn at another size: until a picture of that size comes, the paint draws the
+    // frame itself.
+    void setVideoSize(QSizeF size);
     bool hasBackdrop() const { return m_backdrop; }
     int framesSeen() const { return m_frames; }
     // Pictures the workers drew and this area took so far.

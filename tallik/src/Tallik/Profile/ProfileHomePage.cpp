@@ -222,6 +222,15 @@ bool ProfileHomePage::refreshWidget()
     TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
     const std::pair<bool, QString> now(wallet.isLoaded(), wallet.balanceAsString());
     if (m_walletShows == now) return true;
+    // Loaded before and now: the new balance is written into the card, which keeps a press or the
+    // pointer on it.
+    if (m_walletShows && m_walletShows->first && now.first) {
+        if (auto* balance = m_wallet->findChild<QLabel*>("profile.wallet.balance")) {
+            balance->setText("$" + now.second);
+            m_walletShows = now;
+            return true;
+        }
+    }
     QWidget* box = m_wallet->parentWidget();
     auto* column = box ? qobject_cast<QVBoxLayout*>(box->layout()) : nullptr;
     if (!column) return false;

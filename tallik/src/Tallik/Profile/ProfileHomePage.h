@@ -29,8 +29,9 @@ public:
 
     QString title() const override { return "Profile"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // The same subscription shown: the wallet card alone is made anew when its balance or loaded
-    // state changed, the rest stays (an update-state notice changes nothing shown).
+    // The same subscription shown: a new balance of a loaded wallet is written into the wallet
+    // card; the card alone is made anew when the wallet turns loaded; the rest stays (an
+    // update-state notice changes nothing shown).
     bool refreshWidget() override;
     QWidget* buildMenu() override;
     void onPageActivated() override;

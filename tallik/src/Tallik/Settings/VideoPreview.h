@@ -17,6 +17,8 @@ namespace Tallik::Settings {
 struct VideoPreview {
     // The picture of info's texture fitted into area and centred in it, a hidden child of parent.
     static QWidget* make(TKD::UiContext& ctx, const TKD::TkdVideoSlotInfo& info, QSize area, QWidget* parent);
+    // Fits a picture make gave into another area, in place: what it shows stays.
+    static void fit(QWidget* video, const TKD::TkdVideoSlotInfo& info, QSize area);
 };
 
 } // namespace Tallik::Settings

@@ -128,9 +128,15 @@ void VideoSettings::rebuildPreview()
     const QSize area = previewSize(width(), availableHeight());
     m_previewArea->setFixedHeight(area.height());
     const TKD::TkdVideoSlotInfo info = m_preview ? m_preview->info() : TKD::TkdVideoSlotInfo{};
-    // The same texture and frame in the same area: the video shown stays.
+    // The same texture and frame: the video shown stays, fitted into another area in place.
     const auto key = std::make_tuple(info.textureId, info.width, info.height, area);
     if (m_video && m_videoKey == key) return;
+    if (m_video && m_videoKey && !area.isEmpty() && std::get<0>(*m_videoKey) == info.textureId &&
+        std::get<1>(*m_videoKey) == info.width && std::get<2>(*m_videoKey) == info.height) {
+        m_videoKey = key;
+        VideoPreview::fit(m_video, info, area);
+        return;
+    }
     m_videoKey = key;
     if (m_video) {
         m_video->hide();

@@ -22,8 +22,10 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Overlay/TooltipOwner.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -54,6 +56,35 @@ QLabel* label(const QString& text, int px, QRgb color, bool semibold = false)
         text, semibold ? Widgets::KitFont::semibold(px) : Widgets::KitFont::regular(px), QColor::fromRgba(color)));
     l->setAlignment(Qt::AlignCenter);
     return l;
+}
+
+// While pending, w stands under the wait layer (an indicator of size) where it stood in its
+// parent's box layout; otherwise it stands there uncovered. w itself stays, with what it shows.
+void coverInPlace(TKD::UiContext& ctx, QWidget* w, QPointer<QWidget>& veil, bool pending, int size, const char* name)
+{
+    if (!w || pending == !veil.isNull()) return;
+    QWidget* standing = veil ? veil.data() : w;
+    QWidget* parent = standing->parentWidget();
+    auto* box = parent ? qobject_cast<QBoxLayout*>(parent->layout()) : nullptr;
+    const int index = box ? box->indexOf(standing) : -1;
+    if (index < 0) return;
+    const Qt::Alignment align = box->itemAt(index)->alignment();
+    const int stretch = box->stretch(index);
+    QWidget* put = w;
+    if (pending) {
+        // The layer takes w as its child; the layout lets go of w meanwhile.
+        put = Widgets::WaitIndicator::overlay(ctx, size, Widgets::WaitIndicator::kVeilAlpha, w);
+        put->setObjectName(name);
+        veil = put;
+    } else {
+        w->setParent(parent);
+        QWidget* gone = veil;
+        veil = nullptr;
+        Widgets::dropWidget(gone);
+    }
+    box->insertWidget(index, put, stretch, align);
+    put->show();
+    w->show();
 }
 
 } // namespace
@@ -121,6 +152,13 @@ QString ProfileWallet::balanceText()
     return TKD::TkdWallet::zazMoney2str(m_shownBalance + (target - m_shownBalance) * (kSteps - m_stepsLeft) / kSteps);
 }
 
+void ProfileWallet::requestsChanged()
+{
+    if (!m_body) return update();
+    coverInPlace(m_ctx, m_topUpRow, m_topUpVeil, topUpPending(), 30, "wallet.topUp.veil");
+    coverInPlace(m_ctx, m_body, m_bodyVeil, cardPending(), 75, "wallet.veil");
+}
+
 bool ProfileWallet::topUpPending() const
 {
     return requests(m_ctx).topUp != nullptr;
@@ -138,10 +176,10 @@ void ProfileWallet::_startTopUpRequest(int dollars)
     if (r.topUp) return;
     auto request = TKD::Zaz::Api::ZazAPIWalletTopUp::create(ctx, uint64_t(dollars) * 100, false);
     r.topUp = request;
-    update();
+    requestsChanged();
     auto finished = [&ctx] {
         requests(ctx).topUp.reset();
-        if (auto* page = requests(ctx).page) page->update();
+        if (auto* page = requests(ctx).page) page->requestsChanged();
     };
     std::weak_ptr<TKD::Zaz::Api::ZazAPIWalletTopUp> weak = request;
     request->startRequest(
@@ -166,10 +204,10 @@ void ProfileWallet::_startCCAddRequest()
     if (r.card) return;
     auto request = TKD::Zaz::Api::ZazAPICreditCardAdd::create(ctx);
     r.card = request;
-    update();
+    requestsChanged();
     auto finished = [&ctx] {
         requests(ctx).card.reset();
-        if (auto* page = requests(ctx).page) page->update();
+        if (auto* page = requests(ctx).page) page->requestsChanged();
     };
     std::weak_ptr<TKD::Zaz::Api::ZazAPICreditCardAdd> weak = request;
     request->startRequest(
@@ -195,10 +233,10 @@ void ProfileWallet::_removeCreditCard()
     if (r.card) return;
     auto request = TKD::Zaz::Api::ZazAPICreditCardDel::create(ctx);
     r.card = request;
-    if (r.page) r.page->update();
+    if (r.page) r.page->requestsChanged();
     auto finished = [&ctx] {
         requests(ctx).card.reset();
-        if (auto* page = requests(ctx).page) page->update();
+        if (auto* page = requests(ctx).page) page->requestsChanged();
     };
     request->startRequest(finished, [&ctx, finished](const TKD::Zaz::Api::ZazError& error) {
         if (requests(ctx).page) Widgets::TallikWarningDialog::showError(ctx, "Fail delete credit card", error);
@@ -335,10 +373,8 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     topUpCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     column->addWidget(topUpCaption);
     QWidget* topUp = topUpRow();
-    if (topUpPending()) {
-        topUp = Widgets::WaitIndicator::overlay(m_ctx, 30, Widgets::WaitIndicator::kVeilAlpha, topUp);
-        topUp->setObjectName("wallet.topUp.veil");
-    }
+    m_topUpRow = topUp;
+    m_topUpVeil = nullptr;
     column->addWidget(topUp);
     QLabel* heading = label("Payment method", 18, KitColors::darkText, true);
     heading->setObjectName("wallet.paymentHeading");
@@ -348,12 +384,12 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
         "Register your payment method to pay for your subscription and top up your wallet", KitColors::grey));
     column->addWidget(cardSection());
     column->addStretch(1);
-    QWidget* content = body;
-    if (cardPending()) {
-        content = Widgets::WaitIndicator::overlay(m_ctx, 75, Widgets::WaitIndicator::kVeilAlpha, body);
-        content->setObjectName("wallet.veil");
-    }
-    return scrollContent(content, parent);
+    m_body = body;
+    m_bodyVeil = nullptr;
+    QWidget* page = scrollContent(body, parent);
+    // The requests under way cover their parts, which stay as they are when the requests end.
+    requestsChanged();
+    return page;
 }
 
 } // namespace Tallik::Wallet

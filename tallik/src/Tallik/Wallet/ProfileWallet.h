@@ -45,6 +45,9 @@ public:
     void _removeCreditCard();
     bool topUpPending() const;
     bool cardPending() const;
+    // A page request started or ended: the wait layers over the top-up row (while a top-up runs)
+    // and over the content (while a card request runs) come and go in place.
+    void requestsChanged();
     // The balance text now: a change counts to the new balance in kSteps steps kStepMs apart; each
     // step rewrites the shown amount, the rest of the page stays as it is.
     QString balanceText();
@@ -73,6 +76,8 @@ private:
     int m_stepsLeft = 0;
     TKD::Scheduler::Id m_animation = 0;
     QPointer<QLabel> m_balance;
+    // The shown content and top-up row, and the wait layers over them.
+    QPointer<QWidget> m_body, m_topUpRow, m_topUpVeil, m_bodyVeil;
     Shape m_builtShape;
 };
 

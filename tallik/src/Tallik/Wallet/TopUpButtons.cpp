@@ -27,27 +27,48 @@ Box::Box(Style style, const QString& text, int width, const std::optional<QStrin
     // Disabled, the box is the normal one at half opacity: the fill is painted so and the texts
     // carry it in their colour. Not a graphics effect: a dialog's frame has its shadow effect
     // already, and an effect inside another draws what lies behind the dialog.
-    QColor ink = QColor::fromRgba(style == highlighted ? 0xFFFFFFFF : KitColors::darkText);
-    ink.setAlphaF(opacity());
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(4, 2, 4, 2);
     v->setSpacing(0);
     v->addStretch(1);
-    auto* first = Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16), ink);
+    auto* first = Widgets::KitLabel::make(text, Widgets::KitFont::semibold(16), ink());
     first->setAlignment(Qt::AlignCenter);
     first->setAttribute(Qt::WA_TransparentForMouseEvents);
     v->addWidget(first);
+    m_texts.push_back(first);
     if (text2) {
-        auto* second = Widgets::KitLabel::make(*text2, Widgets::KitFont::regular(12), ink);
+        auto* second = Widgets::KitLabel::make(*text2, Widgets::KitFont::regular(12), ink());
         second->setAlignment(Qt::AlignCenter);
         second->setAttribute(Qt::WA_TransparentForMouseEvents);
         v->addWidget(second);
+        m_texts.push_back(second);
     }
     v->addStretch(1);
-    if (style == disabled) return;
+    // Disabled, the tap is withheld.
     Widgets::Link::Options tap;
     tap.onTap = std::move(onTap);
-    Widgets::Link::attach(this, std::move(tap));
+    tap.disabled = style == disabled;
+    m_link = Widgets::Link::attach(this, std::move(tap));
+}
+
+QColor Box::ink() const
+{
+    QColor ink = QColor::fromRgba(m_style == highlighted ? 0xFFFFFFFF : KitColors::darkText);
+    ink.setAlphaF(opacity());
+    return ink;
+}
+
+void Box::setStyle(Style style)
+{
+    if (style == m_style) return;
+    m_style = style;
+    for (QLabel* text : m_texts) {
+        QPalette pal = text->palette();
+        pal.setColor(QPalette::WindowText, ink());
+        text->setPalette(pal);
+    }
+    m_link->setDisabled(style == disabled);
+    update();
 }
 
 QColor Box::fill() const

@@ -10,6 +10,13 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
+
+class QLabel;
+
+namespace Tallik::Widgets {
+class Link;
+}
 
 namespace Tallik::Wallet::TopUpButtons {
 
@@ -19,6 +26,8 @@ public:
 
     Box(Style style, const QString& text, int width, const std::optional<QString>& text2, std::function<void()> onTap);
     Style style() const { return m_style; }
+    // Takes another style in place: a press or the pointer on the box stays.
+    void setStyle(Style style);
     QColor fill() const;
     // 0.5 for the disabled style, else 1.
     double opacity() const;
@@ -27,7 +36,11 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QColor ink() const;
+
     Style m_style;
+    std::vector<QLabel*> m_texts;
+    Widgets::Link* m_link = nullptr;
 };
 
 QWidget* button(std::function<void()> onTap, Box::Style style, const QString& text, int width,

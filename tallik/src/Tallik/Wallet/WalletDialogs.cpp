@@ -100,6 +100,18 @@ void runRequest(TKD::UiContext& ctx, Dialog* dialog, std::shared_ptr<TKD::Zaz::A
 WalletTopUpDialog::WalletTopUpDialog(TKD::UiContext& ctx, int dollars) : m_ctx(ctx), m_dollars(dollars)
 {
     m_frame = dialogFrame(ctx, this, "wallet.payNowDialog", "Top up balance", m_layout);
+    // Made once: what the dialog shows stays as it is, only the wait layer comes and goes.
+    m_layout->addWidget(cardLine(m_ctx));
+    QPointer<WalletTopUpDialog> self(this);
+    QWidget* pay = Widgets::Button2::bigText(
+        m_ctx,
+        [self] {
+            if (self) self->_payNow();
+        },
+        "Pay now $" + QString::number(m_dollars), true);
+    pay->setObjectName("wallet.payNow");
+    m_layout->addWidget(pay, 0, Qt::AlignHCenter);
+    m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
     rebuild();
 }
 
@@ -131,18 +143,6 @@ void WalletTopUpDialog::_payNow()
 
 void WalletTopUpDialog::rebuild()
 {
-    CallFlow::FlowUi::clear(m_layout);
-    m_layout->addWidget(cardLine(m_ctx));
-    QPointer<WalletTopUpDialog> self(this);
-    QWidget* pay = Widgets::Button2::bigText(
-        m_ctx,
-        [self] {
-            if (self) self->_payNow();
-        },
-        "Pay now $" + QString::number(m_dollars), true);
-    pay->setObjectName("wallet.payNow");
-    m_layout->addWidget(pay, 0, Qt::AlignHCenter);
-    m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
     fitFrame(this, m_frame, m_layout);
     m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }
@@ -164,12 +164,33 @@ WalletAutoTopUpDialog::WalletAutoTopUpDialog(TKD::UiContext& ctx) : m_ctx(ctx)
     m_switch->setObjectName("wallet.auto.switch");
     h->addWidget(m_switch);
     m_layout->addWidget(row);
-    auto* rest = new QWidget;
-    m_rest = new QVBoxLayout(rest);
-    m_rest->setContentsMargins(0, 0, 0, 0);
-    m_rest->setSpacing(m_layout->spacing());
-    m_layout->addWidget(rest);
+    auto* amounts = new QWidget;
+    auto* a = new QHBoxLayout(amounts);
+    a->setContentsMargins(0, 0, 0, 0);
+    for (int dollars : ProfileWallet::kAmounts) {
+        auto* b = new TopUpButtons::Box(
+            amountStyle(dollars), ProfileWallet::amountText(dollars), 105, std::nullopt, [self, dollars] {
+                if (self) self->select(dollars);
+            });
+        b->setObjectName("wallet.auto." + QString::number(dollars));
+        TopUpButtons::addSpread(a, b);
+        m_amounts.push_back(b);
+    }
+    m_layout->addWidget(amounts);
+    m_layout->addWidget(cardLine(m_ctx));
+    m_enableHolder = new QWidget;
+    auto* e = new QHBoxLayout(m_enableHolder);
+    e->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_enableHolder);
+    m_layout->addWidget(Login::CenteredTermOfService::build(m_ctx));
     rebuild();
+}
+
+TopUpButtons::Box::Style WalletAutoTopUpDialog::amountStyle(int dollars) const
+{
+    return !m_switchOn             ? TopUpButtons::Box::disabled
+           : dollars == m_selected ? TopUpButtons::Box::highlighted
+                                   : TopUpButtons::Box::normal;
 }
 
 WalletAutoTopUpDialog::~WalletAutoTopUpDialog()
@@ -234,39 +255,28 @@ void WalletAutoTopUpDialog::_setNewAutoTopup()
 
 void WalletAutoTopUpDialog::rebuild()
 {
+    // In place: the amounts take their styles, so a press or the pointer on one stays; the enable
+    // button is made anew only when its amount or its state changed.
     m_limitText->setText("Automatically recharge your credit card when the\nbalance falls below $" +
                          TKD::TkdWallet::instance(m_ctx).autoTopUpLimitStr());
     m_switch->setValue(m_switchOn);
-    CallFlow::FlowUi::clear(m_rest);
-    QPointer<WalletAutoTopUpDialog> self(this);
-    auto* amounts = new QWidget;
-    auto* a = new QHBoxLayout(amounts);
-    a->setContentsMargins(0, 0, 0, 0);
-    for (int dollars : ProfileWallet::kAmounts) {
-        const auto style = !m_switchOn             ? TopUpButtons::Box::disabled
-                           : dollars == m_selected ? TopUpButtons::Box::highlighted
-                                                   : TopUpButtons::Box::normal;
-        QWidget* b = TopUpButtons::button(
-            [self, dollars] {
-                if (self) self->select(dollars);
+    for (size_t i = 0; i < m_amounts.size(); ++i) m_amounts[i]->setStyle(amountStyle(ProfileWallet::kAmounts[i]));
+    const std::pair<QString, bool> enable("Enable auto top-up $" + QString::number(m_selected), canEnable());
+    if (m_enableShows != enable) {
+        m_enableShows = enable;
+        QLayout* holder = m_enableHolder->layout();
+        CallFlow::FlowUi::clear(holder);
+        QPointer<WalletAutoTopUpDialog> self(this);
+        QWidget* button = Widgets::Button2::bigText(
+            m_ctx,
+            [self] {
+                if (self) self->_setNewAutoTopup();
             },
-            style, ProfileWallet::amountText(dollars), 105);
-        b->setObjectName("wallet.auto." + QString::number(dollars));
-        TopUpButtons::addSpread(a, b);
+            enable.first, enable.second);
+        button->setObjectName("wallet.auto.enable");
+        static_cast<QHBoxLayout*>(holder)->addWidget(button, 0, Qt::AlignHCenter);
+        button->show();
     }
-    m_rest->addWidget(amounts);
-    m_rest->addWidget(cardLine(m_ctx));
-    QWidget* enable = Widgets::Button2::bigText(
-        m_ctx,
-        [self] {
-            if (self) self->_setNewAutoTopup();
-        },
-        "Enable auto top-up $" + QString::number(m_selected), canEnable());
-    enable->setObjectName("wallet.auto.enable");
-    m_rest->addWidget(enable, 0, Qt::AlignHCenter);
-    m_rest->addWidget(Login::CenteredTermOfService::build(m_ctx));
-    for (int i = 0; i < m_rest->count(); ++i)
-        if (QWidget* w = m_rest->itemAt(i)->widget()) w->show();
     fitFrame(this, m_frame, m_layout);
     m_veil.cover(m_ctx, m_frame->box(), m_request != nullptr);
 }

@@ -5,11 +5,15 @@
 // whenever the balance falls below the limit, or switches it off. Each runs one request at a time,
 // closes on success and stays open on failure; a dialog that goes while its request runs destroys
 // it, so nothing comes later. Amounts are whole dollars on screen and cents to the service.
+#include "Tallik/Wallet/TopUpButtons.h"
 #include "Tallik/Wallet/WaitVeil.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QVBoxLayout;
@@ -80,7 +84,9 @@ protected:
 
 private:
     void _initAvalues();
-    // The switch row stays (its switch slides to switchOn); the parts under it are made anew.
+    // What an amount button shows: disabled while the switch is off, else highlighted when chosen.
+    TopUpButtons::Box::Style amountStyle(int dollars) const;
+    // Brings the dialog up to date in place.
     void rebuild();
 
     TKD::UiContext& m_ctx;
@@ -92,7 +98,10 @@ private:
     QVBoxLayout* m_layout;
     QLabel* m_limitText = nullptr;
     Widgets::TallikSwitch* m_switch = nullptr;
-    QVBoxLayout* m_rest = nullptr;
+    std::vector<TopUpButtons::Box*> m_amounts;
+    QWidget* m_enableHolder = nullptr;
+    // What the enable button was made with: its text and whether it is enabled.
+    std::optional<std::pair<QString, bool>> m_enableShows;
 };
 
 } // namespace Tallik::Wallet
