@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace ChatPages;
@@ -250,6 +251,35 @@ TEST_F(NewChat, AChangeOfTheChatsListReloadsTheIndex)
     addChat({.title = "Later"}, {kMe, 20});
     EXPECT_EQ(titles(*page), (std::vector<std::string>{"Later"}));
     EXPECT_EQ(page->chatRows().size(), 1u);
+}
+
+// A chat the page does not offer (a private one) changes the chats list: the contact and chat rows
+// stay, so a press on a row that is under way lands; a chat it offers draws the chats again.
+TEST_F(NewChat, AChangeOfTheChatsListThatShowsNothingNewKeepsTheRows)
+{
+    addPeople();
+    auto page = open();
+    pick(*page, "Bob");
+    addChat({.title = "Team"}, {kMe, 20});
+    const auto rows = page->contactRows();
+    const auto chats = page->chatRows();
+    ASSERT_EQ(chats.size(), 1u);
+    QWidget* carol = nullptr;
+    for (QWidget* row : rows)
+        if (rowName(row) == "Carol") carol = row;
+    ASSERT_NE(carol, nullptr);
+    QPointer<QWidget> box = rowCheck(carol);
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    addChat({.type = 1, .title = "Eve", .peer = 40}, {kMe, 40});
+    EXPECT_EQ(page->contactRows(), rows);
+    EXPECT_EQ(page->chatRows(), chats);
+    ASSERT_FALSE(box.isNull());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(page->selector()->selectedUIDs(), (std::vector<uint64_t>{20, 30}));
+    addChat({.title = "Three of us"}, {kMe, 20, 30});
+    EXPECT_EQ(titles(*page), (std::vector<std::string>{"Three of us"}));
+    ASSERT_EQ(page->chatRows().size(), 1u);
+    grabArea("chatpages_new_chat_chats_list_change");
 }
 
 TEST_F(NewChat, ClickingAnExistingChatSelectsItAndThePageStays)

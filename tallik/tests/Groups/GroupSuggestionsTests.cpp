@@ -71,8 +71,22 @@ protected:
         TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
         return std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), team());
     }
+    // The group filters the views create hold inFilter members, the book rows over and over.
+    void fakeGroupFilter(const uint32_t& inFilter)
+    {
+        TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [this](void*, uint64_t) -> void* { return &m_groupFilter; });
+        TKD_FAKE_ON(tkd_zaz_cnf_size, [&inFilter, this](void* h) {
+            return h == &m_groupFilter ? inFilter : static_cast<uint32_t>(shown().size());
+        });
+        TKD_FAKE_ON(tkd_zaz_cnf_contact, [this](void* h, uint32_t index) -> void* {
+            if (h == &m_groupFilter) return handleOf(rows[index % rows.size()]);
+            auto list = shown();
+            return index < list.size() ? handleOf(*list[index]) : nullptr;
+        });
+    }
     int m_user = 0, m_users = 0;
     tkd_zaz_UsersListLink usersLink{};
+    int m_groupFilter = 0;
 };
 
 } // namespace
@@ -137,6 +151,52 @@ TEST_F(GroupSuggestions, TheMembersViewRedrawsItsSectionsWhenAnyUserChangesSoIts
     EXPECT_EQ(view->redraws() - before, once + 1) << "one redraw for the changes of one turn";
     EXPECT_EQ(pageRedraws, 0) << "the page itself is not drawn anew";
     stack().delListener(listener);
+}
+
+// A change of a user that changes nothing the members page shows leaves its rows as they are, so a
+// click under way on a member lands; a change of the members draws the sections anew.
+TEST_F(GroupSuggestions, TheMembersViewKeepsItsRowsWhenAUserChangeChangesNothingItShows)
+{
+    ASSERT_TRUE(usersLink.onUserChanged);
+    uint32_t inFilter = 2;
+    fakeGroupFilter(inFilter);
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), team()));
+    settle();
+    clock().advance(1);
+    settle();
+    QPointer<Tallik::Groups::GroupMembersView> view =
+        dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    ASSERT_TRUE(view);
+    // The rows on show: those that a drawing dropped are gone first.
+    auto rowsOf = [](QWidget* v) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return v->findChildren<QWidget*>("groupMemberRow");
+    };
+    const QList<QWidget*> members = rowsOf(view);
+    ASSERT_EQ(members.size(), 2);
+    QPointer<QWidget> first = members.front();
+    const size_t pages = stack().pages().size();
+    QTest::mousePress(first, Qt::LeftButton, {}, first->rect().center());
+    int someone = 0;
+    usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&someone));
+    clock().advance(1);
+    settle();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(rowsOf(view), members);
+    ASSERT_TRUE(first) << "the row under the press stays";
+    QTest::mouseRelease(first, Qt::LeftButton, {}, first->rect().center());
+    settle();
+    EXPECT_EQ(stack().pages().size(), pages + 1) << "the click opened the member";
+    stack().popPage();
+    settle();
+    ASSERT_TRUE(view = dynamic_cast<Tallik::Groups::GroupMembersView*>(
+                    area().page()->findChild<QWidget*>("groupMembersView")));
+    inFilter = 3;
+    usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&someone));
+    clock().advance(1);
+    settle();
+    EXPECT_EQ(rowsOf(view).size(), 3);
+    grabArea("groups_members_rows_kept");
 }
 
 // Typing in the members search narrows the sections under a field that stays, with its focus
@@ -425,16 +485,8 @@ TEST_F(GroupSuggestions, TheMembersViewHoldsItsFilterNarrowedToTheSearchText)
 // chips' scroll position and a selection in the group's name stay as they were.
 TEST_F(GroupSuggestions, TheManageViewKeepsItsNumbersPanelChipsScrollAndSelectionWhenTheMembersChange)
 {
-    int groupFilter = 0;
     uint32_t inFilter = 24;
-    TKD_FAKE_ON(tkd_zaz_cnl_createGroupFilter, [&](void*, uint64_t) -> void* { return &groupFilter; });
-    TKD_FAKE_ON(tkd_zaz_cnf_size,
-                [&, this](void* h) { return h == &groupFilter ? inFilter : static_cast<uint32_t>(shown().size()); });
-    TKD_FAKE_ON(tkd_zaz_cnf_contact, [&, this](void* h, uint32_t index) -> void* {
-        if (h == &groupFilter) return handleOf(rows[index % rows.size()]);
-        auto list = shown();
-        return index < list.size() ? handleOf(*list[index]) : nullptr;
-    });
+    fakeGroupFilter(inFilter);
     stack().pushPage(std::make_shared<Tallik::Groups::GroupManagePage>(ctx(), team()));
     settle();
     clock().advance(1);

@@ -1,4 +1,6 @@
 #include "Tallik/Meetings/CreateMeetingForm.h"
+#include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
 #include "UiSupport/UiFixture.h"
 #include "TallikUtils/DateTimeUtils.h"
@@ -145,6 +147,56 @@ TEST_F(CreateMeetingFormTest, TabFollowsTheScreensOrderFromTheTitleToTheDescript
     }
     EXPECT_EQ(visited, (QStringList{"meetingTitle", "meetingDateBox", "meetingTime", "meetingRepeatMode", "pickerField",
                                     "meetingDescription"}));
+}
+
+// "Repeat this event" and the mode's combo box stay as the rule changes under them: the box flips in
+// place, the combo box hides while nothing repeats and keeps the focus while the rule follows a day
+// toggle or another mode.
+TEST_F(CreateMeetingFormTest, TheRepeatBoxAndModeStayWhileTheRuleChanges)
+{
+    CreateMeetingForm form(ctx(), [](const TKD::Zaz::ZazCreateMeetingInfo&) {});
+    form.repeat().enabled = true;
+    form.repeat().mode = MeetingRepeat::everyDay;
+    form.setStart(QDateTime(QDate(2026, 5, 29), QTime(10, 0)));
+    onWhite(form);
+    form.resize(600, 560);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    QPointer<Tallik::Widgets::CheckBox> box = form.findChild<Tallik::Widgets::CheckBox*>("box");
+    QPointer<Tallik::Widgets::ComboBox> mode = form.findChild<Tallik::Widgets::ComboBox*>("meetingRepeatMode");
+    ASSERT_TRUE(box && mode);
+    mode->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(mode->hasFocus());
+    form.repeat().days ^= 0b10; // as a day toggle does
+    form.rebuild();
+    settle();
+    ASSERT_TRUE(mode) << "the combo box stays";
+    EXPECT_TRUE(mode->hasFocus());
+    form.repeat().mode = MeetingRepeat::everyWeek;
+    form.rebuild();
+    settle();
+    ASSERT_TRUE(mode);
+    EXPECT_TRUE(mode->hasFocus());
+    EXPECT_TRUE(form.findChild<QLabel*>("meetingOccurs")) << "the weekly rule's line";
+    grab(form, "create-meeting-form-repeat-kept");
+
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    settle();
+    ASSERT_TRUE(box && mode) << "the box flips in place";
+    EXPECT_FALSE(box->value());
+    EXPECT_FALSE(mode->isVisibleTo(&form));
+    EXPECT_EQ(form.info().repeatKind, 0u);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    settle();
+    ASSERT_TRUE(box && mode);
+    EXPECT_TRUE(box->value());
+    EXPECT_TRUE(mode->isVisibleTo(&form));
+    EXPECT_EQ(form.info().repeatKind, 2u);
 }
 
 // Each weekday toggle works on the mask the one before it left, and shows it.

@@ -4,6 +4,7 @@
 #include "Tallik/Meetings/AnimatedShow.h"
 #include "Tallik/Meetings/DialChevron.h"
 #include "Tallik/Meetings/InviteToMeetingDialog.h"
+#include "Tallik/Utils/ViewController.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
@@ -309,6 +310,53 @@ TEST_F(MeetingInfoDialogTest, TheInviteToMeetingDialogIsShownOnceAtATime)
     QCoreApplication::processEvents();
     EXPECT_FALSE(InviteToMeetingDialog::current(ctx()));
     EXPECT_TRUE(InviteToMeetingDialog::show(ctx(), 100, "Ann", "+15550001"));
+}
+
+namespace {
+
+// A page the invite dialog's stack can hold above its home.
+class PlainPage : public Tallik::Utils::ViewPage {
+public:
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    QString title() const override { return "Dial-in numbers"; }
+};
+
+} // namespace
+
+// A change of the invite dialog's stack, a page's own redraw among them, keeps its title row: a press
+// on close that is under way still closes it, and the back button shows while a page lies above home.
+TEST_F(MeetingInfoDialogTest, TheInviteToMeetingDialogKeepsItsTitleRowAcrossChangesOfItsPages)
+{
+    auto* dialog = InviteToMeetingDialog::show(ctx(), 100, "Ann", "+15550001");
+    ASSERT_TRUE(dialog);
+    QCoreApplication::processEvents();
+    QPointer<QWidget> close = dialog->findChild<QWidget*>("inviteToMeetingClose");
+    ASSERT_TRUE(close);
+    dialog->pages().pushPage(std::make_shared<PlainPage>());
+    QCoreApplication::processEvents();
+    QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
+    dialog->pages().currentPage()->update();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(close) << "the title row stays";
+    QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(InviteToMeetingDialog::current(ctx())) << "the press on close closed the dialog";
+
+    dialog = InviteToMeetingDialog::show(ctx(), 100, "Ann", "+15550001");
+    ASSERT_TRUE(dialog);
+    QPointer<QWidget> back = dialog->findChild<QWidget*>("inviteToMeetingBack");
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->isVisibleTo(dialog)) << "no back button on the home page";
+    grab(*dialog, "invite-to-meeting-home");
+    dialog->pages().pushPage(std::make_shared<PlainPage>());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(back->isVisibleTo(dialog));
+    EXPECT_EQ(dialog->findChild<QLabel*>("inviteToMeetingTitleText")->text(), "Dial-in numbers");
+    grab(*dialog, "invite-to-meeting-pushed-page");
+    dialog->pages().popPage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(back) << "the same back button";
+    EXPECT_FALSE(back->isVisibleTo(dialog));
 }
 
 // While the meeting's attendees are being changed, the busy veil lies over the whole list.

@@ -199,6 +199,41 @@ TEST_F(CardViews, FullWidthRowsShowThreeOrFourUntilShowMore)
     EXPECT_EQ(shown("ugcPageView"), 1);
 }
 
+// Full-width rows stand 6 apart with 6 under the last one shown while rows follow it, none once the
+// whole list shows; the numbers' rows bring their own padding and stand flush.
+TEST_F(CardViews, FullWidthRowsKeepAGapOnlyUnderRowsThatOthersFollow)
+{
+    auto rows = [this](const char* name) {
+        QApplication::processEvents();
+        std::vector<QRect> out;
+        for (QWidget* w : host->findChildren<QWidget*>(name))
+            if (w->isVisibleTo(host.get())) out.push_back(QRect(w->mapTo(host.get(), QPoint(0, 0)), w->size()));
+        std::sort(out.begin(), out.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        return out;
+    };
+    auto buttonTop = [this] {
+        for (QWidget* w : host->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(host.get())) return w->mapTo(host.get(), QPoint(0, 0)).y();
+        return -1;
+    };
+    view(documents(4));
+    auto docs = rows("ugcDocumentItem");
+    ASSERT_EQ(docs.size(), 3u);
+    EXPECT_EQ(docs[1].top() - docs[0].bottom() - 1, 6);
+    EXPECT_EQ(buttonTop() - docs[2].bottom() - 1, 6) << "a fourth row follows the third";
+    tapButton();
+    docs = rows("ugcDocumentItem");
+    ASSERT_EQ(docs.size(), 4u);
+    EXPECT_EQ(buttonTop() - docs[3].bottom() - 1, 0) << "the content's last row has no gap under it";
+    grab(*host, "ugc-view-documents-expanded");
+
+    view(numbers(5, A::fullWidth));
+    const auto nums = rows("ugcNumber");
+    ASSERT_EQ(nums.size(), 4u);
+    for (size_t i = 1; i < nums.size(); ++i) EXPECT_EQ(nums[i].top() - nums[i - 1].bottom() - 1, 0) << i;
+    grab(*host, "ugc-view-numbers-full");
+}
+
 // A half-width list that does not fit fills the space above "Show more"; its last rows are cut
 // off at the list's edge rather than left out.
 TEST_F(CardViews, AHalfWidthListThatOverflowsFillsTheSpaceAboveShowMoreAndCutsItsLastRows)

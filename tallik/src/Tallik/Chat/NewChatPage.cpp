@@ -175,6 +175,11 @@ void NewChatPage::rebuild()
 
 void NewChatPage::onFilterChanged()
 {
+    redrawIfChanged();
+}
+
+void NewChatPage::redrawIfChanged()
+{
     const auto& filter = m_selector->filter;
     if (isDisposed() || !m_body || !filter) return rebuild();
     // Only a change of what the list shows draws it again.
@@ -354,7 +359,7 @@ void NewChatPage::selectChat(TKD::UiContext& ctx, Utils::ViewController* control
 void NewChatPage::onChatsListChanged()
 {
     m_chatsProvider.reload();
-    rebuild();
+    redrawIfChanged();
 }
 
 void NewChatPage::onPageDispose()

@@ -6,8 +6,9 @@
 // the list's scroll controller; it listens to the selection and the chats list from construction
 // and to the filter from the first build, all until onPageDispose. Changes redraw the page's parts
 // in place, so the picker keeps its text and focus; a report of the filter (each answer of the
-// service's suggestions is one) that changes neither the contact rows, the existing chats nor the
-// mode draws nothing, so a click under way on a row lands.
+// service's suggestions is one) or of the chats list that changes neither the contact rows, the
+// existing chats nor the mode draws nothing, so a click under way on a row lands (the existing
+// chats' rows follow their chats themselves).
 #include "TKD/Zaz/ZazChatsListListenerMixin.h"
 #include "Tallik/Chat/FilterRows.h"
 #include "Tallik/Chat/GroupChatsProvider.h"
@@ -79,6 +80,9 @@ private:
     void setUp();
     void rebuild();
     void onFilterChanged();
+    // The existing chats found again, then a drawing only when the rows, the chats or the mode
+    // would show otherwise.
+    void redrawIfChanged();
     // The chats, mode selector and contacts as they are now; rebuild refreshes the chats first.
     void draw();
     std::vector<const void*> chatsShown() const;

@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace Tallik::Groups {
@@ -174,6 +175,8 @@ void GroupMembersView::redrawSections()
 {
     if (!m_sections) return;
     ++m_redraws;
+    // Sections that would show the same stay as they are, with a press under way on a row.
+    if (shownKey(loadedMembers()) == m_shownKey) return;
     // Only the sections are drawn anew; the list keeps its scroll position.
     const int offset = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
     clearLayout(m_sections);
@@ -223,16 +226,11 @@ QWidget* GroupMembersView::inviteRow(const GroupInvite& invite, bool withApprove
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 6, 16, 6);
     l->setSpacing(12);
-    QString name = invite.member.subscriptionId;
     auto persona = selectedPersona(ctx);
     std::shared_ptr<TKD::Zaz::ZazUser> user;
     if (persona && persona->usersList()) user = persona->usersList()->needUser(uid);
-    if (user) {
-        user->load();
-        if (!user->name().isEmpty()) name = user->name();
-        l->addWidget(UserAvatar::build(ctx, user, 40, 40, UserAvatar::Options{}));
-    }
-    l->addWidget(nameText(name), 1);
+    if (user) l->addWidget(UserAvatar::build(ctx, user, 40, 40, UserAvatar::Options{}));
+    l->addWidget(nameText(inviteName(invite)), 1);
     const QString id = invite.id;
     const bool request = invite.isJoinRequest();
     // A join request is answered; an invitation of the group's is withdrawn either way.
@@ -256,6 +254,42 @@ QWidget* GroupMembersView::inviteRow(const GroupInvite& invite, bool withApprove
     no->setObjectName("groupInviteDecline");
     l->addWidget(no);
     return row;
+}
+
+QString GroupMembersView::inviteName(const GroupInvite& invite) const
+{
+    auto persona = selectedPersona(m_ctx);
+    if (!persona || !persona->usersList()) return invite.member.subscriptionId;
+    auto user = persona->usersList()->needUser(invite.member.subscriptionId.toULongLong());
+    if (!user) return invite.member.subscriptionId;
+    user->load();
+    return user->name().isEmpty() ? invite.member.subscriptionId : user->name();
+}
+
+std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> GroupMembersView::loadedMembers() const
+{
+    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> members;
+    for (uint32_t i = 0; m_members && i < m_members->size(); ++i)
+        if (auto c = m_members->at(i)) {
+            c->loadFullInfo();
+            members.push_back(std::move(c));
+        }
+    return members;
+}
+
+QString GroupMembersView::shownKey(const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& members) const
+{
+    if (!m_group) return QStringLiteral("none");
+    QStringList parts{m_isOwner ? "owner" : "member"};
+    for (const auto* list : {&m_requests, &m_invitations}) {
+        parts << "|";
+        for (const GroupInvite& i : *list) parts << i.id << i.member.subscriptionId << inviteName(i);
+    }
+    parts << "|";
+    for (const auto& c : members)
+        parts << QString::number(quintptr(c->handle())) << QString::number(c->userId()) << c->info().displayName()
+              << c->sortKey() << QString::number(c->flags());
+    return parts.join(QChar(0x1F));
 }
 
 QWidget* GroupMembersView::memberRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& members, size_t i)
@@ -301,15 +335,12 @@ QWidget* GroupMembersView::memberRow(const std::vector<std::shared_ptr<TKD::Zaz:
 void GroupMembersView::buildSections(QVBoxLayout* column)
 {
     if (!m_group) {
+        m_shownKey = shownKey({});
         column->addStretch();
         return;
     }
-    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> members;
-    for (uint32_t i = 0; m_members && i < m_members->size(); ++i)
-        if (auto c = m_members->at(i)) {
-            c->loadFullInfo();
-            members.push_back(std::move(c));
-        }
+    const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> members = loadedMembers();
+    m_shownKey = shownKey(members);
     const GroupMembersPage::Headers h =
         GroupMembersPage::headers(m_requests.size(), m_invitations.size(), members.size(), m_isOwner);
     TKD::UiContext& ctx = m_ctx;

@@ -3,9 +3,10 @@
 // field over the sections "Join requests" (approve and decline), "Invited by you" (cancel) and the
 // members; the owner gets "+ Invite members" in the first section's header and "Remove from Group"
 // on a member's secondary click (not on the persona's own row). It holds the group's members
-// filter for its life. A search, a reload of the group's pending list and a change of a user draw
-// the sections anew on the next turn of the event loop; the search field and the list's scroll
-// position stay. Named "groupMembersView".
+// filter for its life. A search, a reload of the group's pending list and a change of a user bring
+// the sections up to date on the next turn of the event loop: they are drawn anew only when what
+// they show (the rows, their names, letters and badges, the headers) changed, so a press on a row
+// under way lands; the search field and the list's scroll position stay. Named "groupMembersView".
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TallikRest/Group/GroupInvite.h"
 
@@ -56,7 +57,7 @@ public:
     const std::vector<Invite>& requests() const { return m_requests; }
     const std::vector<Invite>& invitations() const { return m_invitations; }
     const QString& search() const { return m_search; }
-    // How often the sections were drawn anew since the view was made.
+    // How often the sections were brought up to date since the view was made.
     int redraws() const { return m_redraws; }
 
 private:
@@ -64,6 +65,12 @@ private:
     void redrawSoon();
     void redrawSections();
     void buildSections(QVBoxLayout* column);
+    // The loaded members of the filter, in filter order.
+    std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> loadedMembers() const;
+    // What the sections show of these members and of the invites: equal keys, equal sections.
+    QString shownKey(const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& members) const;
+    // The name an invite row shows for its member.
+    QString inviteName(const Invite& invite) const;
     QWidget* inviteRow(const Invite& invite, bool withApprove);
     QWidget* memberRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& members, size_t i);
 
@@ -78,6 +85,7 @@ private:
     QPointer<QScrollArea> m_scroll;
     QPointer<QVBoxLayout> m_sections;
     bool m_redrawPending = false;
+    QString m_shownKey;
     int m_redraws = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Meetings/MeetingTimePickerWidget.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
@@ -30,6 +31,8 @@
 #include <QTextDocument>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include <vector>
 
@@ -160,43 +163,53 @@ void CreateMeetingForm::submit()
     m_doCreate(info());
 }
 
-QWidget* CreateMeetingForm::repeatBlock()
+void CreateMeetingForm::buildRepeatToggle()
 {
-    auto* box = new QWidget;
-    auto* col = new QVBoxLayout(box);
-    col->setContentsMargins(0, 0, 0, 0);
     QPointer<CreateMeetingForm> self(this);
     auto* row = new QHBoxLayout;
-    row->addWidget(CheckBox::withRightLabel(
+    QWidget* toggle = CheckBox::withRightLabel(
         m_ctx, Qt::AlignLeft, m_repeat.enabled,
         [self](bool on) {
             if (!self) return;
             self->m_repeat.enabled = on;
             self->rebuild();
         },
-        "Repeat this event"));
-    const int code = m_repeat.code(m_start.date());
-    if (code != MeetingRepeat::NoRepeat) {
-        auto* modes = new ComboBox(
-            m_ctx, MeetingRepeat::repeatModes()[size_t(m_repeat.mode)],
-            [this] {
-                std::vector<ComboBoxItem> items;
-                for (size_t i = 0; i < MeetingRepeat::repeatModes().size(); ++i)
-                    items.push_back({MeetingRepeat::repeatModes()[i], QString::number(i), int(i) == m_repeat.mode});
-                return items;
-            },
-            [self](const QString& key) {
-                if (!self) return;
-                self->m_repeat.mode = key.toInt();
-                self->rebuild();
-            },
-            TextLook{15, QFont::Normal, KitColors::darkText});
-        modes->setObjectName("meetingRepeatMode");
-        modes->setFixedWidth(220);
-        row->addWidget(modes);
-    }
+        "Repeat this event");
+    toggle->setObjectName("meetingRepeat");
+    m_repeatBox = Widgets::childOf<CheckBox>(toggle, "box");
+    row->addWidget(toggle);
+    auto* modes = new ComboBox(
+        m_ctx, MeetingRepeat::repeatModes()[size_t(m_repeat.mode)],
+        [this] {
+            std::vector<ComboBoxItem> items;
+            for (size_t i = 0; i < MeetingRepeat::repeatModes().size(); ++i)
+                items.push_back({MeetingRepeat::repeatModes()[i], QString::number(i), int(i) == m_repeat.mode});
+            return items;
+        },
+        [self](const QString& key) {
+            if (!self) return;
+            self->m_repeat.mode = key.toInt();
+            self->rebuild();
+        },
+        TextLook{15, QFont::Normal, KitColors::darkText});
+    modes->setObjectName("meetingRepeatMode");
+    modes->setFixedWidth(220);
+    m_repeatMode = modes;
+    row->addWidget(modes);
     row->addStretch();
-    col->addLayout(row);
+    m_repeatArea->addLayout(row);
+    m_ruleArea = new QVBoxLayout;
+    m_ruleArea->setContentsMargins(0, 0, 0, 0);
+    m_repeatArea->addLayout(m_ruleArea);
+}
+
+QWidget* CreateMeetingForm::ruleBlock()
+{
+    auto* box = new QWidget;
+    auto* col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    QPointer<CreateMeetingForm> self(this);
+    const int code = m_repeat.code(m_start.date());
     if (code == MeetingRepeat::OnDays) {
         col->addWidget(DatePicker::dayOfWeekSelector(m_repeat.days, [self](int mask) {
             if (!self) return;
@@ -314,10 +327,16 @@ void CreateMeetingForm::rebuild()
                                     .arg(m_repeat.lastWeekday)
                                     .arg(code)
                                     .arg(m_start.date().toString(Qt::ISODate), timeText(m_start));
+    // The box and the mode's combo box stay (with their focus, press and hover) and show the rule.
+    if (!m_repeatBox || !m_repeatMode) buildRepeatToggle();
+    m_repeatBox->setValue(m_repeat.enabled);
+    m_repeatMode->setText(MeetingRepeat::repeatModes()[size_t(m_repeat.mode)]);
+    m_repeatMode->setVisible(code != MeetingRepeat::NoRepeat);
     if (repeatShown != m_repeatShown) {
         m_repeatShown = repeatShown;
-        clearLayout(m_repeatArea);
-        m_repeatArea->addWidget(repeatBlock());
+        m_occurs = nullptr;
+        clearLayout(m_ruleArea);
+        m_ruleArea->addWidget(ruleBlock());
     }
 
     if (m_attendees != m_shownAttendees) {
@@ -409,20 +428,17 @@ void CreateMeetingForm::chainTabOrder()
 {
     // Rebuilt parts were made after the kept fields: Tab follows the screen's order, not that one.
     std::vector<QWidget*> order{m_titleEdit};
-    auto focusablesOf = [&order](QLayout* area) {
+    // The focusable widgets of an area in its layout's order, through the layouts nested in it.
+    std::function<void(QLayout*)> focusablesOf = [&order, &focusablesOf](QLayout* area) {
         for (int i = 0; i < area->count(); ++i) {
-            QWidget* w = area->itemAt(i)->widget();
-            std::vector<QWidget*> inside;
-            auto addTree = [&inside](QWidget* top) {
-                inside.push_back(top);
-                for (QWidget* c : top->findChildren<QWidget*>()) inside.push_back(c);
-            };
-            if (w) {
-                addTree(w);
-            } else if (QLayout* sub = area->itemAt(i)->layout()) {
-                for (int j = 0; j < sub->count(); ++j)
-                    if (QWidget* c = sub->itemAt(j)->widget()) addTree(c);
+            if (QLayout* sub = area->itemAt(i)->layout()) {
+                focusablesOf(sub);
+                continue;
             }
+            QWidget* w = area->itemAt(i)->widget();
+            if (!w) continue;
+            std::vector<QWidget*> inside{w};
+            for (QWidget* c : w->findChildren<QWidget*>()) inside.push_back(c);
             for (QWidget* c : inside)
                 if (c->focusPolicy() & Qt::TabFocus) order.push_back(c);
         }

@@ -29,6 +29,11 @@ namespace TKD::Zaz {
 class ZazContactsSelectorModel;
 }
 
+namespace Tallik::Widgets {
+class CheckBox;
+class ComboBox;
+} // namespace Tallik::Widgets
+
 namespace Tallik::Meetings {
 
 class CreateMeetingForm : public QWidget {
@@ -65,7 +70,10 @@ private:
     void buildFields();
     // The date and time boxes and the repeat rule's place, made once.
     void buildWhen();
-    QWidget* repeatBlock();
+    // "Repeat this event" with its box and the mode's combo box, made once and kept up to date.
+    void buildRepeatToggle();
+    // The rule under it: the days, the occurs line or the monthly options.
+    QWidget* ruleBlock();
     // Tab from the title through the rebuilt parts to the description, in the screen's order.
     void chainTabOrder();
 
@@ -85,7 +93,10 @@ private:
     QVBoxLayout* m_whenArea = nullptr;      // date, time and the repeat rule's place
     QLabel* m_dateText = nullptr;
     QLabel* m_timeText = nullptr;
-    QVBoxLayout* m_repeatArea = nullptr;    // rebuilt when what it shows changed (m_repeatShown)
+    QVBoxLayout* m_repeatArea = nullptr;    // the toggle row, then the rule's place
+    QPointer<Widgets::CheckBox> m_repeatBox;
+    QPointer<Widgets::ComboBox> m_repeatMode; // shown while the event repeats
+    QVBoxLayout* m_ruleArea = nullptr;       // rebuilt when what it shows changed (m_repeatShown)
     QString m_repeatShown;
     QString m_footerShown;
     QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees

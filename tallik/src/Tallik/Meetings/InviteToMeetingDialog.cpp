@@ -4,7 +4,6 @@
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -67,6 +66,9 @@ InviteToMeetingDialog::InviteToMeetingDialog(TKD::UiContext& ctx, std::shared_pt
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    buildTitle();
+    m_layout->addSpacing(20);
+    m_layout->addSpacing(20);
     rebuild();
 }
 
@@ -85,9 +87,8 @@ void InviteToMeetingDialog::paintEvent(QPaintEvent*)
     p.fillPath(box, QColor::fromRgba(KitColors::white));
 }
 
-void InviteToMeetingDialog::rebuild()
+void InviteToMeetingDialog::buildTitle()
 {
-    clearLayout(m_layout);
     auto* title = new QWidget;
     title->setObjectName("inviteToMeetingTitle");
     title->setFixedHeight(kTitleHeight);
@@ -97,19 +98,34 @@ void InviteToMeetingDialog::rebuild()
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(12);
     Utils::ViewController* pages = m_pages.get();
-    if (pages->pages().size() > 1) row->addWidget(Button::roundBack(m_ctx, [pages] { pages->popPage(); }));
-    const auto& top = pages->pages().back();
-    row->addWidget(KitLabel::make(top ? top->title() : QString(), KitFont::bold(20),
-                                  QColor::fromRgba(KitColors::darkText)),
-                   1);
+    m_back = Button::roundBack(m_ctx, [pages] { pages->popPage(); });
+    m_back->setObjectName("inviteToMeetingBack");
+    row->addWidget(m_back);
+    m_title = KitLabel::make(QString(), KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
+    m_title->setObjectName("inviteToMeetingTitleText");
+    row->addWidget(m_title, 1);
     TKD::UiContext& ctx = m_ctx;
     auto* close = Button::roundClose(ctx, [&ctx] { hide(ctx); });
     close->setObjectName("inviteToMeetingClose");
     row->addWidget(close);
     m_layout->addWidget(title);
-    m_layout->addSpacing(20);
-    m_layout->addWidget(m_pages->createWidget(this), 1);
-    m_layout->addSpacing(20);
+}
+
+void InviteToMeetingDialog::rebuild()
+{
+    const auto& top = m_pages->pages().back();
+    m_back->setVisible(m_pages->pages().size() > 1);
+    m_title->setText(top ? top->title() : QString());
+    // The new view goes between the two gaps, where the old one stood.
+    QPointer<QWidget> old = m_body;
+    m_body = m_pages->createWidget(this);
+    if (old) {
+        m_layout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_layout->insertWidget(2, m_body, 1);
+    m_body->show();
 }
 
 } // namespace Tallik::Meetings

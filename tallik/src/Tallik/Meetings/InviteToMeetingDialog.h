@@ -3,7 +3,8 @@
 // with a page stack of its own (the invite page as its home), a back button while more than one
 // page is stacked and a close button. One at a time per window: show does nothing while one is
 // shown, whether it then goes by its close button, by escape or because another dialog took the
-// slot.
+// slot. A change of the stack makes the top page's view anew; the title row stays and follows it
+// (its title, the back button's showing), so a press on back or close outlives a page's redraw.
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+class QLabel;
 class QVBoxLayout;
 
 namespace TKD {
@@ -45,12 +47,16 @@ private:
         explicit Record(TKD::UiContext&) {}
         QPointer<InviteToMeetingDialog> dialog;
     };
+    void buildTitle();
     void rebuild();
 
     TKD::UiContext& m_ctx;
     std::unique_ptr<Utils::ViewController> m_pages;
     std::shared_ptr<Utils::ViewControllerListener> m_listener;
     QVBoxLayout* m_layout = nullptr;
+    QWidget* m_back = nullptr;
+    QLabel* m_title = nullptr;
+    QPointer<QWidget> m_body; // the top page's view
 };
 
 } // namespace Tallik::Meetings

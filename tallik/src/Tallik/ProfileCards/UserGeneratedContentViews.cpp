@@ -92,13 +92,16 @@ QString payLabel(const UserGeneratedContentPayMeValue& v)
     return v.label && !v.label->isEmpty() ? *v.label : QStringLiteral("Pay me");
 }
 
-// Rows of which the first `collapsed` show until "Show more"; "Hide" collapses them again.
+// Rows of which the first `collapsed` show until "Show more"; "Hide" collapses them again. Each
+// row but the content's last has `gap` under it, so the button follows a cut list `gap` lower and
+// the whole list at once.
 class ExpandableRows : public QWidget {
 public:
     using Row = std::function<QWidget*(int index)>;
     ExpandableRows(int count, int collapsed, Row row, bool interactive, QString more,
-                   std::shared_ptr<CardState> state, bool dragging)
-        : m_count(count),
+                   std::shared_ptr<CardState> state, bool dragging, int gap)
+        : m_gap(gap),
+          m_count(count),
           m_collapsed(collapsed),
           m_row(std::move(row)),
           m_interactive(interactive),
@@ -108,7 +111,10 @@ public:
     {
         m_column = new QVBoxLayout(this);
         m_column->setContentsMargins(0, 0, 0, 0);
-        m_column->setSpacing(6);
+        m_column->setSpacing(0);
+        m_rowsColumn = new QVBoxLayout;
+        m_rowsColumn->setSpacing(m_gap);
+        m_column->addLayout(m_rowsColumn);
         fill();
     }
 
@@ -123,22 +129,30 @@ private:
             m_button->deleteLater();
             m_button = nullptr;
         }
+        if (m_buttonGap) {
+            m_column->removeItem(m_buttonGap);
+            delete m_buttonGap;
+            m_buttonGap = nullptr;
+        }
         const int shown = m_expanded ? m_count : std::min(m_count, m_collapsed);
         while (static_cast<int>(m_rows.size()) > shown) {
             QWidget* row = m_rows.back();
             m_rows.pop_back();
-            m_column->removeWidget(row);
+            m_rowsColumn->removeWidget(row);
             row->hide();
             row->deleteLater();
         }
         // Shown at once: the rows come while the card is on screen.
         while (static_cast<int>(m_rows.size()) < shown) {
             QWidget* row = m_row(static_cast<int>(m_rows.size()));
-            m_column->addWidget(row);
+            m_rowsColumn->addWidget(row);
             row->show();
             m_rows.push_back(row);
         }
         if (m_count > m_collapsed) {
+            // The last row shown keeps its gap only when rows of the content follow it.
+            m_buttonGap = new QSpacerItem(0, shown < m_count ? m_gap : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            m_column->addItem(m_buttonGap);
             QPointer<ExpandableRows> self(this);
             std::function<void()> toggle;
             if (m_interactive)
@@ -155,6 +169,7 @@ private:
         updateGeometry();
     }
 
+    int m_gap;
     int m_count, m_collapsed;
     Row m_row;
     bool m_interactive;
@@ -162,7 +177,9 @@ private:
     std::shared_ptr<CardState> m_state;
     bool m_expanded;
     QVBoxLayout* m_column;
+    QVBoxLayout* m_rowsColumn;
     std::vector<QWidget*> m_rows;
+    QSpacerItem* m_buttonGap = nullptr;
     QWidget* m_button = nullptr;
 };
 
@@ -526,7 +543,7 @@ void UserGeneratedContentCardWidget::addRows(int count, const std::function<QWid
     if (full()) {
         if (count == 0) return; // nothing under the caption, not even its gap
         m_column->addWidget(new ExpandableRows(count, kCollapsedRows, row, m_params.interactive, "Show more",
-                                               m_params.state, m_params.dragging));
+                                               m_params.state, m_params.dragging, kRowGap));
         if (count > kCollapsedRows) m_bottom = kButtonBottom;
         return;
     }
@@ -613,8 +630,9 @@ UserGeneratedContentMyPhoneNumbersWidget::UserGeneratedContentMyPhoneNumbersWidg
     const int n = static_cast<int>(numbers.size());
     if (full) {
         m_top = m_bottom = kNumbersInset;
+        // The rows bring their own bottom padding, all but the last.
         m_column->addWidget(new ExpandableRows(n, kCollapsedNumbers, number, interactive, "Show more", m_params.state,
-                                               m_params.dragging));
+                                               m_params.dragging, 0));
         if (n > kCollapsedNumbers) m_bottom = kButtonBottom;
     } else {
         if (n > 0) m_column->addWidget(tiles(ctx, n, false, tile(), interactive, number, m_params.state), 1);
