@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 using namespace Tallik::Meetings;
 
@@ -77,4 +79,37 @@ TEST_F(MeetingWidgetTest, TheMinuteTimerOnlyReArmsAndTheSecondTimerShowsTheChang
     EXPECT_EQ(tile.timeText(), date);
     clock().advance(1000);
     EXPECT_EQ(tile.timeText(), "in 1 hour");
+}
+
+// The countdown's ticks change the time line only: a button pressed while it ticks is the same
+// button when it is released.
+TEST_F(MeetingWidgetTest, ATickKeepsTheButtonThatIsHeldAndChangesTheTimeLineInPlace)
+{
+    int64_t s = 62;
+    MeetingWidget::Values v;
+    v.title = "Weekly sync";
+    v.canCallNow = true;
+    v.start = QDateTime(QDate(2026, 5, 14), QTime(10, 0));
+    v.secondsToStart = [&] { return s; };
+    MeetingWidget tile(ctx(), v);
+    tile.show();
+    QPointer<QWidget> join = tile.findChild<QWidget*>("meetingTile.Join");
+    QPointer<QLabel> time = tile.findChild<QLabel*>("meetingTileTime");
+    ASSERT_TRUE(join && time);
+    QTest::mousePress(join, Qt::LeftButton, {}, join->rect().center());
+    for (int64_t next : {int64_t(61), int64_t(60), int64_t(59)}) {
+        s = next;
+        clock().advance(1000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(join) << "the same button at " << next;
+        ASSERT_TRUE(time) << "the same time line at " << next;
+        EXPECT_EQ(time->text(), tile.timeText());
+        EXPECT_TRUE(join->isVisible());
+    }
+    EXPECT_EQ(time->text(), "in 59 seconds");
+    EXPECT_EQ(tile.findChildren<QWidget*>("meetingTile.Join").size(), 1);
+    QTest::mouseRelease(join, Qt::LeftButton, {}, join->rect().center());
+    QCoreApplication::processEvents();
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(tile.grab().save(QString(TK_BINARY_DIR) + "/grabs/meeting-tile-ticked.png"));
 }

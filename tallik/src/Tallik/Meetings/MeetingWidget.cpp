@@ -256,21 +256,67 @@ void MeetingWidget::refresh()
         arm();
 }
 
+MeetingWidget::Shape MeetingWidget::shape() const
+{
+    Shape out;
+    out.buttons = buttons(m_values);
+    out.live = m_values.live;
+    out.dynamic = m_values.dynamic;
+    out.alert = m_values.alert;
+    out.withMeeting = m_meeting != nullptr;
+    out.title = m_values.title;
+    out.ownerId = m_meeting ? m_meeting->ownerId() : 0;
+    return out;
+}
+
 void MeetingWidget::rebuild()
 {
-    auto* row = static_cast<QHBoxLayout*>(layout());
-    clearLayout(row);
-    if (auto* veil = findChild<QWidget*>("meetingTileBusy", Qt::FindDirectChildrenOnly)) {
-        veil->hide();
-        veil->setObjectName(QString());
-        veil->deleteLater();
-    }
-    row->setContentsMargins(16, 12, 12, 12);
-    row->setSpacing(12);
-    const bool live = m_values.live;
     const int64_t s = m_values.secondsToStart ? m_values.secondsToStart() : -1;
     m_timeText =
         MeetingTimeText::text(s, [this] { return TallikUtils::DateTimeUtils::formatDateAndTime(m_values.start); });
+    // The buttons stay while they show the same thing, so a press, hover or focus on them outlives
+    // the countdown's ticks and the meeting's updates.
+    const Shape now = shape();
+    if (m_built && *m_built == now) {
+        if (m_timeLabel) m_timeLabel->setText(m_timeText);
+    } else {
+        buildChildren();
+        m_built = now;
+    }
+    syncBusyCover();
+    update();
+    arm();
+}
+
+void MeetingWidget::syncBusyCover()
+{
+    auto* veil = findChild<QWidget*>("meetingTileBusy", Qt::FindDirectChildrenOnly);
+    if (!isBusy()) {
+        if (veil) {
+            veil->hide();
+            veil->setObjectName(QString());
+            veil->deleteLater();
+        }
+        return;
+    }
+    if (!veil) {
+        veil = WaitIndicator::overlay(m_ctx, 24, WaitIndicator::kVeilAlpha, nullptr);
+        veil->setParent(this);
+        veil->setObjectName("meetingTileBusy");
+    }
+    veil->setGeometry(rect());
+    veil->raise();
+    veil->show();
+}
+
+void MeetingWidget::buildChildren()
+{
+    auto* row = static_cast<QHBoxLayout*>(layout());
+    clearLayout(row);
+    m_timeLabel = nullptr;
+    row->setContentsMargins(16, 12, 12, 12);
+    row->setSpacing(12);
+    const bool live = m_values.live;
     if (m_meeting) {
         std::shared_ptr<TKD::Zaz::ZazUser> owner;
         if (auto* client = TKD::Zaz::ZazClient::single(m_ctx))
@@ -291,6 +337,7 @@ void MeetingWidget::rebuild()
         auto* time = KitLabel::make(m_timeText, KitFont::regular(14), QColor::fromRgba(color));
         time->setObjectName("meetingTileTime");
         col->addWidget(time);
+        m_timeLabel = time;
     }
     row->addLayout(col, 1);
     std::weak_ptr<TKD::Zaz::ZazMeeting> weak = m_meeting;
@@ -336,15 +383,6 @@ void MeetingWidget::rebuild()
                             },
                             false, nullptr, nullptr});
     }
-    if (isBusy()) {
-        auto* veil = WaitIndicator::overlay(m_ctx, 24, WaitIndicator::kVeilAlpha, nullptr);
-        veil->setParent(this);
-        veil->setGeometry(rect());
-        veil->setObjectName("meetingTileBusy");
-        veil->show();
-    }
-    update();
-    arm();
 }
 
 void MeetingWidget::paintEvent(QPaintEvent*)

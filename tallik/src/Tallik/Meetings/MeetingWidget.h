@@ -13,11 +13,14 @@
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -82,7 +85,19 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // What the tile's children show; a build that keeps it updates the time line in place.
+    struct Shape {
+        Buttons buttons = Buttons::none;
+        bool live = false, dynamic = false, alert = false, withMeeting = false;
+        QString title;
+        uint64_t ownerId = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    Shape shape() const;
     void rebuild();
+    void buildChildren();
+    // Covers the tile while it is busy, over whatever the build made.
+    void syncBusyCover();
     // Re-arms the countdown: every second up to 3661 s before the start, else every minute.
     void arm();
     void onMeetingUpdated();
@@ -94,6 +109,8 @@ private:
     Values m_values;
     std::shared_ptr<TKD::Zaz::ZazMeeting> m_meeting;
     QString m_timeText;
+    std::optional<Shape> m_built;
+    QPointer<QLabel> m_timeLabel;
     uint64_t m_timer = 0;
     bool m_secondTimer = false; // the armed timer is the 1-second one (the minute one only re-arms)
     std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_listener;
