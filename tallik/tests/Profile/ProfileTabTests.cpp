@@ -634,6 +634,7 @@ TEST_F(ProfileTabTests, ARowPressedWhileTheListChangesStaysAndOpensItsSubscripti
     QCoreApplication::processEvents();
     EXPECT_EQ(row6->grab().toImage().pixelColor(2, 5), QColor::fromRgba(Tallik::Widgets::KitColors::lightAccent));
     grab(window.get(), "profile-personas-pressed-across-change");
+}
 
 // A new balance of a loaded wallet is written into the card: a press on the card outlasts it and
 // opens the wallet.
