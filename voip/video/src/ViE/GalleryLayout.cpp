@@ -39,7 +39,7 @@ void GalleryLayout::rebuild()
         }
     }
     while (chain.items.size() < m_tileCount) chain.append(0);
-    publish(chain);
+    publishChain(chain);
 }
 
 bool GalleryLayout::configure(bool, uint32_t count, bool, bool force)

@@ -36,7 +36,7 @@ public:
 
 protected:
     // Stores the chain and publishes it through the relay.
-    void publish(const PresentersChain& chain)
+    void publishChain(const PresentersChain& chain)
     {
         m_chain = chain;
         m_relay.publishChain(m_chain);

@@ -206,17 +206,17 @@ void SidebarLayout::refresh()
     const PresentersChain chain = buildChain(p, c);
     m_tickCountdown = kTickWaitMs;
     m_candidate = LayoutTile::emptyCandidate();
-    publish(chain);
+    publishChain(chain);
 }
 
-void SidebarLayout::publishOnly()
+void SidebarLayout::publish()
 {
     m_relay.refreshSessionRanks();
     const SessionInfo p = primaryTileSession();
     const PresentersChain chain = buildChain(p, candidates());
     m_tickCountdown = kTickWaitMs;
     m_candidate = LayoutTile::emptyCandidate();
-    publish(chain);
+    publishChain(chain);
 }
 
 bool SidebarLayout::replaceOldest(const SessionInfo& record, bool publishNow)
@@ -231,7 +231,7 @@ bool SidebarLayout::replaceOldest(const SessionInfo& record, bool publishNow)
     }
     if (oldest == 0) return false;
     m_tiles[oldest] = LayoutTile::fromSession(record);
-    if (publishNow) publish(buildChain(primaryTileSession(), candidates()));
+    if (publishNow) publishChain(buildChain(primaryTileSession(), candidates()));
     return true;
 }
 
@@ -253,7 +253,7 @@ void SidebarLayout::insertSession(const SessionInfo& record, const std::vector<S
         }
         if (at != 0) m_tiles[at] = LayoutTile::fromSession(record);
     }
-    if (publishNow) publish(buildChain(record, cands));
+    if (publishNow) publishChain(buildChain(record, cands));
 }
 
 void SidebarLayout::fillFromStack()
@@ -318,7 +318,7 @@ bool SidebarLayout::configure(bool resync, uint32_t count, bool discard, bool fo
     if (!m_discardPrimary || resized)
         refresh();
     else
-        publishOnly();
+        publish();
     m_tickCountdown = kept;
     m_configured = true;
     return true;
@@ -478,7 +478,7 @@ void SidebarLayout::rewind(int32_t direction, uint32_t count)
     }
     m_rewindDirection = direction;
     if (!m_tiles.empty()) m_tiles[0].value = LayoutTile::newStamp();
-    publishOnly();
+    publish();
 }
 
 } // namespace qv::ViE

@@ -45,7 +45,8 @@ private:
     using SessionInfo = PresentersRelay::SessionInfo;
     PresentersChain buildChain(const SessionInfo& primary, const std::vector<SessionInfo>& candidates);
     void refresh();
-    void publishOnly();
+    // Publishes a chain of the current tiles without changing any.
+    void publish();
     void refreshSideTiles();
     bool replaceOldest(const SessionInfo& record, bool publishNow);
     void insertSession(const SessionInfo& record, const std::vector<SessionInfo>& candidates, bool publishNow);
