@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
+#include <QPointer>
 #include <QMouseEvent>
 
 namespace AppTest {
@@ -136,6 +137,12 @@ TEST_F(MainWindowStates, TheContactCardOpensAsTheSecondPage)
     EXPECT_EQ(shown->findChild<QWidget*>("action.Message"), nullptr);
     EXPECT_TRUE(shown->objectName() == "callBars" || shown->findChild<QWidget*>("callBars"))
         << "a pushed page sits under the call bars";
+    // A redraw that changes nothing shown keeps the card's widgets, a press on Call with them.
+    QPointer<QWidget> call = shown->findChild<QWidget*>("action.Call");
+    card->update();
+    turn();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(call) << "the card updated itself in place";
     grab("main_window_contact_card");
 }
 

@@ -90,6 +90,8 @@ public:
     ~PageArea() override { m_stack.delListener(m_listener); }
     void refresh()
     {
+        // As the tabs' page areas do: the same page at the same depth may update itself.
+        if (m_page && m_stack.refreshTop()) return;
         if (m_page) {
             m_page->hide();
             m_page->deleteLater();

@@ -1,6 +1,8 @@
 #include "ContactsFixture.h"
 #include "Tallik/Utils/NavigatorPage.h"
+#include "Tallik/Contacts/ContactEditPage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
+#include "TKD/Zaz/ZazContactsList.h"
 #include "Tallik/Contacts/ContactPhoneNumbersItem.h"
 #include <QImage>
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -174,6 +176,16 @@ TEST_F(ContactCard, TheCardKeepsItsScrollOffsetWhenTheBlockListRedrawsIt)
     bar()->setValue(150);
     QPointer<QWidget> before = area().page()->findChild<QScrollArea*>("cardScroll");
     block("[]");
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_TRUE(before) << "nothing shown changed: the card stays in place";
+    ASSERT_TRUE(bar());
+    EXPECT_EQ(bar()->value(), 150);
+    // Back from the edit page the card is drawn anew, where it was scrolled.
+    stack().pushPage(std::make_shared<Tallik::Contacts::ContactEditPage>(ctx(), page->contact()));
+    settle();
+    stack().popPage();
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle();
@@ -464,14 +476,18 @@ TEST_F(ContactCard, AServiceUsersCardShowsItsProfileCardsReadOnly)
     EXPECT_TRUE(page->cards()->disposed());
 }
 
-// A card's expanded list stays expanded when the contact card is built again (here for a change of
-// the block list): the card keeps its cards' layout state across its rebuilds.
+// A card's expanded list stays expanded when the contact card is built again (here back from its
+// edit page): the card keeps its cards' layout state across its rebuilds.
 TEST_F(ContactCard, AnExpandedProfileCardStaysExpandedWhenTheContactCardRebuilds)
 {
     useTestApi();
     rows = {{.name = "Ann", .uid = 42, .abId = 3}};
     auto page = open(0);
-    expectAnExpandedCardOutlives("ann.test", [&page] { page->onBlockedContactsChanged(); });
+    expectAnExpandedCardOutlives("ann.test", [this, &page] {
+        stack().pushPage(std::make_shared<Tallik::Contacts::ContactEditPage>(ctx(), page->contact()));
+        settle();
+        stack().popPage();
+    });
     if (HasFatalFailure()) return;
     for (auto* scroll : area().page()->findChildren<QScrollArea*>())
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
@@ -530,4 +546,40 @@ TEST_F(ContactCard, ASocialIdEditorTakesTheGivenWidthOrFillsTheRow)
             grab(host, "social-id-editor-300");
         }
     }
+}
+
+// A contacts-list report redraws only the sections whose content changed: a report that changes
+// nothing shown keeps every widget of the card (a press on Call goes on), and a new relationship
+// redraws the title while the actions and the scroll view stay.
+TEST_F(ContactCard, AReportRedrawsOnlyTheSectionsThatChanged)
+{
+    rows = {{.name = "Kept", .uid = 21, .number = "+15550100", .abId = 6, .status = 1}};
+    auto page = open(0);
+    auto list = TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList();
+    ASSERT_TRUE(list);
+    const auto report = [&] {
+        list->onContactChanged(page->contact()->handle());
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
+    };
+    QPointer<QWidget> call = area().page()->findChild<QWidget*>("action.Call");
+    QPointer<QWidget> scroll = area().page()->findChild<QScrollArea*>("cardScroll");
+    QPointer<QWidget> title = area().page()->findChild<QWidget*>("titleBlock");
+    ASSERT_TRUE(call && scroll && title);
+    EXPECT_EQ(relationText(), "+ Request to connect");
+    QTest::mousePress(call, Qt::LeftButton, {}, call->rect().center());
+    report();
+    EXPECT_TRUE(call) << "nothing shown changed: the pressed button stays";
+    EXPECT_TRUE(title);
+    if (call) QTest::mouseRelease(call, Qt::LeftButton, {}, call->rect().center());
+
+    rows[0].status = 2;
+    report();
+    EXPECT_EQ(relationText(), "Requested");
+    EXPECT_FALSE(title) << "the title shows the new relationship";
+    EXPECT_TRUE(call) << "the actions did not change";
+    EXPECT_TRUE(scroll);
+    EXPECT_EQ(visible("action.Call"), 1);
+    grab(*area().page(), "contact-card-section-redrawn");
 }

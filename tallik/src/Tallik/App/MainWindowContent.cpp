@@ -42,6 +42,7 @@ MainWindowContent::MainWindowContent(TKD::UiContext& ctx, QWidget* parent) : QWi
     MWState::of(ctx).addListener(static_cast<MWStateListenerMixIn*>(this));
     m_stackListener = MainWindowView::instance(ctx).createListener([this] {
         m_pageChanged = true;
+        m_stackChanged = true;
         refresh();
     });
     qApp->installEventFilter(this);
@@ -162,8 +163,11 @@ void MainWindowContent::refresh()
     // layout makes its page area again and keeps its left panel.
     const bool keep = m_shown && kind == m_kind && (kind != Kind::warning || flag == m_shownFlag);
     const bool newPageArea = keep && kind == Kind::signedIn && m_pageChanged;
+    // The same page at the same depth of the stack may bring what it shows up to date itself.
+    const bool samePage = newPageArea && m_stackChanged && m_pageArea && MainWindowView::instance(m_ctx).refreshTop();
     m_pageChanged = false;
-    if (newPageArea) replacePageArea();
+    m_stackChanged = false;
+    if (newPageArea && !samePage) replacePageArea();
     QWidget* next = nullptr;
     if (!keep) {
         switch (kind) {

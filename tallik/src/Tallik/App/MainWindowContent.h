@@ -93,6 +93,7 @@ private:
     Kind m_kind = Kind::none;
     QString m_shownFlag;
     bool m_pageChanged = false;
+    bool m_stackChanged = false; // the main window's page stack reported, not the tab
 };
 
 } // namespace Tallik::App

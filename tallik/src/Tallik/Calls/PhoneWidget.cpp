@@ -91,6 +91,11 @@ void PhoneWidget::rebuildRight()
         rebuildHold();
         return;
     }
+    // The same page at the same depth may bring what it shows up to date itself.
+    if (m_page && PhoneViewController::instance(m_ctx).refreshTop()) {
+        rebuildHold();
+        return;
+    }
     // The old page may be the one whose button led here: it goes once the press is over.
     if (m_page) {
         m_page->hide();

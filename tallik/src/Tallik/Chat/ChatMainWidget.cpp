@@ -82,6 +82,8 @@ ChatMainWidget::~ChatMainWidget()
 void ChatMainWidget::rebuildRight()
 {
     QLayout* layout = m_right->layout();
+    // The same page at the same depth may bring what it shows up to date itself.
+    if (layout->count() > 0 && ChatViewController::instance(m_ctx).refreshTop()) return;
     while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
             w->hide();

@@ -57,8 +57,10 @@ CntWidget::~CntWidget()
 void CntWidget::rebuildRight()
 {
     QLayout* layout = m_right->layout();
-    Widgets::clearLayout(layout);
     ContactsViewController& pages = ContactsViewController::instance(m_ctx);
+    // The same page at the same depth may bring what it shows up to date itself.
+    if (layout->count() > 0 && pages.refreshTop()) return;
+    Widgets::clearLayout(layout);
     layout->addWidget(pages.pages().size() == 1
                           ? pages.createWidget(m_right)
                           : pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::small));

@@ -29,10 +29,12 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -129,7 +131,9 @@ ContactInfoPage::ContactInfoPage(TKD::UiContext& ctx, std::shared_ptr<ZazContact
     if (ugcShow && m_contact->isTallik()) {
         std::weak_ptr<bool> alive = m_alive;
         m_cards = ContactCards::open(ctx, m_contact, [this, alive] {
-            if (!alive.expired() && !m_removed) refresh();
+            if (alive.expired() || m_removed) return;
+            m_cardsChanged = true;
+            refresh();
         });
     }
     m_list = contactsList();
@@ -397,43 +401,133 @@ QWidget* ContactInfoPage::phoneSection()
     return box;
 }
 
+QWidget* ContactInfoPage::requestRow()
+{
+    auto* box = new QWidget;
+    box->setObjectName("requestRow");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* caption = KitLabel::make("Requested to connect", KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto oval = [](const QString& text, QRgb color, std::function<void()> tap) {
+        auto* label = KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(color));
+        label->setContentsMargins(16, 0, 16, 0);
+        auto* b = new OvalLink(std::nullopt, 36, QColor::fromRgba(KitColors::lightGreyFill), label, std::move(tap));
+        b->setObjectName("request." + text);
+        return b;
+    };
+    buttons->addWidget(
+        oval("Decline", KitColors::darkText, alive(*this, [](ContactInfoPage& p) { p.applyRequest(false, false); })));
+    buttons->addSpacing(12);
+    buttons->addWidget(
+        oval("Accept", KitColors::green, alive(*this, [](ContactInfoPage& p) { p.applyRequest(true, false); })));
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    return box;
+}
+
+ContactInfoPage::Shows ContactInfoPage::showsNow() const
+{
+    const ZazContact& c = *m_contact;
+    Shows s;
+    s.avatar = ContactAvatar::avatarInfo(c);
+    s.favorite = (c.flags() & ZazContact::kFavorite) != 0;
+    const RelationButton rel = relationButton(c, m_blocked.has_value());
+    s.header = {QString::number(static_cast<int>(rel.relation)),
+                rel.text,
+                QString::number(CntList::aclPrice(c)),
+                CntList::nameOf(c),
+                (c.flags() & ZazContact::kVerified) ? "1" : "0",
+                c.bio()};
+    s.request = c.connectionStatus() == received;
+    s.actions = actionNames(c);
+    if (!c.isTallik()) s.phones = c.info().phoneNumbers;
+    s.socials = c.info().socialIds;
+    s.cards = m_cards && ContactCards::hasContents(m_cards);
+    return s;
+}
+
+QWidget* ContactInfoPage::buildSection(Section section)
+{
+    switch (section) {
+    case header: return CardLayoutWidget::buildContactHeader2(titleBlock(m_factor), m_contact->bio(), m_factor);
+    case request: return m_contact->connectionStatus() == received ? requestRow() : nullptr;
+    case actions: return actionRow();
+    case phones:
+        return !m_contact->isTallik() && !m_contact->info().phoneNumbers.empty() ? phoneSection() : nullptr;
+    case socials:
+        return m_contact->info().socialIds.empty() ? nullptr
+                                                   : ContactSocialIds::build(m_ctx, m_contact->info().socialIds);
+    case cardsSection:
+        return m_cards && ContactCards::hasContents(m_cards)
+                   ? ContactCards::layout(m_ctx, m_cards, weak_from_this(), m_cardsLayoutKey)
+                   : nullptr;
+    case sectionCount: break;
+    }
+    return nullptr;
+}
+
+void ContactInfoPage::fillSlot(Section section)
+{
+    QWidget* slot = m_slots[section];
+    if (!slot) return;
+    QLayout* layout = slot->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        QWidget* old = item->widget();
+        delete item;
+        dropWidget(old);
+    }
+    QWidget* shown = buildSection(section);
+    if (shown) {
+        layout->addWidget(shown);
+        shown->show();
+    }
+    slot->setVisible(shown != nullptr);
+}
+
 QWidget* ContactInfoPage::content(double factor)
 {
+    m_factor = factor;
     auto* column = new QWidget;
     column->setObjectName("contactInfoContent");
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(CardLayoutWidget::buildContactHeader2(titleBlock(factor), m_contact->bio(), factor));
-    if (m_contact->connectionStatus() == received) {
-        auto* caption = KitLabel::make("Requested to connect", KitFont::regular(14), QColor::fromRgba(KitColors::grey));
-        caption->setAlignment(Qt::AlignCenter);
-        layout->addWidget(caption);
-        auto* buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        auto oval = [this](const QString& text, QRgb color, std::function<void()> tap) {
-            auto* label = KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(color));
-            label->setContentsMargins(16, 0, 16, 0);
-            auto* b = new OvalLink(std::nullopt, 36, QColor::fromRgba(KitColors::lightGreyFill), label, std::move(tap));
-            b->setObjectName("request." + text);
-            return b;
-        };
-        buttons->addWidget(oval("Decline", KitColors::darkText,
-                                alive(*this, [](ContactInfoPage& p) { p.applyRequest(false, false); })));
-        buttons->addSpacing(12);
-        buttons->addWidget(oval("Accept", KitColors::green,
-                                alive(*this, [](ContactInfoPage& p) { p.applyRequest(true, false); })));
-        buttons->addStretch(1);
-        layout->addLayout(buttons);
+    for (int i = 0; i < sectionCount; ++i) {
+        auto* slot = new QWidget(column);
+        auto* box = new QVBoxLayout(slot);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->setSpacing(0);
+        layout->addWidget(slot);
+        m_slots[i] = slot;
+        fillSlot(static_cast<Section>(i));
     }
-    layout->addWidget(actionRow());
-    if (!m_contact->isTallik() && !m_contact->info().phoneNumbers.empty()) layout->addWidget(phoneSection());
-    if (!m_contact->info().socialIds.empty())
-        layout->addWidget(ContactSocialIds::build(m_ctx, m_contact->info().socialIds));
-    if (m_cards && ContactCards::hasContents(m_cards))
-        layout->addWidget(ContactCards::layout(m_ctx, m_cards, weak_from_this(), m_cardsLayoutKey));
     layout->addStretch(1);
+    m_content = column;
+    m_shows = showsNow();
+    m_cardsChanged = false;
     return column;
+}
+
+bool ContactInfoPage::refreshWidget()
+{
+    if (!m_content || !m_shows || m_removed) return false;
+    const Shows now = showsNow();
+    if (!avatarShows(now, *m_shows)) return false;
+    const Shows& was = *m_shows;
+    if (now.header != was.header) fillSlot(header);
+    if (now.request != was.request) fillSlot(request);
+    if (now.actions != was.actions) fillSlot(actions);
+    if (now.phones != was.phones) fillSlot(phones);
+    if (now.socials != was.socials) fillSlot(socials);
+    if (now.cards != was.cards || m_cardsChanged) fillSlot(cardsSection);
+    m_shows = now;
+    m_cardsChanged = false;
+    return true;
 }
 
 std::vector<CMItem> ContactInfoPage::menuItems()

@@ -5,13 +5,17 @@
 // phone numbers of a telephone contact, the social links, and a menu of the contact's management
 // actions (favourite, connect, withdraw, remove, accept or decline, edit, block or unblock). It
 // follows the contacts list and the block list while it lives and watches the contact's user.
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/Zaz/ZazAContactsList.h"
+#include "TKD/Zaz/ZazContactInfo.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Utils/PageWithMenu.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 #include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Widgets/CardScrollKeeper.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -68,6 +72,9 @@ public:
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // A report that changes what a section shows redraws that section alone; the rest, with a
+    // press, hover or animation under way in it, stays. A new avatar draws the card anew.
+    bool refreshWidget() override;
     QWidget* rightButton(QWidget* parent) override;
     QWidget* buildMenu() override;
     std::vector<Widgets::CMItem> menuItems();
@@ -87,6 +94,25 @@ public:
     void toggleFavorite();
 
 private:
+    // The sections of the content, top to bottom, each in a slot of its own.
+    enum Section { header, request, actions, phones, socials, cardsSection, sectionCount };
+    // What the card showed at its last build, section by section.
+    struct Shows {
+        TKD::TkdAvatarInfo avatar;
+        bool favorite = false;
+        std::vector<QString> header;
+        bool request = false;
+        std::vector<QString> actions;
+        std::vector<TKD::Zaz::ZazPhoneNumberInfo> phones;
+        std::vector<TKD::Zaz::ZazSocialIdInfo> socials;
+        bool cards = false;
+    };
+    Shows showsNow() const;
+    bool avatarShows(const Shows& a, const Shows& b) const { return a.avatar == b.avatar && a.favorite == b.favorite; }
+    QWidget* buildSection(Section section);
+    void fillSlot(Section section);
+    QWidget* requestRow();
+
     std::shared_ptr<TKD::Zaz::ZazContactsList> contactsList() const;
     void lookUpBlocked();
     void refresh();
@@ -108,6 +134,11 @@ private:
     bool m_watching = false;
     int m_relationBoxHeight = -1; // the relationship button's box at the last build; -1 before it
     bool m_removed = false;
+    double m_factor = 1;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_slots[sectionCount];
+    std::optional<Shows> m_shows;
+    bool m_cardsChanged = false; // the cards' controller reported since the cards were drawn
     // The card's scroll offset, kept across the page's rebuilds.
     Widgets::CardScrollKeeper m_scroll;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -200,8 +200,13 @@ void HomeWidget::onSelectedOtherPersona()
 void HomeWidget::rebuildPage()
 {
     QLayout* layout = m_pageArea->layout();
-    Widgets::clearLayout(layout);
     HomeViewController& pages = HomeViewController::instance(m_ctx);
+    // The same page at the same depth may bring what it shows up to date itself.
+    if (layout->count() > 0 && pages.refreshTop()) {
+        rebuildPopup();
+        return;
+    }
+    Widgets::clearLayout(layout);
     layout->addWidget(pages.pages().size() == 1
                           ? pages.createWidget(m_pageArea)
                           : pages.createWidgetWithTitle(m_pageArea, Utils::ViewPageTitleType::small));
