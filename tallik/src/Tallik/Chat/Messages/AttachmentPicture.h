@@ -39,10 +39,17 @@ public:
     // Side of the placeholder of a picture of unknown size.
     static constexpr double kUnknownSide = 120;
 
+    // A decoded local file kept by the picture's owner across rebuilds of the picture.
+    struct Decoded {
+        QString path;
+        QImage image;
+    };
+
     // url empty: the local file is the picture (being sent). size none: unknown. kind: what url is
-    // (TKD_URL_*; attachment and preview pictures load from the storage only).
+    // (TKD_URL_*; attachment and preview pictures load from the storage only). kept: where the
+    // decoded local file is kept; a picture made again over it draws the file at once.
     AttachmentPicture(TKD::UiContext& ctx, QString url, QString localPath, std::optional<QSizeF> size,
-                      int32_t kind = TKD_URL_ATTACHMENT);
+                      int32_t kind = TKD_URL_ATTACHMENT, std::shared_ptr<Decoded> kept = nullptr);
     ~AttachmentPicture() override;
 
     QSizeF layout(double width) override;
@@ -87,6 +94,7 @@ private:
     bool m_attached = false;
     QSizeF m_attachedSize;
     QImage m_local;
+    std::shared_ptr<Decoded> m_kept;
     bool m_decoding = false;
     Elements::Spinner* m_spinner = nullptr;
     std::function<void()> m_onFailed;
