@@ -758,3 +758,31 @@ TEST_F(AttachmentsFixture, APictureBeingSentDrawsItsFileAtOnceAfterAnUploadNotic
     EXPECT_EQ(pictures[0]->size(), drawn);
     grab(host, "chat_attachment_upload_notice");
 }
+
+TEST_F(AttachmentsFixture, ALoadingPicturesSpinnerGoesOnTurningAcrossANotice)
+{
+    auto m = attachmentMsg({picture(400, 300), file("a.pdf", 1000)});
+    downloads[{m->impl, 1}] = {100, 2, 0};
+    auto i = item(m);
+    RowHost host(900);
+    host.setItems({i.get()});
+    const auto spinner = [&] {
+        auto pictures = all<AttachmentPicture>(i->getWidget4Render());
+        return pictures.empty() || !pictures[0]->showsSpinner() ? nullptr : pictures[0]->spinner();
+    };
+    ASSERT_NE(spinner(), nullptr);
+    host.grab();
+    clock().advance(320);
+    const auto before = spinner()->painter();
+    EXPECT_GT(before.rotation, 0);
+
+    downloads[{m->impl, 1}] = {600, 2, 0};
+    viewOf(*i)->onDownloadProgress(m->impl);
+    host.relayout();
+    ASSERT_NE(spinner(), nullptr);
+    const auto after = spinner()->painter();
+    EXPECT_DOUBLE_EQ(after.rotation, before.rotation);
+    EXPECT_DOUBLE_EQ(after.head, before.head);
+    EXPECT_DOUBLE_EQ(after.tail, before.tail);
+    grab(host, "chat_attachment_spinner_notice");
+}

@@ -17,7 +17,7 @@
 namespace Tallik::Chat::Messages {
 
 AttachmentPicture::AttachmentPicture(TKD::UiContext& ctx, QString url, QString localPath, std::optional<QSizeF> size,
-                                     int32_t kind, std::shared_ptr<Decoded> kept)
+                                     int32_t kind, std::shared_ptr<Kept> kept)
     : m_ctx(ctx), m_url(std::move(url)), m_localPath(std::move(localPath)), m_size(size), m_kept(std::move(kept))
 {
     if (m_size && (m_size->width() <= 0 || m_size->height() <= 0)) m_size.reset();
@@ -27,8 +27,8 @@ AttachmentPicture::AttachmentPicture(TKD::UiContext& ctx, QString url, QString l
     if (m_url.isEmpty() || !m_nic || m_nic->image().isNull()) {
         if (m_localPath.isEmpty()) {
             const double side = spinnerSide(m_size);
-            m_spinner = static_cast<Elements::Spinner*>(&add(
-                std::make_unique<Elements::Spinner>(ctx, side, std::max(2.0, side / 12), QColor(MsgColors::accent))));
+            m_spinner = static_cast<Elements::Spinner*>(&add(std::make_unique<Elements::Spinner>(
+                ctx, side, std::max(2.0, side / 12), QColor(MsgColors::accent), m_kept ? m_kept->spinner : nullptr)));
         }
     }
 }
@@ -77,7 +77,10 @@ void AttachmentPicture::load()
             QCoreApplication::instance(),
             [this, alive, path, kept, image = std::move(image)]() mutable {
                 // The owner keeps the file also when this picture was made again meanwhile.
-                if (kept && !image.isNull()) *kept = {path, image};
+                if (kept && !image.isNull()) {
+                    kept->path = path;
+                    kept->image = image;
+                }
                 if (alive.expired()) return;
                 m_local = std::move(image);
                 if (!m_size && !m_local.isNull()) relayout();

@@ -133,11 +133,11 @@ std::shared_ptr<Widgets::PointerState> UIAttachment::pointerState(int index)
     return state;
 }
 
-std::shared_ptr<AttachmentPicture::Decoded> UIAttachment::localPicture(int index)
+std::shared_ptr<AttachmentPicture::Kept> UIAttachment::keptPicture(int index)
 {
-    auto& slot = m_state->localPictures[index];
-    if (!slot) slot = std::make_shared<AttachmentPicture::Decoded>();
-    return slot;
+    auto& kept = m_state->pictures[index];
+    if (!kept) kept = std::make_shared<AttachmentPicture::Kept>();
+    return kept;
 }
 
 QString UIAttachment::urlForLog(const QString& url) const
@@ -289,11 +289,11 @@ std::unique_ptr<Element> UIAttachment::_imgWidget(const ItemInfo& info, std::opt
     const QString local = preview ? item.previewLocalPath : item.localPath;
     if (!local.isEmpty() && url.isEmpty())
         return std::make_unique<AttachmentPicture>(m_ctx, QString(), local, size, TKD_URL_ATTACHMENT,
-                                                   localPicture(info.index));
+                                                   keptPicture(info.index));
     if (m_state->loadFailed) return _buildErrorWidget();
     auto picture =
         std::make_unique<AttachmentPicture>(m_ctx, url, local, size, preview ? TKD_URL_PREVIEW : TKD_URL_ATTACHMENT,
-                                            local.isEmpty() ? nullptr : localPicture(info.index));
+                                            keptPicture(info.index));
     TKD::Lifetime::Token alive = m_lifetime.token();
     picture->setOnFailed([this, alive] {
         m_ctx.scheduler().after(0, [this, alive] {
