@@ -15,6 +15,11 @@
 #include "TKD/Zaz/ZazMsgQuote.h"
 #include "TKDFake/NicFake.h"
 #include "TKDFake/PlayersFake.h"
+#include "UiSupport/PictureFile.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <numbers>
@@ -648,4 +653,136 @@ TEST_F(AttachmentsFixture, ALaidOutViewKeepsItsPartsUntilANoticeOrANewMosaicBox)
         v->layout(700);
         EXPECT_FALSE(marked());
     }
+}
+
+namespace {
+// The clickable region of an item's file row or picture box, by its position in the view.
+Element* regionAt(Element& row, size_t n)
+{
+    std::vector<Element*> regions;
+    walk(row, [&](Element& e) {
+        if (e.interaction() && e.interaction()->onClick && e.interaction()->onDragStart) regions.push_back(&e);
+    });
+    return n < regions.size() ? regions[n] : nullptr;
+}
+} // namespace
+
+// A download notice of another file rebuilds the view under the pointer; the press goes on.
+TEST_F(AttachmentsFixture, APressBeganBeforeANoticeClicksOnRelease)
+{
+    auto m = attachmentMsg({file("a.pdf", 1000), file("b.pdf", 1000)});
+    downloads[{m->impl, 1}] = {100, 2, 0};
+    auto i = item(m);
+    Element& row = laidOut(*i, 900);
+    Element* region = regionAt(row, 0);
+    ASSERT_NE(region, nullptr);
+    const QPointF at = region->rootPos() + QPointF(10, 10);
+    Tallik::Chat::Elements::PointerDispatcher d;
+    d.setRoot(&row);
+    d.move(at, false);
+    d.press(at, Qt::LeftButton, at);
+
+    downloads[{m->impl, 1}] = {600, 2, 0};
+    viewOf(*i)->onDownloadProgress(m->impl);
+    d.reset(); // the owner's answer to the relayout the notice asks for
+    row.layout(900);
+    ASSERT_NE(regionAt(row, 0), region);
+
+    d.release(at, Qt::LeftButton);
+    const auto* call = fake().last("tkd_zaz_cli_openAttachment");
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->args.back(), "0");
+}
+
+TEST_F(AttachmentsFixture, APressBeganBeforeANoticeStartsItsDragAndAReleaseBeforeThePictureCancelsIt)
+{
+    auto m = attachmentMsg({file("a.pdf", 1000), file("b.pdf", 1000)});
+    downloads[{m->impl, 1}] = {100, 2, 0};
+    auto i = item(m);
+    Element& row = laidOut(*i, 900);
+    const QPointF at = regionAt(row, 0)->rootPos() + QPointF(10, 10);
+    Tallik::Chat::Elements::PointerDispatcher d;
+    d.setRoot(&row);
+    d.move(at, false);
+    d.press(at, Qt::LeftButton, at);
+
+    const auto notice = [&] {
+        viewOf(*i)->onDownloadProgress(m->impl);
+        d.reset();
+        row.layout(900);
+    };
+    notice();
+    d.move(at + QPointF(0, 31), true);
+    EXPECT_TRUE(d.dragging());
+    ASSERT_TRUE(viewOf(*i)->state()->dragInfo.has_value());
+    EXPECT_EQ(viewOf(*i)->state()->dragInfo->index, 0);
+
+    // Another notice while the button is held, then the release before the picture's turn.
+    notice();
+    d.release(at + QPointF(0, 31), Qt::LeftButton);
+    EXPECT_TRUE(logged("panic", "Stop system drag operation too!"));
+    turn();
+    EXPECT_EQ(fake().count("tkd_setDragImage"), 0u);
+    EXPECT_EQ(fake().count("tkd_destroyBuffer"), 1u);
+    EXPECT_EQ(fake().count("tkd_zaz_cli_tryStartDragAttachment"), 0u);
+    EXPECT_EQ(fake().count("tkd_zaz_cli_openAttachment"), 0u);
+}
+
+// Upload notices rebuild a message being sent; its pictures keep drawing their local files.
+TEST_F(AttachmentsFixture, APictureBeingSentDrawsItsFileAtOnceAfterAnUploadNotice)
+{
+    QTemporaryDir dir;
+    auto lone = picture(0, 0, ""); // unknown size: laid out by its file
+    lone.localPath = UiSupport::pictureFile(dir.filePath("lone.png"), 400, 300, QColor(0x2E7D32));
+    auto m = attachmentMsg({lone, file("notes.txt", 5000, "")}, 1);
+    m->time = ZazMessage::kPendingTime;
+    uploads[{m->impl, 0}] = {100, 1000};
+    auto i = item(m);
+    RowHost host(900);
+    host.setItems({i.get()});
+    host.grab();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::sendPostedEvents();
+    host.relayout();
+    auto* first = all<AttachmentPicture>(i->getWidget4Render()).front();
+    ASSERT_FALSE(first->shown().isNull());
+    const QSizeF drawn = first->size();
+    EXPECT_EQ(drawn, QSizeF(400, 300)); // unscaled: the file's own size
+
+    uploads[{m->impl, 0}] = {700, 1000};
+    viewOf(*i)->onUploadProgress(m->impl);
+    host.relayout();
+    auto pictures = all<AttachmentPicture>(i->getWidget4Render());
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_FALSE(pictures[0]->shown().isNull());
+    EXPECT_EQ(pictures[0]->size(), drawn);
+    grab(host, "chat_attachment_upload_notice");
+}
+
+TEST_F(AttachmentsFixture, ALoadingPicturesSpinnerGoesOnTurningAcrossANotice)
+{
+    auto m = attachmentMsg({picture(400, 300), file("a.pdf", 1000)});
+    downloads[{m->impl, 1}] = {100, 2, 0};
+    auto i = item(m);
+    RowHost host(900);
+    host.setItems({i.get()});
+    const auto spinner = [&] {
+        auto pictures = all<AttachmentPicture>(i->getWidget4Render());
+        return pictures.empty() || !pictures[0]->showsSpinner() ? nullptr : pictures[0]->spinner();
+    };
+    ASSERT_NE(spinner(), nullptr);
+    host.grab();
+    clock().advance(320);
+    const auto before = spinner()->painter();
+    EXPECT_GT(before.rotation, 0);
+
+    downloads[{m->impl, 1}] = {600, 2, 0};
+    viewOf(*i)->onDownloadProgress(m->impl);
+    host.relayout();
+    ASSERT_NE(spinner(), nullptr);
+    const auto after = spinner()->painter();
+    EXPECT_DOUBLE_EQ(after.rotation, before.rotation);
+    EXPECT_DOUBLE_EQ(after.head, before.head);
+    EXPECT_DOUBLE_EQ(after.tail, before.tail);
+    grab(host, "chat_attachment_spinner_notice");
 }

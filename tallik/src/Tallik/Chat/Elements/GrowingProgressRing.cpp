@@ -8,27 +8,15 @@ using Widgets::GrowingCircularProgressIndicator;
 
 GrowingProgressRing::GrowingProgressRing(TKD::UiContext& ctx, double size, std::optional<double> value, QColor color,
                                          std::shared_ptr<Key> key)
-    : ProgressRing(ctx, size, size / 16, std::move(color), GrowingCircularProgressIndicator::clampValue(value)),
-      m_key(key ? std::move(key) : std::make_shared<Key>()),
-      m_baseMs(m_key->ms)
+    : ProgressRing(ctx, size, size / 16, std::move(color), GrowingCircularProgressIndicator::clampValue(value),
+                   Qt::transparent, std::move(key))
 {}
-
-GrowingProgressRing::~GrowingProgressRing()
-{
-    m_key->ms = elapsed();
-}
-
-uint64_t GrowingProgressRing::elapsed() const
-{
-    return m_baseMs + ticker().elapsedMs();
-}
 
 Widgets::CircularProgressPainter GrowingProgressRing::painter() const
 {
-    const uint64_t ms = elapsed();
-    m_key->ms = ms;
-    return GrowingCircularProgressIndicator::painterAt(
-        Widgets::CircularProgressPainter::positionAt(int64_t(ms)), diameter(), value(), color());
+    const uint64_t ms = elapsedMs();
+    return GrowingCircularProgressIndicator::painterAt(Widgets::CircularProgressPainter::positionAt(int64_t(ms)),
+                                                       diameter(), value(), color());
 }
 
 } // namespace Tallik::Chat::Elements

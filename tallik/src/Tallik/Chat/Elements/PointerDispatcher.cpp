@@ -28,7 +28,21 @@ void PointerDispatcher::reset()
 {
     m_chain.clear();
     m_pressed = nullptr;
-    m_dragging = false;
+    // A press held in a pointer state goes on in the rebuilt tree (regionOf), its drag too.
+    if (!m_pressState) m_dragging = false;
+}
+
+Element* PointerDispatcher::regionOf(const std::shared_ptr<Widgets::PointerState>& state) const
+{
+    if (!state || !m_root) return nullptr;
+    std::vector<Element*> todo{m_root};
+    while (!todo.empty()) {
+        Element* e = todo.back();
+        todo.pop_back();
+        if (e->interaction() && e->interaction()->pointerState == state) return e;
+        for (const auto& child : e->children()) todo.push_back(child.get());
+    }
+    return nullptr;
 }
 
 std::vector<Element*> PointerDispatcher::chainOf(Element* element)
@@ -65,6 +79,8 @@ void PointerDispatcher::move(QPointF pos, bool primaryHeld)
     const QPointF moved = pos - m_pressPos;
     const bool far = std::abs(moved.x()) > kDragDistance || std::abs(moved.y()) > kDragDistance;
     if (m_pressState && primaryHeld && far) m_pressState->buttons |= Widgets::PointerState::kDrag;
+    // The pressed drawing was rebuilt: the region of the same pointer state goes on with the press.
+    if (!m_pressed && m_pressState && primaryHeld && !m_dragging && far) m_pressed = regionOf(m_pressState);
     if (m_pressed && primaryHeld && !m_dragging && far) {
         m_dragging = true;
         if (Element* target = handlerOf(m_pressed, &Interaction::onDragStart)) {
@@ -121,6 +137,8 @@ void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
     if (state) state->buttons = 0;
     m_pressed = nullptr;
     m_dragging = false;
+    // A drag whose drawing was rebuilt ends on the region of its pointer state.
+    if (!pressed && dragged) pressed = regionOf(state);
     if (pressed && dragged) {
         Element* started = handlerOf(pressed, &Interaction::onDragStart);
         if (started && started->interaction()->onDragEnd) {

@@ -6,7 +6,8 @@
 // region without a drag), a context menu (secondary press) and a drag start (the pointer moved
 // more than kDragDistance along either axis with the primary button held) go to the nearest region of the chain that handles
 // them (a press on a region with a pointer state outlives a rebuild of its tree: the release on the
-// rebuilt region of that state clicks); a wheel step goes to the nearest region that scrolls by it; the release of a drag goes to the onDragEnd of the region that took its start. Positions
+// rebuilt region of that state clicks, and a move past the drag distance starts the drag of that
+// region, whose onDragEnd then hears the release); a wheel step goes to the nearest region that scrolls by it; the release of a drag goes to the onDragEnd of the region that took its start. Positions
 // are in the root's coordinates. The owner calls reset() before the tree is
 // dropped or rebuilt and when the tree asks for a relayout (elements may have been replaced).
 // Thread: the UI thread of its window.
@@ -26,7 +27,7 @@ public:
     // old one hear that the pointer left, a press there is forgotten, and root is used from now on.
     void retarget(Element* root);
     // Forgets every element of the tree (hover, press) without calling it; a press held in a pointer
-    // state stays until the release.
+    // state (and its drag) stays until the release.
     void reset();
 
     void move(QPointF pos, bool primaryHeld);
@@ -56,6 +57,8 @@ public:
 
 private:
     Element* hit(QPointF pos) const;
+    // The region of the tree whose interaction holds state.
+    Element* regionOf(const std::shared_ptr<Widgets::PointerState>& state) const;
     void setHovered(Element* element);
 
     Element* m_root = nullptr;

@@ -15,14 +15,28 @@ std::optional<double> clamped(std::optional<double> v)
 } // namespace
 
 ProgressRing::ProgressRing(TKD::UiContext& ctx, double diameter, double stroke, QColor color,
-                           std::optional<double> value, QColor background)
+                           std::optional<double> value, QColor background, std::shared_ptr<Key> key)
     : m_diameter(diameter),
       m_stroke(stroke),
       m_color(color),
       m_background(background),
       m_value(clamped(value)),
-      m_ticker(ctx, *this)
+      m_ticker(ctx, *this),
+      m_key(key ? std::move(key) : std::make_shared<Key>()),
+      m_baseMs(m_key->ms)
 {}
+
+ProgressRing::~ProgressRing()
+{
+    m_key->ms = elapsedMs();
+}
+
+uint64_t ProgressRing::elapsedMs() const
+{
+    const uint64_t ms = m_baseMs + m_ticker.elapsedMs();
+    m_key->ms = ms;
+    return ms;
+}
 
 QSizeF ProgressRing::layout(double)
 {
@@ -42,8 +56,8 @@ void ProgressRing::setValue(std::optional<double> value)
 Widgets::CircularProgressPainter ProgressRing::painter() const
 {
     using Widgets::CircularProgressPainter;
-    auto frame = CircularProgressPainter::at(CircularProgressPainter::positionAt(int64_t(m_ticker.elapsedMs())),
-                                             m_value, m_color, m_stroke);
+    auto frame = CircularProgressPainter::at(CircularProgressPainter::positionAt(int64_t(elapsedMs())), m_value,
+                                             m_color, m_stroke);
     frame.backgroundColor = m_background;
     return frame;
 }

@@ -17,17 +17,18 @@
 namespace Tallik::Chat::Messages {
 
 AttachmentPicture::AttachmentPicture(TKD::UiContext& ctx, QString url, QString localPath, std::optional<QSizeF> size,
-                                     int32_t kind)
-    : m_ctx(ctx), m_url(std::move(url)), m_localPath(std::move(localPath)), m_size(size)
+                                     int32_t kind, std::shared_ptr<Kept> kept)
+    : m_ctx(ctx), m_url(std::move(url)), m_localPath(std::move(localPath)), m_size(size), m_kept(std::move(kept))
 {
     if (m_size && (m_size->width() <= 0 || m_size->height() <= 0)) m_size.reset();
+    if (m_kept && !m_localPath.isEmpty() && m_kept->path == m_localPath) m_local = m_kept->image;
     // The cache learns of this view at its first layout, when the drawn size is known.
     if (!m_url.isEmpty()) m_nic = TKD::Nic::NICImage::getImage(ctx, m_url, kind);
     if (m_url.isEmpty() || !m_nic || m_nic->image().isNull()) {
         if (m_localPath.isEmpty()) {
             const double side = spinnerSide(m_size);
-            m_spinner = static_cast<Elements::Spinner*>(&add(
-                std::make_unique<Elements::Spinner>(ctx, side, std::max(2.0, side / 12), QColor(MsgColors::accent))));
+            m_spinner = static_cast<Elements::Spinner*>(&add(std::make_unique<Elements::Spinner>(
+                ctx, side, std::max(2.0, side / 12), QColor(MsgColors::accent), m_kept ? m_kept->spinner : nullptr)));
         }
     }
 }
@@ -64,15 +65,22 @@ void AttachmentPicture::load()
     if (m_decoding || m_localPath.isEmpty() || !m_local.isNull()) return;
     m_decoding = true;
     const double ratio = m_ctx.single<TKD::Nic::NICImages>().devicePixelRatio;
-    const QSizeF want = ownSize() * ratio;
-    const QSize target(int(want.width() + 0.5), int(want.height() + 0.5));
+    // A picture of unknown size is its file's own size (within its bound), not the placeholder's.
+    const std::optional<QSizeF> bound = m_size ? std::optional<QSizeF>(ownSize()) : m_max;
+    const QSizeF want = bound ? *bound * ratio : QSizeF();
+    const QSize target = bound ? QSize(int(want.width() + 0.5), int(want.height() + 0.5)) : QSize();
     TKD::Lifetime::Token alive = m_lifetime.token();
     const QString path = m_localPath;
-    QThreadPool::globalInstance()->start([this, alive, path, target] {
+    QThreadPool::globalInstance()->start([this, alive, path, target, kept = m_kept] {
         QImage image = decodeFile(path, target);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [this, alive, image = std::move(image)]() mutable {
+            [this, alive, path, kept, image = std::move(image)]() mutable {
+                // The owner keeps the file also when this picture was made again meanwhile.
+                if (kept && !image.isNull()) {
+                    kept->path = path;
+                    kept->image = image;
+                }
                 if (alive.expired()) return;
                 m_local = std::move(image);
                 if (!m_size && !m_local.isNull()) relayout();

@@ -8,6 +8,7 @@
 // Thread: the UI thread of its window.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Chat/Elements/ProgressRing.h"
 
 #include "TKD/Nic/NICImageClient.h"
 #include "tkd_api.h"
@@ -39,10 +40,20 @@ public:
     // Side of the placeholder of a picture of unknown size.
     static constexpr double kUnknownSide = 120;
 
+    // What the picture's owner keeps across rebuilds of the picture: the decoded local file and
+    // the loading spinner's turn.
+    struct Kept {
+        QString path;
+        QImage image;
+        std::shared_ptr<Elements::ProgressRing::Key> spinner = std::make_shared<Elements::ProgressRing::Key>();
+    };
+
     // url empty: the local file is the picture (being sent). size none: unknown. kind: what url is
-    // (TKD_URL_*; attachment and preview pictures load from the storage only).
+    // (TKD_URL_*; attachment and preview pictures load from the storage only). kept: where the
+    // picture keeps its state; a picture made again over it draws the file at once and its spinner
+    // goes on turning.
     AttachmentPicture(TKD::UiContext& ctx, QString url, QString localPath, std::optional<QSizeF> size,
-                      int32_t kind = TKD_URL_ATTACHMENT);
+                      int32_t kind = TKD_URL_ATTACHMENT, std::shared_ptr<Kept> kept = nullptr);
     ~AttachmentPicture() override;
 
     QSizeF layout(double width) override;
@@ -87,6 +98,7 @@ private:
     bool m_attached = false;
     QSizeF m_attachedSize;
     QImage m_local;
+    std::shared_ptr<Kept> m_kept;
     bool m_decoding = false;
     Elements::Spinner* m_spinner = nullptr;
     std::function<void()> m_onFailed;

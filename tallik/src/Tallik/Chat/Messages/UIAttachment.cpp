@@ -126,6 +126,20 @@ std::shared_ptr<Elements::GrowingProgressRing::Key> UIAttachment::progressKey(in
     return key;
 }
 
+std::shared_ptr<Widgets::PointerState> UIAttachment::pointerState(int index)
+{
+    auto& state = m_state->pointerStates[index];
+    if (!state) state = std::make_shared<Widgets::PointerState>();
+    return state;
+}
+
+std::shared_ptr<AttachmentPicture::Kept> UIAttachment::keptPicture(int index)
+{
+    auto& kept = m_state->pictures[index];
+    if (!kept) kept = std::make_shared<AttachmentPicture::Kept>();
+    return kept;
+}
+
 QString UIAttachment::urlForLog(const QString& url) const
 {
     // Attachment addresses are capabilities: only the scheme and host reach the log.
@@ -274,10 +288,12 @@ std::unique_ptr<Element> UIAttachment::_imgWidget(const ItemInfo& info, std::opt
     const QString url = preview ? item.previewUri : item.publishUri;
     const QString local = preview ? item.previewLocalPath : item.localPath;
     if (!local.isEmpty() && url.isEmpty())
-        return std::make_unique<AttachmentPicture>(m_ctx, QString(), local, size, TKD_URL_ATTACHMENT);
+        return std::make_unique<AttachmentPicture>(m_ctx, QString(), local, size, TKD_URL_ATTACHMENT,
+                                                   keptPicture(info.index));
     if (m_state->loadFailed) return _buildErrorWidget();
     auto picture =
-        std::make_unique<AttachmentPicture>(m_ctx, url, local, size, preview ? TKD_URL_PREVIEW : TKD_URL_ATTACHMENT);
+        std::make_unique<AttachmentPicture>(m_ctx, url, local, size, preview ? TKD_URL_PREVIEW : TKD_URL_ATTACHMENT,
+                                            keptPicture(info.index));
     TKD::Lifetime::Token alive = m_lifetime.token();
     picture->setOnFailed([this, alive] {
         m_ctx.scheduler().after(0, [this, alive] {
@@ -382,6 +398,7 @@ void UIAttachment::_mouseBox(Element& part, const ItemInfo& info, const Element&
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;
     const int index = info.index;
+    act.pointerState = pointerState(index);
     TKD::Lifetime::Token alive = m_lifetime.token();
     act.onContextMenu = [this, alive, index](QPointF global) {
         if (!alive.expired()) _showAttachmentMenu(index, global);
@@ -415,11 +432,10 @@ std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
     items.emplace_back(QStringLiteral("Save as ..."), saveAction(index));
     if (index >= 0 && size_t(index) < m_attachment.items.size()) {
         const ZazMsgAttachmentItem& item = m_attachment.items[size_t(index)];
-        items.emplace_back(QStringLiteral("Save to Dropbox"),
-                           [&ctx = m_ctx, name = item.name, url = item.publishUri,
-                            announced = item.size > 0 ? uint64_t(item.size) : 0] {
-                               AttachmentCloudSave::save(ctx, name, url, announced);
-                           });
+        items.emplace_back(QStringLiteral("Save to Dropbox"), [&ctx = m_ctx, name = item.name, url = item.publishUri,
+                                                               announced = item.size > 0 ? uint64_t(item.size) : 0] {
+            AttachmentCloudSave::save(ctx, name, url, announced);
+        });
     }
     if (!m_state->loadFailed)
         items.emplace_back(QStringLiteral("Open"), guarded([this, index] { _openAttachment(index); }));

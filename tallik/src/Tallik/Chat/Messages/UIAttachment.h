@@ -4,11 +4,15 @@
 // size, an optional preview above), with upload and download progress over them from the native
 // state. Each picture and file row opens on a click, has the attachment menu and drags out of the
 // window after 30 px. It follows the client's upload and download notices for its message and
-// builds its parts again on each; the failure memory and the pending drag outlive those rebuilds
-// in its State, which the item keeps. Thread: the UI thread of its window.
+// builds its parts again on each; the failure memory, the pending drag, the press on an item, the
+// decoded local files and the turns of rings and spinners outlive those rebuilds in its State,
+// which the item keeps.
+// Thread: the UI thread of its window.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
 #include "Tallik/Chat/Elements/GrowingProgressRing.h"
+#include "Tallik/Chat/Messages/AttachmentPicture.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include "TKD/Zaz/ZazClient.h"
@@ -55,6 +59,11 @@ public:
         std::optional<StartDragInfo> dragInfo;
         // The progress ring of each item position keeps its turn across rebuilds.
         std::map<int, std::shared_ptr<Elements::GrowingProgressRing::Key>> progressKeys;
+        // The press on each item position: a click or drag begun before a rebuild goes on after it.
+        std::map<int, std::shared_ptr<Widgets::PointerState>> pointerStates;
+        // The picture of each item position: its decoded local file, drawn at once by the rebuilt
+        // picture, and its spinner's turn.
+        std::map<int, std::shared_ptr<AttachmentPicture::Kept>> pictures;
     };
     struct ItemInfo {
         TKD::Zaz::ZazMsgAttachmentItem item;
@@ -102,6 +111,10 @@ public:
     const std::shared_ptr<State>& state() const { return m_state; }
     // The kept state of the progress ring of an item position, made on first use.
     std::shared_ptr<Elements::GrowingProgressRing::Key> progressKey(int index);
+    // The kept press state of an item position, made on first use.
+    std::shared_ptr<Widgets::PointerState> pointerState(int index);
+    // The kept state of the picture of an item position, made on first use.
+    std::shared_ptr<AttachmentPicture::Kept> keptPicture(int index);
     // The (handle, index) an item's operations address.
     std::pair<tkd_zaz_msg*, int32_t> address(int index) const;
     // Builds the parts again (a notice, the failure memory changed).
