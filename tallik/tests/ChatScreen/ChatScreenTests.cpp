@@ -160,11 +160,17 @@ TEST_F(ChatScreen, TheChatListenerMovesToTheNewChatAndTheSearchPanelTurnsOff)
     select(b);
     EXPECT_EQ(w.shownChat(), b);
     EXPECT_FALSE(w.searchPanelOn());
-    QPointer<ChatHeader> header = w.header();
+    // The header stays and shows what a rebuild read: b's new member count only after b's change.
+    const auto subtitle = [&w] {
+        auto* sub = w.header()->findChild<QLabel*>("chatHeader.subtitle");
+        return sub ? sub->text() : QString();
+    };
+    const QString before = subtitle();
+    facts(b->handle()).members = 7;
     a->onChanged();
-    EXPECT_EQ(w.header(), header.data()) << "the old chat's change rebuilds nothing";
+    EXPECT_EQ(subtitle(), before) << "the old chat's change rebuilds nothing";
     b->onChanged();
-    EXPECT_NE(w.header(), header.data());
+    EXPECT_EQ(subtitle(), "7 participants");
 }
 
 struct HeaderCase {
@@ -242,6 +248,67 @@ TEST_F(ChatScreen, TheCallControlsFollowTheCallAndMembership)
         EXPECT_EQ(w.header()->joinButton() != nullptr, c.join) << c.name;
         EXPECT_EQ(w.header()->menuAnchor() != nullptr, c.options) << c.name;
     }
+}
+
+TEST_F(ChatScreen, AChatChangeUpdatesTheHeaderInPlace)
+{
+    // Each step: the chat's facts, then the controls present and the subtitle.
+    struct Step {
+        const char* name;
+        int32_t member, hasCall, joined;
+        bool phone, join, options;
+        const char* subtitle;
+    };
+    const Step steps[] = {
+        {"no_call", 1, 0, 0, true, false, true, "5 participants"},
+        {"call_starts", 1, 1, 0, false, true, true, "Meeting is ongoing..."},
+        {"joined", 1, 1, 1, false, false, true, "Meeting is ongoing..."},
+        {"left", 0, 1, 0, false, false, false, "5 participants"},
+        {"back", 1, 0, 0, true, false, true, "5 participants"},
+    };
+    const auto chat = makeChat({.type = 2, .peer = 0, .members = 5, .name = "Team", .number = "chat:team"});
+    select(chat);
+    ChatWidget w(ctx());
+    w.resize(900, 640);
+    w.show();
+    const QPointer<ChatHeader> header = w.header();
+    QPointer<QWidget> options = header->menuAnchor();
+    for (const Step& s : steps) {
+        ChatFacts& f = facts(chat->handle());
+        f.member = s.member;
+        f.hasCall = s.hasCall;
+        f.joined = s.joined;
+        w.onChatChanged(*chat);
+        turn();
+        ASSERT_EQ(w.header(), header.data()) << s.name << ": the same header";
+        EXPECT_EQ(header->callButton() != nullptr, s.phone) << s.name;
+        EXPECT_EQ(header->joinButton() != nullptr, s.join) << s.name;
+        EXPECT_EQ(header->menuAnchor() != nullptr, s.options) << s.name;
+        EXPECT_EQ(header->findChildren<QWidget*>("chatHeader.options").size(), s.options ? 1u : 0u) << s.name;
+        auto* sub = header->findChild<QLabel*>("chatHeader.subtitle");
+        EXPECT_EQ(sub ? sub->text() : QString(), QString(s.subtitle)) << s.name;
+        if (s.options && options)
+            EXPECT_EQ(header->menuAnchor(), options.data()) << s.name << ": the menu's anchor stays";
+        if (s.options) options = header->menuAnchor();
+        if (s.join) EXPECT_TRUE(header->joinButton()->isVisible()) << s.name;
+    }
+    UiSupport::UiFixture::onWhite(w);
+    grab(w, "chat_screen_header_updated_in_place");
+
+    // A press on "Join" outlives a change that arrives before the release.
+    ChatFacts& f = facts(chat->handle());
+    f.hasCall = 1;
+    w.onChatChanged(*chat);
+    turn();
+    QPointer<QWidget> join = header->joinButton();
+    ASSERT_TRUE(join);
+    QTest::mousePress(join, Qt::LeftButton);
+    f.members = 6;
+    w.onChatChanged(*chat);
+    turn();
+    ASSERT_TRUE(join) << "the pressed button is still there";
+    QTest::mouseRelease(join, Qt::LeftButton);
+    EXPECT_TRUE(logged("debug", "Call start: connect to chat call [chat:team]"));
 }
 
 TEST_F(ChatScreen, CallButtonsStartTheRightCall)

@@ -187,6 +187,11 @@ void ChatWidget::buildScreen()
     if (m_searchPanelOn && m_header && m_header->closeButton()) {
         // The search header stays, with the search field and its focus; its buttons follow.
         m_search->buildInput(m_screen);
+    } else if (!m_searchPanelOn && m_header && !m_header->closeButton()) {
+        // The header stays too: its controls keep a press, hover or focus, the open menu its anchor.
+        // A new chat brings its own avatar, which otherwise follows its model by itself.
+        if (m_headerChat.lock() != chat) m_header->setAvatar(headerAvatar());
+        m_header->setFacts(headerFacts());
     } else {
         QWidget* header = buildHeader();
         if (m_header) {
@@ -196,6 +201,7 @@ void ChatWidget::buildScreen()
         m_header = static_cast<ChatHeader*>(header);
         m_column->insertWidget(0, header);
     }
+    m_headerChat = chat;
 
     ChatScreenHooks& hooks = ChatScreenHooks::of(m_ctx);
     if (m_search->result()) {
@@ -225,9 +231,14 @@ std::shared_ptr<ZazContact> ChatWidget::peerContact() const
     return persona->contactsList()->needForUser(m_shownChat->peerUID());
 }
 
-QWidget* ChatWidget::buildHeader()
+QWidget* ChatWidget::headerAvatar()
 {
-    const std::shared_ptr<ZazChat>& chat = m_shownChat;
+    return ChatScreenHooks::of(m_ctx).chatAvatar(m_shownChat, ChatHeader::kAvatarSize, ChatHeader::kAvatarSize,
+                                                 nullptr);
+}
+
+ChatHeader::Actions ChatWidget::headerActions()
+{
     QPointer<ChatWidget> self(this);
     ChatHeader::Actions actions;
     actions.openProfile = [self] {
@@ -236,10 +247,28 @@ QWidget* ChatWidget::buildHeader()
     actions.closeSearch = [self] {
         if (self) self->turnSearchPanel(false);
     };
-    QWidget* avatar =
-        ChatScreenHooks::of(m_ctx).chatAvatar(chat, ChatHeader::kAvatarSize, ChatHeader::kAvatarSize, nullptr);
-    if (m_searchPanelOn) return new ChatHeader(m_ctx, avatar, m_search->buildInput(m_screen), actions, m_screen);
+    actions.askUnblock = [self] {
+        if (self && self->m_blocked) Utils::BlockList::of(self->m_ctx).askForUnblock(*self->m_blocked);
+    };
+    actions.startCall = [self] {
+        if (self) self->startCall();
+    };
+    actions.showOptions = [self] {
+        if (self) self->showChatOptions(self->m_blocked);
+    };
+    return actions;
+}
 
+QWidget* ChatWidget::buildHeader()
+{
+    if (m_searchPanelOn)
+        return new ChatHeader(m_ctx, headerAvatar(), m_search->buildInput(m_screen), headerActions(), m_screen);
+    return new ChatHeader(m_ctx, headerAvatar(), headerFacts(), headerActions(), m_screen);
+}
+
+ChatHeader::Facts ChatWidget::headerFacts()
+{
+    const std::shared_ptr<ZazChat>& chat = m_shownChat;
     ChatHeader::Facts facts;
     facts.title = chat->displayName();
     m_blocked.reset();
@@ -279,16 +308,7 @@ QWidget* ChatWidget::buildHeader()
     m_hasCall = facts.hasCall;
     facts.joined = facts.hasCall && chat->isJoinedInChatCall();
     facts.canStartCall = chat->canStartCall();
-    actions.askUnblock = [self] {
-        if (self && self->m_blocked) Utils::BlockList::of(self->m_ctx).askForUnblock(*self->m_blocked);
-    };
-    actions.startCall = [self] {
-        if (self) self->startCall();
-    };
-    actions.showOptions = [self] {
-        if (self) self->showChatOptions(self->m_blocked);
-    };
-    return new ChatHeader(m_ctx, avatar, facts, actions, m_screen);
+    return facts;
 }
 
 QWidget* ChatWidget::buildPriceLine()

@@ -2,11 +2,11 @@
 // Tallik::Chat::ChatWidget: the chat screen: the selected chat's header, its history and the
 // editor, or the no-chat page while nothing is selected. It reads the selected chat at every
 // build and follows it as a chat listener; it also listens to the chat area, the client, the users
-// list and the block list, and rebuilds on what concerns the shown chat. The history and editor
-// come through ChatScreenHooks; the editor is one widget for every chat shown. It owns the in-chat
-// search: while the search panel is on, the search field stands in the header, the search's
-// request popup over the history's top, and an opened found message's result view in place of the
-// history.
+// list and the block list, and rebuilds on what concerns the shown chat, updating its header,
+// history and editor in place. The history and editor come through ChatScreenHooks; the editor is
+// one widget for every chat shown. It owns the in-chat search: while the search panel is on, the
+// search field stands in the header, the search's request popup over the history's top, and an
+// opened found message's result view in place of the history.
 #include "TKD/Zaz/ZazChatListenerMixin.h"
 #include "Tallik/Chat/ChatHeader.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -90,7 +90,12 @@ private:
     // The search's result view of the opened found message.
     QWidget* searchResultView();
     void followChat(const std::shared_ptr<TKD::Zaz::ZazChat>& chat);
+    // A new header of the kind the search panel asks for.
     QWidget* buildHeader();
+    // The header's facts as the shown chat has them now (they set the blocked contact and the call).
+    ChatHeader::Facts headerFacts();
+    ChatHeader::Actions headerActions();
+    QWidget* headerAvatar();
     QWidget* buildPriceLine();
     QWidget* buildInfoLine(const QString& typing);
     std::shared_ptr<TKD::Zaz::ZazContact> peerContact() const;
@@ -108,6 +113,8 @@ private:
     QWidget* m_screen = nullptr;
     QVBoxLayout* m_column = nullptr;
     QPointer<ChatHeader> m_header;
+    // The chat whose avatar the header shows.
+    std::weak_ptr<TKD::Zaz::ZazChat> m_headerChat;
     ChatFrame* m_frame = nullptr;
     QWidget* m_editorBox = nullptr;
     QPointer<QWidget> m_editor;
