@@ -114,6 +114,26 @@ TEST_F(MerchantTests, TheSetupPollsUntilTheAccountAcceptsCharges)
     EXPECT_EQ(find<QLabel>("merchant.badge")->text(), "ACTIVE");
 }
 
+// A poll tick that still finds no status leaves the loading indicator turning; a status replaces it.
+TEST_F(MerchantTests, TheLoadingIndicatorOutlastsTicksWithoutAStatus)
+{
+    auto page = std::make_shared<ProfileMerchant>(ctx());
+    openAbove(page);
+    QPointer<Tallik::Widgets::Spinner> loading = find<Tallik::Widgets::Spinner>("merchant.loading");
+    ASSERT_TRUE(loading);
+    for (int i = 0; i < 3; ++i) {
+        WalletManager::shared(ctx()).fetchStripeStatus();
+        settle();
+    }
+    EXPECT_TRUE(loading);
+    EXPECT_EQ(find<Tallik::Widgets::Spinner>("merchant.loading"), loading.data());
+    grab(window.get(), "merchant-loading");
+    sentTo("account_status")->answer(200, R"({"retcode":0,"status":"not_connected","active":false})");
+    settle();
+    EXPECT_FALSE(loading);
+    EXPECT_TRUE(find("merchant.bank"));
+}
+
 TEST_F(MerchantTests, LeavingThePageStopsThePoll)
 {
     auto page = std::make_shared<ProfileMerchant>(ctx());

@@ -47,6 +47,12 @@ void ProfileMerchant::leave()
     WalletManager::shared(m_ctx)._stopStatusUpdate();
 }
 
+void ProfileMerchant::onWalletPageStateChanged()
+{
+    if (m_showsLoading && !WalletManager::shared(m_ctx).status()) return;
+    update();
+}
+
 void ProfileMerchant::onPageDispose()
 {
     leave();
@@ -96,6 +102,7 @@ QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     const auto& status = WalletManager::shared(m_ctx).status();
+    m_showsLoading = !status;
     if (!status) {
         auto* loading = new Widgets::Spinner(m_ctx, 50, 4, QColor::fromRgba(KitColors::accent));
         loading->setObjectName("merchant.loading");

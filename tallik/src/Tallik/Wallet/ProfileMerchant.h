@@ -21,7 +21,7 @@ public:
     QString title() const override { return "Wallet"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     void onPageDispose() override;
-    void onWalletPageStateChanged() override { update(); }
+    void onWalletPageStateChanged() override;
 
     // The badge of a status: "ACTIVE", "PROCESSING", "NEED INFO", or empty.
     static QString badgeText(const TKL::Stripe::TSRStripeBankStatus& status);
@@ -33,6 +33,8 @@ private:
 
     TKD::UiContext& m_ctx;
     bool m_observing = false;
+    // The loading indicator is up: a change that still brings no status leaves it turning.
+    bool m_showsLoading = false;
 };
 
 class StripeConnection : public Utils::ViewPage {
