@@ -113,6 +113,16 @@ TEST_F(PaymentTests, DollarsAndCentsRoundTrip)
     EXPECT_EQ(back.paymentData.varRec, 1250);
     EXPECT_EQ(back.description, "Tip");
     EXPECT_EQ(FlowMenuChargeElement::amountText(variable).left(13), "Recommended: ");
+
+    // Fractional cents in the donate fields are cut, not rounded.
+    IvrExtension fractional = variable;
+    fractional.donateMin = 499.9;
+    fractional.donateOptimal = 1250.5;
+    fractional.donateMax = -0.7;
+    const auto cut = FlowMenuChargeElement::paymentOf(fractional).paymentData;
+    EXPECT_EQ(cut.varMin, 499);
+    EXPECT_EQ(cut.varRec, 1250);
+    EXPECT_EQ(cut.varMax, 0);
 }
 
 TEST_F(PaymentTests, TheEditorSavesAFixedPaymentInDollars)

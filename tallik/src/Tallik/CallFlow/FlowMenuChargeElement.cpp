@@ -26,10 +26,10 @@ using TKL::Payment::PaymentData;
 
 namespace {
 
-// The donate fields hold cents as numbers; they are read as whole cents, to the nearest.
+// The donate fields hold cents as numbers; they are read as whole cents, rounded toward zero.
 std::optional<int64_t> cents(const std::optional<double>& v)
 {
-    return v ? std::optional<int64_t>(std::llround(*v)) : std::nullopt;
+    return v ? std::optional<int64_t>(static_cast<int64_t>(std::trunc(*v))) : std::nullopt;
 }
 
 std::optional<double> number(const std::optional<int64_t>& v)
