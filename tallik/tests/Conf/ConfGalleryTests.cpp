@@ -37,6 +37,16 @@ protected:
         tick();
     }
     std::vector<VideoSlot*> tilesOf(QWidget& w) { return childrenOf<VideoSlot>(w, true); }
+    // A gallery of 1200 x 400 shown with two slots, the user's own tile given ms.
+    std::unique_ptr<VideoGallery> twoTiles(TKD::TkdMediaSettings* ms)
+    {
+        auto gallery = std::make_unique<VideoGallery>(*two, state(), ms);
+        gallery->resize(1200, 400);
+        gallery->show();
+        setSlots(2);
+        tick();
+        return gallery;
+    }
     // The user alone in the conference with an invitation link: the gallery shown at 1600 x 900.
     std::unique_ptr<VideoGallery> aloneWithLink(const std::string& url)
     {
@@ -319,11 +329,7 @@ TEST_F(ConfGalleryTest, ALongNameFadesAndItsLabelStaysWhole)
 // tile's frame and its video area stay the same widgets; a new video size makes them anew.
 TEST_F(ConfGalleryTest, AHoverChangesTheControlsAndKeepsTheVideo)
 {
-    auto gallery = std::make_unique<VideoGallery>(*two, state(), nullptr);
-    gallery->resize(1200, 400);
-    gallery->show();
-    setSlots(2);
-    tick();
+    auto gallery = twoTiles(nullptr);
     const std::vector<VideoSlot*> tiles = tilesOf(*gallery);
     ASSERT_EQ(tiles.size(), 2u);
     VideoSlot& tile = *tiles[1];
@@ -443,11 +449,8 @@ TEST_F(ConfGalleryTest, ASpeakingLevelChangeRepaintsOnlyTheBorderBand)
 TEST_F(ConfGalleryTest, NoticesThatChangeNothingShownKeepTheOwnTilesControlsAndVideo)
 {
     const auto settings = TKD::TkdMediaSettings::create(*two);
-    VideoGallery gallery(*two, state(), settings.get());
-    gallery.resize(1200, 400);
-    gallery.show();
-    setSlots(2);
-    tick();
+    const auto twoShown = twoTiles(settings.get());
+    VideoGallery& gallery = *twoShown;
     const QPointer<VideoSlot> own = tilesOf(gallery)[0];
     ASSERT_TRUE(own);
     ASSERT_EQ(own->inputs().ms, settings.get());
@@ -485,11 +488,8 @@ TEST_F(ConfGalleryTest, ANewPassKeepsItsTilesWithTheirHoverAndPulse)
 {
     TKD_FAKE_ON(tkd_csb_isHaveNoise, [](void*) -> int32_t { return 1; });
     const auto settings = TKD::TkdMediaSettings::create(*two);
-    VideoGallery gallery(*two, state(), settings.get());
-    gallery.resize(1200, 400);
-    gallery.show();
-    setSlots(2);
-    tick();
+    const auto twoShown = twoTiles(settings.get());
+    VideoGallery& gallery = *twoShown;
     const std::vector<VideoSlot*> before = tilesOf(gallery);
     ASSERT_EQ(before.size(), 2u);
     const QPointer<VideoSlot> own = before[0];

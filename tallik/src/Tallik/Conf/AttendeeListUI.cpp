@@ -444,7 +444,7 @@ std::vector<AttendeeListUI::Section> AttendeeListUI::sections(bool withSuggestio
 
 bool AttendeeListUI::refresh()
 {
-    if (!m_root || !m_rowsLayout) return false;
+    if (!m_rowsLayout) return false;
     sync();
     m_rows.place(m_rowsLayout, sections(m_withSuggestions));
     return true;
@@ -478,7 +478,6 @@ void AttendeeListUI::addSlivers(QVBoxLayout* into)
     l->setSpacing(0);
     m_rows.place(l, sections(false));
     into->addWidget(rows);
-    m_root = rows;
     m_rowsLayout = l;
     m_withSuggestions = false;
 }
@@ -501,7 +500,6 @@ QWidget* AttendeeListUI::buildWidget(Utils::KeepScrollController* scrollControll
     m_rows.forget();
     m_rows.place(l, sections(true));
     l->addStretch(1);
-    m_root = root;
     m_rowsLayout = l;
     m_withSuggestions = true;
     scroll->setWidget(list);

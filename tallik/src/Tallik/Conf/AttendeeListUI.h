@@ -141,8 +141,7 @@ private:
     AttendeeInvites m_invites;
     // The followed call's speaking levels, for the participants' meters.
     std::shared_ptr<Widgets::AudioActivityState> m_audio;
-    // The list the last buildWidget made, and its rows.
-    QPointer<QWidget> m_root;
+    // The rows' layout of the list the last buildWidget or addSlivers made (gone with it), and its rows.
     QPointer<QVBoxLayout> m_rowsLayout;
     Widgets::KeptRows<RowKey> m_rows;
     bool m_withSuggestions = true; // false for the rows addSlivers made

@@ -194,30 +194,22 @@ void ParticipantLobby::rebuild()
                 if (preview.textureId != 0)
                     placeVideo(m_previewBox, preview);
                 else
-                    replace(m_column, m_previewBox, previewBox(preview));
+                    Widgets::replaceInLayout(m_column, m_previewBox, previewBox(preview));
             } else {
-                replace(m_column, m_previewBox, previewBox(preview));
+                Widgets::replaceInLayout(m_column, m_previewBox, previewBox(preview));
             }
         }
         if (m_controlsKey != controlsKey) {
             if (m_controlsKey && m_controlsKey->picker == controlsKey.picker)
                 updateControls(controlsKey);
             else
-                replace(m_column, m_controls, controls(controlsKey));
+                Widgets::replaceInLayout(m_column, m_controls, controls(controlsKey));
         }
-        if (m_footerPending != pending) replace(m_body->layout(), m_footer, footer());
+        if (m_footerPending != pending) Widgets::replaceInLayout(m_body->layout(), m_footer, footer());
     }
     m_previewKey = preview;
     m_controlsKey = controlsKey;
     m_footerPending = pending;
-}
-
-void ParticipantLobby::replace(QLayout* l, QWidget*& slot, QWidget* made)
-{
-    delete l->replaceWidget(slot, made);
-    Widgets::dropWidget(slot);
-    slot = made;
-    made->show();
 }
 
 QWidget* ParticipantLobby::previewBox(const PreviewKey& key)
@@ -282,10 +274,10 @@ void ParticipantLobby::updateControls(const ControlsKey& key)
     if (key.picker) return;
     // Only the button whose flags changed is made anew; the others keep a press or the pointer.
     if (m_controlsKey->muteFlags != key.muteFlags)
-        replace(m_controls->layout(), m_mute,
+        Widgets::replaceInLayout(m_controls->layout(), m_mute,
                 ConfControlPanel::muteBtn(m_ctx, m_call, key.muteFlags & TkdCallSessionImpl::kSelfMuted, m_ms.get()));
     if (m_controlsKey->videoFlags != key.videoFlags)
-        replace(m_controls->layout(), m_video, ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get()));
+        Widgets::replaceInLayout(m_controls->layout(), m_video, ConfControlPanel::videoBtn(m_ctx, m_call, m_ms.get()));
 }
 
 QWidget* ParticipantLobby::controls(const ControlsKey& key)

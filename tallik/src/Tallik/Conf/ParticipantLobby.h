@@ -92,8 +92,6 @@ private:
     QWidget* controls(const ControlsKey& key);
     void updateControls(const ControlsKey& key);
     QWidget* footer();
-    // Puts made in place of slot in layout l and drops the widget it replaces.
-    static void replace(QLayout* l, QWidget*& slot, QWidget* made);
     void stopPreview();
 
     TKD::UiContext& m_ctx;

@@ -324,9 +324,14 @@ void VideoSlot::detach()
     if (m_in.ms) m_in.ms->delListener(this);
 }
 
+bool VideoSlot::showsVideo(int64_t textureId, double videoWidth, double videoHeight)
+{
+    return textureId != 0 && videoWidth != 0 && videoHeight != 0;
+}
+
 bool VideoSlot::hasVideo() const
 {
-    return m_in.textureId != 0 && m_in.videoWidth != 0 && m_in.videoHeight != 0;
+    return showsVideo(m_in.textureId, m_in.videoWidth, m_in.videoHeight);
 }
 
 bool VideoSlot::isNoisePulsing() const
@@ -431,7 +436,7 @@ VideoSlot::Look VideoSlot::look() const
 
 VideoSlot::FrameLook VideoSlot::frameOf(const Look& l)
 {
-    const bool video = l.textureId != 0 && l.videoWidth != 0 && l.videoHeight != 0;
+    const bool video = showsVideo(l.textureId, l.videoWidth, l.videoHeight);
     FrameLook f{l.width, l.height, l.textureId, l.videoWidth, l.videoHeight, std::nullopt, 0, false, false};
     if (!video) {
         f.card = l.participant;

@@ -82,6 +82,8 @@ public:
 
     const Inputs& inputs() const { return m_in; }
     bool hasVideo() const;
+    // Whether a texture of that size is a video to draw.
+    static bool showsVideo(int64_t textureId, double videoWidth, double videoHeight);
     uint32_t speakingLevel() const { return m_level; }
     bool isHover() const { return m_hover; }
     bool isNoisePulsing() const;

@@ -235,9 +235,7 @@ bool ProfileHomePage::refreshWidget()
     auto* column = box ? qobject_cast<QVBoxLayout*>(box->layout()) : nullptr;
     if (!column) return false;
     QWidget* old = m_wallet;
-    delete column->replaceWidget(old, ownWalletCard(box));
-    Widgets::dropWidget(old);
-    m_wallet->show();
+    Widgets::replaceInLayout(column, old, ownWalletCard(box));
     return true;
 }
 

@@ -300,13 +300,12 @@ void VirtualBackgroundSelector::rebuildStatus()
         column->addWidget(reason);
     }
     if (m_status) {
-        delete m_column->replaceWidget(m_status, made);
-        Widgets::dropWidget(m_status);
+        Widgets::replaceInLayout(m_column, m_status, made);
     } else {
         m_column->insertWidget(0, made);
+        m_status = made;
+        made->show();
     }
-    m_status = made;
-    made->show();
 }
 
 void VirtualBackgroundSelector::rebuildTiles()
