@@ -8,7 +8,7 @@
 #include "TKD/ExportGuard.h"
 #include "TKD/Handle.h"
 #include "TKD/Text.h"
-#include "TKE/Conf/AudioPreview.h"
+#include "TKE/AudioPreview.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/MediaSettings.h"
 
@@ -28,9 +28,9 @@ UxMSBridge& bridge(tkd_msb* h)
     return TKD::objectOf<UxMSBridge>(h, "media-settings bridge");
 }
 
-TKE::Conf::AudioPreview& preview(tkd_apc* h)
+TKE::AudioPreview& preview(tkd_apc* h)
 {
-    return TKD::objectOf<TKE::Conf::AudioPreview>(h, "audio preview");
+    return TKD::objectOf<TKE::AudioPreview>(h, "audio preview");
 }
 
 // Runs op on the media settings on the engine thread.
@@ -253,7 +253,7 @@ void tkd_msb_setOutDeviceVolume(tkd_msb*, int32_t volume) noexcept
 tkd_apc* tkd_apc_create(void) noexcept
 {
     return TKD::handleOf<tkd_apc>(guarded<void*>(__func__, []() -> void* {
-        auto* p = new TKE::Conf::AudioPreview();
+        auto* p = new TKE::AudioPreview();
         p->start();
         return p;
     }));
@@ -262,7 +262,7 @@ tkd_apc* tkd_apc_create(void) noexcept
 void tkd_apc_destroy(tkd_apc* h) noexcept
 {
     guarded<void>(__func__, [&] {
-        TKE::Conf::AudioPreview& p = preview(h);
+        TKE::AudioPreview& p = preview(h);
         p.stop();
         p.release();
     });

@@ -12,6 +12,7 @@
 #include "TKDFake/Objects.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBoundaryFinder>
 #include <QTest>
@@ -97,6 +98,27 @@ TEST_F(NewPollDialog, CreateWaitsForTheQuestionAndEveryOptionAndTakesSpaces)
     EXPECT_TRUE(created->isMultiple);
     EXPECT_FALSE(created->textProvided);
     EXPECT_EQ(NewPollWidget::current(ctx()), nullptr);
+}
+
+// A press or the pointer on Create outlasts the typing that leaves it as it was.
+TEST_F(NewPollDialog, CreateStaysTheSameButtonWhileItStaysOnOrOff)
+{
+    NewPollWidget& w = open();
+    QPointer<QWidget> off = w.createButton();
+    w.questionField()->setText("Lunch?");
+    w.optionFields()[0]->setText("Pizza");
+    w.setMultiple(true);
+    EXPECT_EQ(w.createButton(), off.data()) << "still off";
+    w.optionFields()[1]->setText("Tacos");
+    QPointer<QWidget> on = w.createButton();
+    ASSERT_TRUE(on && on->isEnabled());
+    EXPECT_NE(on.data(), off.data());
+    w.optionFields()[1]->setText("Tacos!");
+    w.questionField()->setText("Lunch today?");
+    w.setMultiple(false);
+    EXPECT_EQ(w.createButton(), on.data()) << "still on";
+    w._addOption();
+    EXPECT_FALSE(w.createButton()->isEnabled()) << "an empty option turns it off";
 }
 
 TEST_F(NewPollDialog, TwoToFiveOptionsOnlyTheThirdAndLaterCanGo)

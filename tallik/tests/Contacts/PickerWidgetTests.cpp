@@ -1,16 +1,19 @@
 #include "Contacts/ContactsFixture.h"
+#include "TKDFake/Objects.h"
 #include "TKD/Zaz/ZazClient2.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "UiSupport/UiFixture.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -279,4 +282,63 @@ TEST_F(PickerWithoutClient, AWindowWithoutAClientPicksFromTheSecondClientsMainLi
     const auto list = ContactsPickerWidget::contactsList(ctx());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list, TKD::Zaz::ZazClient2::instance(ctx()).personaContacts(0)) << "the main list";
+}
+
+TEST_F(GeneralPicker, TheFiltersEventsKeepEveryPartThatStillShowsTheSame)
+{
+    rows = {{.name = "Anna", .uid = 41}, {.name = "Bob", .uid = 42}, {.name = "Cy", .uid = 43}};
+    ContactsPickerWidget::Options o;
+    o.withNextButton = true;
+    o.onNextCLicked = [](const ContactsPickerWidget::Model&) {};
+    auto* p = picker(o);
+    p->tapRow(1);
+    settle();
+    // The parts as shown, from the top: the rows, then the chips, the mode selector and Next.
+    auto shownRows = [p] {
+        QList<QWidget*> out = p->list()->findChildren<QWidget*>("contactRow");
+        out.erase(std::remove_if(out.begin(), out.end(), [](QWidget* w) { return !w->isVisible(); }), out.end());
+        std::sort(out.begin(), out.end(),
+                  [p](QWidget* a, QWidget* b) { return a->mapTo(p, QPoint()).y() < b->mapTo(p, QPoint()).y(); });
+        return out;
+    };
+    auto shown = [p](const char* name) -> QWidget* {
+        for (QWidget* w : p->findChildren<QWidget*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    };
+    auto chips = [shown] { return shown("selectedContacts"); };
+    auto mode = [shown] { return shown("contactsModeSelector"); };
+    const QList<QWidget*> before = shownRows();
+    ASSERT_EQ(before.size(), 3);
+    QPointer<QWidget> next = p->nextButton(), chipsBefore = chips(), modeBefore = mode();
+    ASSERT_TRUE(next && chipsBefore && modeBefore);
+
+    p->filter()->onListUpdated();
+    settle();
+    EXPECT_EQ(shownRows(), before) << "a press or hover on a row outlasts an event that changes nothing";
+    EXPECT_EQ(p->nextButton(), next.data());
+    EXPECT_EQ(chips(), chipsBefore.data());
+    EXPECT_EQ(mode(), modeBefore.data());
+
+    // The contact's short info as the core answers it now.
+    auto* anna = static_cast<TKDFake::Contact*>(static_cast<TKDFake::Object*>(static_cast<void*>(contactOf(0)->handle())));
+    anna->info.name = anna->view("Annabel");
+    p->filter()->onListUpdated();
+    settle();
+    QList<QWidget*> now = shownRows();
+    ASSERT_EQ(now.size(), 3);
+    EXPECT_NE(now[0], before[0]) << "the renamed contact's row shows the new name";
+    EXPECT_EQ(now[0]->findChild<Tallik::Widgets::FadeText*>("rowTitle")->text(), "Annabel");
+    EXPECT_EQ(now[1], before[1]);
+    EXPECT_EQ(now[2], before[2]);
+
+    p->tapRow(2);
+    settle();
+    now = shownRows();
+    EXPECT_EQ(now[1], before[1]);
+    EXPECT_NE(now[2], before[2]) << "the tapped row shows its new check";
+    EXPECT_EQ(chosen(), (std::vector<uint64_t>{42, 43}));
+    EXPECT_NE(chips(), chipsBefore.data()) << "the chips show the new entry";
+    EXPECT_EQ(p->nextButton(), next.data());
+    grabArea("contacts-picker-kept-rows");
 }

@@ -5,7 +5,7 @@
 // channel reports.
 #include "ConfFixture.h"
 #include "TKE/Conf/APClient.h"
-#include "TKE/Conf/AudioPreview.h"
+#include "TKE/AudioPreview.h"
 #include "TKE/Conf/MediaSettings.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ protected:
     }
     TestSupport::LogCapture& log = logStart();
     MediaSettings settings;
-    TKE::Conf::AudioPreview::Ptr preview = TKE::Conf::AudioPreview::Ptr::adopt(new TKE::Conf::AudioPreview());
+    TKE::AudioPreview::Ptr preview = TKE::AudioPreview::Ptr::adopt(new TKE::AudioPreview());
     APClient client{preview.get()};
 };
 

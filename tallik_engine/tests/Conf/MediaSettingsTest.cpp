@@ -2,7 +2,7 @@
 // volumes, snapshots to the bridges' UI queues on every change (hot-plug included), the
 // activity with its deactivation, and the audio preview's levels.
 #include "ConfFixture.h"
-#include "TKE/Conf/AudioPreview.h"
+#include "TKE/AudioPreview.h"
 #include "TKE/Conf/MediaSettings.h"
 #include "TKE/UITask/MSSyncState.h"
 
@@ -123,7 +123,7 @@ TEST_F(MediaSettingsTest, DeactivatesTwoSecondsAfterTheLastNeedAndAbortsOnANewOn
 TEST_F(MediaSettingsTest, AudioPreviewLevelsAndSpeakerTest)
 {
     settings.refreshDevices();
-    TKE::Conf::AudioPreview::Ptr preview = TKE::Conf::AudioPreview::Ptr::adopt(new TKE::Conf::AudioPreview());
+    TKE::AudioPreview::Ptr preview = TKE::AudioPreview::Ptr::adopt(new TKE::AudioPreview());
     preview->start();
     run();
     qv::AudioEngine::Agent* agent = voice.micListener();
@@ -150,7 +150,7 @@ TEST_F(MediaSettingsTest, AudioPreviewLevelsAndSpeakerTest)
 
 namespace {
 // Records the engine-thread steps its posted tasks reach.
-class StepsPreview : public TKE::Conf::AudioPreview {
+class StepsPreview : public TKE::AudioPreview {
 public:
     std::vector<std::string> steps;
 
@@ -172,7 +172,7 @@ TEST_F(MediaSettingsTest, AnAudioPreviewMadeAndEndedAtOnceCreatesThenDestroysIts
 {
     settings.refreshDevices();
     RefObj::Ptr<StepsPreview> preview = RefObj::Ptr<StepsPreview>::adopt(new StepsPreview());
-    TKE::Conf::AudioPreview& base = *preview;
+    TKE::AudioPreview& base = *preview;
     base.start();
     base.stop();
     EXPECT_TRUE(preview->steps.empty()) << "nothing before the engine thread runs";
@@ -184,7 +184,7 @@ TEST_F(MediaSettingsTest, AnAudioPreviewMadeAndEndedAtOnceCreatesThenDestroysIts
 
     voipStarted = false; // no VoIP service: no client, and the commands reach none
     RefObj::Ptr<StepsPreview> idle = RefObj::Ptr<StepsPreview>::adopt(new StepsPreview());
-    TKE::Conf::AudioPreview& other = *idle;
+    TKE::AudioPreview& other = *idle;
     other.start();
     other.setInDevice("mic-2");
     other.testOutDevice("");

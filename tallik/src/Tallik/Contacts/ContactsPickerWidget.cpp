@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tallik::Contacts {
 
@@ -257,51 +258,93 @@ void ContactsPickerWidget::rebuild()
 
 void ContactsPickerWidget::buildContent()
 {
-    clear(m_chipsAbove);
-    clear(m_chipsBelow);
-    clear(m_modeSlot);
-    clear(m_rows);
     QPointer<ContactsPickerWidget> self(this);
-    if (m_selected->isNotEmpty() && !m_options.singleMode)
-        (m_options.internal ? m_chipsAbove : m_chipsBelow)->addWidget(CntList::selectedList(m_ctx, m_selected, [self] {
-            if (self) self->modelChanged();
-        }));
-    if (m_options.withModeSelector && m_filter)
-        m_modeSlot->addWidget(CntList::buildModeSelector(m_ctx, m_filter->mode(), [self](uint32_t mode) {
-            if (self) self->setMode(mode);
-        }));
+    // The chips: made anew only when the chosen entries or their names change.
+    const bool chipsWanted = m_selected->isNotEmpty() && !m_options.singleMode;
+    std::vector<ChipKey> chips;
+    if (chipsWanted)
+        for (const auto& e : m_selected->selection())
+            chips.push_back({e.id, e.userId, e.contact ? e.contact->displayName() : QString(),
+                             e.number ? e.number->e164 : QString()});
+    if (!chipsWanted || !m_chips || chips != m_chipsShow) {
+        clear(m_chipsAbove);
+        clear(m_chipsBelow);
+        m_chips = nullptr;
+        if (chipsWanted) {
+            m_chips = CntList::selectedList(m_ctx, m_selected, [self] {
+                if (self) self->modelChanged();
+            });
+            (m_options.internal ? m_chipsAbove : m_chipsBelow)->addWidget(m_chips);
+        }
+        m_chipsShow = chips;
+    }
+    // The mode selector: made anew only for another mode.
+    const bool modeWanted = m_options.withModeSelector && m_filter;
+    const uint32_t mode = m_filter ? m_filter->mode() : 0;
+    if (!modeWanted || !m_mode || mode != m_modeShown) {
+        clear(m_modeSlot);
+        m_mode = nullptr;
+        if (modeWanted) {
+            m_mode = CntList::buildModeSelector(m_ctx, mode, [self](uint32_t chosen) {
+                if (self) self->setMode(chosen);
+            });
+            m_modeSlot->addWidget(m_mode);
+        }
+        m_modeShown = mode;
+    }
+    // The rows: each kept while it shows the same contact at the same place, with the same check.
+    std::vector<Widgets::KeptRows<RowKey>::Wanted> wanted;
     const uint32_t n = m_filter ? m_filter->size() : 0;
+    std::shared_ptr<ZazContact> previous;
     for (uint32_t i = 0; i < n; ++i) {
         std::shared_ptr<ZazContact> contact = m_filter->localObjAt(i);
+        const std::shared_ptr<ZazContact> before = std::exchange(previous, contact);
         if (!contact || !contact->isValidObj()) continue;
         contact->loadShortInfo(m_filter.get());
         // The check state as the row is built decides what its tap does.
         const bool chosen = m_selected->testContact(*contact);
-        CntList::ItemOptions row;
-        row.contact = contact;
-        row.abcGroup = m_options.abcGroup;
-        if (m_options.showCheckBox) row.checked = chosen;
-        m_rows->addWidget(CntList::buildItem(
-            m_ctx, m_filter, i,
-            [self, i, chosen] {
-                if (!self || !self->m_filter || i >= self->m_filter->size()) return;
-                std::shared_ptr<ZazContact> tapped = self->m_filter->at(i);
-                if (!tapped || !tapped->isValidObj()) return;
-                if (chosen)
-                    self->deselectContact(tapped);
-                else
-                    self->selectContact(tapped);
-            },
-            row));
+        const CntList::Head head = CntList::head(*contact, i > 0 ? before.get() : nullptr, i, true);
+        RowKey key{i,
+                   contact->handle(),
+                   chosen,
+                   CntList::nameOf(*contact),
+                   CntList::numberText(*contact),
+                   head.letter,
+                   contact->flags(),
+                   contact->acl1(),
+                   head.suggestionsHeader};
+        wanted.push_back({std::move(key), [this, self, contact, i, chosen] {
+                              CntList::ItemOptions row;
+                              row.contact = contact;
+                              row.abcGroup = m_options.abcGroup;
+                              if (m_options.showCheckBox) row.checked = chosen;
+                              return CntList::buildItem(
+                                  m_ctx, m_filter, i,
+                                  [self, i, chosen] {
+                                      if (!self || !self->m_filter || i >= self->m_filter->size()) return;
+                                      std::shared_ptr<ZazContact> tapped = self->m_filter->at(i);
+                                      if (!tapped || !tapped->isValidObj()) return;
+                                      if (chosen)
+                                          self->deselectContact(tapped);
+                                      else
+                                          self->selectContact(tapped);
+                                  },
+                                  row);
+                          }});
     }
-    // Rows keep their height at the top of a tall list.
+    // The stretch under the rows keeps them at the top of a tall list.
+    if (QLayoutItem* last = m_rows->count() ? m_rows->itemAt(m_rows->count() - 1) : nullptr; last && last->spacerItem())
+        delete m_rows->takeAt(m_rows->count() - 1);
+    m_keptRows.place(m_rows, std::move(wanted));
     m_rows->addStretch(1);
-    if (m_next) {
+    // The Next button stays while it is wanted.
+    const bool nextWanted = m_options.withNextButton && m_options.onNextCLicked && m_selected->isNotEmpty();
+    if (!nextWanted && m_next) {
         m_next->hide();
         m_next->deleteLater();
         m_next = nullptr;
     }
-    if (m_options.withNextButton && m_options.onNextCLicked && m_selected->isNotEmpty()) {
+    if (nextWanted && !m_next) {
         m_next = Widgets::Button::roundNext(
             m_ctx,
             [self] {
@@ -312,8 +355,8 @@ void ContactsPickerWidget::buildContent()
         m_next->setObjectName("pickerNext");
         placeNext();
         m_next->show();
-        m_next->raise();
     }
+    if (m_next) m_next->raise();
 }
 
 void ContactsPickerWidget::placeNext()

@@ -6,7 +6,11 @@
 // the service user its number looks up to. A number typed the local way is searched in its
 // international form (Utils::SearchNumber). Choosing past the limit warns "Limit exceeded". The
 // selection model carries the search text, the list position and optionally its own filter (kept
-// when the picker goes) from one picker to the next. Thread: the GUI thread.
+// when the picker goes) from one picker to the next. A rebuild keeps every part whose content
+// stays (a row, the chips, the mode selector, the Next button), so a press or hover on it outlasts
+// the filter's events. Thread: the GUI thread.
+#include "Tallik/Widgets/Layout/KeptRows.h"
+
 #include <QMargins>
 #include <QPointer>
 #include <QString>
@@ -15,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -81,7 +86,26 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // Makes the chips, the mode selector and the rows anew; the list keeps its offset.
+    // What a row shows and what its tap does: a row is kept while these stay.
+    struct RowKey {
+        uint32_t index = 0;
+        const void* handle = nullptr;
+        bool chosen = false;
+        QString name, numbers, letter;
+        uint32_t flags = 0;
+        uint64_t acl = 0;
+        bool header = false;
+        bool operator==(const RowKey&) const = default;
+    };
+    // What the chips show.
+    struct ChipKey {
+        int64_t id = 0;
+        uint64_t userId = 0;
+        QString name, number;
+        bool operator==(const ChipKey&) const = default;
+    };
+
+    // Brings the chips, the mode selector and the rows up to date; the list keeps its offset.
     void rebuild();
     void buildContent();
     void modelChanged();
@@ -106,6 +130,11 @@ private:
     // The saved offset the list still has to reach once its rows give it room; -1 once reached.
     int m_restoreOffset = -1;
     QPointer<QWidget> m_next;
+    Widgets::KeptRows<RowKey> m_keptRows;
+    QPointer<QWidget> m_chips;
+    std::vector<ChipKey> m_chipsShow;
+    QPointer<QWidget> m_mode;
+    uint32_t m_modeShown = 0;
 };
 
 } // namespace Tallik::Contacts

@@ -1,7 +1,7 @@
 #include "TKE/Conf/APClient.h"
 
 #include "Log/Log.h"
-#include "TKE/Conf/AudioPreview.h"
+#include "TKE/AudioPreview.h"
 #include "TKE/Conf/CallEnv.h"
 #include "TKE/Conf/MediaSettings.h"
 #include "VoE/AudioCheckChannel.h"

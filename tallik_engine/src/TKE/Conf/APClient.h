@@ -18,9 +18,11 @@ namespace qv {
 class AudioCheckChannel;
 } // namespace qv
 
-namespace TKE::Conf {
-
+namespace TKE {
 class AudioPreview;
+}
+
+namespace TKE::Conf {
 
 class APClient {
 public:

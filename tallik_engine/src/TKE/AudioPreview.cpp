@@ -1,9 +1,9 @@
-#include "TKE/Conf/AudioPreview.h"
+#include "TKE/AudioPreview.h"
 
 #include "Log/Log.h"
 #include "TKE/Conf/CallEnv.h"
 
-namespace TKE::Conf {
+namespace TKE {
 
 AudioPreview::AudioPreview()
 {
@@ -21,7 +21,7 @@ AudioPreview::~AudioPreview()
 template <class F>
 void AudioPreview::toClient(F f)
 {
-    CallEnv& env = CallEnv::get();
+    Conf::CallEnv& env = Conf::CallEnv::get();
     if (!env.postToEngine) return;
     Ptr self(this);
     env.postToEngine([self, f] { f(*self); });
@@ -29,7 +29,7 @@ void AudioPreview::toClient(F f)
 
 void AudioPreview::start()
 {
-    CallEnv& env = CallEnv::get();
+    Conf::CallEnv& env = Conf::CallEnv::get();
     if (!env.voipStarted || !env.voipStarted()) return;
     toClient([](AudioPreview& p) { p.createClient(); });
 }
@@ -42,7 +42,7 @@ void AudioPreview::stop()
 void AudioPreview::createClient()
 {
     if (m_client) return;
-    m_client = std::make_unique<APClient>(this);
+    m_client = std::make_unique<Conf::APClient>(this);
     m_client->start();
 }
 
@@ -75,4 +75,4 @@ void AudioPreview::testOutDevice(const std::string& id)
     });
 }
 
-} // namespace TKE::Conf
+} // namespace TKE

@@ -1,5 +1,5 @@
 #pragma once
-// TKE::Conf::AudioPreview: an audio-device test of a settings screen: a live microphone level, a
+// TKE::AudioPreview: an audio-device test of a settings screen: a live microphone level, a
 // test sound on a chosen speaker with its level, and the devices under test switched on request.
 // The UI holds it; its client (APClient) lives on the engine thread; the two levels (0..255) are
 // atomic words that the client's agent writes and the UI reads. Counted: the creator, every posted
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace TKE::Conf {
+namespace TKE {
 
 class AudioPreview : public RefObj {
 public:
@@ -39,14 +39,14 @@ public:
     uint32_t speakerLevel() const { return m_speakerLevel.load(); }
 
 private:
-    friend class APClient::Agent;
+    friend class Conf::APClient::Agent;
 
     template <class F>
     void toClient(F f);
 
-    std::unique_ptr<APClient> m_client; // engine thread
+    std::unique_ptr<Conf::APClient> m_client; // engine thread
     std::atomic<uint32_t> m_micLevel{0};
     std::atomic<uint32_t> m_speakerLevel{0};
 };
 
-} // namespace TKE::Conf
+} // namespace TKE
