@@ -2,6 +2,7 @@
 
 #include "EncoderClsid.h"
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "Utf8FromUtf16.h"
 
 #include <QCheckBox>
@@ -66,6 +67,8 @@ ReportProblemDialog::ReportProblemDialog(Hooks hooks)
     m_descriptionLabel = add(new QLabel("Description"), DescriptionLabel, du(7, 50, 204, 12));
     m_description = add(new QPlainTextEdit(), Description, du(7, 62, 321, 115));
     m_remove = add(new QPushButton("Remove image"), RemoveImage, du(100, 66, 72, 14));
+    // Tab leaves the description for the next control, as in every other field.
+    m_description->setTabChangesFocus(true);
     m_selected->setTextFormat(Qt::PlainText);
     attach->setChecked(true);
     m_remove->hide();
@@ -107,8 +110,9 @@ void ReportProblemDialog::doSend()
     const std::string description = utf8FromUtf16(m_description->toPlainText().toStdU16String());
     const std::string contact = utf8FromUtf16(bind<QLineEdit>(Contact)->text().toStdU16String());
     LOG_DBG("Attach logs : %s", attach ? "YES" : "NO");
-    LOG_DBG("Description : %s", description.c_str());
-    LOG_DBG("Contact Info: %s", contact.c_str());
+    // Whole, but escaped: a line break typed into the fields stays inside its line.
+    LOG_DBG("Description : %s", Log::outsideText(description, description.size()).c_str());
+    LOG_DBG("Contact Info: %s", Log::outsideText(contact, contact.size()).c_str());
     LOG_DBG("Attach image: %s", m_image.empty() ? "NO" : "YES");
     if (m_hooks.send) m_hooks.send(contact, description, m_image, attach);
     enableAll(false);

@@ -275,6 +275,31 @@ TEST_F(ReportDialog, SendHandsOverTheFieldsAndDisablesTheDialogCancelAsksToClose
     EXPECT_EQ(closed, 1);
 }
 
+// One line each, whatever the fields hold: typed line breaks are escaped in the log, not in the report.
+TEST_F(ReportDialog, SendLogsEachFieldOnItsOwnLine)
+{
+    TestSupport::LogCapture log;
+    dialog->bind<QPlainTextEdit>(ReportProblemDialog::Description)->setPlainText("It froze\n[PNC] then crashed");
+    dialog->bind<QLineEdit>(ReportProblemDialog::Contact)->setText("me@example.org");
+    dialog->bind<QPushButton>(ReportProblemDialog::Send)->click();
+    EXPECT_EQ(sent, "me@example.org|It froze\n[PNC] then crashed||logs");
+    const std::vector<std::string> lines = log.texts(Log::DBG);
+    const std::vector<std::string> expected = {"Attach logs : YES", "Description : It froze\\n[PNC] then crashed",
+                                               "Contact Info: me@example.org", "Attach image: NO"};
+    EXPECT_EQ(lines, expected) << log.lines();
+}
+
+// Tab moves on from the description as from every other field: it types no tab there.
+TEST_F(ReportDialog, TabLeavesTheDescription)
+{
+    auto* description = dialog->bind<QPlainTextEdit>(ReportProblemDialog::Description);
+    QApplication::setActiveWindow(dialog.get());
+    description->setFocus();
+    QTest::keyClick(description, Qt::Key_Tab);
+    EXPECT_EQ(description->toPlainText(), "");
+    EXPECT_FALSE(description->hasFocus());
+}
+
 TEST(ReportResult, CopyPutsTheWholeResultOnTheClipboardAndCloses)
 {
     auto* result = new ReportProblemResultDialog("The issue has been reported. Issue ID: 57");

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -290,6 +291,45 @@ TEST(CallRecord, RecordsReadTheirStateParticipantsAndRecordings)
     EXPECT_EQ(r.participants[0].recordingPlayer, "https://player/?audioRecordingUrl=https%3A//files/rec%2F10%2Fz");
     EXPECT_EQ(r.participants[1].recordingPlayer, "https://p/x");
     EXPECT_EQ(r.duration(), 75u);
+}
+
+// Meta and user data come from other clients: a failure line names their size, and what the reader
+// quotes of the text is escaped, so none of their line breaks reaches the log.
+TEST(MessageMeta, UnreadableTextsAreLoggedOnOneLineEach)
+{
+    TestSupport::LogCapture log;
+    const std::string broken = "{\"state\":\"JOINED\n[forged] line";
+    const std::string size = "[<" + std::to_string(broken.size()) + " bytes>]: ";
+    // Made first: a call record reads itself once when it is made.
+    RefObj::Ptr<AMessage> record = received("", R"({"type":"MRX","version":2})", broken);
+    RefObj::Ptr<AMessage> badRecord = received("", R"({"type":"MRX"})");
+    badRecord->meta = broken;
+    RefObj::Ptr<AMessage> badFiles = received("", R"({"type":"attachment"})");
+    badFiles->meta = broken;
+    struct Case {
+        const char* head;
+        std::function<void()> read;
+    } cases[] = {
+        {"ZAZ::UI:: fail parse message user data ",
+         [&] {
+             MRXCallMessage r;
+             ASSERT_TRUE(r.parse(record.get(), "", ""));
+             EXPECT_EQ(r.callState, 4u);
+         }},
+        {"ZAZ::UI:: fail parse message meta ",
+         [&] {
+             MRXCallMessage r;
+             EXPECT_FALSE(r.parse(badRecord.get(), "", ""));
+         }},
+        {"Fail parse message meta ", [&] { EXPECT_TRUE(AttachmentMessage(*badFiles).items.empty()); }},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        c.read();
+        EXPECT_EQ(log.countContaining(std::string(c.head) + size), 1u) << c.head << log.lines();
+        EXPECT_EQ(log.countContaining("\"state\":\"JOINED"), 0u) << c.head << log.lines();
+        for (const std::string& line : log.texts()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
 }
 
 TEST(CallRecord, UnreadableRecordsNeverThrow)

@@ -15,6 +15,8 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Widgets/Persona/PersonaHeader.h"
 #include "Tallik/Calls/RecentsSearch.h"
+#include "Tallik/Utils/NavigatorPage.h"
+#include "Tallik/Utils/ViewController.h"
 
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
@@ -23,6 +25,7 @@
 #include <QLayout>
 #include <QPointer>
 #include <QLineEdit>
+#include <QTest>
 
 using Tallik::Calls::PhoneViewController;
 using Tallik::Calls::PhoneWidget;
@@ -203,6 +206,53 @@ TEST_F(PhoneTab, TheInCallScreenStaysWithItsKeypadWhenAnotherCallBecomesActive)
     session->setActiveCall(nullptr, false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NE(dynamic_cast<Tallik::Calls::DialerWidget*>(tab.body()), nullptr);
+}
+
+// A screen of a navigator nested in the tab's stack (a contact card's editors open there) outlasts a
+// redraw of the tab, as a change of the calls brings: its typed text and focus stay.
+TEST_F(PhoneTab, AScreenInANestedNavigatorOutlastsARedrawOfTheTab)
+{
+    class Card : public Tallik::Utils::ViewPage, public Tallik::Utils::PageWithNavigatorProvider {
+    public:
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    class Form : public Tallik::Utils::ViewPage {
+    public:
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override
+        {
+            ++built;
+            auto* field = new QLineEdit(parent);
+            field->setObjectName("formField");
+            return field;
+        }
+        QString title() const override { return "Edit card"; }
+        int built = 0;
+    };
+    PhoneWidget tab(*ctx);
+    tab.resize(900, 600);
+    tab.show();
+    auto card = std::make_shared<Card>();
+    PhoneViewController::instance(*ctx).pushPage(card);
+    Tallik::Utils::NavigatorState state;
+    card->pushNavigatorPage()->then([&](const Tallik::Utils::NavigatorState* s, std::exception_ptr) { state = *s; });
+    settle();
+    const auto nested = state.lock();
+    ASSERT_NE(nested, nullptr);
+    auto form = std::make_shared<Form>();
+    nested->pushPage(form);
+    const QPointer<QLineEdit> field = tab.findChild<QLineEdit*>("formField");
+    ASSERT_TRUE(field);
+    field->setFocus();
+    QTest::keyClicks(field, "Ada");
+
+    tab.rebuildRight();
+    settle();
+    ASSERT_TRUE(field) << "the same screen";
+    EXPECT_EQ(field->text(), "Ada");
+    EXPECT_TRUE(field->isVisibleTo(&tab));
+    EXPECT_EQ(form->built, 1);
+    EXPECT_EQ(tab.findChildren<QLineEdit*>("formField").size(), 1);
+    grab(tab, "phone-tab-nested-screen-kept");
 }
 
 } // namespace CallsTest

@@ -102,7 +102,8 @@ bool MRXCallMessage::parse(AMessage* msg, const std::string& fileBase, const std
             if (MetaJson::parseObject(sliceOf(msg->userData), data, error))
                 callState = ZAZ::ConfInvite::stateFromName(data.getString("state", "").slice());
             else
-                LOG_PNC("ZAZ::UI:: fail parse message user data [%s]: %s", msg->userData.c_str(), error.c_str());
+                LOG_PNC("ZAZ::UI:: fail parse message user data [%s]: %s", Log::textSize(msg->userData).c_str(),
+                        error.c_str());
         }
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "JSON/Object.h"
 #include "JSON/Parser.h"
+#include "Log/Redact.h"
 
 #include <exception>
 
@@ -15,7 +16,8 @@ bool parseObject(Utils::StrSlice text, JSON::Object& root, std::string& error) n
         error = "empty text";
         return false;
     } catch (const std::exception& e) {
-        error = e.what();
+        // The reader quotes the text near the fault: escaped, it stays inside the caller's log line.
+        error = Log::outsideText(e.what());
     } catch (...) {
         error = "unknown";
     }

@@ -12,6 +12,7 @@ class Object;
 namespace ZAZ::UI::MetaJson {
 
 // Parses text into root; false with error set when it is not one JSON object (a blank text is none).
+// error is a one-line text for the log: what the reader quotes of the text is escaped.
 bool parseObject(Utils::StrSlice text, JSON::Object& root, std::string& error) noexcept;
 
 inline Utils::StrSlice sliceOf(const std::string& text) noexcept

@@ -21,6 +21,7 @@ QWidget* NavigatorPage::createWidget(ViewController& controller, QWidget* parent
         });
     }
     auto* navigator = new Navigator(m_nested, m_nestedTitleType, parent);
+    m_navigator = navigator;
     if (m_completer) {
         m_navigatorState = m_nested;
         auto c = std::move(m_completer);

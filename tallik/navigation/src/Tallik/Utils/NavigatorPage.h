@@ -5,6 +5,8 @@
 #include "Tallik/Utils/ViewPage.h"
 #include "TallikRest/Completion.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace Tallik::Utils {
@@ -23,6 +25,9 @@ public:
     ~NavigatorPage() override;
 
     QWidget* createWidget(ViewController& controller, QWidget* parent) override;
+    // The navigator made last follows the nested stack by itself: while it lives, an area that
+    // redraws keeps it, and with it the screens' typed text, scroll offsets and focus.
+    bool refreshWidget() override { return !m_navigator.isNull(); }
     // The nested screens draw their own title bars.
     bool hideTitleBar() const override { return true; }
     void onPageDeactivated() override;
@@ -40,6 +45,7 @@ private:
     NavigatorState m_navigatorState;
     ViewPageTitleType m_nestedTitleType;
     std::shared_ptr<ViewController> m_nested;
+    QPointer<Navigator> m_navigator;
     std::shared_ptr<ViewControllerListener> m_nestedListener;
     size_t m_nestedDepth = 1;
 };
