@@ -1,4 +1,5 @@
 #include "AttachmentsFixture.h"
+#include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
@@ -653,6 +654,36 @@ TEST_F(AttachmentsFixture, ALaidOutViewKeepsItsPartsUntilANoticeOrANewMosaicBox)
         v->layout(700);
         EXPECT_FALSE(marked());
     }
+}
+
+// The pictures' boxes are parts of the window's size: a window made lower shrinks a file's
+// preview at the same width of the history.
+TEST_F(AttachmentsFixture, ANewWindowSizeFitsThePreviewsAgainAtTheSameWidth)
+{
+    QWidget window;
+    window.resize(1280, 900);
+    Tallik::Widgets::OverlayRoot::set(ctx(), &window);
+    auto doc = file("preview.pdf", 100);
+    doc.previewUri = "https://files.example.org/pv";
+    doc.previewWidth = 2000;
+    doc.previewHeight = 1000;
+    auto i = item(attachmentMsg({doc}));
+    i->getWidget4Render();
+    auto* v = viewOf(*i);
+    const auto previewSize = [v] {
+        v->layout(700);
+        const auto pictures = all<Tallik::Chat::Messages::AttachmentPicture>(*v);
+        return pictures.empty() ? QSizeF() : pictures.front()->size();
+    };
+    // The box is 640 x (900 - 200) x 0.55 = 385: the preview is 640 x 320.
+    EXPECT_EQ(previewSize(), QSizeF(640, 320));
+    window.resize(1280, 500);
+    // 640 x 165: scaled by 0.165.
+    EXPECT_EQ(previewSize(), QSizeF(330, 165));
+    RowHost host(700);
+    host.setItems({i.get()});
+    grab(host, "chat_attachment_preview_lower_window");
+    Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
 }
 
 namespace {

@@ -242,6 +242,20 @@ TEST_F(HistoryViewTest, AnElementAskingForRelayoutIsLaidOutAgain)
     EXPECT_EQ(box->layouts, layouts + 1);
 }
 
+// Rows may size parts by the window (an attachment's pictures): a window of another height lays
+// them out again, though the width stays.
+TEST_F(HistoryViewTest, ANewWindowSizeLaysTheRowsOutAgainAtTheSameWidth)
+{
+    open(30);
+    auto box = rows[idOf(view->rows().front().item->handle())];
+    const int layouts = box->layouts;
+    QWidget* window = view->window();
+    window->resize(window->width(), window->height() - 100);
+    settle();
+    EXPECT_EQ(view->viewport()->width(), int(box->size().width()));
+    EXPECT_EQ(box->layouts, layouts + 1);
+}
+
 } // namespace
 
 namespace {

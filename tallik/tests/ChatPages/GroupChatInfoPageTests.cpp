@@ -194,12 +194,32 @@ TEST_F(GroupChatInfo, ATallAreaShowsTheAvatarOverABlurredCopyAWideOneAlone)
     const QImage t = shot(*tall);
     const QImage s = shot(*square);
     grab(*tall, "chatpages_chat_avatar_tall");
-    // The square sits centred: the picture's middle matches the square tile's; above it is the
-    // blurred copy, not empty.
-    EXPECT_EQ(t.pixelColor(100, 160).rgb(), s.pixelColor(100, 100).rgb());
+    // The square sits centred: a point of its first member tile matches the square tile's (the
+    // middle is the seam between tiles, where the copy shows through); above it is the blurred
+    // copy, not empty.
+    EXPECT_EQ(t.pixelColor(50, 110).rgb(), s.pixelColor(50, 50).rgb());
     EXPECT_GT(qAlpha(t.pixel(100, 20)), 0);
     // Rounded corners: the very corner stays clear.
     EXPECT_EQ(qAlpha(s.pixel(0, 0)), 0);
+}
+
+TEST_F(GroupChatInfo, TheAvatarShowsTheChatsMemberTilesNotTheDefaultGroupPicture)
+{
+    using Tallik::Chat::GroupChatInfoAvatar;
+    // Two members: their tiles side by side in the top row, the lower half empty.
+    auto pair = addChat({.title = "Pair"}, {20, 30});
+    std::unique_ptr<QWidget> square(GroupChatInfoAvatar::build(ctx(), pair, 200, 200, 16));
+    QImage image(square->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    square->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    grab(*square, "chatpages_chat_avatar_members");
+    EXPECT_GT(qAlpha(image.pixel(50, 50)), 0);
+    EXPECT_GT(qAlpha(image.pixel(150, 50)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(50, 150)), 0);
+    EXPECT_EQ(qAlpha(image.pixel(150, 150)), 0);
+    // Each member's tile its own picture: not one picture over the whole square.
+    EXPECT_NE(image.pixel(50, 50), image.pixel(150, 50));
 }
 
 TEST_F(GroupChatInfo, RemoveMemberIsOfferedAndSentAlikeForAdminsAndMembers)

@@ -3,6 +3,7 @@
 #include "Tallik/Conf/ConfInviteSlot.h"
 #include "Tallik/Conf/ConfWidget.h"
 #include "Tallik/Conf/ParticipantLobby.h"
+#include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Conf/SideBar.h"
 #include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
@@ -78,6 +79,20 @@ protected:
         window->resize(size);
         QCoreApplication::processEvents();
         return dynamic_cast<ParticipantLobby*>(confWindow()->content());
+    }
+    // The lobby of a call with the camera on (a 1280 x 720 preview), the window 1000 x 700, settled.
+    ParticipantLobby* enterCameraLobby(TKDFake::CallBridge::FakeCall** call)
+    {
+        previewInfo = tkd_cvv_SlotInfo{500, 0, 1280, 720, 0};
+        *call = &conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending | kCameraOn);
+        ParticipantLobby* lobby = enterLobby(**call, {1000, 700});
+        settleDeletes();
+        return lobby;
+    }
+    static void settleDeletes()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The lobby's part of that name that shows.
     static QWidget* shownIn(QWidget* lobby, const char* name)
@@ -323,16 +338,10 @@ TEST_F(ConfStateTest, TheLobbyKeepsThePartsAChangeLeavesAsTheyWere)
 // the camera's button anew, so a press on Leave goes on.
 TEST_F(ConfStateTest, TheLobbyResizesItsPartsInPlaceAndRemakesOnlyTheButtonThatChanged)
 {
-    previewInfo = tkd_cvv_SlotInfo{500, 0, 1280, 720, 0};
-    TKDFake::CallBridge::FakeCall& call =
-        conference(11, 5, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending | kCameraOn);
-    auto* lobby = enterLobby(call, {1000, 700});
+    TKDFake::CallBridge::FakeCall* call = nullptr;
+    auto* lobby = enterCameraLobby(&call);
     ASSERT_NE(lobby, nullptr);
-    const auto settle = [] {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
-    settle();
+    const auto settle = &ConfStateTest::settleDeletes;
     const auto shown = [lobby](const char* name) { return shownIn(lobby, name); };
     const QPointer<QWidget> toggle = shown("lobbyVBToggle"), box = shown("lobbyPreviewBox"),
                             controls = shown("lobbyControls"), mute = shown("confMute"), video = shown("confVideo"),
@@ -368,13 +377,49 @@ TEST_F(ConfStateTest, TheLobbyResizesItsPartsInPlaceAndRemakesOnlyTheButtonThatC
     const QPointer<QWidget> leave2 = shown("confLeaveButton"), mute2 = shown("confMute"), video2 = shown("confVideo");
     ASSERT_TRUE(leave2 && mute2 && video2);
     QTest::mousePress(leave2, Qt::LeftButton, {}, leave2->rect().center());
-    setSessionFlags(call, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending);
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kLobbyStartPending);
     settle();
     EXPECT_FALSE(video2) << "the camera's button shows its new state";
     ASSERT_TRUE(leave2 && mute2) << "the other buttons stay";
     QTest::mouseRelease(leave2, Qt::LeftButton, {}, leave2->rect().center());
     EXPECT_EQ(count2("tkd_csb_hungup"), 1u) << "the press across the change left the call";
     grab(*window, "conf-lobby-resized-in-place");
+}
+
+// While the camera shows, a new picture size from the preview or the picker's new state keeps the
+// preview box and its picker toggle: a press on the toggle goes on, and the toggle's icon follows.
+TEST_F(ConfStateTest, TheLobbyKeepsThePreviewBoxAndItsToggleAcrossANewCameraSizeAndThePickersState)
+{
+    TKDFake::CallBridge::FakeCall* call = nullptr;
+    auto* lobby = enterCameraLobby(&call);
+    ASSERT_NE(lobby, nullptr);
+    const auto settle = &ConfStateTest::settleDeletes;
+    const auto shown = [lobby](const char* name) { return shownIn(lobby, name); };
+    const QPointer<QWidget> toggle = shown("lobbyVBToggle"), box = shown("lobbyPreviewBox");
+    ASSERT_TRUE(toggle && box);
+    const QPointer<QWidget> picture = shown("lobbyPreviewVideo");
+
+    QTest::mousePress(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    previewInfo = tkd_cvv_SlotInfo{500, 0, 640, 480, 0};
+    previewChanged = true;
+    tick();
+    settle();
+    ASSERT_TRUE(toggle && box) << "a new camera size keeps the box and its toggle";
+    EXPECT_FALSE(picture) << "the picture is fitted anew";
+    ASSERT_TRUE(shown("lobbyPreviewVideo"));
+    EXPECT_EQ(shown("lobbyPreviewVideo")->parentWidget(), box.data());
+    QTest::mouseRelease(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    settle();
+    EXPECT_TRUE(lobby->isBackgroundPickerShown()) << "the press across the new size toggled the picker";
+    ASSERT_TRUE(toggle && box) << "the picker's state shows in the same toggle";
+    auto* icon = toggle->findChild<Tallik::Widgets::AssetIcon*>("lobbyVBToggleIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->asset(), "assets/img/close.svg");
+    grab(*window, "conf-lobby-picker-toggled-in-place");
+    lobby->tongleVbWidget();
+    settle();
+    ASSERT_TRUE(toggle);
+    EXPECT_EQ(icon->asset(), "assets/img/vb_button.svg");
 }
 
 TEST_F(ConfStateTest, TheSideBarAsksForSideBarVideoAndShowsTheSlotsAfterTheFirst)

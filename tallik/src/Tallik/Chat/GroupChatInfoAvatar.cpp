@@ -1,8 +1,6 @@
 #include "Tallik/Chat/GroupChatInfoAvatar.h"
 
-#include "TKD/TkdAvatarInfo.h"
-#include "TKD/Zaz/ZazChat.h"
-#include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Chat/ChatAvatar.h"
 
 #include <QGraphicsBlurEffect>
 #include <QGraphicsPixmapItem>
@@ -44,7 +42,12 @@ QImage blurred(const QImage& image, double sigma)
 
 GroupChatInfoAvatar::GroupChatInfoAvatar(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat, double radius,
                                          bool withBackdrop, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_chat(std::move(chat)), m_radius(radius), m_backdrop(withBackdrop)
+    : QWidget(parent),
+      m_ctx(ctx),
+      m_chat(std::move(chat)),
+      m_radius(radius),
+      m_backdrop(withBackdrop),
+      m_pictures(ctx, this)
 {
     setObjectName(withBackdrop ? "chatAvatarBackdrop" : "chatAvatar");
 }
@@ -68,12 +71,11 @@ QImage GroupChatInfoAvatar::tile(double side) const
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    TKD::TkdAvatarInfo info;
-    info.defaultIndex = m_chat ? static_cast<int>(m_chat->avatarIndexId()) : 0;
-    Widgets::Avatar2Style style;
-    style.borderRadius = 0;
-    style.icon = Widgets::Avatar2::kUsersIcon;
-    Widgets::Avatar2::paint(m_ctx, p, {0, 0}, info, side, side, style);
+    ChatAvatar::Options options;
+    options.borderRadius = 0; // the widget clips to its radius
+    options.borderType = Widgets::AvatarBorderType::none;
+    ChatAvatar::paint(m_ctx, p, {0, 0}, m_chat, side, side, options,
+                      [this](const QString& url, QSizeF size) { return m_pictures.picture(url, size); });
     return image;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// Tallik::Chat::GroupChatInfoAvatar: the picture of a group chat (the default group picture of its
-// avatar index) until the chats list's avatar comes: a square tile with a corner radius. In an
-// area taller than wide (withBackdrop) the square sits centred over a blurred copy of itself that
-// fills the area, clipped to the radius.
+// Tallik::Chat::GroupChatInfoAvatar: the chat's avatar (ChatAvatar: its member tiles, or the
+// default group picture without members to show) as a square tile with a corner radius and no
+// border. In an area taller than wide (withBackdrop) the square sits centred over a blurred copy
+// of itself that fills the area, clipped to the radius. It repaints when a member's picture
+// arrives and when the page tells it that the chat changed.
+#include "Tallik/Chat/ChatsListPictures.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -39,6 +42,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
     double m_radius;
     bool m_backdrop;
+    // Asked while painting.
+    mutable ChatsListPictures m_pictures;
 };
 
 } // namespace Tallik::Chat

@@ -77,7 +77,15 @@ GroupChatInfoPage::~GroupChatInfoPage()
 void GroupChatInfoPage::onMembersChanged(ZazChat&)
 {
     m_members = chat->members();
+    // The avatar shows members' tiles.
+    updateAvatars();
     _updateSearch();
+}
+
+void GroupChatInfoPage::updateAvatars()
+{
+    if (!m_card) return;
+    for (auto* avatar : Widgets::childrenOf<GroupChatInfoAvatar>(m_card)) avatar->update();
 }
 
 void GroupChatInfoPage::onChatChanged(ZazChat&)
@@ -86,7 +94,7 @@ void GroupChatInfoPage::onChatChanged(ZazChat&)
     // typing notice changes the chat too) and the selection from the title.
     if (!m_title || !m_card) return;
     if (auto* title = Widgets::childOf<FadeText>(m_title.data(), "cardTitle")) title->setText(chat->displayName());
-    for (auto* avatar : Widgets::childrenOf<GroupChatInfoAvatar>(m_card)) avatar->update();
+    updateAvatars();
     fillMembers();
 }
 

@@ -80,6 +80,8 @@ private:
     void _updateSearch();
     // The member rows for _shownMembers, in their order: the rows of members still shown stay.
     void fillMembers();
+    // Repaints the chat's avatar (its member tiles follow the chat).
+    void updateAvatars();
     int shownIndexOf(uint64_t uid) const;
     QWidget* _avatar(double width, double height);
     QWidget* _content();

@@ -44,6 +44,11 @@ QLabel* text(const QString& s, const QString& name, int px)
 
 } // namespace
 
+QString ParticipantLobby::toggleIcon(bool picker)
+{
+    return picker ? QStringLiteral("assets/img/close.svg") : QStringLiteral("assets/img/vb_button.svg");
+}
+
 QSize ParticipantLobby::previewSize(double W, double H)
 {
     const double w = 0.4 * W, h = 0.4 * H;
@@ -188,13 +193,14 @@ void ParticipantLobby::rebuild()
         m_welcome->setText(welcome);
         m_hint->setText(hint);
         if (m_previewKey != preview) {
-            if (m_previewKey && m_previewKey->sameButSize(preview)) {
-                // A new size: the box (its toggle under a press) stays, the picture is fitted anew.
+            if (m_previewKey && m_previewKey->textureId != 0 && preview.textureId != 0) {
+                // The camera still shows: the box and its picker toggle (under a press, say) stay;
+                // the picture is fitted anew and the toggle shows the picker's state.
                 m_previewBox->setFixedSize(preview.box);
-                if (preview.textureId != 0)
-                    placeVideo(m_previewBox, preview);
-                else
-                    Widgets::replaceInLayout(m_column, m_previewBox, previewBox(preview));
+                if (m_previewKey->picker != preview.picker)
+                    if (auto* icon = m_previewBox->findChild<Widgets::AssetIcon*>("lobbyVBToggleIcon"))
+                        icon->setAsset(toggleIcon(preview.picker));
+                if (!m_previewKey->sameButPicker(preview)) placeVideo(m_previewBox, preview);
             } else {
                 Widgets::replaceInLayout(m_column, m_previewBox, previewBox(preview));
             }
@@ -225,8 +231,9 @@ QWidget* ParticipantLobby::previewBox(const PreviewKey& key)
         toggle->setObjectName("lobbyVBToggle");
         toggle->setAttribute(Qt::WA_StyledBackground);
         toggle->setStyleSheet("#lobbyVBToggle { background: rgba(0, 0, 0, 150); border-radius: 16px; }");
-        auto* icon = new Widgets::AssetIcon(m_ctx, key.picker ? "assets/img/close.svg" : "assets/img/vb_button.svg",
-                                            {18, 18}, QColor(Qt::white), [this] { tongleVbWidget(); }, toggle);
+        auto* icon = new Widgets::AssetIcon(m_ctx, toggleIcon(key.picker), {18, 18}, QColor(Qt::white),
+                                            [this] { tongleVbWidget(); }, toggle);
+        icon->setObjectName("lobbyVBToggleIcon");
         icon->setGeometry(7, 7, 18, 18);
         placeVideo(previewBox, key);
     } else {

@@ -43,6 +43,8 @@ public:
 
     // The preview box of a lobby of w x h.
     static QSize previewSize(double w, double h);
+    // The picture of the preview's picker toggle.
+    static QString toggleIcon(bool picker);
 
     TKD::TkdVideoPreview* preview() const { return m_preview.get(); }
     bool isPreviewPolling() const { return m_previewTimer != 0; }
@@ -60,7 +62,8 @@ private:
     void rebuild();
     // What each part of the screen is made from: a part whose key is as before stays, with a
     // press, a hover or the background picker's scroll in it. A new size of the preview box
-    // resizes the box and the controls in place (the camera picture is fitted anew).
+    // resizes the box and the controls in place; while the camera shows, a new picture, video size
+    // or picker state keeps the box and its toggle too (the picture is fitted anew).
     struct PreviewKey {
         QSize box;
         int64_t textureId = 0;
@@ -69,11 +72,11 @@ private:
         QString name;
         TKD::TkdAvatarInfo avatar;
         bool operator==(const PreviewKey&) const = default;
-        // Equal but for the box's size.
-        bool sameButSize(const PreviewKey& o) const
+        // Equal but for the picker's state (the toggle's icon).
+        bool sameButPicker(const PreviewKey& o) const
         {
             PreviewKey k = *this;
-            k.box = o.box;
+            k.picker = o.picker;
             return k == o;
         }
     };

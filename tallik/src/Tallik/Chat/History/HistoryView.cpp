@@ -90,6 +90,8 @@ std::shared_ptr<Elements::Element> HistoryView::elementFor(int index, double wid
     if (!root) return nullptr;
     auto it = m_laidOut.find(root.get());
     if (it == m_laidOut.end() || it->second.first.lock() != root || it->second.second != width) {
+        // A layout may make elements of the row anew: the dispatcher forgets what it held of them.
+        if (root == m_pointerRoot) m_pointer.reset();
         root->setHost(this);
         root->layout(width);
         m_laidOut[root.get()] = {root, width};
@@ -119,6 +121,12 @@ void HistoryView::runLayout()
     }
     const double H = viewport()->height();
     const double W = viewport()->width();
+    // Rows may size parts by the window (an attachment's pictures): a new window size lays every
+    // row out again, also at the same width.
+    if (const QSize window = this->window()->size(); window != m_windowSize) {
+        m_windowSize = window;
+        m_laidOut.clear();
+    }
     m_position->applyViewportDimension(H);
     // A changed range may move the position (kept in range): lay out again from there.
     for (int pass = 0; pass < 3; ++pass) {

@@ -121,6 +121,8 @@ private:
     bool m_inFrame = false;
     // The width each drawing was last laid out at; dropped for drawings that asked to relayout.
     std::unordered_map<const Elements::Element*, std::pair<std::weak_ptr<Elements::Element>, double>> m_laidOut;
+    // The window's size at the last layout.
+    QSize m_windowSize;
 
     Elements::PointerDispatcher m_pointer;
     std::shared_ptr<Elements::Element> m_pointerRoot;

@@ -220,10 +220,12 @@ QSizeF UIAttachment::layout(double width)
 {
     const QSizeF window = windowSize(m_ctx);
     const bool boxChanged = usesMosaic() && mosaicBox(width, window.height()) != m_layoutBox;
-    if (m_dirty || boxChanged || m_children.empty()) {
+    // The pictures' boxes follow the window's size.
+    if (m_dirty || boxChanged || window != m_builtWindow || m_children.empty()) {
         m_children.clear();
         add(build(width));
         m_dirty = false;
+        m_builtWindow = window;
     }
     Element& part = *m_children.front();
     part.setPos({});

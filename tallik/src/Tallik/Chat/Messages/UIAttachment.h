@@ -149,6 +149,8 @@ private:
     std::vector<QSizeF> m_pictureSizes;
     std::unique_ptr<TallikUtils::MosaicLayout2> m_layout;
     QSizeF m_layoutBox;
+    // The window's size the parts were built for.
+    QSizeF m_builtWindow;
     bool m_dirty = true;
     TKD::Zaz::ZazClient* m_client = nullptr;
     TKD::Lifetime m_lifetime;
