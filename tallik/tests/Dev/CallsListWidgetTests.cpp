@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -259,4 +261,40 @@ TEST_F(CallsListView, TextsThatHoldPercentSignsAreShownAsTheyAre)
                                "voipSID: [3], reaction: [0]"))
         << lines.join('\n').toStdString();
     grab(QSize(720, 300), "calls-list-percent.png");
+}
+
+TEST_F(CallsListView, ARedrawKeepsItsLinesSoAPressAndASelectedPeerTextOutliveIt)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    FakeCall& a = calls->make(7, 11);
+    a.peerName = "Bob";
+    FakeCall& b = calls->make(8, 12);
+    calls->fireNewCall(a);
+    calls->fireNewCall(b);
+    show(list);
+    view->resize(640, 360);
+    view->show();
+    view->select(TKD::TkdCallSessionImpl::fromPtr(*ctx, a.handle()));
+    QCoreApplication::processEvents();
+    QPointer<QPushButton> line = button("Call #12 [] [] [] : TkdCSCollectionType.phone");
+    ASSERT_TRUE(line);
+    QPointer<QLabel> peer;
+    for (QLabel* l : view->findChildren<QLabel*>())
+        if (l->text().startsWith("Peer:")) peer = l;
+    ASSERT_TRUE(peer);
+    peer->setSelection(0, 5);
+    ASSERT_TRUE(peer->hasSelectedText());
+
+    QTest::mousePress(line, Qt::LeftButton);
+    b.peerName = "Eve";
+    int participant = 0;
+    a.link()->onParticipantStateChanged(a.index(), 1, TKDFake::Handle{&participant});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(line) << "the pressed line was made anew";
+    EXPECT_EQ(line->text(), "Call #12 [Eve] [] [] : TkdCSCollectionType.phone");
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(peer->selectedText(), "Peer:");
+    grab(QSize(640, 360), "calls-list-redrawn.png");
+    QTest::mouseRelease(line, Qt::LeftButton);
+    EXPECT_EQ(view->selected(), TKD::TkdCallSessionImpl::fromPtr(*ctx, b.handle()));
 }

@@ -256,7 +256,7 @@ TEST_F(CreateMeetingFormTest, TheDateAndTimeBoxesKeepTheFocusAsTheStartChanges)
     auto* dateText = date->findChild<QLabel*>();
     ASSERT_TRUE(dateText);
     EXPECT_EQ(dateText->text(),
-              QLocale(QLocale::English).toString(QDate(2026, 6, 3), TallikUtils::DateTimeUtils::fullDateFormat()));
+              QLocale(QLocale::English).toString(QDate(2026, 6, 3), TallikUtils::DateTimeUtils::fullDateFormatter()));
 
     mode = form.findChild<QWidget*>("meetingRepeatMode"); // the rule follows the new date
     ASSERT_TRUE(mode);

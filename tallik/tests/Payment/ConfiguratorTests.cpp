@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -159,6 +160,40 @@ TEST_F(Configurator, ChipRowsFollowTheRangeAndAChoiceRecomputesTheRecommendation
     QTest::mouseClick(chipOf(w->row(Row::Recommended), 4000), Qt::LeftButton);
     EXPECT_EQ(reports.back(), (PaymentData{2, 0, 2500, 10000, 4000}));
     EXPECT_EQ(reports.size(), 3u);
+}
+
+TEST_F(Configurator, AChoiceKeepsTheChipsOfAmountsThatStay)
+{
+    auto w = open(PaymentData{2, std::nullopt, 1000, 3000, std::nullopt});
+    w->show();
+    clock().advance(0);
+    QPointer<PriceChip> pressed = chipOf(w->row(Row::Recommended), 2500);
+    QPointer<PriceChip> minimum = chipOf(w->row(Row::Minimum), 500);
+    QPointer<PriceChip> maximum = chipOf(w->row(Row::Maximum), 5000);
+    QPointer<PriceChip> leaving = chipOf(w->row(Row::Maximum), 1000);
+    QPointer<PriceChip> chosen = chipOf(w->row(Row::Minimum), 2000);
+    QTest::mouseClick(chosen, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(chosen) << "the chosen chip was made anew";
+    EXPECT_TRUE(chosen->selected());
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(minimum);
+    EXPECT_TRUE(maximum);
+    EXPECT_FALSE(leaving) << "1000 left the maximum row";
+    EXPECT_EQ(amounts(w->row(Row::Maximum)), steps(2000, 10000));
+    EXPECT_EQ(amounts(w->row(Row::Recommended)), steps(2000, 3000));
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    EXPECT_EQ(reports.back(), (PaymentData{2, 0, 2000, 3000, 2500}));
+    EXPECT_EQ(selectedOf(w->row(Row::Recommended)), 2500);
+    EXPECT_EQ(chipOf(w->row(Row::Recommended), 2500), pressed.data());
+    // A wider range puts new chips before the kept ones, in order.
+    QTest::mouseClick(chipOf(w->row(Row::Minimum), 1000), Qt::LeftButton);
+    EXPECT_EQ(amounts(w->row(Row::Maximum)), steps(1000, 10000));
+    EXPECT_EQ(chipOf(w->row(Row::Maximum), 5000), maximum.data());
+    const auto* layout = w->row(Row::Maximum)->chips().front()->parentWidget()->layout();
+    for (size_t i = 0; i < w->row(Row::Maximum)->chips().size(); ++i)
+        EXPECT_EQ(layout->itemAt(int(i))->widget(), w->row(Row::Maximum)->chips()[i]) << i;
+    grab(*w, "payment_configurator_kept_chips");
 }
 
 TEST_F(Configurator, TypeSwitchReportsAndScrollsRowsToTheirSelections)

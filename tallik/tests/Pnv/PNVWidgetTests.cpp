@@ -10,6 +10,7 @@
 #include "TallikUtils/CallingCodes.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 using namespace PnvSupport;
@@ -77,6 +78,53 @@ TEST_F(PNVWidgetTest, WaitsForTheFirstChannelAnswerWithTheButtonDisabled)
     EXPECT_FALSE(widget->isAbleStart());
     pressContinue();
     EXPECT_EQ(count("tkd_rest_rvc_start"), 0u);
+}
+
+TEST_F(PNVWidgetTest, ChangesThatLeaveTheInformationLineAsItIsKeepItsWidgets)
+{
+    // The wait indicator runs on while the number is typed.
+    QPointer<QWidget> wait = named(widget, "channelWait");
+    ASSERT_TRUE(wait);
+    type(number(), "20255");
+    EXPECT_TRUE(wait) << "the wait indicator was made anew";
+    EXPECT_EQ(named(widget, "channelWait"), wait.data());
+    // So does a "try again" link under a press: its tap still comes.
+    fail(last(kGac), 1, 0);
+    redraw();
+    QPointer<Tallik::Pnv::SpanText> line = dynamic_cast<Tallik::Pnv::SpanText*>(named(widget, "channelError"));
+    ASSERT_TRUE(line);
+    QTest::mousePress(line, Qt::LeftButton, {}, line->runCenter(1));
+    type(number(), "50123");
+    ASSERT_TRUE(line) << "the error line was made anew";
+    grab(*widget, "pnv_entry_error_typed");
+    QTest::mouseRelease(line, Qt::LeftButton, {}, line->runCenter(1));
+    redraw();
+    EXPECT_EQ(count("tkd_rest_gac_start"), 2u);
+    // A change of rule replaces it.
+    EXPECT_FALSE(line);
+    EXPECT_TRUE(named(widget, "channelWait"));
+    answerChannels("US", 1);
+    redraw();
+    EXPECT_TRUE(shows(widget, "We will send a text message to verify your number (carrier charges may apply)"));
+}
+
+TEST_F(PNVWidgetTest, TheCountrySelectorFollowsTheCallingCodeInPlace)
+{
+    answerChannels("US", 1);
+    QPointer<Tallik::Pnv::PNVCountrySelector> selector = widget->editField()->countrySelector();
+    code()->selectAll();
+    type(code(), "44");
+    ASSERT_EQ(widget->editField()->countrySelector(), selector.data());
+    EXPECT_EQ(selector->shownText(), "United Kingdom");
+    code()->selectAll();
+    type(code(), "999");
+    ASSERT_EQ(widget->editField()->countrySelector(), selector.data());
+    EXPECT_EQ(selector->shownText(), "Invalid country code");
+    code()->clear();
+    redraw();
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->shownText(), "Select your country");
+    grab(*widget, "pnv_entry_no_country");
 }
 
 TEST_F(PNVWidgetTest, TheChannelLineTellsHowTheCodeComes)

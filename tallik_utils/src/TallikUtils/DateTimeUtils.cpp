@@ -77,24 +77,24 @@ QLocale DateTimeUtils::locale()
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-QString DateTimeUtils::timeFormat()
+QString DateTimeUtils::timeFormatter()
 {
     return is24H() ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
 }
 
-QString DateTimeUtils::dateFormat()
+QString DateTimeUtils::dateFormatter()
 {
     return settings().shortDatePattern;
 }
 
-QString DateTimeUtils::fullDateFormat()
+QString DateTimeUtils::fullDateFormatter()
 {
     return QStringLiteral("MMMM d, yyyy");
 }
 
 QString DateTimeUtils::formatTime(const QDateTime& time)
 {
-    return locale().toString(time.toLocalTime(), timeFormat());
+    return locale().toString(time.toLocalTime(), timeFormatter());
 }
 
 QString DateTimeUtils::formatTimeSec(int64_t seconds)

@@ -33,10 +33,11 @@ public:
 
     static bool is24H();
     static bool isWeekStartFromMonday();
-    static QLocale locale();         // every formatter's locale: English, United States
-    static QString timeFormat();     // "HH:mm" or "h:mm AP"
-    static QString dateFormat();     // the system's short numeric date pattern
-    static QString fullDateFormat(); // "MMMM d, yyyy"
+    // The formatters are patterns of locale() (English, United States), fixed at first use.
+    static QLocale locale();
+    static QString timeFormatter();     // "HH:mm" or "h:mm AP"
+    static QString dateFormatter();     // the system's short numeric date pattern
+    static QString fullDateFormatter(); // "MMMM d, yyyy"
 
     static QString formatTime(const QDateTime& time);
     static QString formatTimeSec(int64_t seconds);

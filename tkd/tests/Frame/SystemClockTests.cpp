@@ -44,8 +44,8 @@ TEST_F(SystemClock, TheUiFormatsByTheExecutablesAnswersWhileAWindowRuns)
     main.reset();
     EXPECT_TRUE(DateTimeUtils::is24H());
     EXPECT_TRUE(DateTimeUtils::isWeekStartFromMonday());
-    EXPECT_EQ(DateTimeUtils::timeFormat(), "HH:mm");
-    EXPECT_EQ(DateTimeUtils::dateFormat(), "dd.MM.yyyy");
+    EXPECT_EQ(DateTimeUtils::timeFormatter(), "HH:mm");
+    EXPECT_EQ(DateTimeUtils::dateFormatter(), "dd.MM.yyyy");
     // Read once, kept for the run.
     is24h = 0;
     EXPECT_TRUE(DateTimeUtils::is24H());
@@ -53,21 +53,21 @@ TEST_F(SystemClock, TheUiFormatsByTheExecutablesAnswersWhileAWindowRuns)
     other.reset();
     // With no window left, the defaults.
     EXPECT_FALSE(DateTimeUtils::is24H());
-    EXPECT_EQ(DateTimeUtils::dateFormat(), "M/d/yy");
+    EXPECT_EQ(DateTimeUtils::dateFormatter(), "M/d/yy");
 }
 
 TEST_F(SystemClock, AnEmptyDatePatternKeepsTheDefaultAndAnInstalledProviderStays)
 {
     pattern.clear();
     auto ctx = started(1);
-    EXPECT_EQ(DateTimeUtils::dateFormat(), "M/d/yy");
+    EXPECT_EQ(DateTimeUtils::dateFormatter(), "M/d/yy");
     ctx.reset();
     DateTimeUtils::setSettingsProvider([] { return TallikUtils::SystemClockSettings{false, false, "yyyy-MM-dd"}; });
     ctx = started(1);
     EXPECT_FALSE(DateTimeUtils::is24H());
-    EXPECT_EQ(DateTimeUtils::dateFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(DateTimeUtils::dateFormatter(), "yyyy-MM-dd");
     ctx.reset();
-    EXPECT_EQ(DateTimeUtils::dateFormat(), "yyyy-MM-dd");
+    EXPECT_EQ(DateTimeUtils::dateFormatter(), "yyyy-MM-dd");
     DateTimeUtils::setSettingsProvider(nullptr);
 }
 

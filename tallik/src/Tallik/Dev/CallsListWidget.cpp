@@ -25,12 +25,55 @@ namespace {
 constexpr int kGap = 32;
 constexpr int kButtonWidth = 200;
 
-QLabel* line(const QString& text, QVBoxLayout* into, bool selectable = false)
+QVBoxLayout* column(QWidget* owner, int spacing)
 {
-    auto* label = new QLabel(text);
-    if (selectable) label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    into->addWidget(label);
-    return label;
+    auto* v = new QVBoxLayout(owner);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(spacing);
+    return v;
+}
+
+// A nested part of the column: no margins, the column's spacing.
+QVBoxLayout* part(QVBoxLayout* into, int spacing)
+{
+    auto* box = new QWidget;
+    into->addWidget(box);
+    return column(box, spacing);
+}
+
+QLabel* label(bool selectable = false)
+{
+    auto* l = new QLabel;
+    l->setTextFormat(Qt::PlainText);
+    if (selectable) l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+// Text set only when it changed: a label's selection stays.
+template <class W>
+void setText(W* w, const QString& text)
+{
+    if (w->text() != text) w->setText(text);
+}
+
+// Makes the part hold count widgets, the kept ones first; the surplus goes once its event is over.
+template <class W, class Make>
+void keepCount(QVBoxLayout* box, std::vector<W*>& widgets, size_t count, Make make)
+{
+    while (widgets.size() > count) {
+        W* w = widgets.back();
+        widgets.pop_back();
+        box->removeWidget(w);
+        w->hide();
+        w->deleteLater();
+    }
+    while (widgets.size() < count) {
+        W* w = make(widgets.size());
+        box->addWidget(w);
+        // At once, not on the layout's queued show.
+        if (box->parentWidget()->isVisible()) w->show();
+        widgets.push_back(w);
+    }
 }
 
 // Texts of the model are joined, never passed through arg(): a "%1" in a name or a "%2F" in an
@@ -62,8 +105,32 @@ std::shared_ptr<TKD::TkdCSListImpl> CallsListWidget::sessionList(TKD::UiContext&
 }
 
 CallsListWidget::CallsListWidget(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCSListImpl> list, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_list(std::move(list)), m_layout(new QVBoxLayout(this))
+    : QWidget(parent), m_ctx(ctx), m_list(std::move(list))
 {
+    auto* outer = new QVBoxLayout(this);
+    auto* content = new QWidget(this);
+    outer->addWidget(content);
+    auto* v = new QVBoxLayout(content);
+    v->setAlignment(Qt::AlignTop);
+    const int spacing = v->spacing();
+    m_meetingsBox = part(v, spacing);
+    v->addSpacing(kGap);
+    m_callsBox = part(v, spacing);
+    m_details = new QWidget;
+    v->addWidget(m_details);
+    auto* details = column(m_details, spacing);
+    details->addSpacing(kGap);
+    m_callState = label();
+    m_callIds = label();
+    m_peer = label(true);
+    m_local = label();
+    for (QLabel* l : {m_callState, m_callIds, m_peer, m_local}) details->addWidget(l);
+    m_participantsBox = part(details, spacing);
+    m_unreadButton = new QPushButton("Set unread counter");
+    m_unreadButton->setFixedWidth(kButtonWidth);
+    QObject::connect(m_unreadButton, &QPushButton::clicked, this, [this] { setUnreadCounter(); });
+    details->addWidget(m_unreadButton);
+    m_details->hide();
     if (m_list) m_list->addListener(static_cast<TKD::TkdCSListListenerMixIn*>(this));
     refresh();
 }
@@ -84,81 +151,72 @@ void CallsListWidget::watch(const std::shared_ptr<TkdCallSessionImpl>& call)
 
 void CallsListWidget::refresh()
 {
-    // The old content may hold the button being clicked: it goes once the event is over.
-    if (m_content) {
-        m_content->hide();
-        m_layout->removeWidget(m_content);
-        m_content->deleteLater();
-    }
-    m_content = new QWidget(this);
-    auto* column = new QVBoxLayout(m_content);
-    column->setAlignment(Qt::AlignTop);
-    buildMeetings(column);
-    column->addSpacing(kGap);
-    buildCalls(column);
-    m_layout->addWidget(m_content);
+    buildMeetings();
+    buildCalls();
 }
 
-void CallsListWidget::buildMeetings(QVBoxLayout* into)
+void CallsListWidget::buildMeetings()
 {
+    QStringList texts;
     const std::shared_ptr<TKD::Zaz::ZazPersona> persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
-    if (!persona || !persona->meetings()) return;
-    for (const auto& m : persona->meetings()->meetings())
-        line("Meeting: " + num(m->meetingId()) + " [" + m->title() + "], cb: " + num(m->bridgeId()), into);
+    if (persona && persona->meetings())
+        for (const auto& m : persona->meetings()->meetings())
+            texts << "Meeting: " + num(m->meetingId()) + " [" + m->title() + "], cb: " + num(m->bridgeId());
+    keepCount(m_meetingsBox, m_meetingLines, size_t(texts.size()), [](size_t) { return label(); });
+    for (qsizetype i = 0; i < texts.size(); ++i) setText(m_meetingLines[size_t(i)], texts[i]);
 }
 
-void CallsListWidget::buildCalls(QVBoxLayout* into)
+void CallsListWidget::buildCalls()
 {
     if (m_selected && !m_selected->isValid()) m_selected.reset();
-    if (!m_list) return;
-    const uint32_t n = m_list->callsCount();
-    for (uint32_t i = 0; i < n; ++i) {
-        std::shared_ptr<TkdCallSessionImpl> call = m_list->call(i);
-        const TkdCallPeerInfo peer = call->peerInfo();
-        watch(call);
-        auto* button = new QPushButton("Call #" + call->sessionId() + " " + peerText(peer) + " : " +
-                                       TKD::toText(collectionOf(*call)));
+    m_calls.clear();
+    const uint32_t n = m_list ? m_list->callsCount() : 0;
+    for (uint32_t i = 0; i < n; ++i) m_calls.push_back(m_list->call(i));
+    keepCount(m_callsBox, m_callLines, m_calls.size(), [this](size_t i) {
+        auto* button = new QPushButton;
         button->setFlat(true);
         button->setStyleSheet("text-align: left");
-        QObject::connect(button, &QPushButton::clicked, this, [this, call] { select(call); });
-        into->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, this, [this, i] {
+            if (i < m_calls.size()) select(m_calls[i]);
+        });
+        return button;
+    });
+    for (size_t i = 0; i < m_calls.size(); ++i) {
+        const std::shared_ptr<TkdCallSessionImpl>& call = m_calls[i];
+        const TkdCallPeerInfo peer = call->peerInfo();
+        watch(call);
+        setText(m_callLines[i],
+                "Call #" + call->sessionId() + " " + peerText(peer) + " : " + TKD::toText(collectionOf(*call)));
     }
-    if (m_selected) {
-        into->addSpacing(kGap);
-        callInfo(into);
-    }
+    m_details->setVisible(m_selected != nullptr);
+    if (m_selected) callInfo();
 }
 
-void CallsListWidget::callInfo(QVBoxLayout* into)
+void CallsListWidget::callInfo()
 {
     const TkdCallSessionImpl& c = *m_selected;
-    line(QString("Call #%1 status: %2, group: %3")
-             .arg(c.objectId())
-             .arg(c.status())
-             .arg((c.phoneCallFlags() & TkdCallSessionImpl::kGroupCall) ? "true" : "false"),
-         into);
-    line(QString("Session id: %1, phone cll id: %2, meeting: %3, bridge: %4")
-             .arg(c.sessionId())
-             .arg(c.phoneCallId())
-             .arg(c.meetingId())
-             .arg(c.bridgeId()),
-         into);
+    setText(m_callState, QString("Call #%1 status: %2, group: %3")
+                             .arg(c.objectId())
+                             .arg(c.status())
+                             .arg((c.phoneCallFlags() & TkdCallSessionImpl::kGroupCall) ? "true" : "false"));
+    setText(m_callIds, QString("Session id: %1, phone cll id: %2, meeting: %3, bridge: %4")
+                           .arg(c.sessionId())
+                           .arg(c.phoneCallId())
+                           .arg(c.meetingId())
+                           .arg(c.bridgeId()));
     const TkdCallPeerInfo peer = c.peerInfo();
-    line(QString("Peer: %1 ").arg(peer.uid) + peerText(peer), into, true);
+    setText(m_peer, "Peer: " + num(peer.uid) + " " + peerText(peer));
     const TkdCallPeerInfo local = c.localInfo();
-    line(QString("Local: %1 ").arg(local.uid) + peerText(local), into);
-    const int32_t n = c.participantsCount();
+    setText(m_local, "Local: " + num(local.uid) + " " + peerText(local));
+    const int32_t n = std::max(0, c.participantsCount());
+    keepCount(m_participantsBox, m_participantLines, size_t(n), [](size_t) { return label(); });
     for (int32_t i = 0; i < n; ++i) {
         const TKD::TkdParticipantInfo p = c.participant(i);
-        line("[" + p.displayName + "] [" + p.numberDisplay + "] [" + p.numberValue + "] user: [" + num(p.uid) +
-                 "] url: [" + p.avatarURL + "], spcall: [" + num(p.memberId) + "], voipSID: [" + num(p.callId) +
-                 "], reaction: [" + num(p.reaction) + "]",
-             into);
+        setText(m_participantLines[size_t(i)],
+                "[" + p.displayName + "] [" + p.numberDisplay + "] [" + p.numberValue + "] user: [" + num(p.uid) +
+                    "] url: [" + p.avatarURL + "], spcall: [" + num(p.memberId) + "], voipSID: [" + num(p.callId) +
+                    "], reaction: [" + num(p.reaction) + "]");
     }
-    auto* button = new QPushButton("Set unread counter");
-    button->setFixedWidth(kButtonWidth);
-    QObject::connect(button, &QPushButton::clicked, this, [this] { setUnreadCounter(); });
-    into->addWidget(button);
 }
 
 void CallsListWidget::select(const std::shared_ptr<TkdCallSessionImpl>& call)
@@ -177,14 +235,12 @@ void CallsListWidget::setUnreadCounter()
 QStringList CallsListWidget::lines() const
 {
     QStringList out;
-    if (!m_content) return out;
-    for (int i = 0; i < m_content->layout()->count(); ++i) {
-        QWidget* w = m_content->layout()->itemAt(i)->widget();
-        if (auto* label = qobject_cast<QLabel*>(w))
-            out << label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            out << button->text();
-    }
+    for (const QLabel* l : m_meetingLines) out << l->text();
+    for (const QPushButton* b : m_callLines) out << b->text();
+    if (!m_selected) return out;
+    for (const QLabel* l : {m_callState, m_callIds, m_peer, m_local}) out << l->text();
+    for (const QLabel* l : m_participantLines) out << l->text();
+    out << m_unreadButton->text();
     return out;
 }
 

@@ -4,8 +4,9 @@
 // and, for the selected call, its ids, state, peer, local side and participants, with a button
 // that sends the call the next unread-message count (1, 2, 3 ...). Without a user session (or
 // without a call list) it shows the meetings only. It redraws when one of the listed calls reports
-// a participant change, when a line or the button is clicked, and on refresh().
-// Thread: its UI thread.
+// a participant change, when a line or the button is clicked, and on refresh(). A redraw keeps the
+// lines it shows and sets their texts, adding or removing lines only as counts change, so a press
+// on a line or the button and a selection in the peer's text outlive it. Thread: its UI thread.
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdCSListImpl.h"
 
@@ -15,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace TKD {
@@ -45,9 +48,9 @@ public:
 
 private:
     void onParticipantStateChanged(uint32_t, tkd_cp*) override { refresh(); }
-    void buildMeetings(QVBoxLayout* into);
-    void buildCalls(QVBoxLayout* into);
-    void callInfo(QVBoxLayout* into);
+    void buildMeetings();
+    void buildCalls();
+    void callInfo();
     void watch(const std::shared_ptr<TKD::TkdCallSessionImpl>& call);
 
     TKD::UiContext& m_ctx;
@@ -55,8 +58,20 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> m_selected;
     std::vector<std::weak_ptr<TKD::TkdCallSessionImpl>> m_watched;
     int m_unread = 0;
-    QVBoxLayout* m_layout;
-    QWidget* m_content = nullptr;
+    // The view's parts, top to bottom: meeting lines, call lines, then the selected call's details.
+    QVBoxLayout* m_meetingsBox = nullptr;
+    QVBoxLayout* m_callsBox = nullptr;
+    QWidget* m_details = nullptr;
+    QVBoxLayout* m_participantsBox = nullptr;
+    std::vector<QLabel*> m_meetingLines;
+    std::vector<QPushButton*> m_callLines;
+    std::vector<std::shared_ptr<TKD::TkdCallSessionImpl>> m_calls; // the call of each call line
+    QLabel* m_callState = nullptr;
+    QLabel* m_callIds = nullptr;
+    QLabel* m_peer = nullptr;
+    QLabel* m_local = nullptr;
+    std::vector<QLabel*> m_participantLines;
+    QPushButton* m_unreadButton = nullptr;
 };
 
 } // namespace Tallik::Dev

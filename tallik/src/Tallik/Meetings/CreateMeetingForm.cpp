@@ -314,7 +314,7 @@ void CreateMeetingForm::rebuild()
 
     if (!m_dateText) buildWhen();
     // The date and time boxes stay (with their focus and hover): only their texts follow the start.
-    const QString dateShown = QLocale(QLocale::English).toString(m_start.date(), TallikUtils::DateTimeUtils::fullDateFormat());
+    const QString dateShown = QLocale(QLocale::English).toString(m_start.date(), TallikUtils::DateTimeUtils::fullDateFormatter());
     if (m_dateText->text() != dateShown) m_dateText->setText(dateShown);
     if (m_timeText->text() != timeText(m_start)) m_timeText->setText(timeText(m_start));
     // The repeat rule is drawn anew only when what it shows changed.

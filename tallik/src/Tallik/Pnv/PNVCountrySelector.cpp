@@ -37,6 +37,18 @@ void PNVCountrySelector::setEntry(std::optional<TallikUtils::CallingCodesEntry> 
 {
     if (entry == m_entry) return;
     m_entry = std::move(entry);
+    rebuild();
+}
+
+void PNVCountrySelector::setInvalid(bool invalid)
+{
+    if (invalid == m_options.invalid) return;
+    m_options.invalid = invalid;
+    if (!m_entry) rebuild();
+}
+
+void PNVCountrySelector::rebuild()
+{
     if (QLayout* old = layout()) {
         while (QLayoutItem* item = old->takeAt(0)) {
             delete item->widget();
@@ -45,6 +57,9 @@ void PNVCountrySelector::setEntry(std::optional<TallikUtils::CallingCodesEntry> 
         delete old;
     }
     build();
+    // At once, not on the layout's queued show.
+    if (isVisible())
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) w->show();
 }
 
 QString PNVCountrySelector::shownText() const

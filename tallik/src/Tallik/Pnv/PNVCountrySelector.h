@@ -30,6 +30,8 @@ public:
     const std::optional<TallikUtils::CallingCodesEntry>& entry() const { return m_entry; }
     // Shows entry in place: the selector stays, and so does a countries screen opened from it.
     void setEntry(std::optional<TallikUtils::CallingCodesEntry> entry);
+    // Words an empty selection in place ("Invalid country code" when true).
+    void setInvalid(bool invalid);
     // The text the selector shows: the country name or the reason for none.
     QString shownText() const;
     // Opens the countries screen, as a tap does.
@@ -37,6 +39,7 @@ public:
 
 private:
     void build();
+    void rebuild();
 
     TKD::UiContext& m_ctx;
     std::optional<TallikUtils::CallingCodesEntry> m_entry;

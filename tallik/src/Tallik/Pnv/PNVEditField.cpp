@@ -131,21 +131,17 @@ void PNVEditField::showEvent(QShowEvent* e)
 void PNVEditField::rebuildSelector()
 {
     const bool invalid = !(m_state.countryCode() && m_state.countryCode()->isEmpty());
-    if (m_selector && m_selector->entry() == m_state.callingCodeEntry() && m_selectorInvalid == invalid) return;
-    m_selectorInvalid = invalid;
-    auto* selector =
+    if (m_selector) {
+        // In place: the pointer on it, a press on it and a countries screen it opened stay.
+        m_selector->setInvalid(invalid);
+        m_selector->setEntry(m_state.callingCodeEntry());
+        return;
+    }
+    m_selector =
         new PNVCountrySelector(m_ctx, m_state.callingCodeEntry(),
                                [this](const TallikUtils::CallingCodesEntry& e) { m_state.setCallingCode(e); },
                                {.invalid = invalid});
-    if (m_selector) {
-        m_column->replaceWidget(m_selector, selector);
-        m_selector->hide();
-        m_selector->deleteLater();
-        if (isVisible()) selector->show();
-    } else {
-        m_column->insertWidget(0, selector, 0, Qt::AlignHCenter);
-    }
-    m_selector = selector;
+    m_column->insertWidget(0, m_selector, 0, Qt::AlignHCenter);
 }
 
 void PNVEditField::applyCallingCodeLook()

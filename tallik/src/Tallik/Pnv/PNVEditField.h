@@ -56,7 +56,6 @@ private:
     QLineEdit* m_callingCode = nullptr;
     QLineEdit* m_phoneNumber = nullptr;
     bool m_isLongCallingCode = false;
-    bool m_selectorInvalid = false;
     bool m_focused = false;
 };
 

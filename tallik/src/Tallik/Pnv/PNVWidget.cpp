@@ -88,24 +88,34 @@ QWidget* PNVWidget::buildErrorInfo(const TKD::TallikError& error)
     return info;
 }
 
-QWidget* PNVWidget::buildInfo()
+// The information line's rule (and its error) for the state as it is now.
+PNVWidget::Info PNVWidget::info() const
 {
-    if (!m_state.callingCodeEntry()) return nullptr;
+    if (!m_state.callingCodeEntry()) return {"empty", nullptr};
     const auto& channels = m_state.channelInfo();
-    if (!channels) {
+    if (!channels) return {"wait", nullptr};
+    if (channels->error) return {"error", &*channels->error};
+    const auto& code = m_state.requestVerificationCode();
+    if (code && code->error()) return {"error", &*code->error()};
+    if (!channels->info || channels->info->channels.empty()) return {"none", nullptr};
+    return {channels->info->channels.front() == PNVState::Sms ? "sms" : "call", nullptr};
+}
+
+QWidget* PNVWidget::buildInfo(const Info& rule)
+{
+    if (rule.kind == "empty") return nullptr;
+    if (rule.kind == "wait") {
         QWidget* wait = Widgets::WaitIndicator::build(m_ctx, kInfoIndicator);
         wait->setObjectName("channelWait");
         return wait;
     }
-    if (channels->error) return buildErrorInfo(*channels->error);
-    const auto& code = m_state.requestVerificationCode();
-    if (code && code->error()) return buildErrorInfo(*code->error());
+    if (rule.error) return buildErrorInfo(*rule.error);
     QString text;
     QRgb color = grey;
-    if (!channels->info || channels->info->channels.empty()) {
+    if (rule.kind == "none") {
         text = "We are sorry we are not able to verify number in this country yet";
         color = errorText;
-    } else if (channels->info->channels.front() == PNVState::Sms) {
+    } else if (rule.kind == "sms") {
         text = "We will send a text message to verify your number (carrier charges may apply)";
     } else {
         text = "We will call your number to verify your number (carrier charges may apply)";
@@ -136,9 +146,12 @@ QWidget* PNVWidget::buildNumberInput()
 
 void PNVWidget::refreshNumberInput()
 {
-    QWidget* info = buildInfo();
-    // Paragraphs take the row and centre their own lines; the wait indicator is centred.
-    BoxContent::set(m_infoBox, info, dynamic_cast<SpanText*>(info) ? Qt::AlignVCenter : Qt::AlignCenter);
+    // The line is made again only when its rule changes: the wait indicator turns on and a press on
+    // "try again" stays. Paragraphs take the row and centre their own lines; the indicator is centred.
+    const Info rule = info();
+    const QString key = rule.error ? rule.kind + ':' + QString::number(rule.error->type) : rule.kind;
+    BoxContent::setFor(m_infoBox, key, [this, &rule] { return buildInfo(rule); },
+                       rule.kind == "wait" ? Qt::AlignCenter : Qt::AlignVCenter);
     // The button is made again only when it turns on or off: a press on it stays.
     BoxContent::setFor(m_buttonBox, m_isAbleStart ? "on" : "off", [this] {
         QWidget* button = Widgets::Button::solidWithText(

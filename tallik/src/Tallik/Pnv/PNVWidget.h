@@ -42,6 +42,11 @@ protected:
 
 private:
     enum class Content { Number, Code, Challenge };
+    // The information line's rule ("empty", "wait", "error", "none", "sms" or "call") and its error.
+    struct Info {
+        QString kind;
+        const TKD::TallikError* error = nullptr;
+    };
 
     void _onStateChanged();
     void rebuild();
@@ -49,7 +54,8 @@ private:
     void _onTryAgain();
     QWidget* buildNumberInput();
     void refreshNumberInput();
-    QWidget* buildInfo();
+    Info info() const;
+    QWidget* buildInfo(const Info& rule);
     QWidget* buildErrorInfo(const TKD::TallikError& error);
 
     TKD::UiContext& m_ctx;

@@ -58,9 +58,9 @@ QString VoicemailMessage::suggestedName() const
     using TallikUtils::DateTimeUtils;
     // A numeric date holds separators such as "/" that a file name cannot: the save dialog would
     // read them as folders and drop what comes before.
-    QString day = date.toString(DateTimeUtils::dateFormat());
+    QString day = date.toString(DateTimeUtils::dateFormatter());
     day.replace(u'/', u'-').replace(u'\\', u'-');
-    return QStringLiteral("voicemail_") + day + QStringLiteral("_") + date.toString(DateTimeUtils::timeFormat()) +
+    return QStringLiteral("voicemail_") + day + QStringLiteral("_") + date.toString(DateTimeUtils::timeFormatter()) +
            QStringLiteral(".mp3");
 }
 

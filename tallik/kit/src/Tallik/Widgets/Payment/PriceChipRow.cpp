@@ -35,18 +35,34 @@ PriceChipRow::PriceChipRow(const PaymentConfiguratorStyle& style, PriceChip::OnS
 void PriceChipRow::setChips(int64_t selected, int64_t last, int64_t first)
 {
     auto* row = static_cast<QHBoxLayout*>(m_content->layout());
-    // NOTE: a chip's own click may land here; the old chips go after the event.
+    // The chips of amounts that stay are kept (a press or the pointer on one stays); the others go
+    // after the event, as a chip's own click may land here.
+    std::vector<PriceChip*> kept;
     for (PriceChip* chip : m_chips) {
+        const int64_t cents = chip->cents();
+        if (cents >= first && cents <= last && (cents - first) % kStep == 0) {
+            kept.push_back(chip);
+            continue;
+        }
         row->removeWidget(chip);
         chip->hide();
         chip->deleteLater();
     }
-    m_chips.clear();
+    // The kept chips are one run of steps: the new ones go before and after it.
+    std::vector<PriceChip*> chips;
     for (int64_t cents = first; cents <= last; cents += kStep) {
-        auto* chip = new PriceChip(cents, cents == selected, m_style, m_onSelected, m_content);
-        row->addWidget(chip);
-        m_chips.push_back(chip);
+        if (!kept.empty() && cents >= kept.front()->cents() && cents <= kept.back()->cents()) {
+            chips.push_back(kept[size_t((cents - kept.front()->cents()) / kStep)]);
+            continue;
+        }
+        auto* chip = new PriceChip(cents, false, m_style, m_onSelected, m_content);
+        row->insertWidget(int(chips.size()), chip);
+        // At once, not on the layout's queued show: the row's size counts it now.
+        if (m_content->isVisible()) chip->show();
+        chips.push_back(chip);
     }
+    m_chips = std::move(chips);
+    setSelected(selected);
     row->activate();
     m_content->adjustSize();
 }

@@ -17,7 +17,8 @@ public:
 
     PriceChipRow(const PaymentConfiguratorStyle& style, PriceChip::OnSelected onSelected, QWidget* parent = nullptr);
 
-    // Rebuilds the chips; none when first exceeds last.
+    // Shows the chips from first to last (none when first exceeds last), keeping the ones of
+    // amounts it shows already.
     void setChips(int64_t selected, int64_t last, int64_t first);
     // Moves the mark to the chip of that amount (none when no chip has it); the chips stay.
     void setSelected(int64_t cents);
