@@ -1,5 +1,7 @@
 #include "ItemsFixture.h"
 
+#include "Tallik/Chat/Elements/PointerDispatcher.h"
+
 #include "Tallik/Chat/Elements/Icon.h"
 #include "Tallik/Chat/Elements/Label.h"
 #include "Tallik/Chat/Elements/Spinner.h"
@@ -243,6 +245,69 @@ TEST_F(ItemBubbles, AQuoteClickScrollsToTheQuotedMessage)
     // A piece of the name copies as a quote line.
     EXPECT_EQ(plainName->provider(plainName->plainText(), 0, 2), QString("> An:\n"));
     EXPECT_EQ(plainName->provider(plainName->plainText(), 1, 1), std::nullopt);
+}
+
+// A press on the header's name, on the sender's avatar or on a quote's icon, then a rebuild of the
+// item's drawing (a model change), then the release over the rebuilt link: still one click, as the
+// item keeps the links' press states.
+TEST_F(ItemBubbles, AHeaderOrQuoteLinkPressedBeforeItsItemRebuildsClicksOnTheRebuiltDrawing)
+{
+    auto context = chatContext(makeChat(), [](uint64_t, uint64_t) {});
+    auto peer = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 2), context);
+    peer->setFlag(H::showHeader);
+    auto quoted = msg(ZazMsgType::quote, 1'700'000'000, 2, "my answer");
+    TKD::Zaz::ZazMsgQuote q;
+    q.fromName = "Ann";
+    quoted->meta = q;
+    quoted->altText = "the question";
+    auto quote = UIMessage::create(quoted, context);
+    // Where each link is drawn in a tree.
+    const auto nameAt = [](Element& root) {
+        ChatRenderParagraph* paragraph = nullptr;
+        EXPECT_NE(spanNamed(root, "Peer Name", &paragraph), nullptr);
+        return paragraph ? paragraph->rootPos() + QPointF(3, 3) : QPointF();
+    };
+    const auto avatarAt = [](Element& root) {
+        const auto avatars = all<UserAvatarElement>(root);
+        EXPECT_FALSE(avatars.empty());
+        return avatars.empty() ? QPointF() : avatars.front()->rootPos() + QPointF(10, 10);
+    };
+    const auto iconAt = [](Element& root) {
+        for (auto* i : all<Tallik::Chat::Elements::Icon>(root))
+            if (i->name() == "assets/img/corner-up-left.svg") return i->rootPos() + QPointF(5, 5);
+        ADD_FAILURE() << "no quote icon";
+        return QPointF();
+    };
+    struct Case {
+        const char* what;
+        UIMessage* item;
+        std::function<QPointF(Element&)> at;
+    } cases[] = {{"name", peer.get(), nameAt}, {"avatar", peer.get(), avatarAt}, {"quote icon", quote.get(), iconAt}};
+    for (const Case& c : cases) {
+        const std::shared_ptr<Element> before = c.item->renderTree();
+        before->layout(900);
+        const QPointF at = c.at(*before);
+        Tallik::Chat::Elements::PointerDispatcher d;
+        d.setRoot(before.get());
+        d.move(at, false);
+        d.press(at, Qt::LeftButton, at);
+        c.item->requestWidgetRebuild();
+        const std::shared_ptr<Element> after = c.item->renderTree();
+        ASSERT_NE(after, before) << c.what;
+        after->layout(900);
+        ASSERT_EQ(c.at(*after), at) << c.what;
+        // The rebuilt link's click is counted here.
+        Element* link = after->hitTest(at - after->pos());
+        while (link && !(link->interaction() && link->interaction()->onClick)) link = link->parent();
+        ASSERT_NE(link, nullptr) << c.what;
+        int clicks = 0;
+        Tallik::Chat::Elements::Interaction counted = *link->interaction();
+        counted.onClick = [&clicks] { ++clicks; };
+        link->setInteraction(std::move(counted));
+        d.setRoot(after.get());
+        d.release(at, Qt::LeftButton);
+        EXPECT_EQ(clicks, 1) << c.what;
+    }
 }
 
 TEST_F(ItemBubbles, SearchResultsHaveNoHoverButtonsNoReadInformationAndAHeaderWithDate)

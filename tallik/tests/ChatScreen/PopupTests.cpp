@@ -151,6 +151,21 @@ TEST_F(MessagePopups, RetrySendsTheBuiltTextWithItsMentionsAndKeepsTheFailedMess
     EXPECT_FALSE(MessageErrorPopup::isShown(ctx()));
 }
 
+// A plain text goes out again as a new message straight away, not as a send task that a task the
+// editor has on its way would turn away.
+TEST_F(MessagePopups, RetryOfAPlainTextSendsItAsANewMessageAndKeepsTheFailedOne)
+{
+    MessageErrorPopup::show(ctx(), failed(401), chat);
+    turn();
+    press("messageErrorPopup.Retry");
+    ASSERT_EQ(fake().count("tkd_zaz_chat_sendMessage"), 1u);
+    EXPECT_EQ(fake().last("tkd_zaz_chat_sendMessage")->args.at(1), "\"plain\"");
+    EXPECT_EQ(fake().count("tkd_zaz_chat_sendMessageEx"), 0u);
+    EXPECT_EQ(fake().count("tkd_zaz_chat_removeFailedMessage"), 0u);
+    EXPECT_EQ(fake().count("tkd_zaz_chat_deleteMessage"), 0u);
+    EXPECT_FALSE(MessageErrorPopup::isShown(ctx()));
+}
+
 TEST_F(MessagePopups, RetryOfAFailedAttachmentResendsItAndRemovesTheFailedOne)
 {
     MessageErrorPopup::show(ctx(), failed(0, TKD::Zaz::ZazMsgType::attachment), chat);

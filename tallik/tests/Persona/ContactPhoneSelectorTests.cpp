@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <memory>
 
@@ -87,6 +88,51 @@ TEST_F(ContactPhoneSelectorTest, LookupModeWaitsForEveryAnswer)
         EXPECT_FALSE(d->selected().has_value());
     }
     grab(*d, "phone_selector_lookup");
+}
+
+// Lookup answers and taps update the dialog in place: the header's close button, the number rows
+// with a text selection in a number, and an enabled "Continue" stay the same controls.
+TEST_F(ContactPhoneSelectorTest, AnswersAndTapsKeepTheDialogsControls)
+{
+    start();
+    lookups["1001"] = {11, 0, 0, false};
+    lookups["1002"] = {12, 0, 0, true};
+    ContactPhoneSelector::Options o;
+    o.resolveNumbers = true;
+    auto* d = open(contact("Zed", {number("1001", "+1 001"), number("1002", "+1 002")}), o);
+    const QPointer<QWidget> close = find(d, "roundClose");
+    ASSERT_FALSE(close.isNull());
+    answer("1001", {11, 0, 0, true});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    turn();
+    const QPointer<QWidget> first = row(d, "+1 001");
+    const QPointer<QWidget> second = row(d, "+1 002");
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    auto* text = find<QLabel>(second, "numberText");
+    text->setSelection(0, 3);
+    ASSERT_TRUE(text->hasSelectedText());
+    // Another answer for the second number: now no user behind it.
+    answer("1002", {0, 0, 0, true});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    turn();
+    EXPECT_EQ(find(d, "roundClose"), close.data());
+    EXPECT_EQ(row(d, "+1 001"), first.data());
+    ASSERT_EQ(row(d, "+1 002"), second.data());
+    EXPECT_TRUE(text->hasSelectedText()) << "the selection in the number stays";
+    EXPECT_FALSE(hasDot(second)) << "no user behind it now: no dot";
+    EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor::fromRgba(0xFF8993A4));
+    tap(d, "+1 001");
+    EXPECT_TRUE(dotSelected(d, "+1 001"));
+    const QPointer<QWidget> cont = find(d, "continueButton");
+    tap(d, "+1 001");
+    EXPECT_EQ(row(d, "+1 001"), first.data());
+    EXPECT_EQ(find(d, "continueButton"), cont.data()) << "an enabled Continue stays";
+    EXPECT_EQ(find(d, "roundClose"), close.data());
+    grab(*d, "phone_selector_in_place");
+    clickOn(find(d, "continueButton"));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], QString("+1 001"));
 }
 
 TEST_F(ContactPhoneSelectorTest, SingleChoiceMovesButIsNotTakenBack)

@@ -177,6 +177,46 @@ TEST_F(PersonaHeaderTest, AnUnchangedUserKeepsTheStripAndAPressUnderWay)
     EXPECT_EQ(items(), 1u) << "the press opened the persona popup";
 }
 
+// A change of the other personas' alerts alone redraws the badge over the chevron and keeps the
+// strip with the bell: a press on the name line that is under way still opens the persona popup.
+TEST_F(PersonaHeaderTest, OtherPersonasAlertsKeepTheStripTheBellAndAPressUnderWay)
+{
+    start();
+    PersonaHooks::of(*ctx).bell = [](const auto&, QWidget*, double, Tallik::Utils::RootViewController*) {
+        auto* bell = new QWidget;
+        bell->setObjectName("bell");
+        bell->setFixedSize(36, 36);
+        return bell;
+    };
+    QPointer<QWidget> strip = find(header(), "personaStrip");
+    QPointer<QWidget> bell = find(header(), "bell");
+    QWidget* name = find(header(), "personaName");
+    ASSERT_TRUE(strip && bell && name);
+    const int builds = header()->builds();
+    const QPoint at = name->rect().center();
+    QTest::mousePress(name, Qt::LeftButton, {}, at);
+    centre().onNewMeetingAlert(200);
+    notify();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(strip) << "the strip stays";
+    EXPECT_EQ(find(header(), "personaStrip"), strip.data());
+    EXPECT_EQ(find(header(), "bell"), bell.data());
+    auto* badge = find<UnreadBadge>(header(), "otherAlerts");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->alerts(), 1);
+    EXPECT_EQ(header()->storedCount(), 1);
+    EXPECT_EQ(header()->builds(), builds + 1);
+    centre().onNewPhoneHistoryAlert(200);
+    notify();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NE(find<UnreadBadge>(header(), "otherAlerts"), nullptr);
+    EXPECT_EQ(find<UnreadBadge>(header(), "otherAlerts")->alerts(), 2);
+    QTest::mouseRelease(name, Qt::LeftButton, {}, at);
+    turn();
+    EXPECT_EQ(items(), 1u) << "the press opened the persona popup";
+    grab(*header(), "header_alerts_in_place");
+}
+
 TEST_F(PersonaHeaderTest, StatusMenuLabelsHaveTheBodyLineHeight)
 {
     start();

@@ -235,7 +235,11 @@ void MessageErrorPopup::retry()
         if (m_message->type == ZazMsgType::attachment) {
             m_chat->resendMessage(m_message->handle());
             m_chat->removeFailedMessage(m_message);
+        } else if (m_message->textEntries.empty()) {
+            // A plain text goes out as a new message at once, whatever the editor has on its way.
+            m_chat->sendMessage(m_message->text);
         } else {
+            // Held as runs only: their text goes out with its mentions.
             auto task = std::make_shared<TKD::Zaz::ZazSendMsgTask>(m_ctx);
             auto [text, mentions] = builtTextOf(*m_message);
             task->text = text;

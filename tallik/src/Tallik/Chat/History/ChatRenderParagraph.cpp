@@ -333,6 +333,7 @@ void ChatRenderParagraph::syncLinks()
         hit.tooltip = span.tooltip;
         hit.onClick = span.onTap;
         hit.onHover = span.onHover;
+        hit.pointerState = span.pointerState;
         link->setInteraction(std::move(hit));
     }
 }

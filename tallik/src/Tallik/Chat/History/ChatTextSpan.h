@@ -9,7 +9,12 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
+
+namespace Tallik::Widgets {
+struct PointerState;
+}
 
 namespace Tallik::Chat::History {
 
@@ -33,6 +38,8 @@ struct ChatTextSpan {
     std::function<void(bool inside)> onHover;
     Qt::CursorShape cursor = Qt::PointingHandCursor;
     QString tooltip;
+    // The link's press state when its item keeps it: a press still clicks on the rebuilt text.
+    std::shared_ptr<Widgets::PointerState> pointerState;
 
     bool isLink() const { return bool(onTap) || bool(onHover); }
 

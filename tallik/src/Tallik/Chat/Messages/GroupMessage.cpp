@@ -52,6 +52,18 @@ GroupMessage::GroupMessage(MessagePtr m, ContextPtr c) : UIMessage(std::move(m),
     setFlag(History::groupItem);
 }
 
+const std::shared_ptr<Widgets::PointerState>& GroupMessage::nameLinkState()
+{
+    if (!m_nameLinkState) m_nameLinkState = std::make_shared<Widgets::PointerState>();
+    return m_nameLinkState;
+}
+
+const std::shared_ptr<Widgets::PointerState>& GroupMessage::avatarLinkState()
+{
+    if (!m_avatarLinkState) m_avatarLinkState = std::make_shared<Widgets::PointerState>();
+    return m_avatarLinkState;
+}
+
 bool GroupMessage::isQuoted() const
 {
     return !message->handle() && message->rootMsg != nullptr;
@@ -220,6 +232,7 @@ std::unique_ptr<Element> GroupMessage::_buildPeerMsg()
         Elements::Interaction act;
         act.cursor = Qt::PointingHandCursor;
         act.onClick = [this] { _openPeerProfile(); };
+        act.pointerState = avatarLinkState();
         avatar->setInteraction(std::move(act));
     }
     stack->over(std::move(avatar), [](const QSizeF&, const QSizeF&) { return QPointF(20, 34); });
@@ -249,6 +262,7 @@ std::unique_ptr<Element> GroupMessage::_buildPeerHdr()
     nameText.spans.push_back(History::ChatTextSpan::plain(name, nameStyle));
     // Every sender's name opens the profile; a guest has no contact, so it opens nothing.
     nameText.spans.back().onTap = [this] { _openPeerProfile(); };
+    nameText.spans.back().pointerState = nameLinkState();
     nameText.softWrap = false;
     nameText.overflow = History::ChatTextOverflow::ellipsis;
     nameText.selectionCursor = false;

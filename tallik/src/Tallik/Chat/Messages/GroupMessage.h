@@ -5,6 +5,7 @@
 // the inside of its bubble through createContent.
 #include "Tallik/Chat/Messages/UIMessage.h"
 #include "Tallik/Chat/History/ChatTextContentProvider.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 #include "TKD/Zaz/ZazMessage.h"
 
@@ -36,6 +37,10 @@ public:
     std::unique_ptr<Elements::Element> _createContent();
     // The hover buttons of the last build (null in search results and before a build).
     MsgHoverBtn* hoverButtons() const { return cachedWidget ? m_hover : nullptr; }
+    // The press states of the header's name link and of the sender's avatar link, made on first
+    // use and kept for the item's life: a press on either still clicks after a rebuild.
+    const std::shared_ptr<Widgets::PointerState>& nameLinkState();
+    const std::shared_ptr<Widgets::PointerState>& avatarLinkState();
     // Whether the failure alert stands on the bubble.
     bool showsFailureAlert() const;
     bool isQuoted() const;
@@ -65,6 +70,8 @@ private:
     void openContact(uint64_t uid) const;
 
     MsgHoverBtn* m_hover = nullptr;
+    std::shared_ptr<Widgets::PointerState> m_nameLinkState;
+    std::shared_ptr<Widgets::PointerState> m_avatarLinkState;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -59,6 +59,7 @@ std::unique_ptr<Element> QuoteMessage::createContent()
         Elements::Interaction act;
         act.cursor = Qt::PointingHandCursor;
         act.onClick = scroll;
+        act.pointerState = quoteIconState;
         icon->setInteraction(std::move(act));
     }
     m_icon = icon.get();

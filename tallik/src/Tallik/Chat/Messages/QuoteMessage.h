@@ -14,6 +14,9 @@ public:
 
     std::unique_ptr<Elements::Element> createContent() override;
 
+    // The quote icon link's press state, kept for the item's life.
+    const std::shared_ptr<Widgets::PointerState> quoteIconState = std::make_shared<Widgets::PointerState>();
+
     // The quote icon and the name of the last build (null before one).
     Elements::Element* quoteIcon() const { return m_icon; }
     Elements::Element* quoteName() const { return m_name; }

@@ -4,6 +4,7 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -12,6 +13,7 @@
 #include "Tallik/Widgets/Lists/ListDotIndicator.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Persona/PersonaStyle.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 
@@ -61,8 +63,19 @@ ContactPhoneSelector::ContactPhoneSelector(TKD::UiContext& ctx, std::shared_ptr<
       m_options(std::move(options))
 {
     setObjectName("contactPhoneSelector");
-    m_layout = new QVBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QWidget;
+    m_column = new QVBoxLayout(column);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_column->addWidget(_buildHeader());
+    m_column->addSpacing(16);
+    m_column->addSpacing(16); // the body goes between the two spaces
+    auto* box = new RoundBox(column, QMargins(16, 16, 16, 16), 16, Qt::white, std::nullopt);
+    box->setObjectName("contactPhoneBox");
+    box->setFixedWidth(kWidth);
+    layout->addWidget(box);
     rebuild();
 }
 
@@ -117,24 +130,49 @@ void ContactPhoneSelector::onNLEntryUpdate(const TKD::Zaz::ZazNLCEntry&)
 
 void ContactPhoneSelector::rebuild()
 {
-    PersonaStyle::discard(m_content);
-    auto* column = new QWidget;
-    auto* v = new QVBoxLayout(column);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(0);
-    v->addWidget(_buildHeader());
-    v->addSpacing(16);
-    v->addWidget(_buildBody());
-    v->addSpacing(16);
-    v->addWidget(_buildFooter());
-    auto* box = new RoundBox(column, QMargins(16, 16, 16, 16), 16, Qt::white, std::nullopt);
-    box->setObjectName("contactPhoneBox");
-    box->setFixedWidth(kWidth);
-    m_content = box;
-    m_layout->addWidget(box);
-    box->show(); // a layout shows a new child of a shown widget only on a later turn
+    // The body is replaced only when it turns from the wait indicator to the list or back.
+    const bool list = !lookupPending();
+    if (!m_body || list != m_bodyIsList) {
+        QWidget* body = _buildBody();
+        if (m_body) {
+            replaceInLayout(m_column, m_body, body);
+        } else {
+            m_column->insertWidget(2, body);
+            m_body = body;
+            body->show(); // a layout shows a new child of a shown widget only on a later turn
+        }
+        m_bodyIsList = list;
+    } else {
+        for (NumberLine& line : m_lines) _updateNumber(line);
+    }
+    // "Continue" is made again only when it turns enabled (a disabled button holds no press or focus).
+    if (!m_footer || footerEnabled() != m_footerEnabled) {
+        QWidget* footer = _buildFooter();
+        if (m_footer) {
+            replaceInLayout(m_column, m_footer, footer);
+        } else {
+            m_column->addWidget(footer);
+            m_footer = footer;
+            footer->show();
+        }
+    }
     // The dialog's size changes with its body: the layer places it again.
     if (m_itemId > 0) OverlayLayer::onItemChanged(m_ctx, m_itemId);
+}
+
+bool ContactPhoneSelector::lookupPending()
+{
+    if (!m_options.resolveNumbers) return false;
+    ZazClient* client = ZazClient::single(m_ctx);
+    if (!client) return false;
+    bool pending = false;
+    for (const ZazPhoneNumberInfo& n : numbersOf(*m_contact))
+        if (!n.e164.isEmpty() && !client->nlcEntry(n.e164).loaded) pending = true;
+    if (pending && !m_listening) {
+        client->addListener(this);
+        m_listening = true;
+    }
+    return pending;
 }
 
 QWidget* ContactPhoneSelector::_buildHeader()
@@ -156,27 +194,16 @@ QWidget* ContactPhoneSelector::_buildHeader()
 
 QWidget* ContactPhoneSelector::_buildBody()
 {
-    const std::vector<ZazPhoneNumberInfo> numbers = numbersOf(*m_contact);
-    m_waiting = false;
-    if (m_options.resolveNumbers) {
-        ZazClient* client = ZazClient::single(m_ctx);
-        for (const ZazPhoneNumberInfo& n : numbers) {
-            if (n.e164.isEmpty() || !client) continue;
-            if (!client->nlcEntry(n.e164).loaded) m_waiting = true;
-        }
-        if (m_waiting) {
-            if (!m_listening) {
-                client->addListener(this);
-                m_listening = true;
-            }
-            QWidget* wait = PersonaStyle::padded(WaitIndicator::build(m_ctx, 64), 32, 32, 32, 32);
-            wait->setObjectName("numbersWait");
-            auto* centred = new QWidget;
-            auto* h = new QHBoxLayout(centred);
-            h->setContentsMargins(0, 0, 0, 0);
-            h->addWidget(wait, 0, Qt::AlignCenter);
-            return centred;
-        }
+    m_lines.clear();
+    m_waiting = lookupPending();
+    if (m_waiting) {
+        QWidget* wait = PersonaStyle::padded(WaitIndicator::build(m_ctx, 64), 32, 32, 32, 32);
+        wait->setObjectName("numbersWait");
+        auto* centred = new QWidget;
+        auto* h = new QHBoxLayout(centred);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(wait, 0, Qt::AlignCenter);
+        return centred;
     }
     auto* body = new QWidget;
     body->setObjectName("numbersList");
@@ -198,14 +225,14 @@ QWidget* ContactPhoneSelector::_buildBody()
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     hh->addWidget(name, 1, Qt::AlignVCenter);
     v->addWidget(head);
-    for (const ZazPhoneNumberInfo& n : numbers) v->addWidget(_buildNumber(n));
+    for (const ZazPhoneNumberInfo& n : numbersOf(*m_contact)) v->addWidget(_buildNumber(n));
     return body;
 }
 
 QWidget* ContactPhoneSelector::_buildNumber(const ZazPhoneNumberInfo& number)
 {
-    const bool choosable = m_options.resolveNumbers ? _checkNumber(number) : true;
-    const bool selected = _isNumberSelected(number);
+    NumberLine line;
+    line.number = number;
     auto* row = new QWidget;
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 8, 0, 8);
@@ -216,8 +243,7 @@ QWidget* ContactPhoneSelector::_buildNumber(const ZazPhoneNumberInfo& number)
     auto* tv = new QVBoxLayout(texts);
     tv->setContentsMargins(0, 0, 0, 0);
     tv->setSpacing(0);
-    QLabel* display =
-        lineLabel(number.display, KitFont::semibold(16), choosable ? KitColors::darkText : KitColors::grey, kNumberLine);
+    QLabel* display = lineLabel(number.display, KitFont::semibold(16), KitColors::darkText, kNumberLine);
     display->setObjectName("numberText");
     display->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tv->addWidget(display);
@@ -226,27 +252,70 @@ QWidget* ContactPhoneSelector::_buildNumber(const ZazPhoneNumberInfo& number)
     tv->addWidget(label);
     h->addWidget(texts, 0, Qt::AlignVCenter);
     h->addStretch(1);
-    if (choosable) h->addWidget(selected ? ListDotIndicator::selected() : ListDotIndicator::deSelected());
-    std::function<void()> onTap;
-    if (choosable) {
-        QPointer<ContactPhoneSelector> self(this);
-        onTap = [self, number, selected] {
-            if (!self) return;
-            if (selected)
-                self->_deselectNumber(number);
-            else
-                self->_selectNumber(number);
-            self->rebuild();
-        };
+    row->setObjectName("numberRow_" + number.display);
+    const size_t index = m_lines.size();
+    QPointer<ContactPhoneSelector> self(this);
+    // A plain button (as Button::withChild makes it) whose link follows whether it can be chosen.
+    Link::Options tap;
+    tap.onTap = [self, index] {
+        if (self) self->_tapNumber(index);
+    };
+    line.row = row;
+    line.display = display;
+    line.layout = h;
+    line.link = Link::attach(row, std::move(tap));
+    m_lines.push_back(line);
+    _updateNumber(m_lines.back());
+    return row;
+}
+
+void ContactPhoneSelector::_updateNumber(NumberLine& line)
+{
+    line.choosable = m_options.resolveNumbers ? _checkNumber(line.number) : true;
+    QPalette pal = line.display->palette();
+    pal.setColor(QPalette::WindowText, QColor::fromRgba(line.choosable ? KitColors::darkText : KitColors::grey));
+    line.display->setPalette(pal);
+    line.link->setDisabled(!line.choosable);
+    // The selection dot, only on a number that can be chosen.
+    const QString want = !line.choosable                   ? QString()
+                         : _isNumberSelected(line.number) ? QStringLiteral("dotSelected")
+                                                          : QStringLiteral("dotDeselected");
+    if (line.dot && line.dot->objectName() == want) return;
+    if (want.isEmpty()) {
+        if (line.dot) line.layout->removeWidget(line.dot);
+        dropWidget(line.dot);
+        return;
     }
-    QWidget* button = Button::withChild(row, std::move(onTap));
-    button->setObjectName("numberRow_" + number.display);
-    return button;
+    QWidget* dot = want == "dotSelected" ? ListDotIndicator::selected() : ListDotIndicator::deSelected();
+    if (line.dot) {
+        replaceInLayout(line.layout, line.dot, dot);
+    } else {
+        line.layout->addWidget(dot);
+        line.dot = dot;
+        dot->show();
+    }
+}
+
+void ContactPhoneSelector::_tapNumber(size_t index)
+{
+    if (index >= m_lines.size() || !m_lines[index].choosable) return;
+    const ZazPhoneNumberInfo number = m_lines[index].number;
+    if (_isNumberSelected(number))
+        _deselectNumber(number);
+    else
+        _selectNumber(number);
+    rebuild();
+}
+
+bool ContactPhoneSelector::footerEnabled() const
+{
+    return m_selected.has_value() || m_options.selectorModel != nullptr;
 }
 
 QWidget* ContactPhoneSelector::_buildFooter()
 {
-    const bool enabled = m_selected.has_value() || m_options.selectorModel != nullptr;
+    const bool enabled = footerEnabled();
+    m_footerEnabled = enabled;
     QPointer<ContactPhoneSelector> self(this);
     std::function<void()> onTap;
     if (enabled)

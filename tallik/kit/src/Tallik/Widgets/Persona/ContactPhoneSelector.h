@@ -4,6 +4,9 @@
 // numbers are added to and taken from the model. In the lookup mode the list waits until every
 // number's lookup has answered and only numbers behind which a user was found can be chosen.
 // The callback runs once: on close (after the removal, with none) or on "Continue" (before it).
+// A tap or a lookup answer updates the dialog in place: its header, number rows and "Continue"
+// stay (with their hover, focus and text selection); only the switch between the wait indicator
+// and the list replaces the body.
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContactInfo.h"
 
@@ -19,9 +22,13 @@ class ZazContact;
 class ZazContactsSelectorModel;
 }
 
+class QHBoxLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace Tallik::Widgets {
+
+class Link;
 
 class ContactPhoneSelector : public QWidget, public TKD::Zaz::ZazClientListenerMixin {
 public:
@@ -60,11 +67,27 @@ public:
     void onNLEntryUpdate(const TKD::Zaz::ZazNLCEntry& entry) override;
 
 private:
+    // One number's line and the parts of it that follow the state.
+    struct NumberLine {
+        TKD::Zaz::ZazPhoneNumberInfo number;
+        QWidget* row = nullptr;
+        QLabel* display = nullptr;
+        QHBoxLayout* layout = nullptr;
+        QWidget* dot = nullptr;
+        Link* link = nullptr;
+        bool choosable = false;
+    };
+
     void rebuild();
+    // Whether a lookup of the lookup mode has not answered yet; registers the listener then.
+    bool lookupPending();
     QWidget* _buildHeader();
     QWidget* _buildBody();
     QWidget* _buildNumber(const TKD::Zaz::ZazPhoneNumberInfo& number);
+    void _updateNumber(NumberLine& line);
+    void _tapNumber(size_t index);
     QWidget* _buildFooter();
+    bool footerEnabled() const;
     void close();
     void confirm();
 
@@ -76,8 +99,12 @@ private:
     bool m_listening = false;
     bool m_waiting = false;
     int64_t m_itemId = -1; // the dialog's overlay item once pushed
-    QVBoxLayout* m_layout = nullptr;
-    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_body = nullptr;
+    bool m_bodyIsList = false;
+    std::vector<NumberLine> m_lines;
+    QWidget* m_footer = nullptr;
+    bool m_footerEnabled = false;
 };
 
 } // namespace Tallik::Widgets

@@ -1,5 +1,6 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Persona/PersonaHeader.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/TkdSubscription.h"
@@ -236,6 +237,13 @@ void PersonaHeader::rebuild()
     ++m_builds;
     const Shown shown = shownNow();
     if (m_content && shown == m_shown) return;
+    Shown othersAside = shown;
+    othersAside.others = m_shown.others;
+    if (m_content && othersAside == m_shown) {
+        m_shown = shown;
+        placeOthersBadge();
+        return;
+    }
     m_shown = shown;
     PersonaStyle::discard(m_content);
     m_content = buildContent();
@@ -284,18 +292,14 @@ QWidget* PersonaHeader::buildContent()
         nh->addWidget(PersonaStyle::padded(VerifiedInfo::mark(m_ctx), 5, 5, 0, 0), 0, Qt::AlignTop);
     auto* chevron = new QWidget;
     chevron->setObjectName("personaChevron");
-    chevron->setFixedSize(4 + 16, 14 + 16);
+    chevron->setFixedSize(kChevronWidth, kChevronHeight);
     QWidget* arrow =
         PersonaStyle::icon(m_ctx, "assets/img/chevron-down.svg", 16, QColor::fromRgba(KitColors::darkText));
     arrow->setParent(chevron);
     arrow->move(4, 14);
-    if (m_shown.others > 0) {
-        auto* badge = new UnreadBadge(static_cast<int>(m_shown.others), chevron);
-        badge->setObjectName("otherAlerts");
-        badge->move(4, 4);
-        // The badge may stick out of the chevron block: the block grows to hold it.
-        chevron->setFixedSize(std::max(chevron->width(), 4 + badge->width()), chevron->height());
-    }
+    m_chevron = chevron;
+    m_othersBadge = nullptr;
+    placeOthersBadge();
     nh->addWidget(chevron, 0, Qt::AlignTop);
     nh->addStretch(1);
     Link::attach(name, lineLink);
@@ -336,6 +340,23 @@ QWidget* PersonaHeader::buildContent()
         if (bell) h->addWidget(PersonaStyle::padded(bell, 0, 0, 16, 0), 0, Qt::AlignVCenter);
     }
     return strip;
+}
+
+void PersonaHeader::placeOthersBadge()
+{
+    if (!m_chevron) return;
+    if (QWidget* old = m_othersBadge.data()) dropWidget(old);
+    m_chevron->setFixedSize(kChevronWidth, kChevronHeight);
+    if (m_shown.others <= 0) return;
+    auto* badge = new UnreadBadge(static_cast<int>(m_shown.others), m_chevron);
+    badge->setObjectName("otherAlerts");
+    // A press on it is the name line's: it takes no pointer input of its own.
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badge->move(4, 4);
+    badge->show();
+    m_othersBadge = badge;
+    // The badge may stick out of the chevron block: the block grows to hold it.
+    m_chevron->setFixedSize(std::max(kChevronWidth, 4 + badge->width()), kChevronHeight);
 }
 
 QWidget* PersonaHeader::personaAvatar(TKD::UiContext& ctx, const std::shared_ptr<ZazUser>& user)

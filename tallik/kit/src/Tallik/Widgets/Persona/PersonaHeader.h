@@ -4,7 +4,9 @@
 // (with the other personas' alerts), the selected number with its flag, and the bell. A tap on
 // the name or number opens the persona and number popup, a right click the status menu. Follows
 // the session, the users list and the notification centre; rebuilds only when what it shows
-// changed. The status menu's id and the status dot are per window (ctx.single).
+// changed, and a change of the other personas' alerts alone only redraws the badge over the
+// chevron (the strip, a press on it and the bell stay). The status menu's id and the status dot
+// are per window (ctx.single).
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdListener.h"
 #include "TKD/TkdUserSession.h"
@@ -36,6 +38,9 @@ class PersonaHeader : public QWidget,
                       public TKD::Zaz::ZazUsersListListenerMixin {
 public:
     static constexpr int kEmptyHeight = 52;
+    // The chevron block: the 16 px chevron 4 from the left and 14 from the top.
+    static constexpr int kChevronWidth = 4 + 16;
+    static constexpr int kChevronHeight = 14 + 16;
     struct Options {
         QString key;                // the anchor's name; "personaHeader" when empty
         double overlayYOffset = 10; // handed to the bell
@@ -93,6 +98,8 @@ private:
     Shown shownNow() const;
     void rebuild();
     QWidget* buildContent();
+    // The other personas' alerts over the chevron, as m_shown counts them.
+    void placeOthersBadge();
     void _onNotificationsChanged();
 
     TKD::UiContext& m_ctx;
@@ -100,6 +107,8 @@ private:
     Options m_options;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
+    QPointer<QWidget> m_chevron;
+    QPointer<QWidget> m_othersBadge;
     Shown m_shown;
     tkd_zaz_user* m_shownUser = nullptr;
     int m_builds = 0;
