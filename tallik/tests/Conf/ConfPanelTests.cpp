@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <cstring>
 #include <set>
 
 using Tallik::Conf::ConfState;
@@ -331,6 +332,58 @@ TEST_F(ConfPanelTest, TheTilesMuteOthersAlsoInACallWithoutTheHostFlag)
     click(named(*cy, "confMuteIconMuted"));
     EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 2u);
     EXPECT_EQ(screen()->controlPanel()->noticeKind(), Tallik::Conf::ConfControlPanel::InfoType::unmuteFail);
+}
+
+// A participant's change that neither the name tag nor the no-video card shows (a reaction) leaves
+// both as they are: a press on the tag's mute control goes on. A change they show makes them anew.
+TEST_F(ConfPanelTest, AReactionLeavesTheTilesNameTagAndCardAndAPressOnTheTagsMuteControl)
+{
+    const auto react = [this](VideoSlot& tile, uint32_t reaction, const char* name = nullptr) {
+        tkd_csb_ParticipantInfo p = call->participants[1]; // Bo, muted
+        p.reaction = reaction;
+        if (name) p.displayName = tkd_EString{name, int32_t(strlen(name)), 0};
+        TKD_FAKE_ON(tkd_cp_info, [p](void*) { return p; });
+        static int native;
+        tile.onParticipantStateChanged(p.participantId, reinterpret_cast<tkd_cp*>(&native));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    VideoSlot::Inputs in;
+    in.width = 400;
+    in.height = 225;
+    in.textureId = 100;
+    in.videoWidth = 640;
+    in.videoHeight = 360;
+    in.participant = state().call()->participant4CallID(8);
+    in.call = state().call();
+    in.state = &state();
+    VideoSlot withVideo(*two, in);
+    withVideo.show();
+    const QPointer<QWidget> tag = named(withVideo, "confNameTag");
+    ASSERT_NE(tag, nullptr);
+    const QPointer<QWidget> mute = named(*tag, "confMuteIconMuted");
+    ASSERT_NE(mute, nullptr) << "a muted participant's tag ends in the mute control";
+    QTest::mousePress(mute, Qt::LeftButton, {}, mute->rect().center());
+    react(withVideo, 4);
+    ASSERT_TRUE(tag && mute) << "the tag was made again";
+    bool face = false;
+    for (QWidget* w : withVideo.findChildren<QWidget*>())
+        face |= w->objectName().startsWith("confReaction_") && !w->isHidden();
+    EXPECT_TRUE(face) << "the reaction shows";
+    QTest::mouseRelease(mute, Qt::LeftButton, {}, mute->rect().center());
+    ASSERT_EQ(callsOf("tkd_csb_participantMute").size(), 1u) << "the press went on";
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
+    grab(withVideo, "conf-tile-video-reaction");
+
+    auto card = tile(8);
+    const QPointer<QWidget> shown = named(*card, "confNoVideoCard");
+    ASSERT_NE(shown, nullptr);
+    react(*card, 4);
+    EXPECT_TRUE(shown) << "the card stays through a reaction";
+    react(*card, 4, "Bo Renamed");
+    EXPECT_FALSE(shown) << "a new name makes the card anew";
+    auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(named(*card, "confCardName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().startsWith("Bo Renamed")) << name->text().toStdString();
 }
 
 TEST_F(ConfPanelTest, TheAttendeesButtonCountsAndTheRecordButtonShowsThePendingRequest)

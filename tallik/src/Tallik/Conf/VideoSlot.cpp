@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace Tallik::Conf {
 
@@ -436,21 +437,33 @@ VideoSlot::Look VideoSlot::look() const
 
 VideoSlot::FrameLook VideoSlot::frameOf(const Look& l)
 {
-    const bool video = showsVideo(l.textureId, l.videoWidth, l.videoHeight);
-    FrameLook f{l.width, l.height, l.textureId, l.videoWidth, l.videoHeight, std::nullopt, 0, false, false};
-    if (!video) {
-        f.card = l.participant;
-        f.localCallId = l.localCallId;
-        f.own = l.own;
-        f.known = l.known;
-    }
+    FrameLook f{l.width, l.height, l.textureId, l.videoWidth, l.videoHeight, std::nullopt};
+    if (showsVideo(l.textureId, l.videoWidth, l.videoHeight)) return f;
+    const TKD::TkdParticipantInfo& p = l.participant;
+    CardLook card;
+    card.avatar = p.avatarInfo();
+    std::tie(card.first, card.second) = p.displayInfo();
+    card.label = l.own ? std::optional<QString>("you") : l.known ? p.getLabel(l.localCallId) : std::nullopt;
+    card.verified = p.profileFlags & kVerifiedFlag;
+    f.card = std::move(card);
     return f;
 }
 
 std::optional<VideoSlot::TagLook> VideoSlot::tagOf(const Look& l)
 {
     if (frameOf(l).card) return std::nullopt;
-    return TagLook{l.participant, l.hover, l.own, l.known};
+    const TKD::TkdParticipantInfo& p = l.participant;
+    TagLook tag;
+    tag.name = p.displayName;
+    // An owner not yet known is labelled nobody "no audio".
+    if (l.own)
+        tag.label = " (you)";
+    else if (l.known && !(p.stateFlags & kHasAudioFlag))
+        tag.label = " (no audio)";
+    tag.verified = p.profileFlags & kVerifiedFlag;
+    tag.muted = p.stateFlags & kMutedFlag;
+    tag.mute = tag.muted || l.hover;
+    return tag;
 }
 
 VideoSlot::OverlayLook VideoSlot::overlayOf(const Look& l)
@@ -504,7 +517,7 @@ void VideoSlot::buildFrame(double a, double b, double)
         inner->setParent(m_frame);
         inner->move(0, 0);
     } else {
-        inner = noVideoCard(a, b);
+        inner = noVideoCard(*frameOf(*m_look).card, a, b);
         inner->setParent(m_frame);
         inner->setGeometry(0, 0, int(a), int(b));
     }
@@ -518,7 +531,7 @@ void VideoSlot::buildTag(double a, double b, double z)
 {
     Widgets::dropWidget(m_tag);
     if (!hasVideo()) return;
-    m_tag = nameTag(z, a - 75 * z);
+    m_tag = nameTag(*tagOf(*m_look), z, a - 75 * z);
     if (!m_tag) return;
     m_tag->setParent(m_frame);
     m_tag->adjustSize();
@@ -661,19 +674,10 @@ void VideoSlot::onMuteClicked()
     m_in.call->participantMute(p.callId, !muted);
 }
 
-QWidget* VideoSlot::nameTag(double z, double maxWidth)
+QWidget* VideoSlot::nameTag(const TagLook& look, double z, double maxWidth)
 {
-    const TKD::TkdParticipantInfo& p = m_in.participant;
-    QString label;
-    if (isOwn())
-        label = " (you)";
-    else if (isKnown() && !(p.stateFlags & kHasAudioFlag))
-        label = " (no audio)";
-    const QString line = p.displayName + label;
-    const bool verified = p.profileFlags & kVerifiedFlag;
-    const bool mute = (p.stateFlags & kMutedFlag) || m_hover;
     // Nothing to tell of an owner not yet known.
-    if (line.isEmpty() && !verified && !mute) return nullptr;
+    if ((look.name + look.label).isEmpty() && !look.verified && !look.mute) return nullptr;
     auto* tag = new QWidget;
     tag->setObjectName("confNameTag");
     tag->setAttribute(Qt::WA_StyledBackground);
@@ -681,17 +685,17 @@ QWidget* VideoSlot::nameTag(double z, double maxWidth)
     auto* l = new QHBoxLayout(tag);
     l->setContentsMargins(kTagPadding, 2, kTagPadding, 2);
     l->setSpacing(2);
-    auto* name = new NameLine(p.displayName, label, whiteText(int(13 * z)));
+    auto* name = new NameLine(look.name, look.label, whiteText(int(13 * z)));
     name->setObjectName("confNameTagText");
     l->addWidget(name, 1);
     // The whole tag, its mark and mute control included, keeps within maxWidth: the name gives way.
     int others = 2 * kTagPadding;
-    if (verified) {
+    if (look.verified) {
         QWidget* mark = Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z));
         l->addWidget(mark);
         others += l->spacing() + std::max(mark->minimumWidth(), mark->sizeHint().width());
     }
-    if (mute) {
+    if (look.mute) {
         QWidget* control = muteControl(z);
         l->addWidget(control);
         others += l->spacing() + std::max(control->minimumWidth(), control->sizeHint().width());
@@ -700,9 +704,8 @@ QWidget* VideoSlot::nameTag(double z, double maxWidth)
     return tag;
 }
 
-QWidget* VideoSlot::noVideoCard(double a, double b)
+QWidget* VideoSlot::noVideoCard(const CardLook& look, double a, double b)
 {
-    const TKD::TkdParticipantInfo& p = m_in.participant;
     const double m = std::min(a, b);
     const double ts = m < 240 ? m / 240 : 1;
     auto* card = new QWidget;
@@ -710,27 +713,23 @@ QWidget* VideoSlot::noVideoCard(double a, double b)
     auto* l = new QVBoxLayout(card);
     l->setAlignment(Qt::AlignCenter);
     const double d = std::max(8.0, m / 2.5);
-    const TKD::TkdAvatarInfo avatar = p.avatarInfo();
-    QWidget* picture = avatarView(m_ctx, avatar, d);
+    QWidget* picture = avatarView(m_ctx, look.avatar, d);
     l->addWidget(picture, 0, Qt::AlignHCenter);
-    const auto [first, second] = p.displayInfo();
     auto* row = new QWidget;
     auto* rl = new QHBoxLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(2);
-    const auto label = isOwn() ? std::optional<QString>("you")
-                               : isKnown() ? p.getLabel(m_in.call->state().voipSessionId) : std::nullopt;
-    const QString suffix = label ? " (" + *label + ")" : QString();
-    if (!first.isEmpty() || !suffix.isEmpty()) {
-        auto* t = new NameLine(first, suffix, whiteText(int(16 * ts)));
+    const QString suffix = look.label ? " (" + *look.label + ")" : QString();
+    if (!look.first.isEmpty() || !suffix.isEmpty()) {
+        auto* t = new NameLine(look.first, suffix, whiteText(int(16 * ts)));
         t->setObjectName("confCardName");
         t->setMaximumWidth(int(a) - 8);
         rl->addWidget(t, 1);
     }
-    if (p.profileFlags & kVerifiedFlag) rl->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, 16));
+    if (look.verified) rl->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, 16));
     l->addWidget(row, 0, Qt::AlignHCenter);
-    if (!second.isEmpty()) {
-        auto* t = new Widgets::FadeText(second, whiteText(int(13 * ts), 0xFFB0B5BF));
+    if (!look.second.isEmpty()) {
+        auto* t = new Widgets::FadeText(look.second, whiteText(int(13 * ts), 0xFFB0B5BF));
         t->setObjectName("confCardSecond");
         t->setMaximumWidth(int(a) - 8);
         l->addWidget(t, 0, Qt::AlignHCenter);

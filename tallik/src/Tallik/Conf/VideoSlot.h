@@ -129,20 +129,29 @@ private:
     };
     // The parts of a look that the frame (video or card), the name tag over the video and the
     // overlay (controls, reaction, border) are made from: each is made again only when its own
-    // part changed, so a hover change leaves the video as it is.
+    // part changed, so a hover change leaves the video as it is, and a participant's change that
+    // neither card nor tag shows (a reaction) leaves both.
+    struct CardLook {
+        TKD::TkdAvatarInfo avatar;
+        QString first, second;
+        std::optional<QString> label; // "you", "guest", "no audio"
+        bool verified = false;
+        bool operator==(const CardLook&) const = default;
+    };
     struct FrameLook {
         double width = 0, height = 0;
         int64_t textureId = 0;
         double videoWidth = 0, videoHeight = 0;
-        // The card's owner; empty beside a video.
-        std::optional<TKD::TkdParticipantInfo> card;
-        uint32_t localCallId = 0;
-        bool own = false, known = false;
+        // Empty beside a video.
+        std::optional<CardLook> card;
         bool operator==(const FrameLook&) const = default;
     };
     struct TagLook {
-        TKD::TkdParticipantInfo participant;
-        bool hover = false, own = false, known = false;
+        QString name;
+        QString label; // " (you)", " (no audio)" or empty
+        bool verified = false;
+        bool mute = false; // the mute control follows the name
+        bool muted = false;
         bool operator==(const TagLook&) const = default;
     };
     struct OverlayLook {
@@ -172,8 +181,8 @@ private:
     void placeRow(double z);
     QWidget* muteControl(double z);
     // The name tag over the video; none when it would be empty.
-    QWidget* nameTag(double z, double maxWidth);
-    QWidget* noVideoCard(double a, double b);
+    QWidget* nameTag(const TagLook& tag, double z, double maxWidth);
+    QWidget* noVideoCard(const CardLook& card, double a, double b);
     void onMuteClicked();
     void startNoisePoll();
 
