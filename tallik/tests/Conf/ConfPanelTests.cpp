@@ -73,15 +73,25 @@ protected:
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
-    std::unique_ptr<VideoSlot> tile(uint32_t callId)
+    // A 400 x 225 tile's inputs for the participant of callId, with a 640 x 360 video or without.
+    VideoSlot::Inputs inputs(uint32_t callId, bool video = false)
     {
         VideoSlot::Inputs in;
+        if (video) {
+            in.textureId = 100;
+            in.videoWidth = 640;
+            in.videoHeight = 360;
+        }
         in.width = 400;
         in.height = 225;
         in.participant = state().call()->participant4CallID(callId);
         in.call = state().call();
         in.state = &state();
-        auto slot = std::make_unique<VideoSlot>(*two, std::move(in));
+        return in;
+    }
+    std::unique_ptr<VideoSlot> tile(uint32_t callId)
+    {
+        auto slot = std::make_unique<VideoSlot>(*two, inputs(callId));
         slot->show();
         return slot;
     }
@@ -347,15 +357,7 @@ TEST_F(ConfPanelTest, AReactionLeavesTheTilesNameTagAndCardAndAPressOnTheTagsMut
         tile.onParticipantStateChanged(p.participantId, reinterpret_cast<tkd_cp*>(&native));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
-    VideoSlot::Inputs in;
-    in.width = 400;
-    in.height = 225;
-    in.textureId = 100;
-    in.videoWidth = 640;
-    in.videoHeight = 360;
-    in.participant = state().call()->participant4CallID(8);
-    in.call = state().call();
-    in.state = &state();
+    VideoSlot::Inputs in = inputs(8, true);
     VideoSlot withVideo(*two, in);
     withVideo.show();
     const QPointer<QWidget> tag = named(withVideo, "confNameTag");
@@ -384,6 +386,41 @@ TEST_F(ConfPanelTest, AReactionLeavesTheTilesNameTagAndCardAndAPressOnTheTagsMut
     auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(named(*card, "confCardName"));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->text().startsWith("Bo Renamed")) << name->text().toStdString();
+}
+
+// The name tag over a tile's video stands above the tile's controls layer: a click on its mute
+// control reaches it. A new size of the same scale moves the tag and keeps it, a press on its
+// mute control with it.
+TEST_F(ConfPanelTest, TheNameTagsMuteControlTakesClicksAndOutlastsAResize)
+{
+    VideoSlot::Inputs in = inputs(8, true);
+    VideoSlot tile(*two, in);
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    const QPointer<QWidget> tag = named(tile, "confNameTag");
+    ASSERT_NE(tag, nullptr);
+    const QPointer<QWidget> mute = named(*tag, "confMuteIconMuted");
+    ASSERT_NE(mute, nullptr);
+    const QPoint at = mute->mapTo(&tile, mute->rect().center());
+    QWidget* hit = tile.childAt(at);
+    EXPECT_TRUE(hit == mute || mute->isAncestorOf(hit)) << "under the pointer: "
+                                                        << (hit ? hit->objectName().toStdString() : "nothing");
+    QTest::mouseClick(tile.windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(callsOf("tkd_csb_participantMute").size(), 1u) << "the click unmuted Bo";
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
+
+    QTest::mousePress(mute, Qt::LeftButton, {}, mute->rect().center());
+    in.width = 520;
+    in.height = 300;
+    tile.setInputs(in);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(tag && mute) << "the tag was made again";
+    const double z = VideoSlot::scaleFor(520 - 6, 300 - 6);
+    EXPECT_EQ(tag->geometry().bottomLeft(), QPoint(VideoSlot::kMargin + 7, VideoSlot::kMargin + 300 - 6 - 7 - 1));
+    EXPECT_LE(tag->width(), 520 - 6 - 75 * z);
+    QTest::mouseRelease(mute, Qt::LeftButton, {}, mute->rect().center());
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 2u) << "the press went on";
+    grab(tile, "conf-tile-video-resized");
 }
 
 TEST_F(ConfPanelTest, TheAttendeesButtonCountsAndTheRecordButtonShowsThePendingRequest)

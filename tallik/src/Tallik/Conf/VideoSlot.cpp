@@ -486,26 +486,33 @@ void VideoSlot::rebuild()
     Look now = look();
     if (m_look && *m_look == now) return;
     const bool frame = !m_look || frameOf(*m_look) != frameOf(now);
-    const bool tag = frame || tagOf(*m_look) != tagOf(now);
     const std::optional<OverlayLook> was = m_look ? std::optional<OverlayLook>(overlayOf(*m_look)) : std::nullopt;
     const bool overlay = !was || *was != overlayOf(now);
-    m_look = std::move(now);
-    m_own = isOwn();
     const double a = m_in.width - 2 * kMargin, b = m_in.height - 2 * kMargin;
     const double z = scaleFor(a, b);
+    // The controls are made for a scale; another size of the same scale moves them.
+    const bool sameScale = m_look && scaleFor(m_look->width - 2 * kMargin, m_look->height - 2 * kMargin) == z;
+    const bool resized = m_look && (m_look->width != now.width || m_look->height != now.height);
+    const bool tag = !sameScale || tagOf(*m_look) != tagOf(now);
+    m_look = std::move(now);
+    m_own = isOwn();
     if (frame) buildFrame(a, b, z);
-    if (tag) buildTag(a, b, z);
-    if (!overlay) return;
-    const OverlayLook shown = overlayOf(*m_look);
-    if (m_overlay && was->width == shown.width && was->height == shown.height)
-        updateOverlay(*was, shown, z);
-    else
-        buildOverlay(a, b, z);
+    if (tag)
+        buildTag(a, b, z);
+    else if (resized)
+        fitTag(a, b, z);
+    if (overlay) {
+        if (m_overlay && sameScale)
+            updateOverlay(*was, overlayOf(*m_look), a, b, z);
+        else
+            buildOverlay(a, b, z);
+    }
+    // Above the overlay, which would otherwise take the presses meant for its mute control.
+    if (m_tag) m_tag->raise();
 }
 
 void VideoSlot::buildFrame(double a, double b, double)
 {
-    Widgets::dropWidget(m_tag);
     Widgets::dropWidget(m_frame);
     m_frame = new Frame(this);
     m_frame->setObjectName("confTileFrame");
@@ -531,12 +538,22 @@ void VideoSlot::buildTag(double a, double b, double z)
 {
     Widgets::dropWidget(m_tag);
     if (!hasVideo()) return;
-    m_tag = nameTag(*tagOf(*m_look), z, a - 75 * z);
+    m_tag = nameTag(*tagOf(*m_look), z);
     if (!m_tag) return;
-    m_tag->setParent(m_frame);
-    m_tag->adjustSize();
-    m_tag->move(7, int(b) - 7 - m_tag->height());
+    m_tag->setParent(this);
+    fitTag(a, b, z);
     m_tag->show();
+}
+
+void VideoSlot::fitTag(double a, double b, double z)
+{
+    if (!m_tag) return;
+    // The whole tag, its mark and mute control included, keeps within a - 75z: the name gives way.
+    if (auto* name = m_tag->findChild<QWidget*>("confNameTagText"))
+        name->setMaximumWidth(std::max(10, int(a - 75 * z) - m_tagOthers));
+    m_tag->adjustSize();
+    // 7 in from the video's left and bottom edges.
+    m_tag->move(kMargin + 7, kMargin + int(b) - 7 - m_tag->height());
 }
 
 void VideoSlot::buildOverlay(double a, double b, double z)
@@ -556,16 +573,20 @@ void VideoSlot::buildOverlay(double a, double b, double z)
     placeReaction(z);
     placeControls(z);
     m_border = new SpeakingBorder(m_overlay);
-    // The line's box is (a + 3) x (b + 3), 2 in from the tile's top-left.
-    m_border->setGeometry(0, 0, int(a + 3) + 4, int(b + 3) + 4);
+    placeBorder(a, b);
     m_border->color = speakingColor(m_level);
     placeRow(z);
     m_overlay->show();
     m_border->show();
 }
 
-void VideoSlot::updateOverlay(const OverlayLook& was, const OverlayLook& now, double z)
+void VideoSlot::updateOverlay(const OverlayLook& was, const OverlayLook& now, double a, double b, double z)
 {
+    if (was.width != now.width || was.height != now.height) {
+        m_overlay->setGeometry(rect());
+        placeBorder(a, b);
+        if (m_muteControl) placeMuteControl();
+    }
     const auto muteOf = [](const OverlayLook& l) { return std::pair(!l.video && (l.muted || l.hover), l.muted); };
     const auto controlsOf = [](const OverlayLook& l) {
         return std::tuple(l.ms && l.hover, l.ms, l.state, l.noiseReduction, l.virtualBackground, l.cameraOn);
@@ -583,8 +604,19 @@ void VideoSlot::placeMute(double z)
     if (hasVideo() || !(muted || m_hover)) return;
     m_muteControl = muteControl(z);
     m_muteControl->setParent(m_overlay);
-    m_muteControl->move(kMargin + 10, int(m_in.height) - kMargin - 10 - m_muteControl->height());
+    placeMuteControl();
     m_muteControl->show();
+}
+
+void VideoSlot::placeMuteControl()
+{
+    m_muteControl->move(kMargin + 10, int(m_in.height) - kMargin - 10 - m_muteControl->height());
+}
+
+void VideoSlot::placeBorder(double a, double b)
+{
+    // The line's box is (a + 3) x (b + 3), 2 in from the tile's top-left.
+    m_border->setGeometry(0, 0, int(a + 3) + 4, int(b + 3) + 4);
 }
 
 void VideoSlot::placeReaction(double z)
@@ -674,7 +706,7 @@ void VideoSlot::onMuteClicked()
     m_in.call->participantMute(p.callId, !muted);
 }
 
-QWidget* VideoSlot::nameTag(const TagLook& look, double z, double maxWidth)
+QWidget* VideoSlot::nameTag(const TagLook& look, double z)
 {
     // Nothing to tell of an owner not yet known.
     if ((look.name + look.label).isEmpty() && !look.verified && !look.mute) return nullptr;
@@ -688,7 +720,7 @@ QWidget* VideoSlot::nameTag(const TagLook& look, double z, double maxWidth)
     auto* name = new NameLine(look.name, look.label, whiteText(int(13 * z)));
     name->setObjectName("confNameTagText");
     l->addWidget(name, 1);
-    // The whole tag, its mark and mute control included, keeps within maxWidth: the name gives way.
+    // What the tag holds beside the name: fitTag gives the name the rest.
     int others = 2 * kTagPadding;
     if (look.verified) {
         QWidget* mark = Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z));
@@ -700,7 +732,7 @@ QWidget* VideoSlot::nameTag(const TagLook& look, double z, double maxWidth)
         l->addWidget(control);
         others += l->spacing() + std::max(control->minimumWidth(), control->sizeHint().width());
     }
-    name->setMaximumWidth(std::max(10, int(maxWidth) - others));
+    m_tagOthers = others;
     return tag;
 }
 

@@ -171,17 +171,21 @@ private:
     void buildFrame(double a, double b, double z);
     void buildTag(double a, double b, double z);
     void buildOverlay(double a, double b, double z);
-    // The overlay of the same size takes the parts that changed: the mute control, the reaction or
-    // the own tile's controls; the others (a press on them, their tooltips) stay.
-    void updateOverlay(const OverlayLook& was, const OverlayLook& now, double z);
+    // The overlay of the same scale takes the parts that changed: the mute control, the reaction or
+    // the own tile's controls; the others (a press on them, their tooltips) stay, moved to a new size.
+    void updateOverlay(const OverlayLook& was, const OverlayLook& now, double a, double b, double z);
     void placeMute(double z);
+    void placeMuteControl();
+    void placeBorder(double a, double b);
+    // Gives the name tag the tile's inner size a x b: its place and the name's room.
+    void fitTag(double a, double b, double z);
     void placeReaction(double z);
     void placeControls(double z);
     // The bottom-right row at its corner, and the noise ring around its noise control.
     void placeRow(double z);
     QWidget* muteControl(double z);
-    // The name tag over the video; none when it would be empty.
-    QWidget* nameTag(const TagLook& tag, double z, double maxWidth);
+    // The name tag over the video, its name's room left to fitTag; none when it would be empty.
+    QWidget* nameTag(const TagLook& tag, double z);
     QWidget* noVideoCard(const CardLook& card, double a, double b);
     void onMuteClicked();
     void startNoisePoll();
@@ -193,7 +197,8 @@ private:
     std::shared_ptr<std::function<void()>> m_levelListener;
     bool m_hover = false;
     QWidget* m_frame = nullptr;
-    QWidget* m_tag = nullptr; // in m_frame
+    QWidget* m_tag = nullptr; // over m_frame and m_overlay
+    int m_tagOthers = 0;      // the width of what the tag holds beside the name
     QWidget* m_overlay = nullptr;
     QWidget* m_muteControl = nullptr; // the parts of m_overlay
     QWidget* m_row = nullptr;
