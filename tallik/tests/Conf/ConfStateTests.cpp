@@ -552,6 +552,32 @@ TEST_F(ConfStateTest, AResizeOfTheOwnTileKeepsItsControlsAndAPressOnThem)
     ms->destroy();
 }
 
+// The bottom-right row (reaction and the own tile's controls) stands over a long name tag where
+// they meet, as the tile draws it after the video.
+TEST_F(ConfStateTest, TheTilesBottomRightRowStandsOverALongNameTag)
+{
+    Tallik::Conf::VideoSlot::Inputs in;
+    auto ms = ownTile(in);
+    in.textureId = 100;
+    in.videoWidth = 640;
+    in.videoHeight = 360;
+    in.participant.displayName = "Bartholomew Alexander Konstantinopoulos-Wetherington";
+    in.participant.reaction = 4;
+    Tallik::Conf::VideoSlot tile(*two, in);
+    const auto shown = hovered(tile);
+    QWidget* tag = shown("confNameTag");
+    QWidget* face = nullptr;
+    for (QWidget* w : tile.findChildren<QWidget*>())
+        if (w->objectName().startsWith("confReaction_") && !w->isHidden()) face = w;
+    ASSERT_TRUE(tag && face);
+    const QRect faceRect(face->mapTo(&tile, QPoint()), face->size());
+    ASSERT_TRUE(tag->geometry().intersects(faceRect)) << "the long tag reaches under the reaction";
+    QWidget* hit = tile.childAt(faceRect.center());
+    EXPECT_TRUE(hit == face || face->isAncestorOf(hit)) << (hit ? hit->objectName().toStdString() : "nothing");
+    grab(tile, "conf-tile-own-long-name-reaction");
+    ms->destroy();
+}
+
 // The tile's controls carry the kit's hover tooltips, shown at once on entering the control.
 TEST_F(ConfStateTest, TheOwnTilesControlsShowTheKitsTooltipsOnHover)
 {

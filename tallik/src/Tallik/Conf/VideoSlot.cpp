@@ -507,8 +507,7 @@ void VideoSlot::rebuild()
         else
             buildOverlay(a, b, z);
     }
-    // Above the overlay, which would otherwise take the presses meant for its mute control.
-    if (m_tag) m_tag->raise();
+    stack();
 }
 
 void VideoSlot::buildFrame(double a, double b, double)
@@ -559,6 +558,8 @@ void VideoSlot::fitTag(double a, double b, double z)
 void VideoSlot::buildOverlay(double a, double b, double z)
 {
     Widgets::dropWidget(m_overlay);
+    Widgets::dropWidget(m_row);
+    if (QWidget* border = m_border) Widgets::dropWidget(border);
     m_border = nullptr;
     m_muteControl = m_row = m_reaction = m_krisp = m_vbButton = nullptr;
     m_overlay = new QWidget(this);
@@ -566,18 +567,28 @@ void VideoSlot::buildOverlay(double a, double b, double z)
     m_overlay->setGeometry(rect());
     m_overlay->setAttribute(Qt::WA_NoSystemBackground);
     placeMute(z);
-    m_row = new QWidget(m_overlay);
+    // The row and the border stand above the name tag, as the tile draws them after the video.
+    m_row = new QWidget(this);
     auto* rl = new QHBoxLayout(m_row);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(int(10 * z));
     placeReaction(z);
     placeControls(z);
-    m_border = new SpeakingBorder(m_overlay);
+    m_border = new SpeakingBorder(this);
     placeBorder(a, b);
     m_border->color = speakingColor(m_level);
     placeRow(z);
     m_overlay->show();
     m_border->show();
+}
+
+void VideoSlot::stack()
+{
+    // The overlay's bottom-left control under the tag (they never meet), then the tag (over the
+    // overlay, which would otherwise take the presses meant for its mute control), the row and the
+    // border with the noise ring last.
+    for (QWidget* w : {m_tag, m_row, static_cast<QWidget*>(m_border)})
+        if (w) w->raise();
 }
 
 void VideoSlot::updateOverlay(const OverlayLook& was, const OverlayLook& now, double a, double b, double z)
@@ -678,7 +689,6 @@ void VideoSlot::placeRow(double z)
     m_border->ringBox = m_krisp ? QRectF(QPointF(m_row->pos() + m_krisp->pos()), QSizeF(m_krisp->size()))
                                       .adjusted(-12 * z, -12 * z, 12 * z, 12 * z)
                                 : QRectF();
-    m_border->raise();
     m_border->update();
 }
 

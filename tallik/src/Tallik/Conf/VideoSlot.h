@@ -183,6 +183,8 @@ private:
     void placeControls(double z);
     // The bottom-right row at its corner, and the noise ring around its noise control.
     void placeRow(double z);
+    // Puts the tile's parts in their drawing order.
+    void stack();
     QWidget* muteControl(double z);
     // The name tag over the video, its name's room left to fitTag; none when it would be empty.
     QWidget* nameTag(const TagLook& tag, double z);
@@ -200,9 +202,9 @@ private:
     QWidget* m_tag = nullptr; // over m_frame and m_overlay
     int m_tagOthers = 0;      // the width of what the tag holds beside the name
     QWidget* m_overlay = nullptr;
-    QWidget* m_muteControl = nullptr; // the parts of m_overlay
-    QWidget* m_row = nullptr;
-    QWidget* m_reaction = nullptr; // in m_row
+    QWidget* m_muteControl = nullptr; // in m_overlay
+    QWidget* m_row = nullptr;         // over m_tag
+    QWidget* m_reaction = nullptr;    // in m_row
     QWidget* m_krisp = nullptr;
     QWidget* m_vbButton = nullptr;
     class SpeakingBorder* m_border = nullptr;
