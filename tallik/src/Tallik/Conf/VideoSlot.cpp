@@ -455,7 +455,7 @@ std::optional<VideoSlot::TagLook> VideoSlot::tagOf(const Look& l)
     const TKD::TkdParticipantInfo& p = l.participant;
     TagLook tag;
     tag.name = p.displayName;
-    // An owner not yet known is labelled nobody "no audio".
+    // An owner not yet known gets no "no audio" label.
     if (l.own)
         tag.label = " (you)";
     else if (l.known && !(p.stateFlags & kHasAudioFlag))
