@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 
+#include <cstring>
 #include <set>
 
 using Tallik::Conf::ConfState;
@@ -72,15 +73,25 @@ protected:
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
-    std::unique_ptr<VideoSlot> tile(uint32_t callId)
+    // A 400 x 225 tile's inputs for the participant of callId, with a 640 x 360 video or without.
+    VideoSlot::Inputs inputs(uint32_t callId, bool video = false)
     {
         VideoSlot::Inputs in;
+        if (video) {
+            in.textureId = 100;
+            in.videoWidth = 640;
+            in.videoHeight = 360;
+        }
         in.width = 400;
         in.height = 225;
         in.participant = state().call()->participant4CallID(callId);
         in.call = state().call();
         in.state = &state();
-        auto slot = std::make_unique<VideoSlot>(*two, std::move(in));
+        return in;
+    }
+    std::unique_ptr<VideoSlot> tile(uint32_t callId)
+    {
+        auto slot = std::make_unique<VideoSlot>(*two, inputs(callId));
         slot->show();
         return slot;
     }
@@ -331,6 +342,85 @@ TEST_F(ConfPanelTest, TheTilesMuteOthersAlsoInACallWithoutTheHostFlag)
     click(named(*cy, "confMuteIconMuted"));
     EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 2u);
     EXPECT_EQ(screen()->controlPanel()->noticeKind(), Tallik::Conf::ConfControlPanel::InfoType::unmuteFail);
+}
+
+// A participant's change that neither the name tag nor the no-video card shows (a reaction) leaves
+// both as they are: a press on the tag's mute control goes on. A change they show makes them anew.
+TEST_F(ConfPanelTest, AReactionLeavesTheTilesNameTagAndCardAndAPressOnTheTagsMuteControl)
+{
+    const auto react = [this](VideoSlot& tile, uint32_t reaction, const char* name = nullptr) {
+        tkd_csb_ParticipantInfo p = call->participants[1]; // Bo, muted
+        p.reaction = reaction;
+        if (name) p.displayName = tkd_EString{name, int32_t(strlen(name)), 0};
+        TKD_FAKE_ON(tkd_cp_info, [p](void*) { return p; });
+        static int native;
+        tile.onParticipantStateChanged(p.participantId, reinterpret_cast<tkd_cp*>(&native));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    VideoSlot::Inputs in = inputs(8, true);
+    VideoSlot withVideo(*two, in);
+    withVideo.show();
+    const QPointer<QWidget> tag = named(withVideo, "confNameTag");
+    ASSERT_NE(tag, nullptr);
+    const QPointer<QWidget> mute = named(*tag, "confMuteIconMuted");
+    ASSERT_NE(mute, nullptr) << "a muted participant's tag ends in the mute control";
+    QTest::mousePress(mute, Qt::LeftButton, {}, mute->rect().center());
+    react(withVideo, 4);
+    ASSERT_TRUE(tag && mute) << "the tag was made again";
+    bool face = false;
+    for (QWidget* w : withVideo.findChildren<QWidget*>())
+        face |= w->objectName().startsWith("confReaction_") && !w->isHidden();
+    EXPECT_TRUE(face) << "the reaction shows";
+    QTest::mouseRelease(mute, Qt::LeftButton, {}, mute->rect().center());
+    ASSERT_EQ(callsOf("tkd_csb_participantMute").size(), 1u) << "the press went on";
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
+    grab(withVideo, "conf-tile-video-reaction");
+
+    auto card = tile(8);
+    const QPointer<QWidget> shown = named(*card, "confNoVideoCard");
+    ASSERT_NE(shown, nullptr);
+    react(*card, 4);
+    EXPECT_TRUE(shown) << "the card stays through a reaction";
+    react(*card, 4, "Bo Renamed");
+    EXPECT_FALSE(shown) << "a new name makes the card anew";
+    auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(named(*card, "confCardName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().startsWith("Bo Renamed")) << name->text().toStdString();
+}
+
+// The name tag over a tile's video stands above the tile's controls layer: a click on its mute
+// control reaches it. A new size of the same scale moves the tag and keeps it, a press on its
+// mute control with it.
+TEST_F(ConfPanelTest, TheNameTagsMuteControlTakesClicksAndOutlastsAResize)
+{
+    VideoSlot::Inputs in = inputs(8, true);
+    VideoSlot tile(*two, in);
+    tile.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tile));
+    const QPointer<QWidget> tag = named(tile, "confNameTag");
+    ASSERT_NE(tag, nullptr);
+    const QPointer<QWidget> mute = named(*tag, "confMuteIconMuted");
+    ASSERT_NE(mute, nullptr);
+    const QPoint at = mute->mapTo(&tile, mute->rect().center());
+    QWidget* hit = tile.childAt(at);
+    EXPECT_TRUE(hit == mute || mute->isAncestorOf(hit)) << "under the pointer: "
+                                                        << (hit ? hit->objectName().toStdString() : "nothing");
+    QTest::mouseClick(tile.windowHandle(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(callsOf("tkd_csb_participantMute").size(), 1u) << "the click unmuted Bo";
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(1), "8");
+
+    QTest::mousePress(mute, Qt::LeftButton, {}, mute->rect().center());
+    in.width = 520;
+    in.height = 300;
+    tile.setInputs(in);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(tag && mute) << "the tag was made again";
+    const double z = VideoSlot::scaleFor(520 - 6, 300 - 6);
+    EXPECT_EQ(tag->geometry().bottomLeft(), QPoint(VideoSlot::kMargin + 7, VideoSlot::kMargin + 300 - 6 - 7 - 1));
+    EXPECT_LE(tag->width(), 520 - 6 - 75 * z);
+    QTest::mouseRelease(mute, Qt::LeftButton, {}, mute->rect().center());
+    EXPECT_EQ(callsOf("tkd_csb_participantMute").size(), 2u) << "the press went on";
+    grab(tile, "conf-tile-video-resized");
 }
 
 TEST_F(ConfPanelTest, TheAttendeesButtonCountsAndTheRecordButtonShowsThePendingRequest)

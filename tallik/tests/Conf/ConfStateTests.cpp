@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <map>
 
 using Tallik::Conf::ConfState;
@@ -64,6 +65,18 @@ protected:
         return ms;
     }
     int msbObject = 0;
+    // Shows the tile with the pointer over it; the result finds its shown child of a name.
+    static std::function<QWidget*(const QString&)> hovered(QWidget& tile)
+    {
+        tile.show();
+        QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(&tile, &enter);
+        return [&tile](const QString& name) -> QWidget* {
+            for (QWidget* w : tile.findChildren<QWidget*>(name))
+                if (!w->isHidden()) return w;
+            return nullptr;
+        };
+    }
     void TearDown() override
     {
         state().delListener(&notices);
@@ -528,14 +541,7 @@ TEST_F(ConfStateTest, AReactionOnTheOwnTileKeepsItsControlsAndAPressOnThem)
     Tallik::Conf::VideoSlot::Inputs in;
     auto ms = ownTile(in);
     Tallik::Conf::VideoSlot tile(*two, in);
-    tile.show();
-    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
-    QApplication::sendEvent(&tile, &enter);
-    const auto shown = [&tile](const QString& name) -> QWidget* {
-        for (QWidget* w : tile.findChildren<QWidget*>(name))
-            if (!w->isHidden()) return w;
-        return nullptr;
-    };
+    const auto shown = hovered(tile);
     const QPointer<QWidget> krisp = shown("confKrispOn"), vb = shown("confVBOff");
     ASSERT_TRUE(krisp && vb);
     const QRect before(krisp->mapTo(&tile, QPoint()), krisp->size());
@@ -561,6 +567,59 @@ TEST_F(ConfStateTest, AReactionOnTheOwnTileKeepsItsControlsAndAPressOnThem)
     QTest::mouseRelease(krisp, Qt::LeftButton, {}, krisp->rect().center());
     ASSERT_FALSE(callsOf("tkd_msb_setNoiseReduction").empty());
     EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "0") << "the press went on";
+    ms->destroy();
+}
+
+// A new size of the same scale (the gallery's next layout when someone joins) moves the own tile's
+// controls and keeps them: a press on the noise control goes on.
+TEST_F(ConfStateTest, AResizeOfTheOwnTileKeepsItsControlsAndAPressOnThem)
+{
+    Tallik::Conf::VideoSlot::Inputs in;
+    auto ms = ownTile(in);
+    Tallik::Conf::VideoSlot tile(*two, in);
+    const auto shown = hovered(tile);
+    const QPointer<QWidget> krisp = shown("confKrispOn"), vb = shown("confVBOff"), mute = shown("confMuteIcon");
+    ASSERT_TRUE(krisp && vb && mute);
+    QTest::mousePress(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    in.width = 480;
+    in.height = 270;
+    tile.setInputs(in);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(krisp && vb && mute) << "the controls were made again";
+    const QRect row = QRect(vb->mapTo(&tile, QPoint()), vb->size());
+    EXPECT_EQ(row.right(), 480 - Tallik::Conf::VideoSlot::kMargin - 10 - 1) << "at the new corner";
+    EXPECT_EQ(mute->mapTo(&tile, QPoint()).x(), Tallik::Conf::VideoSlot::kMargin + 10);
+    EXPECT_EQ(mute->mapTo(&tile, QPoint(0, mute->height())).y(), 270 - Tallik::Conf::VideoSlot::kMargin - 10);
+    QTest::mouseRelease(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    ASSERT_FALSE(callsOf("tkd_msb_setNoiseReduction").empty());
+    EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "0") << "the press went on";
+    grab(tile, "conf-tile-own-resized");
+    ms->destroy();
+}
+
+// The bottom-right row (reaction and the own tile's controls) stands over a long name tag where
+// they meet, as the tile draws it after the video.
+TEST_F(ConfStateTest, TheTilesBottomRightRowStandsOverALongNameTag)
+{
+    Tallik::Conf::VideoSlot::Inputs in;
+    auto ms = ownTile(in);
+    in.textureId = 100;
+    in.videoWidth = 640;
+    in.videoHeight = 360;
+    in.participant.displayName = "Bartholomew Alexander Konstantinopoulos-Wetherington";
+    in.participant.reaction = 4;
+    Tallik::Conf::VideoSlot tile(*two, in);
+    const auto shown = hovered(tile);
+    QWidget* tag = shown("confNameTag");
+    QWidget* face = nullptr;
+    for (QWidget* w : tile.findChildren<QWidget*>())
+        if (w->objectName().startsWith("confReaction_") && !w->isHidden()) face = w;
+    ASSERT_TRUE(tag && face);
+    const QRect faceRect(face->mapTo(&tile, QPoint()), face->size());
+    ASSERT_TRUE(tag->geometry().intersects(faceRect)) << "the long tag reaches under the reaction";
+    QWidget* hit = tile.childAt(faceRect.center());
+    EXPECT_TRUE(hit == face || face->isAncestorOf(hit)) << (hit ? hit->objectName().toStdString() : "nothing");
+    grab(tile, "conf-tile-own-long-name-reaction");
     ms->destroy();
 }
 

@@ -603,6 +603,26 @@ TEST_F(AttendeeList, TheAutoAcceptBoxTakesTheLobbysValueInPlace)
     page->onPageDispose();
 }
 
+// A participant's reaction (which the list does not show) leaves the participant's row as it is:
+// the same row widget, its meter with it (and so a selection in its name), stays.
+TEST_F(AttendeeList, AReactionLeavesTheParticipantsRow)
+{
+    AttendeeListUI attendees(state());
+    attendees.setUpdateCallback([&attendees] { ASSERT_TRUE(attendees.refresh()); });
+    std::unique_ptr<QWidget> w = shown(attendees);
+    const QList<QWidget*> rows = w->findChildren<QWidget*>("attendee.participant");
+    ASSERT_EQ(rows.size(), 3);
+    const QPointer<QWidget> bob = rows.at(1);
+    const QPointer<QWidget> meter = bob->findChild<QWidget*>("attendee.level");
+    ASSERT_TRUE(meter);
+    call->participants[1].reaction = 4;
+    call->link()->onParticipantStateChanged(call->index(), call->participants[1].participantId, nullptr);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bob && meter) << "Bob's row was made again";
+    grab(*w, "conf-attendee-row-after-reaction");
+}
+
 namespace {
 
 // A redraw brings the shown list up to date in place: the rows that show the same stay the same

@@ -393,7 +393,11 @@ std::vector<AttendeeListUI::Section> AttendeeListUI::sections(bool withSuggestio
     bool first = true;
     for (const auto& p : shownParticipants()) {
         RowKey key;
+        // The row shows neither the reaction nor, once the participant is in, the call state:
+        // their changes leave it (a selection in it, its meter).
         key.participant = p;
+        key.participant.reaction = 0;
+        if (p.callId != 0) key.participant.memberState = 0;
         key.ownCallId = ownCallId;
         key.audio = m_audio.get();
         key.first = first;

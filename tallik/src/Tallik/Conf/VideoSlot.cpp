@@ -27,6 +27,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace Tallik::Conf {
 
@@ -436,21 +437,33 @@ VideoSlot::Look VideoSlot::look() const
 
 VideoSlot::FrameLook VideoSlot::frameOf(const Look& l)
 {
-    const bool video = showsVideo(l.textureId, l.videoWidth, l.videoHeight);
-    FrameLook f{l.width, l.height, l.textureId, l.videoWidth, l.videoHeight, std::nullopt, 0, false, false};
-    if (!video) {
-        f.card = l.participant;
-        f.localCallId = l.localCallId;
-        f.own = l.own;
-        f.known = l.known;
-    }
+    FrameLook f{l.width, l.height, l.textureId, l.videoWidth, l.videoHeight, std::nullopt};
+    if (showsVideo(l.textureId, l.videoWidth, l.videoHeight)) return f;
+    const TKD::TkdParticipantInfo& p = l.participant;
+    CardLook card;
+    card.avatar = p.avatarInfo();
+    std::tie(card.first, card.second) = p.displayInfo();
+    card.label = l.own ? std::optional<QString>("you") : l.known ? p.getLabel(l.localCallId) : std::nullopt;
+    card.verified = p.profileFlags & kVerifiedFlag;
+    f.card = std::move(card);
     return f;
 }
 
 std::optional<VideoSlot::TagLook> VideoSlot::tagOf(const Look& l)
 {
     if (frameOf(l).card) return std::nullopt;
-    return TagLook{l.participant, l.hover, l.own, l.known};
+    const TKD::TkdParticipantInfo& p = l.participant;
+    TagLook tag;
+    tag.name = p.displayName;
+    // An owner not yet known gets no "no audio" label.
+    if (l.own)
+        tag.label = " (you)";
+    else if (l.known && !(p.stateFlags & kHasAudioFlag))
+        tag.label = " (no audio)";
+    tag.verified = p.profileFlags & kVerifiedFlag;
+    tag.muted = p.stateFlags & kMutedFlag;
+    tag.mute = tag.muted || l.hover;
+    return tag;
 }
 
 VideoSlot::OverlayLook VideoSlot::overlayOf(const Look& l)
@@ -473,26 +486,32 @@ void VideoSlot::rebuild()
     Look now = look();
     if (m_look && *m_look == now) return;
     const bool frame = !m_look || frameOf(*m_look) != frameOf(now);
-    const bool tag = frame || tagOf(*m_look) != tagOf(now);
     const std::optional<OverlayLook> was = m_look ? std::optional<OverlayLook>(overlayOf(*m_look)) : std::nullopt;
     const bool overlay = !was || *was != overlayOf(now);
-    m_look = std::move(now);
-    m_own = isOwn();
     const double a = m_in.width - 2 * kMargin, b = m_in.height - 2 * kMargin;
     const double z = scaleFor(a, b);
+    // The controls are made for a scale; another size of the same scale moves them.
+    const bool sameScale = m_look && scaleFor(m_look->width - 2 * kMargin, m_look->height - 2 * kMargin) == z;
+    const bool resized = m_look && (m_look->width != now.width || m_look->height != now.height);
+    const bool tag = !sameScale || tagOf(*m_look) != tagOf(now);
+    m_look = std::move(now);
+    m_own = isOwn();
     if (frame) buildFrame(a, b, z);
-    if (tag) buildTag(a, b, z);
-    if (!overlay) return;
-    const OverlayLook shown = overlayOf(*m_look);
-    if (m_overlay && was->width == shown.width && was->height == shown.height)
-        updateOverlay(*was, shown, z);
-    else
-        buildOverlay(a, b, z);
+    if (tag)
+        buildTag(a, b, z);
+    else if (resized)
+        fitTag(a, b, z);
+    if (overlay) {
+        if (m_overlay && sameScale)
+            updateOverlay(*was, overlayOf(*m_look), a, b, z);
+        else
+            buildOverlay(a, b, z);
+    }
+    stack();
 }
 
 void VideoSlot::buildFrame(double a, double b, double)
 {
-    Widgets::dropWidget(m_tag);
     Widgets::dropWidget(m_frame);
     m_frame = new Frame(this);
     m_frame->setObjectName("confTileFrame");
@@ -504,7 +523,7 @@ void VideoSlot::buildFrame(double a, double b, double)
         inner->setParent(m_frame);
         inner->move(0, 0);
     } else {
-        inner = noVideoCard(a, b);
+        inner = noVideoCard(*frameOf(*m_look).card, a, b);
         inner->setParent(m_frame);
         inner->setGeometry(0, 0, int(a), int(b));
     }
@@ -518,17 +537,29 @@ void VideoSlot::buildTag(double a, double b, double z)
 {
     Widgets::dropWidget(m_tag);
     if (!hasVideo()) return;
-    m_tag = nameTag(z, a - 75 * z);
+    m_tag = nameTag(*tagOf(*m_look), z);
     if (!m_tag) return;
-    m_tag->setParent(m_frame);
-    m_tag->adjustSize();
-    m_tag->move(7, int(b) - 7 - m_tag->height());
+    m_tag->setParent(this);
+    fitTag(a, b, z);
     m_tag->show();
+}
+
+void VideoSlot::fitTag(double a, double b, double z)
+{
+    if (!m_tag) return;
+    // The whole tag, its mark and mute control included, keeps within a - 75z: the name gives way.
+    if (auto* name = m_tag->findChild<QWidget*>("confNameTagText"))
+        name->setMaximumWidth(std::max(10, int(a - 75 * z) - m_tagOthers));
+    m_tag->adjustSize();
+    // 7 in from the video's left and bottom edges.
+    m_tag->move(kMargin + 7, kMargin + int(b) - 7 - m_tag->height());
 }
 
 void VideoSlot::buildOverlay(double a, double b, double z)
 {
     Widgets::dropWidget(m_overlay);
+    Widgets::dropWidget(m_row);
+    if (QWidget* border = m_border) Widgets::dropWidget(border);
     m_border = nullptr;
     m_muteControl = m_row = m_reaction = m_krisp = m_vbButton = nullptr;
     m_overlay = new QWidget(this);
@@ -536,23 +567,37 @@ void VideoSlot::buildOverlay(double a, double b, double z)
     m_overlay->setGeometry(rect());
     m_overlay->setAttribute(Qt::WA_NoSystemBackground);
     placeMute(z);
-    m_row = new QWidget(m_overlay);
+    // The row and the border stand above the name tag, as the tile draws them after the video.
+    m_row = new QWidget(this);
     auto* rl = new QHBoxLayout(m_row);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(int(10 * z));
     placeReaction(z);
     placeControls(z);
-    m_border = new SpeakingBorder(m_overlay);
-    // The line's box is (a + 3) x (b + 3), 2 in from the tile's top-left.
-    m_border->setGeometry(0, 0, int(a + 3) + 4, int(b + 3) + 4);
+    m_border = new SpeakingBorder(this);
+    placeBorder(a, b);
     m_border->color = speakingColor(m_level);
     placeRow(z);
     m_overlay->show();
     m_border->show();
 }
 
-void VideoSlot::updateOverlay(const OverlayLook& was, const OverlayLook& now, double z)
+void VideoSlot::stack()
 {
+    // The overlay's bottom-left control under the tag (they never meet), then the tag (over the
+    // overlay, which would otherwise take the presses meant for its mute control), the row and the
+    // border with the noise ring last.
+    for (QWidget* w : {m_tag, m_row, static_cast<QWidget*>(m_border)})
+        if (w) w->raise();
+}
+
+void VideoSlot::updateOverlay(const OverlayLook& was, const OverlayLook& now, double a, double b, double z)
+{
+    if (was.width != now.width || was.height != now.height) {
+        m_overlay->setGeometry(rect());
+        placeBorder(a, b);
+        if (m_muteControl) placeMuteControl();
+    }
     const auto muteOf = [](const OverlayLook& l) { return std::pair(!l.video && (l.muted || l.hover), l.muted); };
     const auto controlsOf = [](const OverlayLook& l) {
         return std::tuple(l.ms && l.hover, l.ms, l.state, l.noiseReduction, l.virtualBackground, l.cameraOn);
@@ -570,8 +615,19 @@ void VideoSlot::placeMute(double z)
     if (hasVideo() || !(muted || m_hover)) return;
     m_muteControl = muteControl(z);
     m_muteControl->setParent(m_overlay);
-    m_muteControl->move(kMargin + 10, int(m_in.height) - kMargin - 10 - m_muteControl->height());
+    placeMuteControl();
     m_muteControl->show();
+}
+
+void VideoSlot::placeMuteControl()
+{
+    m_muteControl->move(kMargin + 10, int(m_in.height) - kMargin - 10 - m_muteControl->height());
+}
+
+void VideoSlot::placeBorder(double a, double b)
+{
+    // The line's box is (a + 3) x (b + 3), 2 in from the tile's top-left.
+    m_border->setGeometry(0, 0, int(a + 3) + 4, int(b + 3) + 4);
 }
 
 void VideoSlot::placeReaction(double z)
@@ -633,7 +689,6 @@ void VideoSlot::placeRow(double z)
     m_border->ringBox = m_krisp ? QRectF(QPointF(m_row->pos() + m_krisp->pos()), QSizeF(m_krisp->size()))
                                       .adjusted(-12 * z, -12 * z, 12 * z, 12 * z)
                                 : QRectF();
-    m_border->raise();
     m_border->update();
 }
 
@@ -661,19 +716,10 @@ void VideoSlot::onMuteClicked()
     m_in.call->participantMute(p.callId, !muted);
 }
 
-QWidget* VideoSlot::nameTag(double z, double maxWidth)
+QWidget* VideoSlot::nameTag(const TagLook& look, double z)
 {
-    const TKD::TkdParticipantInfo& p = m_in.participant;
-    QString label;
-    if (isOwn())
-        label = " (you)";
-    else if (isKnown() && !(p.stateFlags & kHasAudioFlag))
-        label = " (no audio)";
-    const QString line = p.displayName + label;
-    const bool verified = p.profileFlags & kVerifiedFlag;
-    const bool mute = (p.stateFlags & kMutedFlag) || m_hover;
     // Nothing to tell of an owner not yet known.
-    if (line.isEmpty() && !verified && !mute) return nullptr;
+    if ((look.name + look.label).isEmpty() && !look.verified && !look.mute) return nullptr;
     auto* tag = new QWidget;
     tag->setObjectName("confNameTag");
     tag->setAttribute(Qt::WA_StyledBackground);
@@ -681,28 +727,27 @@ QWidget* VideoSlot::nameTag(double z, double maxWidth)
     auto* l = new QHBoxLayout(tag);
     l->setContentsMargins(kTagPadding, 2, kTagPadding, 2);
     l->setSpacing(2);
-    auto* name = new NameLine(p.displayName, label, whiteText(int(13 * z)));
+    auto* name = new NameLine(look.name, look.label, whiteText(int(13 * z)));
     name->setObjectName("confNameTagText");
     l->addWidget(name, 1);
-    // The whole tag, its mark and mute control included, keeps within maxWidth: the name gives way.
+    // What the tag holds beside the name: fitTag gives the name the rest.
     int others = 2 * kTagPadding;
-    if (verified) {
+    if (look.verified) {
         QWidget* mark = Widgets::VerifiedInfo::mark(m_ctx, {}, int(16 * z));
         l->addWidget(mark);
         others += l->spacing() + std::max(mark->minimumWidth(), mark->sizeHint().width());
     }
-    if (mute) {
+    if (look.mute) {
         QWidget* control = muteControl(z);
         l->addWidget(control);
         others += l->spacing() + std::max(control->minimumWidth(), control->sizeHint().width());
     }
-    name->setMaximumWidth(std::max(10, int(maxWidth) - others));
+    m_tagOthers = others;
     return tag;
 }
 
-QWidget* VideoSlot::noVideoCard(double a, double b)
+QWidget* VideoSlot::noVideoCard(const CardLook& look, double a, double b)
 {
-    const TKD::TkdParticipantInfo& p = m_in.participant;
     const double m = std::min(a, b);
     const double ts = m < 240 ? m / 240 : 1;
     auto* card = new QWidget;
@@ -710,27 +755,23 @@ QWidget* VideoSlot::noVideoCard(double a, double b)
     auto* l = new QVBoxLayout(card);
     l->setAlignment(Qt::AlignCenter);
     const double d = std::max(8.0, m / 2.5);
-    const TKD::TkdAvatarInfo avatar = p.avatarInfo();
-    QWidget* picture = avatarView(m_ctx, avatar, d);
+    QWidget* picture = avatarView(m_ctx, look.avatar, d);
     l->addWidget(picture, 0, Qt::AlignHCenter);
-    const auto [first, second] = p.displayInfo();
     auto* row = new QWidget;
     auto* rl = new QHBoxLayout(row);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(2);
-    const auto label = isOwn() ? std::optional<QString>("you")
-                               : isKnown() ? p.getLabel(m_in.call->state().voipSessionId) : std::nullopt;
-    const QString suffix = label ? " (" + *label + ")" : QString();
-    if (!first.isEmpty() || !suffix.isEmpty()) {
-        auto* t = new NameLine(first, suffix, whiteText(int(16 * ts)));
+    const QString suffix = look.label ? " (" + *look.label + ")" : QString();
+    if (!look.first.isEmpty() || !suffix.isEmpty()) {
+        auto* t = new NameLine(look.first, suffix, whiteText(int(16 * ts)));
         t->setObjectName("confCardName");
         t->setMaximumWidth(int(a) - 8);
         rl->addWidget(t, 1);
     }
-    if (p.profileFlags & kVerifiedFlag) rl->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, 16));
+    if (look.verified) rl->addWidget(Widgets::VerifiedInfo::mark(m_ctx, {}, 16));
     l->addWidget(row, 0, Qt::AlignHCenter);
-    if (!second.isEmpty()) {
-        auto* t = new Widgets::FadeText(second, whiteText(int(13 * ts), 0xFFB0B5BF));
+    if (!look.second.isEmpty()) {
+        auto* t = new Widgets::FadeText(look.second, whiteText(int(13 * ts), 0xFFB0B5BF));
         t->setObjectName("confCardSecond");
         t->setMaximumWidth(int(a) - 8);
         l->addWidget(t, 0, Qt::AlignHCenter);

@@ -129,20 +129,29 @@ private:
     };
     // The parts of a look that the frame (video or card), the name tag over the video and the
     // overlay (controls, reaction, border) are made from: each is made again only when its own
-    // part changed, so a hover change leaves the video as it is.
+    // part changed, so a hover change leaves the video as it is, and a participant's change that
+    // neither card nor tag shows (a reaction) leaves both.
+    struct CardLook {
+        TKD::TkdAvatarInfo avatar;
+        QString first, second;
+        std::optional<QString> label; // "you", "guest", "no audio"
+        bool verified = false;
+        bool operator==(const CardLook&) const = default;
+    };
     struct FrameLook {
         double width = 0, height = 0;
         int64_t textureId = 0;
         double videoWidth = 0, videoHeight = 0;
-        // The card's owner; empty beside a video.
-        std::optional<TKD::TkdParticipantInfo> card;
-        uint32_t localCallId = 0;
-        bool own = false, known = false;
+        // Empty beside a video.
+        std::optional<CardLook> card;
         bool operator==(const FrameLook&) const = default;
     };
     struct TagLook {
-        TKD::TkdParticipantInfo participant;
-        bool hover = false, own = false, known = false;
+        QString name;
+        QString label; // " (you)", " (no audio)" or empty
+        bool verified = false;
+        bool mute = false; // the mute control follows the name
+        bool muted = false;
         bool operator==(const TagLook&) const = default;
     };
     struct OverlayLook {
@@ -162,18 +171,24 @@ private:
     void buildFrame(double a, double b, double z);
     void buildTag(double a, double b, double z);
     void buildOverlay(double a, double b, double z);
-    // The overlay of the same size takes the parts that changed: the mute control, the reaction or
-    // the own tile's controls; the others (a press on them, their tooltips) stay.
-    void updateOverlay(const OverlayLook& was, const OverlayLook& now, double z);
+    // The overlay of the same scale takes the parts that changed: the mute control, the reaction or
+    // the own tile's controls; the others (a press on them, their tooltips) stay, moved to a new size.
+    void updateOverlay(const OverlayLook& was, const OverlayLook& now, double a, double b, double z);
     void placeMute(double z);
+    void placeMuteControl();
+    void placeBorder(double a, double b);
+    // Gives the name tag the tile's inner size a x b: its place and the name's room.
+    void fitTag(double a, double b, double z);
     void placeReaction(double z);
     void placeControls(double z);
     // The bottom-right row at its corner, and the noise ring around its noise control.
     void placeRow(double z);
+    // Puts the tile's parts in their drawing order.
+    void stack();
     QWidget* muteControl(double z);
-    // The name tag over the video; none when it would be empty.
-    QWidget* nameTag(double z, double maxWidth);
-    QWidget* noVideoCard(double a, double b);
+    // The name tag over the video, its name's room left to fitTag; none when it would be empty.
+    QWidget* nameTag(const TagLook& tag, double z);
+    QWidget* noVideoCard(const CardLook& card, double a, double b);
     void onMuteClicked();
     void startNoisePoll();
 
@@ -184,11 +199,12 @@ private:
     std::shared_ptr<std::function<void()>> m_levelListener;
     bool m_hover = false;
     QWidget* m_frame = nullptr;
-    QWidget* m_tag = nullptr; // in m_frame
+    QWidget* m_tag = nullptr; // over m_frame and m_overlay
+    int m_tagOthers = 0;      // the width of what the tag holds beside the name
     QWidget* m_overlay = nullptr;
-    QWidget* m_muteControl = nullptr; // the parts of m_overlay
-    QWidget* m_row = nullptr;
-    QWidget* m_reaction = nullptr; // in m_row
+    QWidget* m_muteControl = nullptr; // in m_overlay
+    QWidget* m_row = nullptr;         // over m_tag
+    QWidget* m_reaction = nullptr;    // in m_row
     QWidget* m_krisp = nullptr;
     QWidget* m_vbButton = nullptr;
     class SpeakingBorder* m_border = nullptr;
