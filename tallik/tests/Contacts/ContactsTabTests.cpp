@@ -269,6 +269,33 @@ TEST_F(ContactsTab, ARowHeldWhileTheFilterUpdatesStillOpensItsCardAndTheUpdateFo
     grab(tab(), "contacts-tab-row-held-through-update");
 }
 
+// An update of the filter in the same mode keeps the mode selector, so its open menu stays under
+// it; choosing another mode shows the new mode's selector.
+TEST_F(ContactsTab, TheModeSelectorStaysThroughAnUpdateInTheSameMode)
+{
+    tab();
+    settle();
+    QPointer<QLabel> label = shown<QLabel>(list(), "modeLabel").at(0);
+    clickOn(label);
+    ASSERT_FALSE(layer().items().empty());
+    const size_t menus = layer().items().size();
+    ContactsList::shared(ctx()).filter->onListUpdated();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(label) << "the same selector";
+    EXPECT_EQ(layer().items().size(), menus) << "its menu stays open";
+    grab(*layer().items().back()->widget(), "contacts-tab-mode-menu-through-update");
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
+    ASSERT_NE(menu, nullptr);
+    clickOn(menu->textCell(3));
+    turn();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(label) << "another mode, another selector";
+    EXPECT_EQ(ContactsList::shared(ctx()).filter->mode(), 4u);
+    EXPECT_EQ(shown<QLabel>(list(), "modeLabel").at(0)->text(), "Favorites ");
+}
+
 TEST_F(ContactsTab, ShowGroupReplacesTheOpenPageWithTheGroupsPage)
 {
     tab();

@@ -152,12 +152,16 @@ void ContactsList::rebuild()
 
 void ContactsList::rebuildModeSelector()
 {
-    Widgets::clearLayout(m_modeSlot);
     const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
-    m_modeSlot->addWidget(CntList::buildModeSelector(m_ctx, filter ? filter->mode() : 1, [this](uint32_t mode) {
+    const uint32_t mode = filter ? filter->mode() : 1;
+    // The same mode keeps its selector: a press on it, or its open menu's anchor, goes on.
+    if (m_modeSlot->count() > 0 && m_modeShown == mode) return;
+    m_modeShown = mode;
+    Widgets::clearLayout(m_modeSlot);
+    m_modeSlot->addWidget(CntList::buildModeSelector(m_ctx, mode, [this](uint32_t chosen) {
         Shared& s = shared(m_ctx);
         if (s.filter)
-            s.filter->setFilter(mode, s.search->text());
+            s.filter->setFilter(chosen, s.search->text());
         else
             rebuild();
     }));

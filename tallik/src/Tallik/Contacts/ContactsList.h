@@ -90,6 +90,7 @@ private:
     QVBoxLayout* m_rows = nullptr;
     QWidget* m_add = nullptr;
     Widgets::HeldRows* m_held = nullptr;
+    uint32_t m_modeShown = 0; // the mode the selector shows
     int m_built = 0;
     bool m_listening = false;
 };
