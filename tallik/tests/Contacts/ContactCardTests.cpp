@@ -583,3 +583,32 @@ TEST_F(ContactCard, AReportRedrawsOnlyTheSectionsThatChanged)
     EXPECT_EQ(visible("action.Call"), 1);
     grab(*area().page(), "contact-card-section-redrawn");
 }
+
+// Making the contact a favourite puts the star on the avatar, made anew in its place: the rest of
+// the card stays, a press on an action among it.
+TEST_F(ContactCard, AFavouritesStarComesWithTheRestOfTheCardKept)
+{
+    rows = {{.name = "Starred", .uid = 22, .number = "+15550101", .abId = 7, .status = 1}};
+    auto page = open(0);
+    auto list = TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList();
+    ASSERT_TRUE(list);
+    QPointer<QWidget> card = area().page()->findChild<QWidget*>("page.contactInfo");
+    QPointer<QWidget> call = area().page()->findChild<QWidget*>("action.Call");
+    QPointer<QWidget> title = area().page()->findChild<QWidget*>("titleBlock");
+    ASSERT_TRUE(card && call && title);
+    EXPECT_EQ(visible("cardFavoriteStar"), 0);
+    QTest::mousePress(call, Qt::LeftButton, {}, call->rect().center());
+    static_cast<TKDFake::Contact*>(static_cast<void*>(page->contact()->handle()))->info.flags |=
+        TKD::Zaz::ZazContact::kFavorite;
+    list->onContactChanged(page->contact()->handle());
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_EQ(visible("cardFavoriteStar"), 1);
+    EXPECT_TRUE(card) << "the same card";
+    EXPECT_TRUE(title) << "the same title";
+    ASSERT_TRUE(call) << "the same, still pressed, Call";
+    EXPECT_EQ(visible("action.Call"), 1);
+    grab(*area().page(), "contact-card-favourite-star-in-place");
+    QTest::mouseRelease(call, Qt::LeftButton, {}, call->rect().center());
+}

@@ -18,7 +18,9 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace Contacts;
 using Tallik::Contacts::CntList;
@@ -234,6 +236,64 @@ TEST_F(ContactsTab, RebuildsKeepTheListWhereItWasScrolled)
     const auto titlesNow = titles();
     ASSERT_EQ(titlesNow.size(), rows.size());
     grab(tab(), "contacts-tab-scrolled-after-rebuild");
+}
+
+// A row held while the filter updates keeps its widget: the update is drawn once the row is let
+// go, so the release still taps and opens the contact's card.
+TEST_F(ContactsTab, ARowHeldWhileTheFilterUpdatesStillOpensItsCardAndTheUpdateFollows)
+{
+    tab();
+    QPointer<QWidget> row = shown<QWidget>(*list().rowsBox(), "contactRow").at(1);
+    const QPoint middle = row->rect().center();
+    QTest::mousePress(row, Qt::LeftButton, {}, middle);
+    ContactsList::shared(ctx()).filter->onListUpdated();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row) << "the held row stays";
+    EXPECT_TRUE(row->isVisible());
+    EXPECT_EQ(shown<QWidget>(*list().rowsBox(), "contactRow").size(), rows.size());
+    QTest::mouseRelease(row, Qt::LeftButton, {}, middle);
+    settle();
+    ASSERT_EQ(pages().pages().size(), 2u) << "the release opened the row's card";
+    auto* card = dynamic_cast<ContactInfoPage*>(pages().currentPage().get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->contact()->displayName(), "Anna");
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(row) << "the update drawn after the release";
+    int highlighted = 0;
+    for (QWidget* r : shown<QWidget>(*list().rowsBox(), "contactRow"))
+        if (r->property("selected").toBool()) ++highlighted;
+    EXPECT_EQ(highlighted, 1);
+    grab(tab(), "contacts-tab-row-held-through-update");
+}
+
+// An update of the filter in the same mode keeps the mode selector, so its open menu stays under
+// it; choosing another mode shows the new mode's selector.
+TEST_F(ContactsTab, TheModeSelectorStaysThroughAnUpdateInTheSameMode)
+{
+    tab();
+    settle();
+    QPointer<QLabel> label = shown<QLabel>(list(), "modeLabel").at(0);
+    clickOn(label);
+    ASSERT_FALSE(layer().items().empty());
+    const size_t menus = layer().items().size();
+    ContactsList::shared(ctx()).filter->onListUpdated();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(label) << "the same selector";
+    EXPECT_EQ(layer().items().size(), menus) << "its menu stays open";
+    grab(*layer().items().back()->widget(), "contacts-tab-mode-menu-through-update");
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(layer().items().back()->widget());
+    ASSERT_NE(menu, nullptr);
+    clickOn(menu->textCell(3));
+    turn();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(label) << "another mode, another selector";
+    EXPECT_EQ(ContactsList::shared(ctx()).filter->mode(), 4u);
+    EXPECT_EQ(shown<QLabel>(list(), "modeLabel").at(0)->text(), "Favorites ");
 }
 
 TEST_F(ContactsTab, ShowGroupReplacesTheOpenPageWithTheGroupsPage)

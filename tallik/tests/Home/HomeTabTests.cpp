@@ -9,6 +9,7 @@
 #include "Tallik/Groups/GroupWidget.h"
 #include "Tallik/Meetings/MeetingWidget.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Contacts/ContactCreatePage.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeCardSize.h"
 #include "Tallik/Home/HomeView.h"
@@ -89,6 +90,13 @@ protected:
         return h;
     }
     int results() { return home().popup()->findChildren<QWidget*>("homeResult").size(); }
+    // The deferred rebuilds run and the widgets they let go are gone.
+    void redrawn()
+    {
+        clock().advance(1);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     HomeWidget* m_home = nullptr;
 };
 
@@ -260,6 +268,49 @@ TEST_F(HomeTab, TheHomeViewOffersTheMeetingButtonsAndTheSyncingText)
     EXPECT_EQ(text->text(), HomeView::syncingText());
 }
 
+// Without regulars the row's place holds the syncing ring and text, then the add-contact card and
+// the long hint: a rebuild that changes neither keeps them, so the ring turns on and a press on the
+// card still taps.
+TEST_F(HomeTab, TheEmptyRegularsRowStaysThroughARebuildSoAHeldAddCardStillTaps)
+{
+    rows.clear();
+    auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
+    ASSERT_NE(view, nullptr);
+    QPointer<QWidget> syncing = view->findChild<QWidget*>("homeRegularsEmpty");
+    ASSERT_TRUE(syncing);
+    ASSERT_EQ(syncing->findChild<QLabel*>("homeRegularsText")->text(), HomeView::syncingText());
+    view->onContactsListUpdated();
+    home().resize(1150, 760);
+    redrawn();
+    EXPECT_TRUE(syncing) << "the same syncing row, its ring turning on";
+
+    auto list = std::static_pointer_cast<TKD::Zaz::ZazContactsList>(
+        TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList());
+    const auto* link =
+        static_cast<TKDFake::Object*>(static_cast<void*>(list->handle()))->linkAs<tkd_zaz_ContactsListLink>();
+    ASSERT_TRUE(link && link->onContactsReady);
+    link->onContactsReady(link->refId);
+    redrawn();
+    EXPECT_FALSE(syncing) << "the ready list's row takes its place";
+    QPointer<QWidget> card = view->findChild<QWidget*>("addContactCard");
+    ASSERT_TRUE(card);
+    EXPECT_EQ(view->findChild<QLabel*>("homeRegularsText")->text(), HomeView::emptyText());
+    const QPoint middle = card->rect().center();
+    QTest::mousePress(card, Qt::LeftButton, {}, middle);
+    view->onContactsListUpdated();
+    redrawn();
+    ASSERT_TRUE(card) << "the same add-contact card";
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_EQ(view->findChildren<QWidget*>("addContactCard").size(), 1);
+    QTest::mouseRelease(card, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr)
+        << "the held card opened the new-contact page";
+    pages().popToHome();
+    settle();
+    grab(home(), "home-tab-empty-regulars-kept");
+}
+
 // The view's rebuild on a contacts event keeps its contacts row (same filter, same card size), so
 // the tile under the pointer keeps its open panel.
 TEST_F(HomeTab, AHoveredTileKeepsItsOpenPanelThroughARebuildOfTheView)
@@ -326,11 +377,6 @@ TEST_F(HomeTab, AButtonHeldThroughARebuildStillTapsAndTheMeetingsAndGroupsRowsSt
         world.add({.id = 5, .hostId = ChatPages::kMe, .title = "Weekly", .accessCode = "123456",
                    .url = "https://meet.test/j/5", .meHost = 1});
     link.onMeetingAdded(int32_t(link.index), TKDFake::Handle{&weekly});
-    const auto redrawn = [&] {
-        clock().advance(1);
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
     redrawn();
     QPointer<QWidget> meetings = view->findChild<QWidget*>("home.meetings");
     QPointer<QWidget> groups = view->findChild<QWidget*>("home.groups");
@@ -481,11 +527,6 @@ TEST_F(HomeTab, TheGroupsRowFollowsThePersonasUserAndTheGroupsRecordsOnly)
     ASSERT_NE(link.onUserChanged, nullptr);
     auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
     ASSERT_NE(view, nullptr);
-    const auto redrawn = [&] {
-        clock().advance(1);
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    };
     const auto tileNames = [&] {
         QStringList names;
         if (auto* row = view->findChild<QWidget*>("home.groups"))

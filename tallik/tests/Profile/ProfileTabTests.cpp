@@ -66,10 +66,29 @@ protected:
         settle();
     }
     Tallik::Utils::ViewController& stack() { return ProfileViewController::instance(ctx()); }
+    // Presses what the window's hit testing finds at w's centre: that widget and the point in it.
+    std::pair<QPointer<QWidget>, QPoint> pressCentre(QWidget* w)
+    {
+        const QPoint centre = w->mapTo(window.get(), w->rect().center());
+        QPointer<QWidget> target = window->childAt(centre);
+        if (!target) return {};
+        const QPoint at = target->mapFrom(window.get(), centre);
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        return {target, at};
+    }
     // The session's subscriptions: the main one (42) and the personas 5 "Ann Lee" and 6 "Anna Bo";
     // the list that the fakes read, which a test may change. The personas page is then open.
     using Subscriptions = std::shared_ptr<std::vector<std::pair<uint64_t, std::string>>>;
     Subscriptions openPersonas()
+    {
+        Subscriptions personas = scriptSubscriptions();
+        openTab();
+        QApplication::setActiveWindow(window.get());
+        click("profile.entry.Personas");
+        return personas;
+    }
+    // The session's subscription list over the fakes' list of subscriptions.
+    Subscriptions scriptSubscriptions()
     {
         // Held by the fakes, which may outlive the test's body.
         auto personas = std::make_shared<std::vector<std::pair<uint64_t, std::string>>>(
@@ -91,9 +110,6 @@ protected:
         });
         static int list = 0;
         TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
-        openTab();
-        QApplication::setActiveWindow(window.get());
-        click("profile.entry.Personas");
         return personas;
     }
     // The wallet reports a change and its load answers with balance.
@@ -536,12 +552,8 @@ TEST_F(ProfileTabTests, APressOnAnEntryOutlastsTheWalletsAnswer)
     openTab();
     const QPointer<QWidget> personas = find("profile.entry.Personas"), loading = find("profile.wallet");
     ASSERT_TRUE(personas && loading);
-    // The widget the window's hit testing finds at the entry's centre takes the press.
-    const QPoint centre = personas->mapTo(window.get(), personas->rect().center());
-    const QPointer<QWidget> pressed = window->childAt(centre);
+    const auto [pressed, at] = pressCentre(personas);
     ASSERT_TRUE(pressed);
-    const QPoint at = pressed->mapFrom(window.get(), centre);
-    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
     ASSERT_NO_FATAL_FAILURE(walletLoads(1234500000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(personas && pressed) << "the entry stays";
@@ -551,6 +563,37 @@ TEST_F(ProfileTabTests, APressOnAnEntryOutlastsTheWalletsAnswer)
     settle();
     EXPECT_EQ(stack().pages().size(), 2u) << "the press opened the personas";
     grab(window.get(), "profile-home-wallet-in-place");
+}
+
+// The main subscription's new name is written into the header in its place: the entries stay, so
+// a press on one across the change still opens its page.
+TEST_F(ProfileTabTests, APressOnAnEntryOutlastsANewNameOfTheMainSubscription)
+{
+    auto subscriptions = scriptSubscriptions();
+    openTab();
+    const auto title = [this] {
+        auto* t = find("profile.home")->findChild<Tallik::Widgets::FadeText*>("cardTitle");
+        return t ? t->text() : QString();
+    };
+    ASSERT_EQ(title(), "Main Me");
+    const QPointer<QWidget> personas = find("profile.entry.Personas"), wallet = find("profile.wallet");
+    ASSERT_TRUE(personas && wallet);
+    const auto [pressed, at] = pressCentre(personas);
+    ASSERT_TRUE(pressed);
+    (*subscriptions)[0].second = "Main You";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(personas && pressed) << "the entry stays";
+    EXPECT_TRUE(wallet) << "the wallet card stays";
+    EXPECT_EQ(title(), "Main You");
+    EXPECT_EQ(find("profile.home")->findChildren<Tallik::Widgets::FadeText*>("cardTitle").size(), 1);
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_EQ(stack().pages().size(), 2u) << "the press opened the personas";
+    stack().popToHome();
+    settle();
+    grab(window.get(), "profile-home-new-name-in-place");
 }
 
 // A change of the subscription list refills the rows alone: the search field keeps its text, its
@@ -645,11 +688,8 @@ TEST_F(ProfileTabTests, APressOnTheWalletCardOutlastsANewBalance)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QPointer<QWidget> card = find("profile.wallet");
     ASSERT_TRUE(card);
-    const QPoint centre = card->mapTo(window.get(), card->rect().center());
-    const QPointer<QWidget> pressed = window->childAt(centre);
+    const auto [pressed, at] = pressCentre(card);
     ASSERT_TRUE(pressed);
-    const QPoint at = pressed->mapFrom(window.get(), centre);
-    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
     ASSERT_NO_FATAL_FAILURE(walletLoads(2234500000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(card && pressed) << "the card stays";

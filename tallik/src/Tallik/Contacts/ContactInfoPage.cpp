@@ -243,6 +243,7 @@ QWidget* ContactInfoPage::createWidget(Utils::ViewController&, QWidget* parent)
     m_scroll.keep(config);
     auto* card = new CardLayoutWidget(std::move(config), parent);
     card->setObjectName("page.contactInfo");
+    m_card = card;
     return card;
 }
 
@@ -515,10 +516,11 @@ QWidget* ContactInfoPage::content(double factor)
 
 bool ContactInfoPage::refreshWidget()
 {
-    if (!m_content || !m_shows || m_removed) return false;
+    if (!m_card || !m_content || !m_shows || m_removed) return false;
     const Shows now = showsNow();
-    if (!avatarShows(now, *m_shows)) return false;
     const Shows& was = *m_shows;
+    // Another picture or the favourite's star: the avatar alone is made anew in its place.
+    if (!avatarShows(now, was)) m_card->rebuildAvatar();
     if (now.header != was.header) fillSlot(header);
     if (now.request != was.request) fillSlot(request);
     if (now.actions != was.actions) fillSlot(actions);

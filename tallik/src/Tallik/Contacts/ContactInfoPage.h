@@ -30,6 +30,9 @@ class ZazContact;
 class ZazContactsList;
 }
 
+namespace Tallik::Widgets {
+class CardLayoutWidget;
+}
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
 struct UserGeneratedContentLayoutKey;
@@ -73,7 +76,8 @@ public:
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     // A report that changes what a section shows redraws that section alone; the rest, with a
-    // press, hover or animation under way in it, stays. A new avatar draws the card anew.
+    // press, hover or animation under way in it, stays; so does the avatar, made anew in its place
+    // for another picture or a change of the favourite's star.
     bool refreshWidget() override;
     QWidget* rightButton(QWidget* parent) override;
     QWidget* buildMenu() override;
@@ -135,6 +139,7 @@ private:
     int m_relationBoxHeight = -1; // the relationship button's box at the last build; -1 before it
     bool m_removed = false;
     double m_factor = 1;
+    QPointer<Widgets::CardLayoutWidget> m_card;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_slots[sectionCount];
     std::optional<Shows> m_shows;

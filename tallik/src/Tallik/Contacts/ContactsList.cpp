@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Layout/KeepScrollOffset.h"
+#include "Tallik/Widgets/Lists/HeldRows.h"
 #include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Contacts/ContactsViewController.h"
@@ -45,6 +46,7 @@ ContactsList::Shared& ContactsList::shared(TKD::UiContext& ctx)
 ContactsList::ContactsList(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName("contactsList");
+    m_held = new Widgets::HeldRows(ctx, [this] { rebuild(); }, this);
     if (!fixPersona()) listenTo(shared(ctx).filter);
 
     auto* column = new QVBoxLayout(this);
@@ -138,31 +140,36 @@ bool ContactsList::fixPersona()
 void ContactsList::rebuild()
 {
     if (!m_listening) return;
-    fixPersona();
+    const bool otherFilter = fixPersona();
     ContactsViewController& pages = ContactsViewController::instance(m_ctx);
     m_selected = nullptr;
     if (pages.pages().size() > 1)
         if (auto* card = dynamic_cast<ContactInfoPage*>(pages.pages()[1].get()))
             m_selected = card->contact() ? card->contact()->handle() : nullptr;
     rebuildModeSelector();
-    rebuildRows();
+    rebuildRows(otherFilter);
 }
 
 void ContactsList::rebuildModeSelector()
 {
-    Widgets::clearLayout(m_modeSlot);
     const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
-    m_modeSlot->addWidget(CntList::buildModeSelector(m_ctx, filter ? filter->mode() : 1, [this](uint32_t mode) {
+    const uint32_t mode = filter ? filter->mode() : 1;
+    // The same mode keeps its selector: a press on it, or its open menu's anchor, goes on.
+    if (m_modeSlot->count() > 0 && m_modeShown == mode) return;
+    m_modeShown = mode;
+    Widgets::clearLayout(m_modeSlot);
+    m_modeSlot->addWidget(CntList::buildModeSelector(m_ctx, mode, [this](uint32_t chosen) {
         Shared& s = shared(m_ctx);
         if (s.filter)
-            s.filter->setFilter(mode, s.search->text());
+            s.filter->setFilter(chosen, s.search->text());
         else
             rebuild();
     }));
 }
 
-void ContactsList::rebuildRows()
+void ContactsList::rebuildRows(bool force)
 {
+    if (!m_held->mayRemake() && !force) return;
     // The rows are made anew; the list keeps its length and offset, so it stays where it was
     // scrolled.
     const int kept = std::max(m_built, kBatch);
@@ -202,8 +209,9 @@ void ContactsList::buildRows(int count)
         options.selected = m_selected;
         options.context = true;
         const auto index = static_cast<uint32_t>(i);
-        m_rows->insertWidget(i, CntList::buildItem(
-                                    m_ctx, filter, index, [this, index] { tapRow(index); }, options));
+        QWidget* row = CntList::buildItem(m_ctx, filter, index, [this, index] { tapRow(index); }, options);
+        m_held->watch(row);
+        m_rows->insertWidget(i, row);
     }
     m_built = std::max(m_built, end);
 }

@@ -4,8 +4,9 @@
 // scrolls, with the round add button over it; a rebuild keeps the rows built and the offset. The
 // filter, its persona and the search text are shared by every such list of the window and
 // outlive it; another persona selected swaps the filter for one of the new persona (mode All,
-// empty search). Rows follow the filter while the list is shown; the row of the open contact
-// card is highlighted.
+// empty search). Rows follow the filter while the list is shown; an update that comes while a row
+// is held is drawn once it is let go, after its tap. The row of the open contact card is
+// highlighted.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazState.h"
 
@@ -24,6 +25,7 @@ namespace Tallik::Utils {
 class ViewControllerListener;
 }
 namespace Tallik::Widgets {
+class HeldRows;
 class SearchInput;
 class TextController;
 }
@@ -71,7 +73,8 @@ protected:
 private:
     void listenTo(const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter);
     void rebuildModeSelector();
-    void rebuildRows();
+    // The rows made anew, unless one is held and the filter is the same (force: another persona's).
+    void rebuildRows(bool force);
     void buildMore();
     // Rows up to count (at most the filter's size) after those built.
     void buildRows(int count);
@@ -86,6 +89,8 @@ private:
     QWidget* m_rowsBox = nullptr;
     QVBoxLayout* m_rows = nullptr;
     QWidget* m_add = nullptr;
+    Widgets::HeldRows* m_held = nullptr;
+    uint32_t m_modeShown = 0; // the mode the selector shows
     int m_built = 0;
     bool m_listening = false;
 };

@@ -303,6 +303,27 @@ QWidget* HomeView::addContactCard(QSizeF card)
     return add;
 }
 
+QWidget* HomeView::emptyRegulars(bool ready, QSizeF card)
+{
+    auto* row = new QWidget;
+    row->setObjectName("homeRegularsEmpty");
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(Contacts::ContactsRow::kSide, 0, Contacts::ContactsRow::kSide, 0);
+    if (ready) {
+        layout->addWidget(addContactCard(card));
+        layout->addSpacing(20);
+    } else {
+        layout->addWidget(WaitIndicator::build(m_ctx, 16));
+    }
+    auto* text = KitLabel::make(ready ? emptyText() : syncingText(), KitFont::regular(15),
+                                QColor::fromRgba(KitColors::grey));
+    text->setObjectName("homeRegularsText");
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text, 1);
+    return row;
+}
+
 QWidget* HomeView::regulars(QSizeF card)
 {
     const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter = ZazState::of(m_ctx).contactsFilter();
@@ -311,24 +332,12 @@ QWidget* HomeView::regulars(QSizeF card)
         HomeViewController::instance(ctx).setSecondPage(std::make_shared<Contacts::ContactInfoPage>(ctx, contact));
     };
     if (!filter || filter->size() == 0) {
-        auto* row = new QWidget;
-        row->setObjectName("homeRegularsEmpty");
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(Contacts::ContactsRow::kSide, 0, Contacts::ContactsRow::kSide, 0);
         const bool ready = m_list && std::static_pointer_cast<TKD::Zaz::ZazContactsList>(m_list)->isReady();
-        if (ready) {
-            layout->addWidget(addContactCard(card));
-            layout->addSpacing(20);
-        } else {
-            layout->addWidget(WaitIndicator::build(m_ctx, 16));
-        }
-        auto* text = KitLabel::make(ready ? emptyText() : syncingText(), KitFont::regular(15),
-                                    QColor::fromRgba(KitColors::grey));
-        text->setObjectName("homeRegularsText");
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignCenter);
-        layout->addWidget(text, 1);
-        return row;
+        // The syncing row shows no card: only readiness counts for it.
+        const std::pair<bool, QSizeF> shows(ready, ready ? card : QSizeF());
+        const bool same = m_emptyShows == shows;
+        m_emptyShows = shows;
+        return keptOr(m_emptyRow, same, [this, ready, card] { return emptyRegulars(ready, card); });
     }
     const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
     return keptRow(
@@ -424,7 +433,7 @@ void HomeView::rebuild()
         if (kept->row) m_column->removeWidget(kept->row);
         kept->used = false;
     }
-    for (QWidget* kept : {m_topButtons.data(), m_meetingsRow.data(), m_groupsRow.data()})
+    for (QWidget* kept : {m_topButtons.data(), m_meetingsRow.data(), m_groupsRow.data(), m_emptyRow.data()})
         if (kept) m_column->removeWidget(kept);
     Widgets::clearLayout(m_column);
     m_builtFor = viewport()->size();
@@ -482,7 +491,7 @@ void HomeView::rebuild()
             kept->row->deleteLater();
             *kept = {};
         }
-    for (QPointer<QWidget>* kept : {&m_meetingsRow, &m_groupsRow})
+    for (QPointer<QWidget>* kept : {&m_meetingsRow, &m_groupsRow, &m_emptyRow})
         if (*kept && m_column->indexOf(kept->data()) < 0) {
             (*kept)->hide();
             (*kept)->deleteLater();

@@ -6,8 +6,9 @@
 // tap pushes the group's page). Never laid out lower than the reference height (a higher one with
 // meetings); card sizes follow the height. Follows the meetings, the users list and the selected
 // persona (its contacts list and its user's groups) while it lives; a rebuild keeps a contacts row
-// whose filter and card size are unchanged, the top buttons, and the meetings and groups rows while
-// what they show is unchanged.
+// whose filter and card size are unchanged, the top buttons, the empty or syncing row while the
+// list's readiness and the card size are unchanged, and the meetings and groups rows while what
+// they show is unchanged.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TKD/Zaz/ZazState.h"
@@ -18,6 +19,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <QSizeF>
 
 namespace TKD {
@@ -71,6 +74,7 @@ private:
     QWidget* topButtons();
     QWidget* regulars(QSizeF card);
     QWidget* addContactCard(QSizeF card);
+    QWidget* emptyRegulars(bool ready, QSizeF card);
     // A horizontally scrolling row of count items, named "home.<key>", its offset kept under key.
     QWidget* scrollRow(Widgets::RowScrollController& scroll, const QString& key, double itemWidth, double height,
                        int count, std::function<QWidget*(int)> item);
@@ -110,6 +114,11 @@ private:
     // the meetings row until a meetings event or another list, the groups row until the groups
     // are read again.
     QPointer<QWidget> m_topButtons, m_meetingsRow, m_groupsRow;
+    // The regulars' place while the persona has none: the add-contact card and the long hint once
+    // the list is ready, the progress ring and the syncing text before; kept while that and the
+    // card size stay, so a press on the card or the ring's turn goes on through a rebuild.
+    QPointer<QWidget> m_emptyRow;
+    std::optional<std::pair<bool, QSizeF>> m_emptyShows;
     std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> m_meetingsBuiltFor;
     bool m_meetingsChanged = true;
     bool m_groupsChanged = true;

@@ -14,6 +14,7 @@
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeViewController.h"
 #include "Tallik/Widgets/Layout/HorizontalSplitter.h"
+#include "Tallik/Widgets/Lists/HeldRows.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -26,7 +27,6 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -68,6 +68,7 @@ void HomeWidget::makeFilter()
 HomeWidget::HomeWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx)
 {
     setObjectName("page.home");
+    m_held = new HeldRows(ctx, [this] { rebuildPopup(); }, this);
     makeFilter();
     Saved& s = saved(ctx);
     if (s.filter && !s.text.isEmpty()) {
@@ -215,13 +216,7 @@ void HomeWidget::rebuildPage()
 
 void HomeWidget::rebuildPopup()
 {
-    // A press whose release never came (the window lost the pointer) holds nothing.
-    if (m_resultHeld && QGuiApplication::mouseButtons() == Qt::NoButton) m_resultHeld = false;
-    if (m_resultHeld) {
-        m_popupPending = true;
-        return;
-    }
-    m_popupPending = false;
+    if (!m_held->mayRemake()) return;
     QLayout* layout = m_popupContent->layout();
     Widgets::clearLayout(layout);
     const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
@@ -245,14 +240,14 @@ void HomeWidget::rebuildPopup()
         Contacts::CntList::ItemOptions options;
         options.abcGroup = false;
         QWidget* item = Contacts::CntList::buildItem(m_ctx, filter, i, [this, i] { openEntry(i); }, options);
-        item->installEventFilter(this);
+        m_held->watch(item);
         line->addWidget(item, 1);
         auto* call = new RoundLink(36, QColor::fromRgba(KitColors::lightAccent),
                                    TintedIcon::centred(m_ctx, "assets/img/phone.svg",
                                                        QColor::fromRgba(KitColors::accent), {18, 18}),
                                    [this, i] { callEntry(i); });
         call->setObjectName("homeResultCall");
-        call->installEventFilter(this);
+        m_held->watch(call);
         line->addWidget(call, 0, Qt::AlignBottom);
         column->addWidget(row);
     }
@@ -277,20 +272,6 @@ void HomeWidget::rebuildPopup()
 
 bool HomeWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_content && watched != (m_search ? m_search->field() : nullptr)) {
-        // A result row or its call button.
-        if (event->type() == QEvent::MouseButtonPress) {
-            m_resultHeld = true;
-        } else if (event->type() == QEvent::MouseButtonRelease && m_resultHeld) {
-            m_resultHeld = false;
-            // After the release has tapped.
-            if (m_popupPending)
-                m_ctx.scheduler().after(0, [self = QPointer<HomeWidget>(this)] {
-                    if (self && self->m_popupPending) self->rebuildPopup();
-                });
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     if (watched == m_content && event->type() == QEvent::Resize) placePopup();
     if (m_search && watched == m_search->field() &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&

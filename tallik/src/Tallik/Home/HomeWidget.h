@@ -20,6 +20,7 @@ namespace Tallik::Utils {
 class ViewControllerListener;
 }
 namespace Tallik::Widgets {
+class HeldRows;
 class SearchInput;
 }
 
@@ -82,10 +83,9 @@ private:
     QWidget* m_popup = nullptr;
     QWidget* m_popupContent = nullptr; // inside the popup box's padding
     bool m_shown = false;
-    // A result row or call button is held: the results are drawn again once it is let go, so the
+    // A result row or call button held: the results are drawn again once it is let go, so the
     // press (and its tap) outlives an update of the filter meanwhile.
-    bool m_resultHeld = false;
-    bool m_popupPending = false;
+    Widgets::HeldRows* m_held = nullptr;
 };
 
 } // namespace Tallik::Home

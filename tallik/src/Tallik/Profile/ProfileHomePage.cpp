@@ -218,7 +218,13 @@ ProfileHomePage::Shown ProfileHomePage::shown() const
 
 bool ProfileHomePage::refreshWidget()
 {
-    if (!m_card || !m_wallet || m_shown != shown()) return false;
+    if (!m_card || !m_wallet || !m_shown) return false;
+    // Another main subscription's look: its avatar and header are made anew in their places, the
+    // entries and the wallet card stay (a press or the pointer on one goes on).
+    const Shown look = shown();
+    if (look.avatar != m_shown->avatar) m_card->rebuildAvatar();
+    if (look.name != m_shown->name || look.number != m_shown->number) m_card->rebuildHeader();
+    m_shown = look;
     TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
     const std::pair<bool, QString> now(wallet.isLoaded(), wallet.balanceAsString());
     if (m_walletShows == now) return true;

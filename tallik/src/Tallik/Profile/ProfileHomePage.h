@@ -18,6 +18,10 @@
 #include <optional>
 #include <utility>
 
+namespace Tallik::Widgets {
+class CardLayoutWidget;
+}
+
 namespace Tallik::Profile {
 
 class ProfileHomePage : public Utils::PageWithMenu {
@@ -29,9 +33,9 @@ public:
 
     QString title() const override { return "Profile"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // The same subscription shown: a new balance of a loaded wallet is written into the wallet
-    // card; the card alone is made anew when the wallet turns loaded; the rest stays (an
-    // update-state notice changes nothing shown).
+    // A new balance of a loaded wallet is written into the wallet card; the card alone is made
+    // anew when the wallet turns loaded; a main subscription of another look has its avatar and
+    // header made anew in place; the rest stays (an update-state notice changes nothing shown).
     bool refreshWidget() override;
     QWidget* buildMenu() override;
     void onPageActivated() override;
@@ -64,7 +68,7 @@ private:
     };
     Shown shown() const;
     std::optional<Shown> m_shown;
-    QPointer<QWidget> m_card;
+    QPointer<Widgets::CardLayoutWidget> m_card;
     QPointer<QWidget> m_wallet; // in the latest content
     std::optional<std::pair<bool, QString>> m_walletShows;
 };

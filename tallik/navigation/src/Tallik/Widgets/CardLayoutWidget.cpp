@@ -1,5 +1,7 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 
+#include "Tallik/Widgets/Layout/DropWidget.h"
+
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Text/SelectableFadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -50,13 +52,15 @@ CardLayoutWidget::CardLayoutWidget(Config config, QWidget* parent) : QWidget(par
     m_columnLayout = new QVBoxLayout(m_column);
     m_columnLayout->setContentsMargins(0, 0, 0, 0);
     m_columnLayout->setSpacing(0);
-    if (m_config.avatarBuilder)
-        m_columnLayout->addWidget(m_config.avatarBuilder(kAvatarSize, kAvatarSize), 0, Qt::AlignHCenter);
+    if (m_config.avatarBuilder) {
+        m_avatar = m_config.avatarBuilder(kAvatarSize, kAvatarSize);
+        m_columnLayout->addWidget(m_avatar, 0, Qt::AlignHCenter);
+    }
     m_columnLayout->addSpacing(kAvatarGap);
     if (m_config.headerBuilder) {
-        QWidget* header = m_config.headerBuilder(1.0);
-        header->setFixedWidth(kColumnWidth);
-        m_columnLayout->addWidget(header, 0, Qt::AlignHCenter);
+        m_header = m_config.headerBuilder(1.0);
+        m_header->setFixedWidth(kColumnWidth);
+        m_columnLayout->addWidget(m_header, 0, Qt::AlignHCenter);
     }
     const bool fill = m_config.minContentHeight > 0;
     if (m_config.infoBuilder) {
@@ -86,6 +90,20 @@ CardLayoutWidget::CardLayoutWidget(Config config, QWidget* parent) : QWidget(par
         if (m_config.onScroll) m_config.onScroll(value);
     });
     relayout();
+}
+
+void CardLayoutWidget::rebuildAvatar()
+{
+    if (!m_avatar || !m_config.avatarBuilder) return;
+    replaceInLayout(m_columnLayout, m_avatar, m_config.avatarBuilder(kAvatarSize, kAvatarSize));
+}
+
+void CardLayoutWidget::rebuildHeader()
+{
+    if (!m_header || !m_config.headerBuilder) return;
+    QWidget* made = m_config.headerBuilder(1.0);
+    made->setFixedWidth(kColumnWidth);
+    replaceInLayout(m_columnLayout, m_header, made);
 }
 
 CardLayoutWidget::~CardLayoutWidget() = default;

@@ -81,6 +81,10 @@ public:
 
     QScrollArea* scrollArea() const { return m_scroll; }
     QWidget* column() const { return m_column; }
+    // The avatar, resp. the header, made anew from its builder in its place; the rest of the card
+    // (the info, the scroll offset) stays as it is.
+    void rebuildAvatar();
+    void rebuildHeader();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -94,6 +98,8 @@ private:
     QScrollArea* m_scroll = nullptr;
     QWidget* m_column = nullptr;
     QVBoxLayout* m_columnLayout = nullptr;
+    QWidget* m_avatar = nullptr;
+    QWidget* m_header = nullptr;
     // The initial offset still to reach (0: none; negative while the card itself sets it).
     int m_pendingOffset = 0;
 };
