@@ -58,7 +58,17 @@ protected:
         if (picker->suggestionsId() == 0 || layer().items().empty()) return nullptr;
         return layer().items().back()->widget()->findChild<QWidget*>("suggestions");
     }
-    QList<QWidget*> rows() { return dropDown()->findChildren<QWidget*>("contactRow"); }
+    // The rows in the list's order (a row that went stays a hidden child until it is deleted).
+    QList<QWidget*> rows()
+    {
+        QList<QWidget*> out;
+        auto* list = dropDown()->findChild<QWidget*>("suggestionsRows");
+        if (!list) return out;
+        for (int i = 0; i < list->layout()->count(); ++i)
+            if (QWidget* w = list->layout()->itemAt(i)->widget())
+                if (QWidget* row = w->objectName() == "contactRow" ? w : w->findChild<QWidget*>("contactRow")) out << row;
+        return out;
+    }
     bool loadingRowLast()
     {
         auto* progress = dropDown()->findChild<QWidget*>("suggestionsProgress");
@@ -89,6 +99,46 @@ TEST_F(PickerDropDown, TheFocusOpensEveryContactAndAPickKeepsItOpenWithTheRowChe
     ASSERT_EQ(rows().size(), 14);
     EXPECT_TRUE(rowPicked(rows()[3]));
     EXPECT_FALSE(rowPicked(rows()[2]));
+}
+
+// The pointer on a row or a chip, and a press on one, outlast a pick elsewhere: only the picked
+// row and the new chip are made anew.
+TEST_F(PickerDropDown, APickRemakesOnlyThePickedRowAndTheNewChip)
+{
+    picker->field()->setFocus();
+    ASSERT_NE(dropDown(), nullptr);
+    settle();
+    tapRow(rows()[3]);
+    settle();
+    const QList<QWidget*> before = rows();
+    ASSERT_EQ(before.size(), 14);
+    auto chips = [this] {
+        QList<QWidget*> out;
+        for (QWidget* c : picker->findChildren<QWidget*>("contactChip"))
+            if (!c->isHidden()) out << c;
+        return out;
+    };
+    ASSERT_EQ(chips().size(), 1);
+    const QPointer<QWidget> firstChip = chips()[0];
+
+    tapRow(before[5]);
+    settle();
+    EXPECT_EQ(model->selectedUIDs(), (std::vector<uint64_t>{103, 105}));
+    const QList<QWidget*> after = rows();
+    ASSERT_EQ(after.size(), 14);
+    for (int i = 0; i < 14; ++i) {
+        SCOPED_TRACE(i);
+        if (i == 5)
+            EXPECT_NE(after[i], before[i]) << "the picked row shows its check";
+        else
+            EXPECT_EQ(after[i], before[i]);
+    }
+    EXPECT_TRUE(rowPicked(after[5]));
+    ASSERT_EQ(chips().size(), 2);
+    EXPECT_EQ(chips()[0], firstChip.data()) << "the first chip stays";
+    clock().advance(1000); // the check's grow animation
+    settle();
+    grab(*layer().items().back()->widget(), "picker-dropdown-kept-rows");
 }
 
 TEST_F(PickerDropDown, APickOrUnpickFarDownTheListKeepsTheDropDownAndItsScrollOffset)

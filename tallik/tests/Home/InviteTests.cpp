@@ -1,3 +1,5 @@
+#include "TKD/Zaz/Api/ZazAPICacheEntry.h"
+#include "TKD/Zaz/Api/ZazAPIGetInviteInfo.h"
 #include "TKD/Zaz/ZazContactInfo.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
@@ -434,4 +436,37 @@ TEST_F(InvitePage, TheLinksCheckAndASelectedTextOutliveTheCopyLabelAndARemovedNu
     EXPECT_EQ(pillText(), "Copy to clipboard");
     EXPECT_FALSE(copyUrl->isConfirmed()) << "both ran their 2 s";
     EXPECT_EQ(prompt->selectedText(), "Dial");
+}
+
+// A dial-in number is a record of its result: picking it again from the same result moves it, the
+// same number of another result is one more entry.
+TEST_F(InvitePage, TheFirstResultPresetsItsUSNumbersAndOnlyTheSameRecordMoves)
+{
+    TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(2); });
+    static const std::string countries[] = {"US", "DE"}, displays[] = {"+1 555 0100", "+49 30 1234"};
+    TKD_FAKE_ON(tkd_zaz_api_gii_number, [](void*, uint32_t i) {
+        tkd_zaz_PhoneNumberInfo n{};
+        n.country = view(countries[i]);
+        n.display = view(displays[i]);
+        return n;
+    });
+    using TKD::Zaz::Api::ZazAPIGetInviteInfo;
+    auto first = ZazAPIGetInviteInfo::fromCache(ctx(), 77);
+    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    auto second = ZazAPIGetInviteInfo::fromCache(ctx(), 78);
+    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    const auto a = first->valueAs<ZazAPIGetInviteInfo>(), b = second->valueAs<ZazAPIGetInviteInfo>();
+    ASSERT_TRUE(a && b);
+    auto& chosen = DialNumbersSelector::chosen(ctx());
+    ASSERT_EQ(chosen.size(), 1u) << "the first result's US number, once";
+    EXPECT_EQ(chosen[0].display, "+1 555 0100");
+
+    DialNumbersSelector::pick(ctx(), a->numbers()[1]);
+    DialNumbersSelector::pick(ctx(), a->numbers()[0]);
+    ASSERT_EQ(chosen.size(), 2u) << "the preset record moved to the end";
+    EXPECT_EQ(chosen.back().display, "+1 555 0100");
+    DialNumbersSelector::pick(ctx(), b->numbers()[0]);
+    ASSERT_EQ(chosen.size(), 3u) << "the same number of another result is a further entry";
+    EXPECT_EQ(chosen[1].display, "+1 555 0100");
+    EXPECT_EQ(chosen[2].display, "+1 555 0100");
 }

@@ -34,6 +34,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace Tallik::Chat {
 
 using namespace Widgets;
@@ -233,13 +236,32 @@ void CompactContactPicker::onFocusChanged(bool in)
 
 void CompactContactPicker::rebuildChips()
 {
-    m_chips->clearChips();
+    // A chip stays while its entry is chosen and shows the same name: the pointer on a chip, or a
+    // press on one, outlasts another entry coming or going.
+    std::vector<Chip> old = std::move(m_chipWidgets);
+    m_chipWidgets.clear();
+    std::vector<QWidget*> placed;
     for (const auto& entry : m_model->selection()) {
-        QWidget* chip = Contacts::CntList::selectedItem(m_ctx, entry, m_model);
-        chip->setObjectName("contactChip");
-        chip->setStyleSheet(chip->styleSheet().replace("#selectedContact", "#contactChip"));
-        m_chips->addWidget(chip);
+        const QString name = entry.contact ? Contacts::CntList::nameOf(*entry.contact) : Contacts::CntList::kNoName;
+        auto kept = std::find_if(old.begin(), old.end(),
+                                 [&](const Chip& c) { return c.widget && c.id == entry.id && c.name == name; });
+        QWidget* chip = kept != old.end() ? std::exchange(kept->widget, nullptr).data() : nullptr;
+        if (!chip) {
+            chip = Contacts::CntList::selectedItem(m_ctx, entry, m_model);
+            chip->setObjectName("contactChip");
+            chip->setStyleSheet(chip->styleSheet().replace("#selectedContact", "#contactChip"));
+        }
+        m_chipWidgets.push_back({entry.id, name, chip});
+        placed.push_back(chip);
     }
+    for (Chip& c : old) {
+        if (!c.widget) continue;
+        // A chip that goes may hold the close icon whose tap led here.
+        c.widget->hide();
+        c.widget->deleteLater();
+    }
+    m_chips->setChips(placed);
+    for (QWidget* chip : placed) chip->show();
     m_field->setHint(m_model->isEmpty() ? kHint : QString(), QColor::fromRgba(KitColors::grey));
     update();
 }
@@ -269,28 +291,69 @@ void CompactContactPicker::evaluateSuggestions(bool rebuild)
 
 QWidget* CompactContactPicker::buildSuggestions(FilterRows& shown, bool loading)
 {
+    m_dropRows.forget();
+    m_dropProgress = nullptr;
+    m_dropList = nullptr;
     if (m_filter->size() == 0 && !loading) return nothingFound();
     auto* list = new QWidget;
     list->setObjectName("suggestionsRows");
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(4, 0, 4, 0);
     column->setSpacing(0);
-    addContactItems(m_ctx, m_model, m_filter, m_filter->size(), *column, shown);
-    if (loading) column->addWidget(buildContactItem(m_ctx, m_filter->size(), m_model, m_filter));
+    fillSuggestions(*column, shown, loading);
+    m_dropList = list;
     return list;
+}
+
+void CompactContactPicker::fillSuggestions(QVBoxLayout& column, FilterRows& shown, bool loading)
+{
+    const uint32_t n = m_filter->size();
+    std::vector<const void*> contacts;
+    contacts.reserve(n);
+    std::vector<Widgets::KeptRows<Contacts::ContactRowShows>::Wanted> wanted;
+    std::shared_ptr<ZazContact> previous;
+    for (uint32_t i = 0; i < n; ++i) {
+        std::shared_ptr<ZazContact> contact = m_filter->localObjAt(i);
+        const std::shared_ptr<ZazContact> before = std::exchange(previous, contact);
+        contacts.push_back(contact->handle());
+        if (contact->handle()) contact->loadShortInfo(m_filter.get());
+        wanted.push_back({Contacts::ContactRowShows::of(*contact, before.get(), i, m_model->testContact(*contact)),
+                          [this, i] { return buildContactItem(m_ctx, i, m_model, m_filter); }});
+    }
+    shown.show(std::move(contacts));
+    m_dropRows.place(&column, std::move(wanted));
+    if (loading && !m_dropProgress) {
+        m_dropProgress = buildContactItem(m_ctx, n, m_model, m_filter);
+        column.addWidget(m_dropProgress);
+    } else if (!loading && m_dropProgress) {
+        column.removeWidget(m_dropProgress);
+        m_dropProgress->hide();
+        m_dropProgress->deleteLater();
+        m_dropProgress = nullptr;
+    }
 }
 
 void CompactContactPicker::openSuggestions()
 {
-    FilterRows shown;
     const bool loading = !m_filter->isSuggestionsReady();
-    QWidget* built = buildSuggestions(shown, loading);
     const bool rows = m_filter->size() != 0 || loading; // the rows, not "Nothing found"
+    auto* area = m_suggestionsId != 0 ? dynamic_cast<FitScrollArea*>(m_dropDown.data()) : nullptr;
+    if (rows && area && m_dropList && area->widget() == m_dropList) {
+        // The open drop-down keeps its box, its hover, its scroll offset and every row that shows
+        // the same; only the rows that changed are made anew.
+        FilterRows shown;
+        fillSuggestions(*static_cast<QVBoxLayout*>(m_dropList->layout()), shown, loading);
+        m_shownRows = std::move(shown);
+        m_shownLoading = loading;
+        m_dropList->adjustSize();
+        OverlayLayer::onItemChanged(m_ctx, m_suggestionsId);
+        return;
+    }
+    FilterRows shown;
+    QWidget* built = buildSuggestions(shown, loading);
     m_shownRows = std::move(shown);
     m_shownLoading = loading;
     if (m_suggestionsId != 0 && m_dropDown) {
-        // The open drop-down keeps its box, its hover and its scroll offset; only what it holds changes.
-        auto* area = dynamic_cast<FitScrollArea*>(m_dropDown.data());
         if (rows && area) {
             QScrollBar* bar = area->verticalScrollBar();
             const int offset = bar->value();
@@ -298,20 +361,11 @@ void CompactContactPicker::openSuggestions()
             area->setWidget(built);
             built->setAutoFillBackground(false);
             if (old) {
-                // A row of it may be the one that asked; the picker owns it until it goes.
                 old->setParent(this);
                 old->hide();
                 old->deleteLater();
             }
             bar->setValue(offset);
-            if (bar->value() != offset) {
-                // The new rows' range comes with their first layout; the offset follows it once.
-                auto once = std::make_shared<QMetaObject::Connection>();
-                *once = connect(bar, &QScrollBar::rangeChanged, built, [bar, offset, once] {
-                    QObject::disconnect(*once);
-                    bar->setValue(offset);
-                });
-            }
         } else {
             QWidget* content = rows ? new FitScrollArea(built) : built;
             content->setObjectName("suggestions");
@@ -351,6 +405,9 @@ void CompactContactPicker::openSuggestions()
 
 void CompactContactPicker::closeSuggestions()
 {
+    m_dropRows.forget();
+    m_dropProgress = nullptr;
+    m_dropList = nullptr;
     m_shownRows.clear();
     m_shownLoading = false;
     m_overDropDown = false;

@@ -10,6 +10,8 @@
 // icon while the filter has text, and Escape, close the list. It uses the model's filter, else one
 // of its own over the main contacts in mode 3, which it destroys when it goes.
 #include "Tallik/Chat/FilterRows.h"
+#include "Tallik/Contacts/ContactRowShows.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -100,6 +102,8 @@ private:
     void openSuggestions();
     // The drop-down's rows (with the progress row while loading), or "Nothing found".
     QWidget* buildSuggestions(FilterRows& shown, bool loading);
+    // Brings the rows of the drop-down's list up to date, keeping each row that shows the same.
+    void fillSuggestions(QVBoxLayout& column, FilterRows& shown, bool loading);
     void closeSuggestions();
     // Empties the field and the filter's text, takes the focus from the field, removes the drop-down.
     void closeList();
@@ -122,6 +126,16 @@ private:
     QWidget* m_clear = nullptr;
     int64_t m_suggestionsId = 0;
     QPointer<QWidget> m_dropDown; // the open drop-down's content in its box
+    QPointer<QWidget> m_dropList; // and its list of rows
+    Widgets::KeptRows<Contacts::ContactRowShows> m_dropRows;
+    QPointer<QWidget> m_dropProgress;
+    // The chips by their entries' ids, with the names they show.
+    struct Chip {
+        int64_t id = 0;
+        QString name;
+        QPointer<QWidget> widget;
+    };
+    std::vector<Chip> m_chipWidgets;
     bool m_focusedOnce = false;
 };
 

@@ -44,6 +44,17 @@ void ContactsLayoutDelegate::clearChips()
     invalidate();
 }
 
+void ContactsLayoutDelegate::setChips(const std::vector<QWidget*>& chips)
+{
+    for (QLayoutItem* item : m_chips) delete item;
+    m_chips.clear();
+    for (QWidget* chip : chips) {
+        addChildWidget(chip);
+        m_chips.push_back(new QWidgetItem(chip));
+    }
+    invalidate();
+}
+
 void ContactsLayoutDelegate::addItem(QLayoutItem* item)
 {
     m_chips.push_back(item);

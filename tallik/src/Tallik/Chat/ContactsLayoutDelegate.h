@@ -26,6 +26,9 @@ public:
     void setTextWidth(int width);
     // Removes the chips; their widgets go on the next turn.
     void clearChips();
+    // Lays out these chips, in order, in place of the ones laid out so far; a chip left out stays
+    // its caller's to delete.
+    void setChips(const std::vector<QWidget*>& chips);
     int chipCount() const { return int(m_chips.size()); }
     Contacts::ContactsLayoutDelegate& flow() { return m_flow; }
 

@@ -293,7 +293,7 @@ void ContactsPickerWidget::buildContent()
         m_modeShown = mode;
     }
     // The rows: each kept while it shows the same contact at the same place, with the same check.
-    std::vector<Widgets::KeptRows<RowKey>::Wanted> wanted;
+    std::vector<Widgets::KeptRows<ContactRowShows>::Wanted> wanted;
     const uint32_t n = m_filter ? m_filter->size() : 0;
     std::shared_ptr<ZazContact> previous;
     for (uint32_t i = 0; i < n; ++i) {
@@ -303,16 +303,7 @@ void ContactsPickerWidget::buildContent()
         contact->loadShortInfo(m_filter.get());
         // The check state as the row is built decides what its tap does.
         const bool chosen = m_selected->testContact(*contact);
-        const CntList::Head head = CntList::head(*contact, i > 0 ? before.get() : nullptr, i, true);
-        RowKey key{i,
-                   contact->handle(),
-                   chosen,
-                   CntList::nameOf(*contact),
-                   CntList::numberText(*contact),
-                   head.letter,
-                   contact->flags(),
-                   contact->acl1(),
-                   head.suggestionsHeader};
+        ContactRowShows key = ContactRowShows::of(*contact, before.get(), i, chosen);
         wanted.push_back({std::move(key), [this, self, contact, i, chosen] {
                               CntList::ItemOptions row;
                               row.contact = contact;

@@ -9,6 +9,7 @@
 // when the picker goes) from one picker to the next. A rebuild keeps every part whose content
 // stays (a row, the chips, the mode selector, the Next button), so a press or hover on it outlasts
 // the filter's events. Thread: the GUI thread.
+#include "Tallik/Contacts/ContactRowShows.h"
 #include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QMargins>
@@ -86,17 +87,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    // What a row shows and what its tap does: a row is kept while these stay.
-    struct RowKey {
-        uint32_t index = 0;
-        const void* handle = nullptr;
-        bool chosen = false;
-        QString name, numbers, letter;
-        uint32_t flags = 0;
-        uint64_t acl = 0;
-        bool header = false;
-        bool operator==(const RowKey&) const = default;
-    };
     // What the chips show.
     struct ChipKey {
         int64_t id = 0;
@@ -130,7 +120,7 @@ private:
     // The saved offset the list still has to reach once its rows give it room; -1 once reached.
     int m_restoreOffset = -1;
     QPointer<QWidget> m_next;
-    Widgets::KeptRows<RowKey> m_keptRows;
+    Widgets::KeptRows<ContactRowShows> m_keptRows;
     QPointer<QWidget> m_chips;
     std::vector<ChipKey> m_chipsShow;
     QPointer<QWidget> m_mode;

@@ -19,10 +19,13 @@ void ZazAPIGetInviteInfo::onCompleted()
     m_url = Tkd::str(m_ctx.zaz.api_gii_url(handle()));
     m_accessCode = Tkd::str(m_ctx.zaz.api_gii_ac(handle()));
     m_numbers.clear();
-    const uint32_t count = m_ctx.zaz.api_gii_numbersCount(handle());
-    for (uint32_t i = 0; i < count; ++i)
-        m_numbers.push_back(PhoneNumberData::create(m_ctx.zaz.api_gii_number(handle(), i)));
     ZazApiState& state = m_ctx.single<ZazApiState>();
+    // Each number is a record of its own: the same number of another result is another record.
+    const uint32_t count = m_ctx.zaz.api_gii_numbersCount(handle());
+    for (uint32_t i = 0; i < count; ++i) {
+        m_numbers.push_back(PhoneNumberData::create(m_ctx.zaz.api_gii_number(handle(), i)));
+        m_numbers.back().id = ++state.lastDialInId;
+    }
     if (state.selectedPhonesFilled) return;
     state.selectedPhonesFilled = true;
     for (const PhoneNumberData& n : m_numbers)

@@ -27,6 +27,8 @@ struct ZazApiState {
     // The US dial-in numbers of the window's first completed invite info.
     std::vector<PhoneNumberData> selectedPhones;
     bool selectedPhonesFilled = false;
+    // The last record id given to a dial-in number of an invite info.
+    uint64_t lastDialInId = 0;
 };
 
 } // namespace TKD::Zaz::Api
