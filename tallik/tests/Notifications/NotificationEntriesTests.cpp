@@ -165,8 +165,8 @@ TEST_F(NotificationEntries, AnEntrysViewListensToTheUsersListsUntilItIsDisposed)
     const auto& listeners = ctx().single<TKD::Zaz::ZazUsersListState>().listeners2;
     EXPECT_TRUE(listeners.contains(view));
     EXPECT_EQ(userListeners(), before + 1);
-    // A rebuilt list's old views leave as they go.
-    list->rebuild();
+    // The views a list makes anew (its messages are others now) leave as they go.
+    list->setMessages({message(ZazMsgType::meetingRemove, 44, 3), message(ZazMsgType::hubInvite, 46, 4)});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(listeners.contains(view));
     EXPECT_EQ(userListeners(), before + 1);

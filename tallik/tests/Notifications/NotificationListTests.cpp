@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTest>
 
 using Groups::GroupsFixture;
@@ -234,4 +235,50 @@ TEST_F(NotificationListTest, AChatEventKeepsTheViewsOfTheEntriesItLeavesSoAPress
     QTest::mouseRelease(accept, Qt::LeftButton, {}, at);
     ASSERT_EQ(http().sent.size(), before + 1) << "the press went through";
     EXPECT_TRUE(last().request.url.endsWith("tallik/invites/11"));
+}
+
+// The invitations reloaded, or a group's record, leave every entry that shows the same; an entry
+// whose invite is no longer pending is made anew without its buttons.
+TEST_F(NotificationListTest, AReloadOfTheInvitesKeepsTheEntriesThatShowTheSameSoAPressGoesThrough)
+{
+    controller().loadMyPendingInvites();
+    last().answer(200, invites({invite(11, 30, "5", "3", "Design")}));
+    const uint32_t now = uint32_t(QDateTime::currentSecsSinceEpoch());
+    NotificationList list(ctx(), nullptr);
+    UiSupport::UiFixture::onWhite(list);
+    list.setMessages({hub(ZazMsgType::hubInvite, 11, "Ann Lee", now),
+                      hub(ZazMsgType::hubInviteReject, 13, "Bob Stone", now - 86400 * 3)});
+    list.resize(NotificationList::kWidth, 420);
+    list.show();
+    QCoreApplication::processEvents();
+    auto views = [&list] {
+        std::vector<QWidget*> out;
+        auto* body = list.findChild<QScrollArea*>()->widget();
+        for (int i = 0; i < body->layout()->count(); ++i)
+            if (QWidget* w = body->layout()->itemAt(i)->widget()) out.push_back(w);
+        return out;
+    };
+    const std::vector<QWidget*> before = views();
+    ASSERT_EQ(before.size(), 2u);
+    QPointer<QWidget> accept = list.findChild<QWidget*>("notification.Accept");
+    ASSERT_TRUE(accept);
+    const QPoint at = accept->rect().center();
+    QTest::mousePress(accept, Qt::LeftButton, {}, at);
+    controller().loadMyPendingInvites(); // the same invitation still pending
+    last().answer(200, invites({invite(11, 30, "5", "3", "Design")}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(views(), before);
+    ASSERT_TRUE(accept) << "the entry's view stays";
+    const size_t sent = http().sent.size();
+    QTest::mouseRelease(accept, Qt::LeftButton, {}, at);
+    EXPECT_EQ(http().sent.size(), sent + 1) << "the press went through";
+
+    controller().loadMyPendingInvites(); // answered elsewhere: no longer pending
+    last().answer(200, invites({}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<QWidget*> after = views();
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NE(after[0], before[0]) << "the invitation shows no buttons now";
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_FALSE(list.findChild<QWidget*>("notification.Accept"));
 }

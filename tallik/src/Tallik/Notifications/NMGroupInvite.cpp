@@ -170,6 +170,18 @@ void NMGroupInvite::_showInfo(TKD::UiContext& ctx, Utils::RootViewController* st
     }
 }
 
+QString NMGroupInvite::shows() const
+{
+    const Reading r = reading();
+    QString avatarUrl;
+    if (r.groupAvatar)
+        if (const auto* hub = m_message->metaAs<TKD::Zaz::ZazHubMeta>())
+            if (auto list = usersList()) avatarUrl = list->groupInfo(hub->groupId).info.avatarUrl;
+    return QStringList{r.title, r.text, QString::number(int(r.tag)), r.buttons ? "b" : "", r.groupAvatar ? "g" : "",
+                       avatarUrl}
+        .join(QChar(0x1f));
+}
+
 QWidget* NMGroupInvite::_buildGroupAvatar(const QString& name) const
 {
     const auto* hub = m_message->metaAs<TKD::Zaz::ZazHubMeta>();

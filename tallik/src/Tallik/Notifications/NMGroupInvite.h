@@ -42,6 +42,7 @@ public:
     Reading reading() const;
     QString inviteId() const;
     QWidget* buildWidget() const override;
+    QString shows() const override;
 
 private:
     // Decline and Accept sharing the row: the invite's answers through the list, a team

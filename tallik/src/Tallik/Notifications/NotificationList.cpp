@@ -176,7 +176,8 @@ void NotificationList::buildHistory()
 
 void NotificationList::rebuild()
 {
-    rebuildKeeping(nullptr, false);
+    // Every view whose entry shows the same stays: a press or hover on it outlasts the change.
+    rebuildKeeping(nullptr);
 }
 
 void NotificationList::rebuildKeeping(const void* changed, bool keep)
@@ -215,17 +216,18 @@ void NotificationList::rebuildKeeping(const void* changed, bool keep)
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const void* key = m_keys[i];
         const int flags = m_entries[i]->flags();
+        const QString shows = m_entries[i]->shows();
         QWidget* view = nullptr;
         if (keep && key != changed)
             for (Shown& s : before)
-                if (s.view && s.key == key && s.flags == flags) {
+                if (s.view && s.key == key && s.flags == flags && s.shows == shows) {
                     view = s.view;
                     s.view = nullptr;
                     break;
                 }
         if (!view) view = m_entries[i]->createWidget();
         m_body->addWidget(view);
-        m_shown.push_back({key, flags, view});
+        m_shown.push_back({key, flags, shows, view});
     }
     m_body->addStretch();
     finish();

@@ -77,6 +77,7 @@ private:
     struct Shown {
         const void* key; // the message's native handle, or the message object without one
         int flags;
+        QString shows; // NotificationMessage::shows of the entry the view was made for
         QPointer<QWidget> view;
     };
 

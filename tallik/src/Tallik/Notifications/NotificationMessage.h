@@ -73,6 +73,9 @@ public:
     // The entry's view. Here: the view of an entry of the message's kind (for an entry made as
     // the base).
     virtual QWidget* buildWidget() const;
+    // What the entry's view shows of the models that the list follows (the groups, the pending
+    // invites): a view made for the same message is kept while this stays. Here: nothing.
+    virtual QString shows() const { return {}; }
 
     // A pill button of the entries ("notification.<label>", ".busy" added while its answer runs).
     static constexpr int kBusySize = 20;
