@@ -39,6 +39,21 @@ protected:
         m->meta = meta;
         return m;
     }
+    // Invitation 11 to group 30 is pending for the user.
+    void pendInvite11()
+    {
+        controller().loadMyPendingInvites();
+        last().answer(200, invites({invite(11, 30, "5", "3", "Design")}));
+    }
+    // list shown on white, 420 high, with the messages.
+    static void showList(NotificationList& list, std::vector<std::shared_ptr<TKD::Zaz::ZazMessage>> messages)
+    {
+        UiSupport::UiFixture::onWhite(list);
+        list.setMessages(std::move(messages));
+        list.resize(NotificationList::kWidth, 420);
+        list.show();
+        QCoreApplication::processEvents();
+    }
     static bool has(QWidget& w, const QString& text)
     {
         for (auto* l : w.findChildren<QLabel*>())
@@ -110,17 +125,12 @@ TEST_F(NotificationListTest, ADayStartsWithAHeaderAndItsEntriesAreDivided)
 
 TEST_F(NotificationListTest, AcceptSendsConfirmedAndTheButtonsVanishBeforeTheReply)
 {
-    controller().loadMyPendingInvites();
-    last().answer(200, invites({invite(11, 30, "5", "3", "Design")}));
+    pendInvite11();
     const uint32_t now = uint32_t(QDateTime::currentSecsSinceEpoch());
     NotificationList list(ctx(), nullptr);
-    UiSupport::UiFixture::onWhite(list);
-    list.setMessages({hub(ZazMsgType::hubInvite, 11, "Ann Lee", now),
-                      hub(ZazMsgType::hubJoinRequestConfirm, 12, "", now - 120),
-                      hub(ZazMsgType::hubInviteReject, 13, "Bob Stone", now - 86400 * 3)});
-    list.resize(NotificationList::kWidth, 420);
-    list.show();
-    QCoreApplication::processEvents();
+    showList(list, {hub(ZazMsgType::hubInvite, 11, "Ann Lee", now),
+                    hub(ZazMsgType::hubJoinRequestConfirm, 12, "", now - 120),
+                    hub(ZazMsgType::hubInviteReject, 13, "Bob Stone", now - 86400 * 3)});
     QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
     EXPECT_TRUE(list.grab().save(QString(TK_BINARY_DIR) + "/grabs/notifications.png"));
     auto* accept = list.findChild<QWidget*>("notification.Accept");
@@ -241,16 +251,11 @@ TEST_F(NotificationListTest, AChatEventKeepsTheViewsOfTheEntriesItLeavesSoAPress
 // whose invite is no longer pending is made anew without its buttons.
 TEST_F(NotificationListTest, AReloadOfTheInvitesKeepsTheEntriesThatShowTheSameSoAPressGoesThrough)
 {
-    controller().loadMyPendingInvites();
-    last().answer(200, invites({invite(11, 30, "5", "3", "Design")}));
+    pendInvite11();
     const uint32_t now = uint32_t(QDateTime::currentSecsSinceEpoch());
     NotificationList list(ctx(), nullptr);
-    UiSupport::UiFixture::onWhite(list);
-    list.setMessages({hub(ZazMsgType::hubInvite, 11, "Ann Lee", now),
-                      hub(ZazMsgType::hubInviteReject, 13, "Bob Stone", now - 86400 * 3)});
-    list.resize(NotificationList::kWidth, 420);
-    list.show();
-    QCoreApplication::processEvents();
+    showList(list, {hub(ZazMsgType::hubInvite, 11, "Ann Lee", now),
+                    hub(ZazMsgType::hubInviteReject, 13, "Bob Stone", now - 86400 * 3)});
     auto views = [&list] {
         std::vector<QWidget*> out;
         auto* body = list.findChild<QScrollArea*>()->widget();
@@ -264,8 +269,7 @@ TEST_F(NotificationListTest, AReloadOfTheInvitesKeepsTheEntriesThatShowTheSameSo
     ASSERT_TRUE(accept);
     const QPoint at = accept->rect().center();
     QTest::mousePress(accept, Qt::LeftButton, {}, at);
-    controller().loadMyPendingInvites(); // the same invitation still pending
-    last().answer(200, invites({invite(11, 30, "5", "3", "Design")}));
+    pendInvite11(); // the same invitation still pending
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(views(), before);
     ASSERT_TRUE(accept) << "the entry's view stays";
