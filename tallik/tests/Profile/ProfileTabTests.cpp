@@ -717,5 +717,6 @@ TEST_P(ManagePageInPlace, ARenameDrawsTheProfileEntryAnewAndAPressOnAnotherEntry
 }
 
 INSTANTIATE_TEST_SUITE_P(ProfileTabTests, ManagePageInPlace,
-                         ::testing::Values(std::pair<const char*, bool>{"tab", false}),
+                         ::testing::Values(std::pair<const char*, bool>{"tab", false},
+                                           std::pair<const char*, bool>{"list", true}),
                          [](const auto& info) { return std::string(info.param.first); });
