@@ -15,6 +15,10 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowPanel.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include <QTest>
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
@@ -607,6 +611,49 @@ TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)
     settle();
     ASSERT_TRUE(panelOf("main"));
     EXPECT_TRUE(panelOf("main")->expanded());
+}
+
+// A menu added from the management page's header menu draws the call-flow panel anew and leaves
+// the rest of the page (its numbers panel, its entries) as it was, in an area that lets its top
+// page redraw in place.
+TEST_F(EditorTests, AMenuAddedOnTheManagementPageDrawsOnlyTheCallFlowPanelAnew)
+{
+    addFlow(7);
+    TKD::TkdSubscription flow;
+    flow.subscriptionId = 7;
+    flow.category = TKD::TkdSubscription::CallFlow;
+    flow.fullName = "Sales line";
+    askTopFirst = true;
+    showPage(std::make_shared<UiSupport::TitledPage>("Flows"));
+    auto page = std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), flow);
+    area->pushPage(page);
+    window->show();
+    settle();
+    const QPointer<QWidget> body = find("profile.manage");
+    const QPointer<QWidget> numbers = window->findChild<Tallik::Numbers::ManageNumbersPanel*>();
+    const QPointer<QWidget> voicemail = find("profile.entry.Voicemail");
+    const QPointer<QWidget> panel = find("flow.panel");
+    ASSERT_TRUE(body && numbers && voicemail && panel);
+    auto menus = [this] {
+        size_t n = 0;
+        for (QWidget* w : window->findChildren<QWidget*>()) n += dynamic_cast<FlowMenuPanel*>(w) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(menus(), 1u);
+    page->addMenu();
+    auto* input = dynamic_cast<Tallik::Widgets::TallikInputDialog*>(dialog());
+    ASSERT_TRUE(input);
+    input->field()->setText("Sales");
+    QTest::keyClick(input->field(), Qt::Key_Return);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(body && numbers && voicemail) << "the rest of the page stays";
+    EXPECT_FALSE(panel) << "the call-flow panel is drawn anew";
+    ASSERT_TRUE(find("flow.panel"));
+    EXPECT_EQ(find("flow.panel")->parentWidget(), body.data());
+    EXPECT_EQ(menus(), 2u) << "the new menu shows";
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "profile-manage-menu-added-in-place");
 }
 
 // A flow on the chooser's "Others" list shows the initials of its whole name.
