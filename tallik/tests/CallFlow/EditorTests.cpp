@@ -18,6 +18,8 @@
 #include "Tallik/Numbers/ManageNumbersPanel.h"
 #include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
@@ -54,6 +56,20 @@ protected:
         store().updateFlow(flow);
         open();
         click("flow.menu.option.1", menuPanel("main"));
+    }
+    // The management page of flow 7 ("Sales line") above a stand-in page, shown in the window.
+    std::shared_ptr<Tallik::Profile::ProfileManageSubscription> openManagementPage()
+    {
+        TKD::TkdSubscription flow;
+        flow.subscriptionId = 7;
+        flow.category = TKD::TkdSubscription::CallFlow;
+        flow.fullName = "Sales line";
+        showPage(std::make_shared<UiSupport::TitledPage>("Flows"));
+        auto page = std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), flow);
+        area->pushPage(page);
+        window->show();
+        settle();
+        return page;
     }
 };
 
@@ -588,15 +604,7 @@ TEST_F(EditorTests, TheMenuPromptAndSpecialAnnouncementShowTheirWholeText)
 TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)
 {
     addFlow(7, {{"u-1", "Sales"}});
-    TKD::TkdSubscription flow;
-    flow.subscriptionId = 7;
-    flow.category = TKD::TkdSubscription::CallFlow;
-    flow.fullName = "Sales line";
-    showPage(std::make_shared<UiSupport::TitledPage>("Flows"));
-    auto page = std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), flow);
-    area->pushPage(page);
-    window->show();
-    settle();
+    auto page = openManagementPage();
     auto panelOf = [this](const QString& key) { return dynamic_cast<FlowMenuPanel*>(menuPanel(key)); };
     ASSERT_TRUE(panelOf("main"));
     click("flow.menu.header", panelOf("main"));
@@ -619,16 +627,8 @@ TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)
 TEST_F(EditorTests, AMenuAddedOnTheManagementPageDrawsOnlyTheCallFlowPanelAnew)
 {
     addFlow(7);
-    TKD::TkdSubscription flow;
-    flow.subscriptionId = 7;
-    flow.category = TKD::TkdSubscription::CallFlow;
-    flow.fullName = "Sales line";
     askTopFirst = true;
-    showPage(std::make_shared<UiSupport::TitledPage>("Flows"));
-    auto page = std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), flow);
-    area->pushPage(page);
-    window->show();
-    settle();
+    auto page = openManagementPage();
     const QPointer<QWidget> body = find("profile.manage");
     const QPointer<QWidget> numbers = window->findChild<Tallik::Numbers::ManageNumbersPanel*>();
     const QPointer<QWidget> voicemail = find("profile.entry.Voicemail");
@@ -654,6 +654,32 @@ TEST_F(EditorTests, AMenuAddedOnTheManagementPageDrawsOnlyTheCallFlowPanelAnew)
     EXPECT_EQ(menus(), 2u) << "the new menu shows";
     for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
     grab(window.get(), "profile-manage-menu-added-in-place");
+}
+
+// The management page opens where it was scrolled when it is made anew, and afterwards stays
+// where the user scrolls it when its range changes (a new window height).
+TEST_F(EditorTests, TheManagementPageKeepsTheOffsetTheUserScrolledToWhenItsRangeChanges)
+{
+    addFlow(7, {{"u-1", "Sales"}, {"u-2", "Support"}, {"u-3", "Billing"}});
+    auto page = openManagementPage();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page->scrollArea());
+    ASSERT_GT(page->scrollArea()->verticalScrollBar()->maximum(), 300);
+    page->scrollArea()->verticalScrollBar()->setValue(250);
+    area->pushPage(std::make_shared<UiSupport::TitledPage>("Above"));
+    settle();
+    area->popPage();
+    settle();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 250) << "made anew where it stood";
+    bar->setValue(40);
+    window->resize(760, 900);
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 250);
+    EXPECT_EQ(bar->value(), 40) << "the offset the user scrolled to stays";
+    grab(window.get(), "profile-manage-scroll-kept");
 }
 
 // A flow on the chooser's "Others" list shows the initials of its whole name.
