@@ -494,3 +494,35 @@ TEST_F(DestinationTests, AVoicemailCardShowsItsOwnersChipBeforeTheNameArrives)
         }
     }
 }
+
+// Any contact's change reaches the card; it is made anew only when its owner shows otherwise, so a
+// press on it outlasts the others.
+TEST_F(DestinationTests, AVoicemailCardStaysThroughOtherContactsChanges)
+{
+    const auto flow = store().flowForId(7);
+    ASSERT_TRUE(flow);
+    IvrExtension option("dial");
+    TKL::Ivr::IvrExtensionPhoneNumber box;
+    box.category = TKL::Ivr::IvrExtensionPhoneNumber::voicemail;
+    box.subscriptionId = 30;
+    option.phoneNumbers.numbers.push_back(box);
+    FlowMenuVoicemailElement card(ctx(), *flow, option, {}, {});
+    auto shown = [&card]() -> QWidget* {
+        for (QWidget* w : card.findChildren<QWidget*>("flow.voicemail.card"))
+            if (!w->isHidden()) return w;
+        return nullptr;
+    };
+    const QPointer<QWidget> before = shown();
+    ASSERT_TRUE(before);
+    people.people[1].name = "Robert"; // not the owner
+    contacts()->onContactChanged(nullptr);
+    settle();
+    EXPECT_EQ(shown(), before.data());
+    people.people[2].name = "Caroline";
+    contacts()->onContactChanged(nullptr);
+    settle();
+    EXPECT_NE(shown(), before.data()) << "the owner's new name is shown";
+    std::vector<std::string> chips;
+    for (auto* l : shown()->findChildren<QLabel*>("flow.chip.name")) chips.push_back(l->text().toStdString());
+    EXPECT_EQ(chips, (std::vector<std::string>{"Caroline"}));
+}

@@ -148,6 +148,29 @@ protected:
         EXPECT_EQ(effect(), before + 1) << "the press went through";
     }
 
+    // User 77 named by o.name in a signed-in window; the users list's link lands in o.link.
+    struct OwnerUser {
+        tkd_zaz_UsersListLink link{};
+        int handle = 0;
+        std::string name = "Ann Lee";
+    };
+    void signInWithOwner(CallFlowSupport::FlowPeople& people, OwnerUser& o)
+    {
+        TKD_FAKE_ON(tkd_zaz_ul_setLink, [&o](void*, const tkd_zaz_UsersListLink* l) { o.link = *l; });
+        people.install(ctx());
+        // The signed-in client made its own number manager: the page reads the fixture's again.
+        pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
+        TKD_FAKE_ON(tkd_zaz_ul_findUser, [&o](void*, uint64_t id) -> void* { return id == 77 ? &o.handle : nullptr; });
+        TKD_FAKE_ON(tkd_zaz_user_info, [&o](void* u) {
+            tkd_zaz_UserInfo i{};
+            if (u == &o.handle) {
+                i.uid = 77;
+                i.name = TKDFake::Core::instance().make<TKDFake::Other>().view(o.name);
+            }
+            return i;
+        });
+    }
+
     std::vector<Row> rows;
     tkd_zaz_PNMLink pnmLink{};
     int32_t slots = 3;
@@ -736,7 +759,9 @@ namespace {
 
 // The numbers page in a window whose area rebuilds when the page asks, as in the app.
 struct ShownPage {
-    explicit ShownPage(TKD::UiContext& ctx) : page(std::make_shared<PNMPage>(ctx)), stack(ctx, page)
+    // askTopFirst: the page may bring its widget up to date itself, as the window's page areas ask.
+    explicit ShownPage(TKD::UiContext& ctx, bool askTopFirst = false)
+        : page(std::make_shared<PNMPage>(ctx)), stack(ctx, page), askTop(askTopFirst)
     {
         window.resize(1000, 700);
         new QVBoxLayout(&window);
@@ -748,6 +773,7 @@ struct ShownPage {
     ~ShownPage() { stack.dispose(); }
     void rebuild()
     {
+        if (body && askTop && stack.refreshTop()) return;
         if (body) {
             body->hide();
             body->deleteLater();
@@ -783,6 +809,7 @@ struct ShownPage {
     Tallik::Utils::ViewController stack;
     std::shared_ptr<Tallik::Utils::ViewControllerListener> listener;
     QPointer<QWidget> body;
+    bool askTop = false;
 };
 
 } // namespace
@@ -935,23 +962,10 @@ TEST_F(NumbersTest, RestoringWithoutRoomForMoreNumbersOpensTheSubscriptionInstea
 
 TEST_F(NumbersTest, AnOwnerShownByNameRedrawsThePageWhenItsUserChanges)
 {
-    tkd_zaz_UsersListLink link{};
-    TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
     CallFlowSupport::FlowPeople people;
-    people.install(ctx());
-    // The signed-in client made its own number manager: the page reads the fixture's again.
-    pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
-    int owner = 0, other = 0;
-    std::string name = "Ann Lee";
-    TKD_FAKE_ON(tkd_zaz_ul_findUser, [&owner](void*, uint64_t id) -> void* { return id == 77 ? &owner : nullptr; });
-    TKD_FAKE_ON(tkd_zaz_user_info, [&owner, &name](void* u) {
-        tkd_zaz_UserInfo i{};
-        if (u == &owner) {
-            i.uid = 77;
-            i.name = TKDFake::Core::instance().make<TKDFake::Other>().view(name);
-        }
-        return i;
-    });
+    OwnerUser o;
+    signInWithOwner(people, o);
+    int other = 0;
     rows = {{2, "+1 646 555 0102", "Sales", 77, 2, 1, 0}, {4, "+1 646 555 0104", "Desk", 0, 2, 1, 0}};
     ShownPage shown(ctx());
     // Only the owner's name is dark; "Unassigned" and the " #name" part stay grey.
@@ -975,16 +989,49 @@ TEST_F(NumbersTest, AnOwnerShownByNameRedrawsThePageWhenItsUserChanges)
         };
         EXPECT_LT(darkest(0, split), darkest(split + 2, img.width()) - 40);
     }
-    ASSERT_NE(link.onUserChanged, nullptr);
+    ASSERT_NE(o.link.onUserChanged, nullptr);
     QPointer<QWidget> before = shown.body;
-    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&other));
+    o.link.onUserChanged(o.link.refId, reinterpret_cast<tkd_zaz_user*>(&other));
     ShownPage::settle();
     EXPECT_EQ(shown.body, before) << "a user the page does not show changes nothing";
-    name = "Ann Lee-Park";
-    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&owner));
+    o.name = "Ann Lee-Park";
+    o.link.onUserChanged(o.link.refId, reinterpret_cast<tkd_zaz_user*>(&o.handle));
     ShownPage::settle();
     EXPECT_NE(shown.body, before);
     EXPECT_TRUE(shown.secondLine("Ann Lee-Park #Sales"));
+}
+
+// In a page area that lets the page bring itself up to date, a change of a shown user leaves every
+// part that shows the same: the other numbers' blocks, the owner control and the name field.
+TEST_F(NumbersTest, AShownUsersChangeRemakesOnlyThePartsThatShowIt)
+{
+    CallFlowSupport::FlowPeople people;
+    OwnerUser o;
+    signInWithOwner(people, o);
+    rows = {{2, "+1 646 555 0102", "Sales", 0, 2, 1, 0}, {4, "+1 646 555 0104", "Desk", 77, 2, 1, 0}};
+    ShownPage shown(ctx(), true);
+    QLineEdit* field = shown.nameFieldOf(number(2, "+1 646 555 0102", 0, 1, "Sales"));
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    const QPointer<QWidget> body = shown.body, sales = shown.find("pnmNumber.+1 646 555 0102"),
+                            owners = shown.find("pnmOwner"), name1 = field;
+    ASSERT_TRUE(sales && owners);
+    ASSERT_NE(o.link.onUserChanged, nullptr);
+    o.link.onUserChanged(o.link.refId, reinterpret_cast<tkd_zaz_user*>(&o.handle)); // its presence, say
+    ShownPage::settle();
+    EXPECT_EQ(shown.body, body.data());
+    EXPECT_EQ(shown.find("pnmNumber.+1 646 555 0102"), sales.data());
+    EXPECT_EQ(shown.find("pnmOwner"), owners.data());
+    EXPECT_EQ(shown.find("pnmName"), name1.data());
+
+    o.name = "Ann Lee-Park";
+    o.link.onUserChanged(o.link.refId, reinterpret_cast<tkd_zaz_user*>(&o.handle));
+    ShownPage::settle();
+    EXPECT_EQ(shown.body, body.data()) << "the page itself stays";
+    EXPECT_TRUE(shown.secondLine("Ann Lee-Park #Desk"));
+    EXPECT_EQ(shown.find("pnmOwner"), owners.data()) << "the details show no owner: they stay";
+    EXPECT_EQ(shown.find("pnmName"), name1.data());
+    EXPECT_TRUE(name1 && name1->hasFocus());
 }
 
 TEST_F(NumbersTest, ANumberRowShowsItsFlagAndNamesALoadedSubscriptionOwnerByItsOwnName)

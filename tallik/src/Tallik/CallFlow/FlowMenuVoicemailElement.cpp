@@ -63,7 +63,6 @@ IvrExtension FlowMenuVoicemailElement::withOwner(IvrExtension option, uint64_t u
 
 void FlowMenuVoicemailElement::redraw()
 {
-    FlowUi::clear(m_layout);
     QPointer<FlowMenuVoicemailElement> self(this);
     const auto& owner = m_voicemailContact;
     TKD::TkdAvatarInfo avatar = owner ? Widgets::ContactAvatar::avatarInfo(*owner) : TKD::TkdAvatarInfo{};
@@ -75,6 +74,10 @@ void FlowMenuVoicemailElement::redraw()
     }
     // An owner shows its chip, its name still empty too; no owner at all shows the caption alone.
     const bool hasOwner = owner || m_ownerId;
+    const Shows shows{avatar, name, hasOwner};
+    if (m_shows == shows && m_layout->count() > 0) return;
+    m_shows = shows;
+    FlowUi::clear(m_layout);
     QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar,
                                        hasOwner ? std::optional<QString>(name) : std::nullopt, [self] {
         if (self) self->_chooseVoicemailDestination();

@@ -5,6 +5,7 @@
 // follows the shown owner's contact changes while it is shown; a late answer after it is gone is
 // ignored.
 #include "Tallik/CallFlow/FlowContactsCard.h"
+#include "TKD/TkdAvatarInfo.h"
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace TKD {
 class UiContext;
@@ -48,6 +50,15 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContact> m_voicemailContact;
     // The user id of the owner shown: the first number's, else its meeting link's owner; 0 for none.
     uint64_t m_ownerId = 0;
+    // What the card shows: it is made anew only when that changes, so a press on it outlasts the
+    // contacts list's events for other contacts.
+    struct Shows {
+        TKD::TkdAvatarInfo avatar;
+        QString name;
+        bool hasOwner = false;
+        bool operator==(const Shows&) const = default;
+    };
+    std::optional<Shows> m_shows;
 };
 
 } // namespace Tallik::CallFlow

@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Numbers/PNMAddOttNumberPage.h"
 #include "Tallik/Numbers/PNMBuyNumberPage.h"
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
@@ -269,12 +270,17 @@ void PNMPage::onBack()
         "Do you want to exit number manager without save changes ?", "Change will be lost");
 }
 
-QWidget* PNMPage::numberBlock(const Number& n)
+void PNMPage::noteBlock(const Number& n)
 {
     if (m_sel.selected() && m_sel.selected()->id == n.id) {
         m_found = true;
         if (!m_sel.changed()) m_sel.select(n);
     }
+}
+
+QWidget* PNMPage::numberBlock(const Number& n)
+{
+    noteBlock(n);
     const bool selected = m_sel.selected() && m_sel.selected()->id == n.id;
     auto* inner = new QWidget;
     auto* row = new QHBoxLayout(inner);
@@ -594,7 +600,7 @@ QWidget* PNMPage::details()
     return box;
 }
 
-QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
+void PNMPage::prepare()
 {
     auto* m = manager();
     if (m && m->failedRequest() == TKD::Zaz::ZazPhoneNumberManager::kLoad) m->resetError();
@@ -603,12 +609,58 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     if (m && !m_sel.pendingDigits().isEmpty()) m_sel.applyPending(listed());
     m_found = false;
     m_shownUsers.clear();
+}
+
+PNMPage::LeftShows PNMPage::leftShows()
+{
+    LeftShows shows;
+    if (auto* m = manager()) {
+        TKD::Zaz::ZazPNMGroups groups = m->loadGroups();
+        shows.converted = std::move(groups.converted);
+        shows.service = std::move(groups.service);
+        shows.released = std::move(groups.released);
+        shows.slots = m->slotsCount();
+    }
+    for (const auto* list : {&shows.converted, &shows.service})
+        for (const Number& n : *list) {
+            noteBlock(n);
+            shows.owners.push_back(n.owner ? ownerName(n.owner) : QString());
+        }
+    if (m_sel.selected()) shows.selected = m_sel.selected()->id;
+    return shows;
+}
+
+PNMPage::RightShows PNMPage::rightShows()
+{
+    RightShows shows{m_sel.selected(), m_sel.chosenOwner(), QString()};
+    if (shows.selected && shows.owner) shows.ownerName = ownerName(shows.owner);
+    return shows;
+}
+
+QWidget* PNMPage::right()
+{
+    if (!m_sel.selected()) return Utils::NotSelectedWidget::build("Number not selected", "select number to see more info");
+    auto* holder = new QWidget;
+    auto* l = new QVBoxLayout(holder);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(details(), 0, Qt::AlignTop | Qt::AlignHCenter);
+    l->addStretch(1);
+    return holder;
+}
+
+QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    prepare();
+    auto* m = manager();
     auto* row = new QWidget;
     row->setObjectName("pnmPage");
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    l->addWidget(leftColumn());
+    m_leftShows = leftShows();
+    m_found = false;
+    m_left = leftColumn();
+    l->addWidget(m_left);
     if (!m_found) m_sel.drop();
     auto* divider = new QWidget;
     divider->setFixedWidth(1);
@@ -617,16 +669,40 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     pal.setColor(QPalette::Window, QColor::fromRgba(KitColors::divider));
     divider->setPalette(pal);
     l->addWidget(divider);
-    if (!m_sel.selected())
-        l->addWidget(Utils::NotSelectedWidget::build("Number not selected", "select number to see more info"), 1);
-    else
-        l->addWidget(details(), 1, Qt::AlignTop | Qt::AlignHCenter);
+    m_rightShows = rightShows();
+    m_right = right();
+    l->addWidget(m_right, 1);
     // While a request runs the whole page waits under the veil.
-    QWidget* page =
-        m && m->isHavePendingRequest() ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row) : row;
+    m_shownPending = m && m->isHavePendingRequest();
+    QWidget* page = m_shownPending ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row) : row;
     page->setParent(parent);
+    m_row = row;
     m_drawn = drawn();
     return page;
+}
+
+bool PNMPage::refreshWidget()
+{
+    auto* m = manager();
+    // The veil goes on or off around the whole page: made anew.
+    if (!m_row || !m_left || !m_right || (m && m->isHavePendingRequest()) != m_shownPending) return false;
+    prepare();
+    const LeftShows left = leftShows();
+    if (!m_found) m_sel.drop();
+    auto* l = m_row->layout();
+    if (left != m_leftShows) {
+        m_found = false;
+        Widgets::replaceInLayout(l, m_left, leftColumn());
+        m_leftShows = left;
+    }
+    const RightShows shows = rightShows();
+    if (shows != m_rightShows) {
+        Widgets::replaceInLayout(l, m_right, right());
+        m_rightShows = shows;
+    }
+    m_drawn = drawn();
+    updateTitle();
+    return true;
 }
 
 } // namespace Tallik::Numbers

@@ -14,6 +14,8 @@
 #include "Tallik/Utils/ViewPage.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +51,9 @@ public:
 
     QString title() const override { return "Number management"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // The number column and the details made anew only where what they show changed, so a press
+    // on a block, the owner list's anchor and the name field outlast the other changes.
+    bool refreshWidget() override;
     QWidget* rightButton(QWidget* parent) override;
     void onBack() override;
     void onPageDispose() override;
@@ -77,6 +82,28 @@ private:
         bool operator==(const Drawn&) const = default;
     };
     Drawn drawn() const;
+    // What the number column shows: its blocks, slots, the selected one and the owners' names.
+    struct LeftShows {
+        std::vector<PNMSelection::Number> converted, service, released;
+        int32_t slots = 0;
+        std::optional<uint64_t> selected;
+        std::vector<QString> owners;
+        bool operator==(const LeftShows&) const = default;
+    };
+    // What the details show, apart from the name field (the typed text is the field's own).
+    struct RightShows {
+        std::optional<PNMSelection::Number> selected;
+        uint64_t owner = 0;
+        QString ownerName;
+        bool operator==(const RightShows&) const = default;
+    };
+    // The steps every build starts with: the load error, the update, a pending selection.
+    void prepare();
+    // A block of number n is shown: it keeps the selection's record (unless edited) and finds it.
+    void noteBlock(const PNMSelection::Number& n);
+    LeftShows leftShows();
+    RightShows rightShows();
+    QWidget* right();
     // The manager's numbers in its own order.
     std::vector<PNMSelection::Number> listed() const;
 
@@ -104,6 +131,12 @@ private:
     std::unique_ptr<Utils::KeepScrollController> m_deletedScroll;
     std::shared_ptr<Widgets::TextController> m_nameField;
     std::optional<Drawn> m_drawn;
+    QPointer<QWidget> m_row;
+    QWidget* m_left = nullptr;
+    QWidget* m_right = nullptr;
+    bool m_shownPending = false;
+    std::optional<LeftShows> m_leftShows;
+    std::optional<RightShows> m_rightShows;
 };
 
 } // namespace Tallik::Numbers
