@@ -317,6 +317,41 @@ TEST_F(AccountSettingsTests, AReportOfTheSameDevicesKeepsTheRowsAndAPressOnOne)
     EXPECT_TRUE(names.join('|').contains("New phone")) << names.join('|').toStdString();
 }
 
+// A device that leaves the list takes its row alone: the other rows and "Unlink all devices"
+// stay, so a press on the link outlasts the report and asks its question.
+TEST_F(AccountSettingsTests, ADeviceThatLeavesTakesItsRowAloneAndAPressOnUnlinkAllOutlastsIt)
+{
+    openAbove(std::make_shared<AccountSettingsPage>(ctx()));
+    const auto rows = findAll("account.device");
+    ASSERT_EQ(rows.size(), 2);
+    const QPointer<QWidget> phone = rows.front(), tablet = rows.back();
+    const QPointer<QWidget> current = find("account.device.current");
+    const QPointer<QWidget> all = find("account.devices.unlinkAll");
+    ASSERT_TRUE(current && all);
+    const QPoint centre = all->mapTo(window.get(), all->rect().center());
+    const QPointer<QWidget> pressed = window->childAt(centre);
+    ASSERT_TRUE(pressed);
+    const QPoint at = pressed->mapFrom(window.get(), centre);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    devices.pop_back(); // the tablet was unlinked elsewhere
+    TKD::TkdDeviceSessionList::__onDeviceSessionsChanged(ctx());
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tablet) << "the row of the device that left goes";
+    EXPECT_TRUE(phone && current) << "the other rows stay";
+    ASSERT_TRUE(all && pressed) << "the link stays";
+    EXPECT_EQ(findAll("account.device").size(), 1);
+    EXPECT_EQ(places(), (QStringList{"Oslo, Oslo, IP 10.0.0.1", "Bergen, NO, IP 10.0.0.2"}));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "account-devices-one-left");
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    settle();
+    ASSERT_TRUE(TallikConfirmDialog::pending(ctx())) << "the press asked its question";
+    EXPECT_EQ(TallikConfirmDialog::pending(ctx())->title, "Unlink all devices");
+    TallikConfirmDialog::answer(ctx(), false);
+    settle();
+}
+
 // The blocked contacts' answer (the load the row asks for as it appears) sets the count in place:
 // a press on the row outlasts it.
 TEST_F(AccountSettingsTests, TheBlockedCountArrivesInPlaceAndAPressOnTheRowOutlastsIt)

@@ -15,6 +15,12 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowPanel.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
+#include "Tallik/Numbers/ManageNumbersPanel.h"
+#include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include "UiSupport/TitledPage.h"
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
@@ -50,6 +56,20 @@ protected:
         store().updateFlow(flow);
         open();
         click("flow.menu.option.1", menuPanel("main"));
+    }
+    // The management page of flow 7 ("Sales line") above a stand-in page, shown in the window.
+    std::shared_ptr<Tallik::Profile::ProfileManageSubscription> openManagementPage()
+    {
+        TKD::TkdSubscription flow;
+        flow.subscriptionId = 7;
+        flow.category = TKD::TkdSubscription::CallFlow;
+        flow.fullName = "Sales line";
+        showPage(std::make_shared<UiSupport::TitledPage>("Flows"));
+        auto page = std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), flow);
+        area->pushPage(page);
+        window->show();
+        settle();
+        return page;
     }
 };
 
@@ -584,15 +604,7 @@ TEST_F(EditorTests, TheMenuPromptAndSpecialAnnouncementShowTheirWholeText)
 TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)
 {
     addFlow(7, {{"u-1", "Sales"}});
-    TKD::TkdSubscription flow;
-    flow.subscriptionId = 7;
-    flow.category = TKD::TkdSubscription::CallFlow;
-    flow.fullName = "Sales line";
-    showPage(std::make_shared<UiSupport::TitledPage>("Flows"));
-    auto page = std::make_shared<Tallik::Profile::ProfileManageSubscription>(ctx(), flow);
-    area->pushPage(page);
-    window->show();
-    settle();
+    auto page = openManagementPage();
     auto panelOf = [this](const QString& key) { return dynamic_cast<FlowMenuPanel*>(menuPanel(key)); };
     ASSERT_TRUE(panelOf("main"));
     click("flow.menu.header", panelOf("main"));
@@ -607,6 +619,67 @@ TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)
     settle();
     ASSERT_TRUE(panelOf("main"));
     EXPECT_TRUE(panelOf("main")->expanded());
+}
+
+// A menu added from the management page's header menu draws the call-flow panel anew and leaves
+// the rest of the page (its numbers panel, its entries) as it was, in an area that lets its top
+// page redraw in place.
+TEST_F(EditorTests, AMenuAddedOnTheManagementPageDrawsOnlyTheCallFlowPanelAnew)
+{
+    addFlow(7);
+    askTopFirst = true;
+    auto page = openManagementPage();
+    const QPointer<QWidget> body = find("profile.manage");
+    const QPointer<QWidget> numbers = window->findChild<Tallik::Numbers::ManageNumbersPanel*>();
+    const QPointer<QWidget> voicemail = find("profile.entry.Voicemail");
+    const QPointer<QWidget> panel = find("flow.panel");
+    ASSERT_TRUE(body && numbers && voicemail && panel);
+    auto menus = [this] {
+        size_t n = 0;
+        for (QWidget* w : window->findChildren<QWidget*>()) n += dynamic_cast<FlowMenuPanel*>(w) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(menus(), 1u);
+    page->addMenu();
+    auto* input = dynamic_cast<Tallik::Widgets::TallikInputDialog*>(dialog());
+    ASSERT_TRUE(input);
+    input->field()->setText("Sales");
+    QTest::keyClick(input->field(), Qt::Key_Return);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(body && numbers && voicemail) << "the rest of the page stays";
+    EXPECT_FALSE(panel) << "the call-flow panel is drawn anew";
+    ASSERT_TRUE(find("flow.panel"));
+    EXPECT_EQ(find("flow.panel")->parentWidget(), body.data());
+    EXPECT_EQ(menus(), 2u) << "the new menu shows";
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "profile-manage-menu-added-in-place");
+}
+
+// The management page opens where it was scrolled when it is made anew, and afterwards stays
+// where the user scrolls it when its range changes (a new window height).
+TEST_F(EditorTests, TheManagementPageKeepsTheOffsetTheUserScrolledToWhenItsRangeChanges)
+{
+    addFlow(7, {{"u-1", "Sales"}, {"u-2", "Support"}, {"u-3", "Billing"}});
+    auto page = openManagementPage();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(page->scrollArea());
+    ASSERT_GT(page->scrollArea()->verticalScrollBar()->maximum(), 300);
+    page->scrollArea()->verticalScrollBar()->setValue(250);
+    area->pushPage(std::make_shared<UiSupport::TitledPage>("Above"));
+    settle();
+    area->popPage();
+    settle();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 250) << "made anew where it stood";
+    bar->setValue(40);
+    window->resize(760, 900);
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_GT(bar->maximum(), 250);
+    EXPECT_EQ(bar->value(), 40) << "the offset the user scrolled to stays";
+    grab(window.get(), "profile-manage-scroll-kept");
 }
 
 // A flow on the chooser's "Others" list shows the initials of its whole name.

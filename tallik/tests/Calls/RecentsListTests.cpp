@@ -6,6 +6,7 @@
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QLabel>
@@ -50,6 +51,8 @@ protected:
                 if (h == &slot) {
                     s.userId = uid;
                     s.acl = acl[uid];
+                    const std::string& name = names[uid];
+                    s.name = tkd_EString{name.data(), int32_t(name.size()), 0};
                 }
             return s;
         });
@@ -59,6 +62,7 @@ protected:
 
     std::map<uint64_t, uint32_t> flags, entries;
     std::map<uint64_t, uint64_t> acl;
+    std::map<uint64_t, std::string> names;
     std::map<uint64_t, int> people;
     int filterSlot = 0;
     uint32_t suggestions = 0;
@@ -194,21 +198,61 @@ TEST_F(RecentsListTest, AMissedCallCountedAfterItsGroupChangedIsClearedByTheShow
     EXPECT_FALSE(list.hasPendingAlerts());
 }
 
-TEST_F(RecentsListTest, AChangeOfAUsersDataRedrawsTheList)
+// A change of a user's data redraws the rows that show something else now; the others, the open
+// group's actions and the mode selector stay, with the hover and tooltip on them.
+TEST_F(RecentsListTest, AChangeOfAUsersDataRedrawsTheRowsThatShowItAndKeepsTheRest)
 {
     tkd_zaz_UsersListLink link{};
     TKD_FAKE_ON(tkd_zaz_ul_setLink, [&link](void*, const tkd_zaz_UsersListLink* l) { link = *l; });
+    TKD_FAKE_ON(tkd_zaz_cnt_isResolved, [](void*) -> int32_t { return 1; });
+    names = {{11, "Ann Lee"}, {12, "Bob Stone"}, {13, "Cy Park"}};
     int users = 0, user = 0;
     const auto model = TKD::Zaz::ZazUsersList::create(*ctx, TKDFake::Handle{&users});
     ASSERT_NE(link.onUserChanged, nullptr);
     auto list = std::make_unique<RecentsList>(*ctx);
+    list->resize(340, 600);
     list->show();
-    QPointer<QWidget> row = list->findChild<QWidget*>("recentRow");
-    ASSERT_TRUE(row);
+    list->toggle(groupHandle(1));
+    settle();
+    auto rows = [&list] {
+        std::map<QString, QPointer<QWidget>> out;
+        for (const char* name : {"recentRow", "recentRowOpen"})
+            for (QWidget* w : list->findChildren<QWidget*>(name))
+                if (w->isVisibleTo(list.get()))
+                    out[w->findChild<Tallik::Widgets::FadeText*>("recentTitle")->text()] = w;
+        return out;
+    };
+    const auto before = rows();
+    ASSERT_EQ(before.size(), 3u);
+    ASSERT_TRUE(before.count("Bob Stone"));
+    QPointer<QWidget> modes = list->findChild<QWidget*>("contactsModeSelector");
+    ASSERT_TRUE(modes);
+    QWidget* call = list->findChild<QWidget*>("recentAction");
+    ASSERT_NE(call, nullptr);
+    call->setAttribute(Qt::WA_UnderMouse, true); // hovered
+    const std::vector<QString> actions = list->actions();
+
+    names[11] = "Ann Lee-Park";
     link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&user));
     settle();
-    EXPECT_FALSE(row) << "the rows are drawn again";
+    const auto after = rows();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_TRUE(after.count("Ann Lee-Park")) << "the row shows the new name";
+    EXPECT_FALSE(before.at("Ann Lee")) << "drawn again";
+    EXPECT_EQ(after.at("Bob Stone"), before.at("Bob Stone")) << "the open group stays";
+    EXPECT_EQ(after.at("Cy Park"), before.at("Cy Park"));
+    EXPECT_EQ(list->findChild<QWidget*>("contactsModeSelector"), modes.data());
+    EXPECT_EQ(list->findChild<QWidget*>("recentAction"), call);
+    EXPECT_TRUE(call->underMouse()) << "the hover on the Call button goes on";
+    EXPECT_EQ(list->actions(), actions);
     EXPECT_EQ(list->recentRows(), 3);
+    grab(*list, "recents-user-changed");
+
+    // Another mode gets its own selector.
+    RecentsList::setMode(*ctx, 3);
+    list->rebuild();
+    settle();
+    EXPECT_FALSE(modes);
     list.reset();
     link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&user)); // a gone list hears nothing
 }

@@ -8,6 +8,7 @@
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/SideBar.h"
+#include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -16,6 +17,7 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -243,6 +245,49 @@ TEST_F(ConfScreenTest, ThePanelTakesTheFocusOnlyWhileTheSidePanelIsClosed)
     // While the side panel is open a rebuilt panel leaves the focus where it is.
     setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kSelfMuted);
     EXPECT_TRUE(field->hasFocus());
+}
+
+// Opening and closing the side panel moves the video area beside it and back: the gallery and
+// its tiles stay, the user's own tile with its hover and noise pulse; the panel opens at 400.
+TEST_F(ConfScreenTest, TheSidePanelOpensAndClosesBesideTheSameGalleryAndTiles)
+{
+    TKD_FAKE_ON(tkd_csb_isHaveNoise, [](void*) -> int32_t { return 1; });
+    join();
+    setSlots(2);
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(screen()->area(), ConfWidget::Area::gallery);
+    const QPointer<QWidget> gallery = screen()->videoArea();
+    ASSERT_TRUE(gallery);
+    const std::vector<Tallik::Conf::VideoSlot*> tiles = childrenOf<Tallik::Conf::VideoSlot>(*gallery, true);
+    ASSERT_EQ(tiles.size(), 2u);
+    const QPointer<Tallik::Conf::VideoSlot> own = tiles[0];
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QApplication::sendEvent(own, &enter);
+    tick(50);
+    ASSERT_TRUE(own->isHover());
+    ASSERT_TRUE(own->isNoisePulsing());
+
+    for (const bool open : {true, false, true}) {
+        SCOPED_TRACE(open ? "opened" : "closed");
+        state().showAttendee(open);
+        tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(screen()->sidePanel() != nullptr, open);
+        ASSERT_TRUE(gallery);
+        EXPECT_EQ(screen()->videoArea(), gallery.data());
+        EXPECT_TRUE(gallery->isVisible());
+        ASSERT_TRUE(own);
+        EXPECT_EQ(childrenOf<Tallik::Conf::VideoSlot>(*gallery, true), tiles);
+        EXPECT_TRUE(own->isHover());
+        tick(50);
+        EXPECT_TRUE(own->isNoisePulsing());
+        if (open) {
+            EXPECT_EQ(screen()->sidePanel()->width(), 400 - 1) << "the side box less its border line";
+            EXPECT_EQ(gallery->window(), window);
+        }
+    }
+    grab(*window, "conf-screen-side-panel-kept-gallery");
 }
 
 TEST_F(ConfScreenTest, SpaceWhileNotMutedDoesNothing)

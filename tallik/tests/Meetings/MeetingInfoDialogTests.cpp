@@ -566,3 +566,50 @@ TEST_F(MeetingInfoDialogTest, APressOnAcceptOutlastsAnUpdateOfTheInvitation)
     EXPECT_FALSE(accept) << "a started answer shows both buttons disabled";
     EXPECT_TRUE(title);
 }
+
+// The dial-in number picker of both meeting dialogs stays through what changes nothing it shows:
+// the info dialog's 10-second check and a meeting update leave its back button, and a press on
+// it, as they are.
+TEST_F(MeetingInfoDialogTest, TheDialInPickerOutlastsTheTenSecondCheckAndMeetingUpdates)
+{
+    TKDFake::Meeting& m = native(49, "Weekly sync", start());
+    m.attendees = {{100, 1, 0}, {300, 3, 0}};
+    TKD_FAKE_ON(tkd_zaz_mm_needMeeting, [&](void*, uint64_t) -> void* { return m.handle(); });
+    int managerObject = 0;
+    auto manager = TKD::Zaz::ZazMeetingsManager::create(ctx(), TKDFake::Handle{&managerObject}, 100);
+    const bool expanded = MeetingInfoDialog::dialSectionExpanded();
+    MeetingInfoDialog::dialSectionExpanded() = true;
+    auto meeting = model(m);
+    MeetingInfoDialog info(ctx(), meeting);
+    ViewMeetingInviteDialog invite(ctx(), 49, manager);
+    int dialog = 0;
+    for (QWidget* w : {static_cast<QWidget*>(&info), static_cast<QWidget*>(&invite)}) {
+        SCOPED_TRACE(dialog++ == 0 ? "info dialog" : "invitation dialog");
+        w->resize(640, 720);
+        onWhite(*w);
+        w->show();
+        settle();
+        QWidget* more = w->findChild<QWidget*>("addMoreCountries");
+        ASSERT_TRUE(more);
+        QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+        settle();
+        QPointer<QWidget> back = w->findChild<QWidget*>("roundBack");
+        QPointer<QWidget> search = w->findChild<QWidget*>("dialSearch");
+        ASSERT_TRUE(back && search) << "the picker shows";
+        QTest::mousePress(back, Qt::LeftButton, {}, back->rect().center());
+        canCallNow = !canCallNow;
+        clock().advance(MeetingInfoDialog::kCheckMs);
+        TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), w == &info ? meeting : invite.meeting());
+        settle();
+        ASSERT_TRUE(back) << "the same back button";
+        EXPECT_TRUE(search);
+        if (w == &info) grab(*w, "meeting-info-picker-kept");
+        QTest::mouseRelease(back, Qt::LeftButton, {}, back->rect().center());
+        settle();
+        EXPECT_FALSE(w->findChild<QWidget*>("dialSearch")) << "the held back button went back";
+        EXPECT_TRUE(w->findChild<QWidget*>("addMoreCountries"));
+        w->hide();
+    }
+    EXPECT_EQ(info.mode(), MeetingInfoDialog::Mode::normal);
+    MeetingInfoDialog::dialSectionExpanded() = expanded;
+}

@@ -86,6 +86,8 @@ protected:
     }
     void rebuild()
     {
+        // Like the tabs' areas when askTopFirst: the same top page brings itself up to date first.
+        if (askTopFirst && body && area->refreshTop()) return;
         if (body) {
             window->layout()->removeWidget(body);
             body->hide();
@@ -147,6 +149,7 @@ protected:
 
     std::unique_ptr<QWidget> window;
     std::unique_ptr<Tallik::Utils::ViewController> area;
+    bool askTopFirst = false;
     std::shared_ptr<Tallik::Utils::ViewControllerListener> listener;
     QPointer<QWidget> body;
 };

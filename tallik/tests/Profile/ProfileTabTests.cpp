@@ -11,6 +11,7 @@
 #include "Tallik/CloudFiles/IntegrationsPage.h"
 #include "Tallik/Numbers/PNMPage.h"
 #include "Tallik/Profile/ProfileHomePage.h"
+#include "Tallik/Profile/ProfileManageSubscription.h"
 #include "Tallik/Profile/ProfileSubscriptionCreate.h"
 #include "Tallik/Profile/ProfileSubscriptionsListPage.h"
 #include "Tallik/Profile/ProfileViewController.h"
@@ -701,3 +702,61 @@ TEST_F(ProfileTabTests, APressOnTheWalletCardOutlastsANewBalance)
     EXPECT_TRUE(dynamic_cast<Tallik::Wallet::ProfileWallet*>(stack().currentPage().get()))
         << "the press opened the wallet";
 }
+
+// A subscription renamed while its management page shows: the page draws its profile entry anew
+// in place and keeps the rest, so a press on its voicemail entry outlasts the report and opens the
+// voicemail page. host opens the page where the tab shows it.
+class ManagePageInPlace : public ProfileTabTests,
+                          public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(ManagePageInPlace, ARenameDrawsTheProfileEntryAnewAndAPressOnAnotherEntryOutlastsIt)
+{
+    auto personas = openPersonas();
+    auto* list = dynamic_cast<ProfileSubscriptionsListPage*>(stack().currentPage().get());
+    ASSERT_TRUE(list);
+    std::shared_ptr<Tallik::Utils::ViewPage> manage;
+    if (GetParam().second) {
+        // The list's right side.
+        list->select(5);
+        manage = list->nested().currentPage();
+    } else {
+        // The tab's second page, as the home page's "Manage persona" opens it.
+        manage = std::make_shared<ProfileManageSubscription>(ctx(),
+                                                             TKD::TkdSubscriptionList::current(ctx())->find(5));
+        stack().setSecondPage(manage);
+    }
+    settle();
+    ASSERT_TRUE(dynamic_cast<ProfileManageSubscription*>(manage.get()));
+    Tallik::Utils::ViewController* host = manage->controller();
+    ASSERT_TRUE(host);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPointer<QWidget> body = find("profile.manage");
+    const QPointer<QWidget> profile = find("profile.entry.Edit_profile");
+    const QPointer<QWidget> entry = find("profile.entry.Voicemail");
+    ASSERT_TRUE(body && profile && entry);
+    const QPoint centre = entry->mapTo(window.get(), entry->rect().center());
+    const QPointer<QWidget> pressed = window->childAt(centre);
+    ASSERT_TRUE(pressed);
+    const QPoint at = pressed->mapFrom(window.get(), centre);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    (*personas)[1].second = "Ann Lea";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(body && entry && pressed) << "the page stays; only its profile entry is drawn anew";
+    EXPECT_FALSE(profile);
+    ASSERT_TRUE(find("profile.entry.Edit_profile"));
+    EXPECT_EQ(find("profile.entry.Edit_profile")->parentWidget(), body.data());
+    EXPECT_EQ(static_cast<ProfileManageSubscription*>(manage.get())->subscription().fullName, "Ann Lea");
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), QString("profile-manage-renamed-in-place-") + GetParam().first);
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    settle();
+    EXPECT_NE(host->currentPage(), manage) << "the press went on and opened the voicemail page";
+    Tallik::Widgets::TallikProgressDialog::hide(ctx()); // the voicemail page's load, left unanswered
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileTabTests, ManagePageInPlace,
+                         ::testing::Values(std::pair<const char*, bool>{"tab", false},
+                                           std::pair<const char*, bool>{"list", true}),
+                         [](const auto& info) { return std::string(info.param.first); });

@@ -751,6 +751,42 @@ TEST_F(SettingsTest, TheTilesOutlastTheInstallationsTicksAndTheEffectsChanges)
     EXPECT_EQ(area->verticalScrollBar()->value(), 60);
 }
 
+// Each tick of the download says the new percentage in the same status line: a press on "Cancel"
+// held across the ticks still cancels.
+TEST_F(SettingsTest, CancelHeldAcrossTheDownloadsTicksStillCancels)
+{
+    int progress = 10, cancels = 0;
+    auto& loader = ctx().single<VirtualBackgroundSelector::Loader>();
+    loader.state = [] { return 0; };
+    loader.progress = [&progress] { return progress; };
+    loader.isLoading = [] { return true; };
+    loader.startLoad = [] {};
+    loader.cancelLoading = [&cancels] { ++cancels; };
+    loader.pluginsDir = [] { return QString("/nonexistent"); };
+    VirtualBackgroundSelector vb(ctx(), false);
+    vb.resize(450, 180);
+    vb.show();
+    clock().advance(VirtualBackgroundSelector::kLoaderMs);
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> cancel = vb.findChild<QWidget*>("vbCancel");
+    ASSERT_TRUE(cancel);
+    EXPECT_TRUE(has(vb, "10%"));
+
+    const QPoint middle = cancel->rect().center();
+    QTest::mousePress(cancel, Qt::LeftButton, {}, middle);
+    for (int p : {20, 35}) {
+        progress = p;
+        clock().advance(VirtualBackgroundSelector::kLoaderMs);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ASSERT_TRUE(cancel) << "the same Cancel";
+    EXPECT_TRUE(has(vb, "35%"));
+    EXPECT_FALSE(has(vb, "10%"));
+    QTest::mouseRelease(cancel, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(cancels, 1);
+    grabTo(vb, "settings-virtual-background-installing");
+}
+
 TEST_F(SettingsTest, DeletingAPictureFallsBackToBlurOnlyForTheCurrentEffectsFile)
 {
     idleLoader();

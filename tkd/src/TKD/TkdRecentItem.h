@@ -21,6 +21,7 @@ struct TkdRecentEntry {
     uint32_t type = 0;
 
     QDateTime dt() const { return QDateTime::fromMSecsSinceEpoch(int64_t(startTime) * 1000); }
+    bool operator==(const TkdRecentEntry&) const = default;
 };
 
 class TkdRecentItem {

@@ -196,7 +196,11 @@ LinkedDevicesPanel::LinkedDevicesPanel(TKD::UiContext& ctx) : RebuildingPanel(ct
             // start): rows that would show the same stay, and a press or a menu on them goes on.
             const QStringList was = guard->shown();
             guard->read();
-            if (guard->shown() != was) guard->redraw();
+            if (guard->shown() == was) return;
+            if (guard->m_column)
+                guard->fill();
+            else
+                guard->redraw();
         });
         read();
         list->load();
@@ -222,14 +226,18 @@ QString LinkedDevicesPanel::lastAccessText(const TKD::TkdDeviceSession& d)
     return TallikUtils::DateTimeUtils::formatMoment(int64_t(d.lastAccess) * 1000);
 }
 
+QString LinkedDevicesPanel::rowKey(const TKD::TkdDeviceSession& d, bool current)
+{
+    return QStringList{QString::number(d.sessionId), d.deviceName, current ? QString("current") : lastAccessText(d),
+                       placeLine(d)}
+        .join('\n');
+}
+
 QStringList LinkedDevicesPanel::shown() const
 {
     QStringList out;
-    auto add = [&out](const TKD::TkdDeviceSession& d, const QString& right) {
-        out << QString::number(d.sessionId) << d.deviceName << right << placeLine(d);
-    };
-    if (m_current.sessionId != 0) add(m_current, QString());
-    for (const auto& d : m_devices) add(d, lastAccessText(d));
+    if (m_current.sessionId != 0) out << rowKey(m_current, true);
+    for (const auto& d : m_devices) out << rowKey(d, false);
     return out;
 }
 
@@ -286,6 +294,45 @@ QWidget* LinkedDevicesPanel::build()
     auto* v = new QVBoxLayout(column);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
+    m_column = column;
+    m_rows.clear();
+    m_unlinkAll = nullptr;
+    fill();
+    return column;
+}
+
+void LinkedDevicesPanel::fill()
+{
+    auto* v = static_cast<QVBoxLayout*>(m_column->layout());
+    // The rows and the link come out to be laid out again; dividers and gaps are made anew.
+    std::map<QString, QPointer<QWidget>> rows = std::move(m_rows);
+    m_rows.clear();
+    auto kept = [&](QWidget* w) {
+        if (w == m_unlinkAll) return true;
+        for (const auto& [key, row] : rows)
+            if (row == w) return true;
+        return false;
+    };
+    while (QLayoutItem* item = v->takeAt(0)) {
+        if (QWidget* w = item->widget(); w && !kept(w)) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    auto add = [&](const TKD::TkdDeviceSession& d, bool current) {
+        const QString key = rowKey(d, current);
+        QWidget* w = nullptr;
+        if (auto it = rows.find(key); it != rows.end() && it->second) {
+            w = it->second;
+            rows.erase(it);
+        } else {
+            w = row(d, current);
+        }
+        m_rows[key] = w;
+        v->addWidget(w);
+        w->show();
+    };
     auto divider = [&](bool full) {
         auto* line = PrivacyUi::divider();
         if (full) {
@@ -299,28 +346,40 @@ QWidget* LinkedDevicesPanel::build()
         v->addWidget(inset);
     };
     if (m_current.sessionId != 0) {
-        v->addWidget(row(m_current, true));
+        add(m_current, true);
         if (!m_devices.empty()) divider(false);
     }
     for (size_t i = 0; i < m_devices.size(); ++i) {
-        v->addWidget(row(m_devices[i], false));
+        add(m_devices[i], false);
         divider(i + 1 == m_devices.size());
     }
     if (!m_devices.empty()) {
-        TKD::UiContext& ctx = m_ctx;
-        auto* all = link("Unlink all devices", KitColors::grey, [&ctx] {
-            Widgets::TallikConfirmDialog::push(ctx, {"Unlink all devices", "Would you like to unlink all devices?",
-                                                     "Cancel", "Unlink", [&ctx] {
-                                                         if (auto l = TKD::TkdDeviceSessionList::current(ctx))
-                                                             l->revokeAll();
-                                                     }});
-        });
-        all->setObjectName("account.devices.unlinkAll");
+        if (!m_unlinkAll) {
+            TKD::UiContext& ctx = m_ctx;
+            m_unlinkAll = link("Unlink all devices", KitColors::grey, [&ctx] {
+                Widgets::TallikConfirmDialog::push(ctx, {"Unlink all devices", "Would you like to unlink all devices?",
+                                                         "Cancel", "Unlink", [&ctx] {
+                                                             if (auto l = TKD::TkdDeviceSessionList::current(ctx))
+                                                                 l->revokeAll();
+                                                         }});
+            });
+            m_unlinkAll->setObjectName("account.devices.unlinkAll");
+        }
         v->addSpacing(10);
-        v->addWidget(all, 0, Qt::AlignHCenter);
+        v->addWidget(m_unlinkAll, 0, Qt::AlignHCenter);
+        m_unlinkAll->show();
         v->addSpacing(10);
+    } else if (m_unlinkAll) {
+        m_unlinkAll->hide();
+        m_unlinkAll->deleteLater();
+        m_unlinkAll = nullptr;
     }
-    return column;
+    // Rows of devices no longer listed go later: one may be running its menu.
+    for (auto& [key, row] : rows)
+        if (row) {
+            row->hide();
+            row->deleteLater();
+        }
 }
 
 // ---- BlockControl

@@ -5,7 +5,7 @@
 // - CountryPanel: the subscription's country; a picked country is stored behind the progress
 //   dialog, and a refusal keeps the previous one.
 // - LinkedDevicesPanel: this device and the others, "Unlink" on a right click, "Unlink all
-//   devices" after asking.
+//   devices" after asking; a change of the list keeps the rows that show as before and the link.
 // - BlockControl: the always-block row with the count of blocked contacts; a change of the list
 //   sets the count in place, so the row (and a press on it) stays.
 #include "TKD/Scheduler.h"
@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -88,12 +89,20 @@ private:
     void read();
     QWidget* row(const TKD::TkdDeviceSession& device, bool current);
     static QString lastAccessText(const TKD::TkdDeviceSession& device);
-    // What the rows show (with the session ids their menus act on), row by row.
+    // What a row shows, with the session id its menu acts on.
+    static QString rowKey(const TKD::TkdDeviceSession& device, bool current);
+    // What the rows show, row by row.
     QStringList shown() const;
+    // Lays out the rows in the column: a row that shows as before stays, with a press on it, and
+    // so does "Unlink all devices" while there are other devices.
+    void fill();
 
     std::vector<TKD::TkdDeviceSession> m_devices;
     TKD::TkdDeviceSession m_current;
     std::shared_ptr<TKD::TkdDeviceSessionListener> m_listener;
+    QPointer<QWidget> m_column;
+    std::map<QString, QPointer<QWidget>> m_rows; // by rowKey
+    QPointer<QWidget> m_unlinkAll;
 };
 
 class BlockControl : public RebuildingPanel, public Utils::BlockListListenerMixin {

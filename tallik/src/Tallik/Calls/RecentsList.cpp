@@ -32,6 +32,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace Tallik::Calls {
 
 namespace {
@@ -342,79 +344,93 @@ void RecentsList::rebuild()
     RecentsState& s = stateOf(m_ctx);
     if (Widgets::SearchInput::removeSpecialChars(s.search) != s.lastCleaned) recompute();
     checkAlerts();
-    while (QLayoutItem* item = m_modeSlot->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
+    // The mode selector: made anew only for another mode.
+    if (!m_modes || m_modeShown != s.mode) {
+        if (m_modes) {
+            m_modes->hide();
+            m_modes->deleteLater();
         }
-        delete item;
+        m_modes = Contacts::CntList::buildModeSelector(
+            m_ctx, uint32_t(s.mode),
+            [this](uint32_t m) {
+                stateOf(m_ctx).mode = int(m);
+                recompute();
+                rebuild();
+            },
+            true);
+        m_modeShown = s.mode;
+        m_modeSlot->addWidget(m_modes);
+        m_modes->show();
     }
-    QWidget* modes = Contacts::CntList::buildModeSelector(
-        m_ctx, uint32_t(s.mode),
-        [this](uint32_t m) {
-            stateOf(m_ctx).mode = int(m);
-            recompute();
-            rebuild();
-        },
-        true);
-    m_modeSlot->addWidget(modes);
-    modes->show();
-    // A row of the old list may be the one that asked: it goes once its press is over.
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // The rows: each kept while it shows the same (a row of the old list may be the one that asked:
+    // one that goes does so once its press is over).
+    std::vector<Widgets::KeptRows<RecentRowShows>::Wanted> wanted;
+    auto fixed = [](QWidget* w) {
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        return w;
+    };
+    bool openWanted = false;
+    auto wantRecent = [&](const TKD::TkdRecentItem& item) {
+        const bool open = item.handle() == opened();
+        openWanted = openWanted || open;
+        wanted.push_back({RecentRowShows::of(m_ctx, item, contactOf(item), open),
+                          [this, item, fixed] { return fixed(buildRow(item)); }});
+    };
     m_recentRows = 0;
     m_suggestionRows = 0;
-    m_actions.clear();
-    m_actionFns.clear();
     if (s.filtered) {
         for (const TKD::TkdRecentItem& item : s.items) {
-            m_rows->addWidget(buildRow(item));
+            wantRecent(item);
             ++m_recentRows;
         }
         if (const auto f = suggestions()) {
+            std::shared_ptr<TKD::Zaz::ZazContact> previous;
             for (uint32_t i = 0, n = f->size(); i < n; ++i) {
-                if (i == 0) {
-                    auto* header = new QLabel("Suggestions");
-                    header->setObjectName("recentsSuggestions");
-                    header->setFont(Widgets::KitFont::semibold(14));
-                    header->setContentsMargins(0, 12, 0, 4);
-                    m_rows->addWidget(header);
-                }
-                Contacts::CntList::ItemOptions o;
-                o.abcGroup = false;
-                o.suggestionsMark = false;
-                o.showSmsPrice = false;
-                TKD::UiContext* c = &m_ctx;
-                QWidget* row = Contacts::CntList::buildItem(
-                    m_ctx, f, i,
-                    [c, f, i] {
-                        const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
-                        if (!contact) return;
-                        contact->loadShortInfo();
-                        if (contact->isValidObj()) PhoneViewController::instance(*c).showContact(contact);
-                    },
-                    o);
-                row->setObjectName("recentSuggestion");
-                m_rows->addWidget(row);
+                if (i == 0)
+                    wanted.push_back({RecentRowShows::header(), [fixed] {
+                                          auto* header = new QLabel("Suggestions");
+                                          header->setObjectName("recentsSuggestions");
+                                          header->setFont(Widgets::KitFont::semibold(14));
+                                          header->setContentsMargins(0, 12, 0, 4);
+                                          return fixed(header);
+                                      }});
+                std::shared_ptr<TKD::Zaz::ZazContact> contact = f->localObjAt(i);
+                if (contact->handle()) contact->loadShortInfo(f.get());
+                const std::shared_ptr<TKD::Zaz::ZazContact> before = std::exchange(previous, contact);
+                wanted.push_back({RecentRowShows::of(*contact, i > 0 ? before.get() : nullptr, i), [this, f, i, fixed] {
+                                      Contacts::CntList::ItemOptions o;
+                                      o.abcGroup = false;
+                                      o.suggestionsMark = false;
+                                      o.showSmsPrice = false;
+                                      TKD::UiContext* c = &m_ctx;
+                                      QWidget* row = Contacts::CntList::buildItem(
+                                          m_ctx, f, i,
+                                          [c, f, i] {
+                                              const std::shared_ptr<TKD::Zaz::ZazContact> contact = f->at(i);
+                                              if (!contact) return;
+                                              contact->loadShortInfo();
+                                              if (contact->isValidObj())
+                                                  PhoneViewController::instance(*c).showContact(contact);
+                                          },
+                                          o);
+                                      row->setObjectName("recentSuggestion");
+                                      return fixed(row);
+                                  }});
                 ++m_suggestionRows;
             }
         }
     } else if (m_history) {
         for (uint32_t i = 0, n = m_history->size(); i < n; ++i) {
-            m_rows->addWidget(buildRow(m_history->group(i)));
+            wantRecent(m_history->group(i));
             ++m_recentRows;
         }
     }
-    for (int i = 0; i < m_rows->count(); ++i)
-        if (QWidget* w = m_rows->itemAt(i)->widget()) {
-            w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-            w->show();
-        }
+    // The open row, kept or made, holds the actions; none shows without it.
+    if (!openWanted) {
+        m_actions.clear();
+        m_actionFns.clear();
+    }
+    m_keptRows.place(m_rows, std::move(wanted));
 }
 
 } // namespace Tallik::Calls

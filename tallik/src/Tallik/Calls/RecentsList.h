@@ -6,11 +6,14 @@
 // one open before): up to four more of its calls and the Call, Message, Meeting and Contact
 // information buttons, as the peer's access word allows. Missed-call alerts of the persona are
 // cleared while the list is shown and the application is not idle, also when the alert is counted
-// only after its group changed. A change of any user's data redraws it. The search text, mode
-// and open group outlive the list. GUI thread only.
+// only after its group changed. A change of any user's data brings it up to date: each row and
+// the mode selector stay while they show the same, with a hover, a tooltip or a press on them.
+// The search text, mode and open group outlive the list. GUI thread only.
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/TkdRecentItem.h"
 #include "TKD/TkdUserSession.h"
+#include "Tallik/Calls/RecentRowShows.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -73,7 +76,10 @@ private:
     TKD::UiContext& m_ctx;
     QLineEdit* m_search = nullptr;
     QVBoxLayout* m_modeSlot = nullptr;
+    QPointer<QWidget> m_modes;
+    int m_modeShown = 0;
     QVBoxLayout* m_rows = nullptr;
+    Widgets::KeptRows<RecentRowShows> m_keptRows;
     std::shared_ptr<TKD::Zaz::ZazPhoneHistory> m_history;
     std::shared_ptr<TKD::Zaz::ZazPHListener> m_historyListener;
     std::shared_ptr<TKD::TkdNotificationListener> m_alertsListener;

@@ -110,22 +110,35 @@ void ConfWidget::askChatAvatars(const CallPtr& call)
 void ConfWidget::rebuild()
 {
     auto* l = static_cast<QVBoxLayout*>(layout());
-    dropWidget(m_content);
-    m_video = nullptr;
-    m_videoHost = new QWidget;
-    m_videoHost->setObjectName("confVideoHost");
-    auto* vl = new QVBoxLayout(m_videoHost);
-    vl->setContentsMargins(0, 0, 0, 0);
-    m_area = Area::none;
-    if (m_state.isAttendeeShown()) {
-        m_sidePanel = new SidePanelWidget(m_ctx, m_state);
-        m_content = new Widgets::HorizontalSplitter(m_videoHost, m_sidePanel, m_ctx.single<ScreenShared>().splitter, true);
-    } else {
-        m_sidePanel = nullptr;
-        m_content = m_videoHost;
+    // The video area is made once: opening or closing the side panel moves it, its tiles keep
+    // their hover, presses and timers.
+    if (!m_videoHost) {
+        m_videoHost = new QWidget(this);
+        m_videoHost->setObjectName("confVideoHost");
+        auto* vl = new QVBoxLayout(m_videoHost);
+        vl->setContentsMargins(0, 0, 0, 0);
     }
-    l->insertWidget(0, m_content, 1);
-    m_content->show();
+    const bool open = m_state.isAttendeeShown();
+    if (!m_content || open != (m_sidePanel != nullptr)) {
+        QWidget* old = m_content;
+        if (old) l->removeWidget(old);
+        if (old != m_videoHost) {
+            // Out of the old splitter, which goes with its side panel once a press on it is over.
+            m_videoHost->setParent(this);
+            dropWidget(old);
+        }
+        if (open) {
+            m_sidePanel = new SidePanelWidget(m_ctx, m_state);
+            m_content =
+                new Widgets::HorizontalSplitter(m_videoHost, m_sidePanel, m_ctx.single<ScreenShared>().splitter, true);
+        } else {
+            m_sidePanel = nullptr;
+            m_content = m_videoHost;
+        }
+        l->insertWidget(0, m_content, 1);
+        m_videoHost->show();
+        m_content->show();
+    }
     if (l->indexOf(m_panel) < 0) l->addWidget(m_panel);
     refreshArea();
     rebuildHoldBar();

@@ -3,8 +3,8 @@
 // screen, else the active-speaker view when chosen, each under the side bar strip when it has
 // more than one slot to show; else the gallery) with the side panel at its right while it is open,
 // the control panel under it and the hold bar of a call on hold. The video area is rebuilt when
-// what it shows changes; the call is told at every change whether to send active-speaker video.
-// GUI thread.
+// what it shows changes, and only moves when the side panel opens or closes; the call is told at
+// every change whether to send active-speaker video. GUI thread.
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdMediaSettings.h"
 #include "Tallik/Conf/ConfState.h"

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -128,6 +129,13 @@ QWidget* DialNumbersSelector::dialInNumbersList(TKD::UiContext& ctx, std::functi
 void DialNumbersSelector::dispose()
 {
     m_search.reset();
+}
+
+QString DialNumbersSelector::shownKey(const std::vector<Number>& all) const
+{
+    QStringList parts{m_search ? m_search->text() : QString()};
+    for (const Number& n : all) parts << n.country + '/' + n.display + '/' + n.e164 + '/' + n.international;
+    return parts.join(QChar(0x1F));
 }
 
 QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<void()> onPicked,

@@ -352,19 +352,27 @@ void MeetingInfoDialog::close()
 
 void MeetingInfoDialog::rebuild()
 {
-    if (m_mode == Mode::normal) return showNormal();
-    m_kept->reset();
-    clearLayout(m_layout);
-    m_join = nullptr;
-    m_layout->addWidget(buildPicker());
-}
-
-QWidget* MeetingInfoDialog::buildPicker()
-{
-    QPointer<MeetingInfoDialog> self(this);
+    if (m_mode == Mode::normal) {
+        m_pickerKey.reset();
+        return showNormal();
+    }
+    // The picker stays while it would show the same: a meeting or invite-info update, or the
+    // 10-second check, leaves its list's scroll and a press on back or a number as they are.
     auto info = inviteInfo();
     std::vector<TKD::Zaz::ZazPhoneNumberInfo> all;
     if (info) all = info->numbers();
+    const QString key = m_selector->shownKey(all);
+    if (m_pickerKey == key) return;
+    m_pickerKey = key;
+    m_kept->reset();
+    clearLayout(m_layout);
+    m_join = nullptr;
+    m_layout->addWidget(buildPicker(all));
+}
+
+QWidget* MeetingInfoDialog::buildPicker(const std::vector<TKD::Zaz::ZazPhoneNumberInfo>& all)
+{
+    QPointer<MeetingInfoDialog> self(this);
     auto back = [self] {
         if (self) self->setMode(Mode::normal);
     };

@@ -7,7 +7,8 @@
 // The dialog follows its meeting (closes when it is removed) and re-checks every 10 s whether the
 // meeting can be called. The dial section's expanded state is shared by all meeting dialogs.
 // A rebuild keeps the dialog's frame: the details are made again only when what they show changed
-// (keeping the scroll), the footer only when the join button's state changed.
+// (keeping the scroll), the footer only when the join button's state changed, the number picker
+// only when its search or numbers changed.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Zaz/ZazMeeting.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -24,6 +26,7 @@ class UiContext;
 }
 namespace TKD::Zaz {
 struct ZazMeetinsListener;
+struct ZazPhoneNumberInfo;
 }
 namespace TKD::Zaz::Api {
 class ZazAPICacheEntry;
@@ -84,7 +87,7 @@ private:
     QWidget* buildFooterRow();
     QWidget* buildFrame(QWidget* body, QWidget* footer);
     void copyInvitation();
-    QWidget* buildPicker();
+    QWidget* buildPicker(const std::vector<TKD::Zaz::ZazPhoneNumberInfo>& all);
 
     TKD::UiContext& m_ctx;
     MeetingPtr m_meeting;
@@ -98,6 +101,7 @@ private:
     QWidget* m_join = nullptr;
     QVBoxLayout* m_layout = nullptr;
     std::unique_ptr<KeptDialog> m_kept;
+    std::optional<QString> m_pickerKey; // what the shown picker shows, while it is shown
 };
 
 } // namespace Tallik::Meetings

@@ -217,11 +217,15 @@ void ViewMeetingInviteDialog::rebuild()
 {
     QPointer<ViewMeetingInviteDialog> self(this);
     if (m_picker) {
-        m_kept->reset();
-        clearLayout(m_layout);
         std::vector<TKD::Zaz::ZazPhoneNumberInfo> all;
         if (m_req)
             if (auto info = std::dynamic_pointer_cast<ZazAPIGetInviteInfo>(m_req->value())) all = info->numbers();
+        // The picker stays through a meeting or invite-info update that changes nothing it shows.
+        const QString key = m_selector->shownKey(all);
+        if (m_pickerKey == key) return;
+        m_pickerKey = key;
+        m_kept->reset();
+        clearLayout(m_layout);
         auto back = [self] {
             if (!self) return;
             self->m_picker = false;
@@ -232,6 +236,7 @@ void ViewMeetingInviteDialog::rebuild()
         }));
         return;
     }
+    m_pickerKey.reset();
     const bool open = !m_started && m_meeting;
     const QString buttonsKey =
         QString("%1/%2/%3").arg(int(open)).arg(int(m_running && m_accepting)).arg(int(m_running && !m_accepting));

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QVBoxLayout;
 
@@ -80,6 +81,7 @@ private:
     bool m_running = false;
     bool m_accepting = false;
     bool m_picker = false;
+    std::optional<QString> m_pickerKey; // what the shown picker shows, while it is shown
     QVBoxLayout* m_layout = nullptr;
     std::unique_ptr<KeptDialog> m_kept;
 };

@@ -23,10 +23,9 @@
 #include "Tallik/Widgets/Layout/Panel.h"
 #include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace Tallik::Profile {
@@ -95,9 +94,86 @@ void ProfileManageSubscription::onPageDispose()
     PageWithMenu::onPageDispose();
 }
 
-QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget* parent)
+QWidget* ProfileManageSubscription::editEntry(QWidget* parent)
+{
+    TKD::UiContext& ctx = m_ctx;
+    const TKD::TkdSubscription subscription = m_subscription;
+    // The subscription's avatar under the entry's title; flush at the top, 12 below.
+    Widgets::NavSectionOptions o;
+    o.icon = "user-fat.svg";
+    o.name = "Edit profile";
+    o.topMargin = 0;
+    o.bottomMargin = kEditProfileBottom;
+    QWidget* avatar =
+        Widgets::Avatar2::buildWidget(ctx, Utils::SubscriptionDisplay::avatarInfo(subscription), 40, 40, {});
+    avatar->setObjectName("profile.manage.avatar");
+    o.child = avatar;
+    o.onClick = withController([&ctx, subscription](Utils::ViewController& c) {
+        c.pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
+    });
+    QWidget* w = Widgets::Panel::navSection(ctx, o, parent);
+    w->setObjectName("profile.entry.Edit_profile");
+    return w;
+}
+
+QWidget* ProfileManageSubscription::numbersPanel(QWidget* parent)
+{
+    const QString inactive = isFlow() ? "This flow is inactive until you add at least one number to it."
+                                      : "This persona is inactive until you add at least one number to it.";
+    if (m_subscription.userId != 0) return new Numbers::ViewNumbersPanel(m_ctx, m_subscription, 0, inactive, parent);
+    Numbers::ManageNumbersPanel::Options o;
+    o.owner = m_subscription.subscriptionId;
+    o.caption = "Manage numbers";
+    o.lastNumberQuestion = isFlow() ? "Do you want to unassign the last number and make this flow inactive?"
+                                    : "Do you want to unassign the last number and make this persona inactive?";
+    o.inactiveNotice = inactive;
+    return new Numbers::ManageNumbersPanel(m_ctx, o, parent);
+}
+
+QWidget* ProfileManageSubscription::flowPanel(QWidget* parent)
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    CallFlow::FlowPanelNavigator navigator{weak,
+                                           [weak] {
+                                               if (auto s = std::static_pointer_cast<ProfileManageSubscription>(
+                                                       weak.lock()))
+                                                   s->flowChanged();
+                                           },
+                                           m_foldedMenus};
+    return CallFlow::FlowPanel::build(m_ctx, int64_t(m_subscription.subscriptionId), navigator, parent);
+}
+
+void ProfileManageSubscription::flowChanged()
+{
+    m_flowStale = true;
+    update();
+}
+
+bool ProfileManageSubscription::refreshWidget()
+{
+    // Another kind or user is another page.
+    if (!m_body || !m_entry || !m_numbers || m_drawn.category != m_subscription.category ||
+        m_drawn.userId != m_subscription.userId || (isFlow() && !m_flowPanel))
+        return false;
+    QLayout* column = m_body->layout();
+    auto renew = [&](QPointer<QWidget>& slot, QWidget* made) {
+        QWidget* old = slot;
+        Widgets::replaceInLayout(column, old, made);
+        slot = made;
+    };
+    if (m_drawn.fullName != m_subscription.fullName ||
+        Utils::SubscriptionDisplay::avatarInfo(m_drawn) != Utils::SubscriptionDisplay::avatarInfo(m_subscription))
+        renew(m_entry, editEntry(m_body));
+    if (m_subscription.userId != 0 && m_drawn.phoneNumbers != m_subscription.phoneNumbers)
+        renew(m_numbers, numbersPanel(m_body));
+    if (m_flowStale && isFlow()) renew(m_flowPanel, flowPanel(m_body));
+    m_flowStale = false;
+    m_drawn = m_subscription;
+    return true;
+}
+
+QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget* parent)
+{
     auto* body = new QWidget;
     body->setObjectName("profile.manage");
     auto* column = new QVBoxLayout(body);
@@ -108,50 +184,17 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget
         column->addWidget(ProfileEntry::build(m_ctx, icon, name, text, std::move(open), body,
                                               Widgets::PanelTitleType::withChevronRight));
     };
-    {
-        TKD::UiContext& ctx = m_ctx;
-        const TKD::TkdSubscription subscription = m_subscription;
-        // The subscription's avatar under the entry's title; flush at the top, 12 below.
-        Widgets::NavSectionOptions o;
-        o.icon = "user-fat.svg";
-        o.name = "Edit profile";
-        o.topMargin = 0;
-        o.bottomMargin = kEditProfileBottom;
-        QWidget* avatar =
-            Widgets::Avatar2::buildWidget(ctx, Utils::SubscriptionDisplay::avatarInfo(subscription), 40, 40, {});
-        avatar->setObjectName("profile.manage.avatar");
-        o.child = avatar;
-        o.onClick = withController([&ctx, subscription](Utils::ViewController& c) {
-            c.pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
-        });
-        QWidget* w = Widgets::Panel::navSection(ctx, o, body);
-        w->setObjectName("profile.entry.Edit_profile");
-        column->addWidget(w);
-    }
-    {
-        const QString inactive = isFlow() ? "This flow is inactive until you add at least one number to it."
-                                          : "This persona is inactive until you add at least one number to it.";
-        if (m_subscription.userId != 0) {
-            column->addWidget(new Numbers::ViewNumbersPanel(m_ctx, m_subscription, 0, inactive, body));
-        } else {
-            Numbers::ManageNumbersPanel::Options o;
-            o.owner = m_subscription.subscriptionId;
-            o.caption = "Manage numbers";
-            o.lastNumberQuestion =
-                isFlow() ? "Do you want to unassign the last number and make this flow inactive?"
-                         : "Do you want to unassign the last number and make this persona inactive?";
-            o.inactiveNotice = inactive;
-            column->addWidget(new Numbers::ManageNumbersPanel(m_ctx, o, body));
-        }
-    }
+    m_body = body;
+    m_drawn = m_subscription;
+    m_flowStale = false;
+    m_entry = editEntry(body);
+    column->addWidget(m_entry);
+    m_numbers = numbersPanel(body);
+    column->addWidget(m_numbers);
+    m_flowPanel = nullptr;
     if (isFlow()) {
-        const int64_t id = int64_t(m_subscription.subscriptionId);
-        CallFlow::FlowPanelNavigator navigator{weak,
-                                               [weak] {
-                                                   if (auto s = weak.lock()) s->update();
-                                               },
-                                               m_foldedMenus};
-        column->addWidget(CallFlow::FlowPanel::build(m_ctx, id, navigator, body));
+        m_flowPanel = flowPanel(body);
+        column->addWidget(m_flowPanel);
     } else {
         column->addSpacing(16);
         column->addWidget(CallFlow::IvrPresetsPanel::keep(m_presets, m_ctx, int64_t(m_subscription.subscriptionId),
@@ -180,19 +223,8 @@ QWidget* ProfileManageSubscription::createWidget(Utils::ViewController&, QWidget
           withController([&ctx, subscriptionId](Utils::ViewController& c) {
               c.pushPage(std::make_shared<Privacy::PremiumTollPage>(ctx, subscriptionId));
           }));
-    QWidget* view = scrollContent(body, parent);
-    // The scroll position stays across redraws.
-    if (auto* area = scrollArea()) {
-        QPointer<QScrollArea> guard(area);
-        const int offset = int(m_scrollOffset);
-        QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area, [this, weak](int v) {
-            if (weak.lock()) m_scrollOffset = v;
-        });
-        QObject::connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, area, [guard, offset](int, int max) {
-            if (guard && offset <= max) guard->verticalScrollBar()->setValue(offset);
-        });
-    }
-    return view;
+    // The page keeps its scroll offset across redraws (ViewPage::scrollContent).
+    return scrollContent(body, parent);
 }
 
 std::vector<QString> ProfileManageSubscription::menuTexts()
@@ -217,7 +249,7 @@ void ProfileManageSubscription::addMenu()
     if (!flow) return;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     store.addNewMenu(*flow, [weak] {
-        if (auto s = weak.lock()) s->update();
+        if (auto s = std::static_pointer_cast<ProfileManageSubscription>(weak.lock())) s->flowChanged();
     });
 }
 

@@ -95,9 +95,10 @@ ProfileSubscriptionsListPage::ProfileSubscriptionsListPage(TKD::UiContext& ctx, 
 void ProfileSubscriptionsListPage::onNestedChanged()
 {
     // The right side follows the stack and the rows their mark; the search field and the list
-    // stay as they are.
+    // stay as they are. The same page shown at the same depth brings itself up to date in place
+    // where it can.
     if (!m_right) return;
-    fillRight();
+    if (m_right->layout()->count() == 0 || !m_nested->refreshTop()) fillRight();
     markSelection();
 }
 

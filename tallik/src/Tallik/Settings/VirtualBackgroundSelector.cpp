@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -256,6 +257,15 @@ void VirtualBackgroundSelector::rebuildStatus()
     const StatusKey key{m_loading, m_loading ? m_loadProgress : 0, failed,
                         failed && loader.keyMissing && loader.keyMissing()};
     if (m_statusKey == key) return;
+    // Another percentage of the same download says so in place: "Cancel" keeps a press and the
+    // pointer across the ticks.
+    if (m_status && m_statusKey && key.loading && m_statusKey->loading && key.failed == m_statusKey->failed &&
+        key.keyMissing == m_statusKey->keyMissing)
+        if (auto* percent = m_status->findChild<QLabel*>("vbProgress")) {
+            percent->setText(QString::number(key.progress) + "%");
+            m_statusKey = key;
+            return;
+        }
     m_statusKey = key;
     auto* made = new QWidget;
     auto* column = new QVBoxLayout(made);

@@ -36,6 +36,8 @@ QRect HorizontalSplitter::sideBox() const
 
 void HorizontalSplitter::layoutPanes()
 {
+    // A pane its screen took out (the splitter waits for its deletion) is no longer placed.
+    if (!m_first || !m_second || m_first->parentWidget() != this || m_second->parentWidget() != this) return;
     const int w = width();
     const int h = height();
     m_size = int(std::lround(sideSize(m_state, w)));

@@ -2,9 +2,10 @@
 // Tallik::Widgets::HorizontalSplitter: a side pane of the state's width and a main pane taking the
 // rest, with an invisible 11 px handle across the boundary that the mouse drags. The side pane
 // yields to keep the main pane at its minimum, never below width 0; the size is saved on every
-// release of the handle.
+// release of the handle. A pane its screen takes out (or deletes) is no longer placed.
 #include "Tallik/Widgets/Layout/SplitterState.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace Tallik::Widgets {
@@ -35,8 +36,8 @@ protected:
 private:
     void layoutPanes();
 
-    QWidget* m_first;
-    QWidget* m_second;
+    QPointer<QWidget> m_first;
+    QPointer<QWidget> m_second;
     SplitterState& m_state;
     bool m_reverse;
     QWidget* m_handle;
