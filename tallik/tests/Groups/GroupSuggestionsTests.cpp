@@ -370,6 +370,69 @@ TEST_F(GroupSuggestions, TheManageAndMembersViewsTakeTheFreshRecordOfTheirGroup)
     }
 }
 
+// A fresh record of the group from the users list while the members or the manage page shows: the
+// members page keeps its search field with its focus and text, the manage page its numbers panel
+// and the name's selection, and the manage page's name follows the record; a change of the
+// persona's user keeps the manage page too.
+TEST_F(GroupSuggestions, AFreshRecordOfTheGroupKeepsTheMembersAndManagePages)
+{
+    uint32_t inFilter = 3;
+    fakeGroupFilter(inFilter);
+    ASSERT_TRUE(usersLink.onGroupInfoChanged && usersLink.onUserChanged);
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), team()));
+    settle();
+    clock().advance(1);
+    QPointer<Tallik::Groups::GroupMembersView> members =
+        dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    ASSERT_TRUE(members);
+    QPointer<QLineEdit> field = members->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    root()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root()));
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "Te");
+    clock().advance(1);
+    settle();
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(members && field) << "a fresh record made the members page anew";
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "Te");
+    EXPECT_EQ(members->search(), "Te");
+
+    stack().popPage();
+    settle();
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupManagePage>(ctx(), team()));
+    settle();
+    clock().advance(1);
+    settle();
+    QPointer<Tallik::Groups::GroupManageView> manage;
+    for (QWidget* w : area().findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<Tallik::Groups::GroupManageView*>(w)) manage = v;
+    ASSERT_TRUE(manage);
+    QPointer<QWidget> numbers = manage->findChild<QWidget*>("manageNumbers");
+    QPointer<QLabel> name = manage->findChild<QLabel*>("groupManageName");
+    ASSERT_TRUE(numbers && name);
+    EXPECT_EQ(name->text(), "Team");
+    name->setSelection(0, 2);
+    usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&m_user));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(manage && numbers && name) << "a change of the persona's user made the manage page anew";
+    rows[1].name = "Team Blue";
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(manage && numbers && name) << "a fresh record made the manage page anew";
+    EXPECT_EQ(name->text(), "Team Blue");
+    EXPECT_EQ(manage->group()->info.displayName(), "Team Blue");
+    EXPECT_EQ(manage->findChild<QLabel*>("groupManageMembers")->text(), "3 members");
+    grabArea("group_manage_fresh_record");
+}
+
 // A member's group page counts the members filter's contacts; with the filter still empty it shows
 // neither the members link nor its row, whatever the roster counts.
 TEST_F(GroupSuggestions, AGroupPagesMembersLinkCountsTheMembersFilter)

@@ -60,9 +60,7 @@ void GroupViewPage::refreshRoles()
 
 void GroupViewPage::onUserChanged(tkd_zaz_user* user)
 {
-    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
-    auto persona = client ? client->selectedPersona() : nullptr;
-    if (!persona || persona->userImpl() != user) return;
+    if (!isPersonasUser(user)) return;
     const bool member = m_isMember, owner = m_isOwner;
     refreshRoles();
     if (!m_group || m_isMember != member || m_isOwner != owner) update();
