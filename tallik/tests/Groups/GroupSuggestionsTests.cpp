@@ -13,6 +13,7 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -297,6 +298,44 @@ TEST_F(GroupSuggestions, AChangeOfThePersonasUserKeepsTheGroupPageUnlessItsRoles
     EXPECT_FALSE(card) << "drawn again";
     EXPECT_FALSE(page->isMember());
     EXPECT_EQ(area().page()->findChild<QWidget*>("groupViewMembers"), nullptr) << "no members link for others";
+}
+
+// The group page is drawn anew for a fresh record of its group only when what it shows changed: a
+// press on the join button outlasts an unchanged record, and its tap asks to join; a new name
+// draws it anew.
+TEST_F(GroupSuggestions, AnUnchangedRecordKeepsTheGroupPageAndAPressOnIt)
+{
+    ASSERT_TRUE(usersLink.onGroupInfoChanged);
+    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t) -> int32_t { return 0; });
+    auto record = Tallik::Groups::GroupPage::freshRecord(ctx(), team());
+    ASSERT_TRUE(record);
+    auto page = std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), record);
+    stack().pushPage(page);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> card = area().page()->findChild<QWidget*>("groupViewCard");
+    QPointer<QWidget> join = area().page()->findChild<QWidget*>("groupAction.Join group");
+    ASSERT_TRUE(card && join) << "a non-member's page with its join button";
+    const QPoint middle = join->rect().center();
+    QTest::mousePress(join, Qt::LeftButton, {}, middle);
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(card && join) << "the page was drawn anew for what it shows already";
+    const int asked = Tallik::Widgets::TallikProgressDialog::shows(ctx());
+    QTest::mouseRelease(join, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_EQ(Tallik::Widgets::TallikProgressDialog::shows(ctx()), asked + 1) << "the held button asked to join";
+    grab(area(), "group-page-kept-through-record");
+
+    rows[1].name = "Team Blue";
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(card) << "a new name draws the page anew";
+    auto* name = area().page()->findChild<QLabel*>("groupViewName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "Team Blue");
 }
 
 // A card's expanded list stays expanded when the group page is built again (here for the user's
