@@ -13,6 +13,7 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
+#include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -299,6 +300,44 @@ TEST_F(GroupSuggestions, AChangeOfThePersonasUserKeepsTheGroupPageUnlessItsRoles
     EXPECT_EQ(area().page()->findChild<QWidget*>("groupViewMembers"), nullptr) << "no members link for others";
 }
 
+// The group page is drawn anew for a fresh record of its group only when what it shows changed: a
+// press on the join button outlasts an unchanged record, and its tap asks to join; a new name
+// draws it anew.
+TEST_F(GroupSuggestions, AnUnchangedRecordKeepsTheGroupPageAndAPressOnIt)
+{
+    ASSERT_TRUE(usersLink.onGroupInfoChanged);
+    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t) -> int32_t { return 0; });
+    auto record = Tallik::Groups::GroupPage::freshRecord(ctx(), team());
+    ASSERT_TRUE(record);
+    auto page = std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), record);
+    stack().pushPage(page);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> card = area().page()->findChild<QWidget*>("groupViewCard");
+    QPointer<QWidget> join = area().page()->findChild<QWidget*>("groupAction.Join group");
+    ASSERT_TRUE(card && join) << "a non-member's page with its join button";
+    const QPoint middle = join->rect().center();
+    QTest::mousePress(join, Qt::LeftButton, {}, middle);
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(card && join) << "the page was drawn anew for what it shows already";
+    const int asked = Tallik::Widgets::TallikProgressDialog::shows(ctx());
+    QTest::mouseRelease(join, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_EQ(Tallik::Widgets::TallikProgressDialog::shows(ctx()), asked + 1) << "the held button asked to join";
+    grab(area(), "group-page-kept-through-record");
+
+    rows[1].name = "Team Blue";
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(card) << "a new name draws the page anew";
+    auto* name = area().page()->findChild<QLabel*>("groupViewName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "Team Blue");
+}
+
 // A card's expanded list stays expanded when the group page is built again (here for the user's
 // requests arriving): the page keeps its cards' layout state across its rebuilds.
 TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupPageRebuilds)
@@ -368,6 +407,69 @@ TEST_F(GroupSuggestions, TheManageAndMembersViewsTakeTheFreshRecordOfTheirGroup)
         ASSERT_TRUE(members->group());
         EXPECT_EQ(members->group()->info.displayName(), id == 71 ? "Team" : "Old name") << id;
     }
+}
+
+// A fresh record of the group from the users list while the members or the manage page shows: the
+// members page keeps its search field with its focus and text, the manage page its numbers panel
+// and the name's selection, and the manage page's name follows the record; a change of the
+// persona's user keeps the manage page too.
+TEST_F(GroupSuggestions, AFreshRecordOfTheGroupKeepsTheMembersAndManagePages)
+{
+    uint32_t inFilter = 3;
+    fakeGroupFilter(inFilter);
+    ASSERT_TRUE(usersLink.onGroupInfoChanged && usersLink.onUserChanged);
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), team()));
+    settle();
+    clock().advance(1);
+    QPointer<Tallik::Groups::GroupMembersView> members =
+        dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    ASSERT_TRUE(members);
+    QPointer<QLineEdit> field = members->findChild<QLineEdit*>();
+    ASSERT_TRUE(field);
+    root()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root()));
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "Te");
+    clock().advance(1);
+    settle();
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(members && field) << "a fresh record made the members page anew";
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->text(), "Te");
+    EXPECT_EQ(members->search(), "Te");
+
+    stack().popPage();
+    settle();
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupManagePage>(ctx(), team()));
+    settle();
+    clock().advance(1);
+    settle();
+    QPointer<Tallik::Groups::GroupManageView> manage;
+    for (QWidget* w : area().findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<Tallik::Groups::GroupManageView*>(w)) manage = v;
+    ASSERT_TRUE(manage);
+    QPointer<QWidget> numbers = manage->findChild<QWidget*>("manageNumbers");
+    QPointer<QLabel> name = manage->findChild<QLabel*>("groupManageName");
+    ASSERT_TRUE(numbers && name);
+    EXPECT_EQ(name->text(), "Team");
+    name->setSelection(0, 2);
+    usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&m_user));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(manage && numbers && name) << "a change of the persona's user made the manage page anew";
+    rows[1].name = "Team Blue";
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(manage && numbers && name) << "a fresh record made the manage page anew";
+    EXPECT_EQ(name->text(), "Team Blue");
+    EXPECT_EQ(manage->group()->info.displayName(), "Team Blue");
+    EXPECT_EQ(manage->findChild<QLabel*>("groupManageMembers")->text(), "3 members");
+    grabArea("group_manage_fresh_record");
 }
 
 // A member's group page counts the members filter's contacts; with the filter still empty it shows

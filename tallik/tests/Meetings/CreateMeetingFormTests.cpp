@@ -2,6 +2,7 @@
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 #include "UiSupport/UiFixture.h"
 #include "TallikUtils/DateTimeUtils.h"
 #include "TestSupport/TestPaths.h"
@@ -222,6 +223,70 @@ TEST_F(CreateMeetingFormTest, WeekdayTogglesBuildOnEachOther)
     auto* mon = form.findChild<QAbstractButton*>("Mon");
     ASSERT_TRUE(mon);
     EXPECT_FALSE(mon->styleSheet().contains("#6897f0", Qt::CaseInsensitive)); // no longer chosen
+}
+
+// The rule's parts stay while its choices change: a day toggle shows the new mask on the same
+// buttons, a monthly option is marked on the same row, and the weekly line takes another start's
+// text; only another kind of rule or other monthly options make the rule anew.
+TEST_F(CreateMeetingFormTest, TheRulesPartsStayWhileItsChoicesChange)
+{
+    CreateMeetingForm form(ctx(), [](const TKD::Zaz::ZazCreateMeetingInfo&) {});
+    onWhite(form);
+    form.resize(600, 560);
+    form.show();
+    form.repeat().enabled = true;
+    form.repeat().mode = MeetingRepeat::everyDay;
+    form.setStart(QDateTime(QDate(2026, 5, 29), QTime(10, 0)));
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    const QPointer<QAbstractButton> mon = form.findChild<QAbstractButton*>("Mon");
+    const QPointer<QAbstractButton> sat = form.findChild<QAbstractButton*>("Sat");
+    ASSERT_TRUE(mon && sat);
+    QTest::mouseClick(mon, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(mon && sat) << "a toggle made the day buttons anew";
+    EXPECT_FALSE(mon->styleSheet().contains("#6897f0", Qt::CaseInsensitive));
+    QTest::mouseClick(sat, Qt::LeftButton);
+    QTest::mouseClick(mon, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(mon && sat);
+    EXPECT_EQ(form.info().repeatDays, 62u ^ 0b1000000u);
+    EXPECT_TRUE(mon->styleSheet().contains("#6897f0", Qt::CaseInsensitive));
+    EXPECT_TRUE(sat->styleSheet().contains("#6897f0", Qt::CaseInsensitive));
+
+    // The last Friday of May: the day option and the last-weekday option.
+    form.repeat().mode = MeetingRepeat::everyMonth;
+    form.rebuild();
+    settle();
+    const QPointer<QWidget> byDay = form.findChild<QWidget*>("meetingMonthly.On_day_29th");
+    const QPointer<QWidget> last = form.findChild<QWidget*>("meetingMonthly.Last_Fri");
+    ASSERT_TRUE(byDay && last);
+    EXPECT_EQ(form.info().repeatKind, 5u);
+    QTest::mouseClick(byDay, Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(byDay && last) << "choosing an option made the options anew";
+    EXPECT_EQ(form.info().repeatKind, 3u);
+    auto* dayMark = form.findChild<Tallik::Widgets::RadioBox*>("meetingMonthlyMark.On_day_29th");
+    auto* lastMark = form.findChild<Tallik::Widgets::RadioBox*>("meetingMonthlyMark.Last_Fri");
+    ASSERT_TRUE(dayMark && lastMark);
+    EXPECT_TRUE(dayMark->checked());
+    EXPECT_FALSE(lastMark->checked());
+    grab(form, "create-meeting-form-monthly-in-place");
+
+    form.repeat().mode = MeetingRepeat::everyWeek;
+    form.rebuild();
+    settle();
+    const QPointer<QLabel> occurs = form.findChild<QLabel*>("meetingOccurs");
+    ASSERT_TRUE(occurs);
+    const QString friday = occurs->text();
+    form.setStart(QDateTime(QDate(2026, 6, 2), QTime(10, 0)));
+    settle();
+    ASSERT_TRUE(occurs) << "another start made the weekly line anew";
+    EXPECT_NE(occurs->text(), friday);
+    EXPECT_TRUE(occurs->text().contains("Tue"));
 }
 
 // The date and time boxes stay while the start, the title or the repeat rule change: a box that

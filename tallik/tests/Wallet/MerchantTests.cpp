@@ -134,6 +134,53 @@ TEST_F(MerchantTests, TheLoadingIndicatorOutlastsTicksWithoutAStatus)
     EXPECT_TRUE(find("merchant.bank"));
 }
 
+// A new status while the tile shows rewrites its badge and its line in place: a press on the tile
+// outlasts it, and the tap goes by the status as it is now (the dashboard of a connected account).
+TEST_F(MerchantTests, ANewStatusKeepsTheTileAndAPressOnIt)
+{
+    auto page = std::make_shared<ProfileMerchant>(ctx());
+    openAbove(page);
+    sentTo("account_status")->answer(200, R"({"retcode":0,"status":"not_connected","active":false})");
+    settle();
+    const QPointer<QWidget> tile = find("merchant.bank");
+    ASSERT_TRUE(tile);
+    // The tile's line under "Bank".
+    auto hint = [this] {
+        QWidget* shown = find("merchant.bank");
+        for (QLabel* l : shown ? shown->findChildren<QLabel*>() : QList<QLabel*>())
+            if (l->text().startsWith("Click here")) return l->text().toStdString();
+        return std::string();
+    };
+    EXPECT_FALSE(find("merchant.badge"));
+    EXPECT_EQ(hint(), "Click here to connect");
+    QTest::mousePress(tile, Qt::LeftButton, {}, tile->rect().center());
+
+    const std::pair<const char*, const char*> steps[] = {
+        {"onboarding", "NEED INFO"}, {"details_submitted", "PROCESSING"}, {"restricted", ""}};
+    for (auto [status, badge] : steps) {
+        now += 31000;
+        const size_t before = sentCount("account_status");
+        WalletManager::shared(ctx()).fetchStripeStatus();
+        ASSERT_EQ(sentCount("account_status"), before + 1) << status;
+        sentTo("account_status")
+            ->answer(200, std::string(R"({"retcode":0,"active":false,"status":")") + status + "\"}");
+        settle();
+        ASSERT_TRUE(tile) << "the status " << status << " made the tile anew";
+        EXPECT_EQ(find("merchant.bank"), tile.data());
+        QLabel* shown = find<QLabel>("merchant.badge");
+        EXPECT_EQ(shown ? shown->text().toStdString() : std::string(), badge) << status;
+        EXPECT_EQ(hint(), "Click here to go to Stripe Dashboard") << status;
+        if (std::string(status) == "details_submitted") {
+            for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+            grab(window.get(), "merchant-status-in-place");
+        }
+    }
+    QTest::mouseRelease(tile, Qt::LeftButton, {}, tile->rect().center());
+    settle();
+    EXPECT_EQ(top<ProfileMerchant>(), page.get()) << "a connected account opens no connect page";
+    EXPECT_TRUE(sentTo("stripe/connect/account_link")) << "the held tap opens the dashboard";
+}
+
 TEST_F(MerchantTests, LeavingThePageStopsThePoll)
 {
     auto page = std::make_shared<ProfileMerchant>(ctx());

@@ -223,7 +223,8 @@ TEST_F(WalletTests, TheBalanceCountsToANewValueInThirtySteps)
 }
 
 // A new balance changes only the amount, also while it counts: a top-up button pressed meanwhile
-// is the same button when it is let go, and the tap opens the payment. A new card redraws.
+// is the same button when it is let go, and the tap opens the payment. A new card makes only the
+// card's part anew.
 TEST_F(WalletTests, ANewBalanceAndItsCountKeepThePagesButtons)
 {
     auto page = std::make_shared<ProfileWallet>(ctx());
@@ -255,7 +256,7 @@ TEST_F(WalletTests, ANewBalanceAndItsCountKeepThePagesButtons)
     TKD::TkdWalletValues other = withCard(1500000);
     other.card.lastDigits = "1881";
     walletIs(other);
-    EXPECT_FALSE(ten) << "a new card draws the page anew";
+    EXPECT_TRUE(ten) << "a new card leaves the top-up buttons";
     bool shown = false;
     for (QLabel* l : window->findChildren<QLabel*>())
         shown = shown || l->text() == "**** **** **** 1881";
@@ -754,4 +755,50 @@ TEST_F(WalletTests, APressOnThePageOutlastsTheTopUpsAnswer)
     settle();
     EXPECT_FALSE(find("wallet.veil"));
     EXPECT_EQ(find("wallet.card"), add.data());
+}
+
+// A card that arrives, and then an automatic top-up, while the page shows: the card's part and the
+// Auto button follow in place, so a press on a top-up button outlasts them, and its tap goes by the
+// card as it is now (the dialog, not the checkout). The header's menu button and the page's other
+// parts stay as well.
+TEST_F(WalletTests, ACardOrAnAutomaticTopUpThatArrivesKeepsThePagesOtherParts)
+{
+    auto page = std::make_shared<ProfileWallet>(ctx());
+    openAbove(page);
+    walletIs(TKD::TkdWalletValues{});
+    const QPointer<QWidget> ten = find("wallet.topUp.10"), row = find("wallet.topUp"), add = find("wallet.card"),
+                            menu = find("wallet.menu"), autoOff = find("wallet.topUp.auto");
+    const QPointer<QLabel> amount = find<QLabel>("wallet.balance");
+    ASSERT_TRUE(ten && row && add && menu && autoOff && amount);
+    QTest::mousePress(ten, Qt::LeftButton, {}, ten->rect().center());
+
+    walletIs(withCard(0));
+    settle();
+    ASSERT_TRUE(ten && row && menu && amount) << "a new card made the page anew";
+    EXPECT_EQ(find("wallet.topUp.10"), ten.data());
+    EXPECT_FALSE(add) << "the add box gave way to the card tile";
+    ASSERT_TRUE(find("wallet.cardTile"));
+    EXPECT_FALSE(autoOff);
+    auto* autoOn = dynamic_cast<Tallik::Wallet::TopUpButtons::Box*>(find("wallet.topUp.auto"));
+    ASSERT_TRUE(autoOn);
+    EXPECT_EQ(autoOn->style(), Tallik::Wallet::TopUpButtons::Box::normal) << "a card makes Auto choosable";
+    EXPECT_EQ(autoOn->parentWidget(), row.data());
+
+    const QPointer<QWidget> tile = find("wallet.cardTile");
+    walletIs(withCard(0, 1500));
+    settle();
+    ASSERT_TRUE(ten && tile) << "an automatic top-up made the card tile or the buttons anew";
+    auto* autoFifteen = dynamic_cast<Tallik::Wallet::TopUpButtons::Box*>(find("wallet.topUp.auto"));
+    ASSERT_TRUE(autoFifteen);
+    EXPECT_EQ(autoFifteen->style(), Tallik::Wallet::TopUpButtons::Box::highlighted);
+    bool fifteen = false;
+    for (QLabel* l : autoFifteen->findChildren<QLabel*>()) fifteen = fifteen || l->text() == "$15";
+    EXPECT_TRUE(fifteen);
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), "wallet-card-arrived-in-place");
+
+    QTest::mouseRelease(ten, Qt::LeftButton, {}, ten->rect().center());
+    settle();
+    EXPECT_TRUE(dynamic_cast<Tallik::Wallet::WalletTopUpDialog*>(dialog())) << "the held tap goes by the new card";
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_api_wtu_create"), 0u) << "no checkout without the card";
 }

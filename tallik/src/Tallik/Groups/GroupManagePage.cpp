@@ -47,6 +47,23 @@ void GroupManagePage::followNumbers(const std::weak_ptr<ViewPage>& weak)
     });
 }
 
+void GroupManagePage::onUserChanged(tkd_zaz_user* user)
+{
+    if (!isPersonasUser(user)) return;
+    if (m_view)
+        m_view->rebuild();
+    else
+        update();
+}
+
+void GroupManagePage::onGroupChanged()
+{
+    if (m_view)
+        m_view->setGroup(m_group);
+    else
+        update();
+}
+
 std::vector<uint64_t> GroupManagePage::numberIds() const
 {
     std::vector<uint64_t> ids;

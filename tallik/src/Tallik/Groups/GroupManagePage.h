@@ -2,8 +2,8 @@
 // Tallik::Groups::GroupManagePage: the owner's page of a group, its body a GroupManageView; the
 // menu "Edit profile", "View members", "Invite members", "Delete group" (asked first, by the
 // group's subscription id) and, for a group without numbers of its own, "Test call to this group".
-// A number assigned to the group or taken from it while the page is shown brings its view up to
-// date in place.
+// A number assigned to the group or taken from it, a fresh record of the group and a change of the
+// persona's user while the page is shown bring its view up to date in place.
 #include "Tallik/Groups/GroupPage.h"
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
 
@@ -31,6 +31,10 @@ public:
     // The group has numbers assigned in the phone-number manager.
     bool hasPhoneNumbers() const;
     void onPageDispose() override;
+
+protected:
+    void onUserChanged(tkd_zaz_user* user) override;
+    void onGroupChanged() override;
 
 private:
     // The ids of the group's numbers in the phone-number manager.

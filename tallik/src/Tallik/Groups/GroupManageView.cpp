@@ -21,6 +21,7 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/FlowLayout.h"
 #include "Tallik/Widgets/Layout/Panel.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -133,33 +134,21 @@ QWidget* GroupManageView::content()
     column->setContentsMargins(kMargin, 16, kMargin, 24);
     column->setSpacing(10);
     // The name bold in at most 3 lines and the bio in at most 20, cut with an ellipsis, selectable.
-    const QString name = m_group ? m_group->info.displayName() : QString();
-    const int textWidth = kMaxWidth - 2 * kMargin;
-    const QFont titleFont = KitFont::bold(20);
-    auto* title = KitLabel::make(CardLayoutWidget::elideLines(name, titleFont, textWidth, GroupView::kTitleLines),
-                                 titleFont, QColor::fromRgba(KitColors::darkText));
+    auto* title = KitLabel::make(QString(), KitFont::bold(20), QColor::fromRgba(KitColors::darkText));
     title->setObjectName("groupManageName");
     title->setWordWrap(true);
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(title);
-    if (m_group && !m_group->info.bio.isEmpty()) {
-        const QFont bioFont = KitFont::regular(14);
-        auto* bio = KitLabel::make(
-            CardLayoutWidget::elideLines(m_group->info.bio, bioFont, textWidth, CardLayoutWidget::kBioLines), bioFont,
-            QColor::fromRgba(KitColors::grey));
-        bio->setObjectName("groupManageBio");
-        bio->setWordWrap(true);
-        bio->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        column->addWidget(bio);
-    }
-    TKD::UiContext& ctx = m_ctx;
-    const Push push = m_push;
-    const auto group = m_group;
-    QWidget* profile = Panel::navSectionWithAvatar(ctx, m_group ? m_group->info : TKD::Zaz::ZazContactInfo{},
-                                                   Avatar2::kUsersIcon, "Edit Group profile",
-                                                   [&ctx, push, group] { push(GroupProfilePage::open(ctx, group)); });
-    profile->setObjectName("groupManageProfile");
-    column->addWidget(profile);
+    m_title = title;
+    auto* bio = KitLabel::make(QString(), KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+    bio->setObjectName("groupManageBio");
+    bio->setWordWrap(true);
+    bio->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(bio);
+    m_bio = bio;
+    showTexts();
+    m_profile = profileSection();
+    column->addWidget(m_profile);
     column->addWidget(membersSection());
     m_tail = new QVBoxLayout;
     m_tail->setContentsMargins(0, 0, 0, 0);
@@ -211,6 +200,49 @@ void GroupManageView::refreshNumbers()
     if (m_presetsSlot->indexOf(presets) < 0) m_presetsSlot->addWidget(presets);
 }
 
+void GroupManageView::showTexts()
+{
+    const int textWidth = kMaxWidth - 2 * kMargin;
+    const QString name = m_group ? m_group->info.displayName() : QString();
+    const QString titleShown = CardLayoutWidget::elideLines(name, KitFont::bold(20), textWidth, GroupView::kTitleLines);
+    if (m_title->text() != titleShown) m_title->setText(titleShown);
+    const QString bio = m_group ? m_group->info.bio : QString();
+    const QString bioShown =
+        bio.isEmpty() ? QString()
+                      : CardLayoutWidget::elideLines(bio, KitFont::regular(14), textWidth, CardLayoutWidget::kBioLines);
+    if (m_bio->text() != bioShown) m_bio->setText(bioShown);
+    // Hidden, not shown empty, for a group without a bio.
+    m_bio->setVisible(!bio.isEmpty());
+}
+
+QWidget* GroupManageView::profileSection()
+{
+    TKD::UiContext& ctx = m_ctx;
+    const Push push = m_push;
+    QPointer<GroupManageView> self(this);
+    const TKD::Zaz::ZazContactInfo info = m_group ? m_group->info : TKD::Zaz::ZazContactInfo{};
+    m_profileShown = info.displayName() + QChar(0x1F) + info.avatarUrl;
+    QWidget* profile = Panel::navSectionWithAvatar(ctx, info, Avatar2::kUsersIcon, "Edit Group profile", [&ctx, push, self] {
+        if (self) push(GroupProfilePage::open(ctx, self->m_group));
+    });
+    profile->setObjectName("groupManageProfile");
+    return profile;
+}
+
+void GroupManageView::setGroup(std::optional<TKD::Zaz::ZazGroupInfo> group)
+{
+    if (!group || !m_group || group->groupId != m_group->groupId) return;
+    m_group = GroupPage::freshRecord(m_ctx, std::move(group));
+    if (m_title && m_bio) showTexts();
+    const TKD::Zaz::ZazContactInfo& info = m_group->info;
+    if (m_profile && m_view && info.displayName() + QChar(0x1F) + info.avatarUrl != m_profileShown) {
+        QWidget* slot = m_profile;
+        replaceInLayout(m_view->layout(), slot, profileSection());
+        m_profile = slot;
+    }
+    rebuild();
+}
+
 uint32_t GroupManageView::membersCount() const
 {
     // The count of the members filter, an empty one included (the roster's count without a filter).
@@ -253,8 +285,10 @@ QWidget* GroupManageView::membersSection()
     o.title = section;
     TKD::UiContext& ctx = m_ctx;
     const Push push = m_push;
-    const auto group = m_group;
-    o.onClick = [&ctx, push, group] { push(std::make_shared<GroupMembersPage>(ctx, group)); };
+    QPointer<GroupManageView> self(this);
+    o.onClick = [&ctx, push, self] {
+        if (self) push(std::make_shared<GroupMembersPage>(ctx, self->m_group));
+    };
     QWidget* card = Panel::navSection(m_ctx, o);
     card->setObjectName("groupManageMembersSection");
     return card;
@@ -298,9 +332,10 @@ QWidget* GroupManageView::privacySection(bool numbers)
     o.titleType = PanelTitleType::withChevronRight;
     TKD::UiContext& ctx = m_ctx;
     const Push push = m_push;
-    const auto group = m_group;
-    o.onClick = [&ctx, push, group, numbers] {
-        if (!group) return;
+    QPointer<GroupManageView> self(this);
+    o.onClick = [&ctx, push, self, numbers] {
+        if (!self || !self->m_group) return;
+        const auto& group = self->m_group;
         std::optional<int64_t> personaId;
         if (auto persona = selectedPersona(ctx)) personaId = int64_t(persona->uid());
         push(std::make_shared<Privacy::AccessControlPage>(ctx, int64_t(GroupPage::subscriptionIdOf(*group)), personaId,

@@ -4,7 +4,9 @@
 // the group's numbers, its call-flow presets while it has numbers, and "Privacy and visibility".
 // It holds the group's members filter for its life; each change of it brings the member count, the
 // chips, the presets' members and what depends on the group's numbers up to date in place (the rest,
-// the numbers panel included, stays as built). Named "groupManageScroll".
+// the numbers panel included, stays as built); a fresh record of the group rewrites the name and the
+// bio and makes the profile section anew only when its name or picture changed. Named
+// "groupManageScroll".
 #include "TKD/Zaz/ZazGroupInfo.h"
 
 #include <QLabel>
@@ -50,11 +52,16 @@ public:
     const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& members() const { return m_members; }
     // Builds the content once, then brings what follows the members filter up to date.
     void rebuild();
+    // A fresh record of the view's group (the same group id), shown in place.
+    void setGroup(std::optional<TKD::Zaz::ZazGroupInfo> group);
     // How often the view was brought up to date since it was made.
     int redraws() const { return m_redraws; }
 
 private:
     QWidget* content();
+    QWidget* profileSection();
+    // The name and the bio of the view's record, cut to their lines.
+    void showTexts();
     QWidget* membersSection();
     QWidget* privacySection(bool numbers);
     uint32_t membersCount() const;
@@ -70,6 +77,10 @@ private:
     // The group's presets panel, kept across the view's redraws.
     QPointer<CallFlow::IvrPresetsPanel> m_presets;
     QPointer<QWidget> m_view;
+    QPointer<QLabel> m_title, m_bio;
+    // The profile section and the name and picture it shows.
+    QPointer<QWidget> m_profile;
+    QString m_profileShown;
     QPointer<QLabel> m_count;
     QPointer<QScrollArea> m_chips;
     QPointer<QLayout> m_chipsFlow;

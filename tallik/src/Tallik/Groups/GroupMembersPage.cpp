@@ -38,6 +38,14 @@ void GroupMembersPage::onUserChanged(tkd_zaz_user*)
     refresh();
 }
 
+void GroupMembersPage::onGroupChanged()
+{
+    if (m_view)
+        m_view->setGroup(m_group);
+    else
+        redrawSoon();
+}
+
 void GroupMembersPage::refresh()
 {
     // A shown view brings its sections up to date itself; without one the next drawing does.

@@ -34,6 +34,7 @@ public:
 protected:
     // Any user: the rows of invites name their users once those are known.
     void onUserChanged(tkd_zaz_user* user) override;
+    void onGroupChanged() override;
 
 private:
     void redrawSoon();

@@ -99,8 +99,7 @@ GroupMembersView::GroupMembersView(TKD::UiContext& ctx, Push push, std::optional
     if (m_group && persona && persona->contactsList())
         m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
     if (m_members) m_members->setFilter(TKD::Zaz::ZazContactsFilter::kEvery, QString());
-    if (m_group && persona && persona->usersList())
-        m_isOwner = persona->usersList()->groupOwner(m_group->groupId) == GroupPage::myUid(ctx);
+    findOwner();
     m_search = search;
     filter(search);
 
@@ -157,6 +156,21 @@ void GroupMembersView::_filterMembers(const QString& text)
 void GroupMembersView::refresh()
 {
     _filterMembers(m_search);
+}
+
+void GroupMembersView::findOwner()
+{
+    auto persona = selectedPersona(m_ctx);
+    m_isOwner = m_group && persona && persona->usersList() &&
+                persona->usersList()->groupOwner(m_group->groupId) == GroupPage::myUid(m_ctx);
+}
+
+void GroupMembersView::setGroup(std::optional<TKD::Zaz::ZazGroupInfo> group)
+{
+    if (!group || !m_group || group->groupId != m_group->groupId) return;
+    m_group = GroupPage::freshRecord(m_ctx, std::move(group));
+    findOwner();
+    refresh();
 }
 
 void GroupMembersView::redrawSoon()
@@ -345,7 +359,7 @@ void GroupMembersView::buildSections(QVBoxLayout* column)
         GroupMembersPage::headers(m_requests.size(), m_invitations.size(), members.size(), m_isOwner);
     TKD::UiContext& ctx = m_ctx;
     const Push push = m_push;
-    const auto group = m_group;
+    QPointer<GroupMembersView> self(this);
     auto header = [&](const QString& text, int index) {
         auto* row = new QWidget;
         auto* l = new QHBoxLayout(row);
@@ -357,7 +371,10 @@ void GroupMembersView::buildSections(QVBoxLayout* column)
         if (h.linkAt == index) {
             auto* link = new Widgets::TapBox(
                 KitLabel::make("+ Invite members", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)),
-                [&ctx, push, group] { push(std::make_shared<GroupInvitePage>(ctx, group)); });
+                // The view's record as it is at the tap.
+                [&ctx, push, self] {
+                    if (self) push(std::make_shared<GroupInvitePage>(ctx, self->m_group));
+                });
             link->setObjectName("groupInviteLink");
             l->addWidget(link);
         }

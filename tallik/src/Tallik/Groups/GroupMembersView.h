@@ -49,6 +49,9 @@ public:
     void _filterMembers(const QString& text);
     // _filterMembers with the view's current search text.
     void refresh();
+    // A fresh record of the view's group (the same group id): the owner is found again and the
+    // sections follow, the search field and the list staying.
+    void setGroup(std::optional<TKD::Zaz::ZazGroupInfo> group);
     // Asks, then removes the member userId (decimal) from the group.
     void _removeMember(const QString& userId);
 
@@ -61,6 +64,7 @@ public:
     int redraws() const { return m_redraws; }
 
 private:
+    void findOwner();
     void filter(const QString& text);
     void redrawSoon();
     void redrawSections();

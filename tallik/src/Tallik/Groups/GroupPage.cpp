@@ -24,7 +24,7 @@ GroupPage::GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> 
             auto* client = TKD::Zaz::ZazClient::single(m_ctx);
             auto persona = client ? client->selectedPersona() : nullptr;
             if (persona && persona->usersList()) m_group = persona->usersList()->groupInfo(groupId);
-            update();
+            onGroupChanged();
         });
 }
 
@@ -45,11 +45,16 @@ void GroupPage::takeFreshGroup()
     m_group = freshRecord(m_ctx, std::move(m_group));
 }
 
-void GroupPage::onUserChanged(tkd_zaz_user* user)
+bool GroupPage::isPersonasUser(tkd_zaz_user* user) const
 {
     auto* client = TKD::Zaz::ZazClient::single(m_ctx);
     auto persona = client ? client->selectedPersona() : nullptr;
-    if (persona && persona->userImpl() == user) update();
+    return persona && persona->userImpl() == user;
+}
+
+void GroupPage::onUserChanged(tkd_zaz_user* user)
+{
+    if (isPersonasUser(user)) update();
 }
 
 GroupPage::~GroupPage()

@@ -49,7 +49,11 @@ public:
 protected:
     // A user of the users list changed: the page rebuilds when it is the persona's own user.
     virtual void onUserChanged(tkd_zaz_user* user);
+    // The users list brought a fresh record of the page's group (now m_group): the page rebuilds.
+    virtual void onGroupChanged() { update(); }
     bool isTop() const;
+    // user is the current persona's own user.
+    bool isPersonasUser(tkd_zaz_user* user) const;
     // "Delete Group": asks, then removes the group by its subscription id (none: nothing).
     void confirmRemoveGroup();
     // A view of the page takes the users list's record of its group when that record has its

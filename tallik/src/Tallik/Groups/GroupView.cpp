@@ -83,6 +83,27 @@ QWidget* GroupView::avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::Za
     return picture;
 }
 
+GroupView::Shown GroupView::shownFor(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group,
+                                     uint32_t members)
+{
+    Shown s;
+    if (!group) return s;
+    s.info = group->info;
+    s.chatId = group->chatId;
+    auto* client = TKD::Zaz::ZazClient::single(ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    auto user = persona ? persona->user() : nullptr;
+    s.member = user && user->isInGroup(group->groupId);
+    s.members = members;
+    s.requested = GroupInviteController::of(ctx).myPendingRequests().find(QString::number(group->groupId)) != nullptr;
+    return s;
+}
+
+uint32_t GroupView::membersCount() const
+{
+    return m_members ? m_members->size() : 0;
+}
+
 GroupView::~GroupView()
 {
     if (m_members) m_members->destroy();
@@ -205,6 +226,7 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
     if (cards)
         if (QWidget* c = cards()) column->addWidget(c);
     column->addStretch();
+    m_shown = shownFor(ctx, m_group, members);
 }
 
 void GroupView::onJoin()

@@ -43,6 +43,19 @@ public:
     ~GroupView() override;
 
     static constexpr int kTitleLines = 3;
+    // What a view of group shows of it and of the user's state, with members in its members
+    // filter: equal values, equal views.
+    struct Shown {
+        TKD::Zaz::ZazContactInfo info;
+        QString chatId;
+        bool member = false;
+        uint32_t members = 0;
+        bool requested = false;
+        bool operator==(const Shown&) const = default;
+    };
+    static Shown shownFor(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, uint32_t members);
+    const Shown& shown() const { return m_shown; }
+    uint32_t membersCount() const;
     // The card's avatar part: the group's picture or initials, corner radius 16 (none: empty).
     static QWidget* avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, double width,
                            double height);
@@ -56,6 +69,7 @@ private:
     std::optional<TKD::Zaz::ZazGroupInfo> m_group;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
     QString m_membersKey;
+    Shown m_shown;
 };
 
 } // namespace Tallik::Groups

@@ -60,9 +60,7 @@ void GroupViewPage::refreshRoles()
 
 void GroupViewPage::onUserChanged(tkd_zaz_user* user)
 {
-    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
-    auto persona = client ? client->selectedPersona() : nullptr;
-    if (!persona || persona->userImpl() != user) return;
+    if (!isPersonasUser(user)) return;
     const bool member = m_isMember, owner = m_isOwner;
     refreshRoles();
     if (!m_group || m_isMember != member || m_isOwner != owner) update();
@@ -91,9 +89,11 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
     };
     config.infoBuilder = [&ctx, weak, build](double) -> QWidget* {
         auto page = weak.lock();
-        return page ? new GroupView(ctx, page->pusher(), page->m_group, nullptr, build, page->m_aclPreview,
-                                    page->m_membersKey)
-                    : new QWidget;
+        if (!page) return new QWidget;
+        auto* view =
+            new GroupView(ctx, page->pusher(), page->m_group, nullptr, build, page->m_aclPreview, page->m_membersKey);
+        page->m_view = view;
+        return view;
     };
     auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
     card->setObjectName("groupViewCard");
@@ -170,6 +170,16 @@ void GroupViewPage::_leaveGroup()
 void GroupViewPage::onGroupPendingInvitesLoaded(const QString& groupId)
 {
     if (m_group && QString::number(m_group->groupId) == groupId) update();
+}
+
+void GroupViewPage::redrawIfChanged()
+{
+    const bool member = m_isMember, owner = m_isOwner;
+    refreshRoles();
+    if (m_view && member == m_isMember && owner == m_isOwner &&
+        GroupView::shownFor(m_ctx, m_group, m_view->membersCount()) == m_view->shown())
+        return;
+    update();
 }
 
 } // namespace Tallik::Groups

@@ -4,11 +4,15 @@
 // members" and "Invite members" for the owner, "Leave group" for the others). Members also see the
 // group's content cards (read-only), loaded when the page is made. In the access-control preview
 // the limits alone decide the cards, "Group chat" and the join button, and the menu is empty. A
-// change of the persona's user redraws the page only when it changes membership or ownership.
+// change of the persona's user redraws the page only when it changes membership or ownership, and a
+// fresh record of the group only when the view would show another thing, so a press in it outlasts
+// the roster's updates.
 #include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Groups/GroupPage.h"
 #include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Widgets/CardScrollKeeper.h"
+
+#include <QPointer>
 
 #include <memory>
 
@@ -18,6 +22,8 @@ struct UserGeneratedContentLayoutKey;
 }
 
 namespace Tallik::Groups {
+
+class GroupView;
 
 class GroupViewPage : public GroupPage, public Utils::PageWithNavigatorProvider {
 public:
@@ -43,12 +49,15 @@ protected:
     // Of the persona's user the page shows only membership and ownership: another change of that
     // user leaves the page as drawn, so a press, a hover or a drag in it stays.
     void onUserChanged(tkd_zaz_user* user) override;
+    void onGroupChanged() override { redrawIfChanged(); }
 
     const std::optional<Privacy::AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
 
 private:
     // Membership and ownership as the users list tells them now.
     void refreshRoles();
+    // Draws the page anew when the shown view would show another thing or the roles changed.
+    void redrawIfChanged();
 
     bool m_isMember = false;
     bool m_isOwner = false;
@@ -60,6 +69,8 @@ private:
     Widgets::CardScrollKeeper m_scroll;
     // The members row's offset lives under this key, one per page, while the page lives.
     QString m_membersKey;
+    // The view last drawn.
+    QPointer<GroupView> m_view;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -211,12 +211,15 @@ QWidget* CreateMeetingForm::ruleBlock()
     QPointer<CreateMeetingForm> self(this);
     const int code = m_repeat.code(m_start.date());
     if (code == MeetingRepeat::OnDays) {
-        col->addWidget(DatePicker::dayOfWeekSelector(m_repeat.days, [self](int mask) {
+        // The buttons stay; each toggle shows the new mask on them in place.
+        QWidget* days = DatePicker::dayOfWeekSelector(m_repeat.days, [self](int mask) {
             if (!self) return;
-            // The buttons show and flip the mask they were made with: rebuild them on the new one.
             self->m_repeat.days = mask;
             self->rebuild();
-        }));
+        });
+        days->setObjectName("meetingDays");
+        m_days = days;
+        col->addWidget(days);
     } else if (code == MeetingRepeat::Weekly || code == MeetingRepeat::BiWeekly) {
         auto* occurs = KitLabel::make(MeetingRepeat::occursText(code, m_start, timeText(m_start)),
                                       KitFont::regular(14), QColor::fromRgba(KitColors::accent));
@@ -238,7 +241,12 @@ QWidget* CreateMeetingForm::ruleBlock()
                 self->m_repeat.lastWeekday = last;
                 self->rebuild();
             };
-            options->addWidget(RadioBox::build(checked, choose));
+            RadioBox* mark = RadioBox::build(checked, choose);
+            mark->setObjectName("meetingMonthlyMark." + QString(text).replace(' ', '_'));
+            m_monthly.emplace_back(mark, day    ? MeetingRepeat::MonthlyByDay
+                                         : last ? MeetingRepeat::MonthlyLastWeekday
+                                                : MeetingRepeat::MonthlyByWeekday);
+            options->addWidget(mark);
             auto* t =
                 new Widgets::TapBox(KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText)),
                                      [choose] { choose(true); });
@@ -251,6 +259,33 @@ QWidget* CreateMeetingForm::ruleBlock()
         col->addLayout(options);
     }
     return box;
+}
+
+QString CreateMeetingForm::ruleShape() const
+{
+    const int code = m_repeat.code(m_start.date());
+    switch (code) {
+    case MeetingRepeat::NoRepeat: return "none";
+    case MeetingRepeat::OnDays: return "days";
+    case MeetingRepeat::Weekly:
+    case MeetingRepeat::BiWeekly: return "occurs";
+    default: {
+        const std::vector<QString> options = MeetingRepeat::monthlyOptions(m_start.date());
+        return "monthly/" + QStringList(options.begin(), options.end()).join('/');
+    }
+    }
+}
+
+void CreateMeetingForm::showRuleChoices()
+{
+    const int code = m_repeat.code(m_start.date());
+    DatePicker::setDayOfWeekMask(m_days, m_repeat.days);
+    if (m_occurs) {
+        const QString occurs = MeetingRepeat::occursText(code, m_start, timeText(m_start));
+        if (m_occurs->text() != occurs) m_occurs->setText(occurs);
+    }
+    for (const auto& [mark, stands] : m_monthly)
+        if (mark) mark->setChecked(code == stands);
 }
 
 void CreateMeetingForm::buildFields()
@@ -317,16 +352,10 @@ void CreateMeetingForm::rebuild()
     const QString dateShown = QLocale(QLocale::English).toString(m_start.date(), TallikUtils::DateTimeUtils::fullDateFormatter());
     if (m_dateText->text() != dateShown) m_dateText->setText(dateShown);
     if (m_timeText->text() != timeText(m_start)) m_timeText->setText(timeText(m_start));
-    // The repeat rule is drawn anew only when what it shows changed.
+    // The repeat rule is drawn anew only for another kind of rule or other monthly options; the
+    // choices in it follow in place.
     const int code = m_repeat.code(m_start.date());
-    const QString repeatShown = QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8")
-                                    .arg(m_repeat.enabled)
-                                    .arg(m_repeat.mode)
-                                    .arg(m_repeat.days)
-                                    .arg(m_repeat.monthByWeekday)
-                                    .arg(m_repeat.lastWeekday)
-                                    .arg(code)
-                                    .arg(m_start.date().toString(Qt::ISODate), timeText(m_start));
+    const QString repeatShown = ruleShape();
     // The box and the mode's combo box stay (with their focus, press and hover) and show the rule.
     if (!m_repeatBox || !m_repeatMode) buildRepeatToggle();
     m_repeatBox->setValue(m_repeat.enabled);
@@ -335,9 +364,12 @@ void CreateMeetingForm::rebuild()
     if (repeatShown != m_repeatShown) {
         m_repeatShown = repeatShown;
         m_occurs = nullptr;
+        m_days = nullptr;
+        m_monthly.clear();
         clearLayout(m_ruleArea);
         m_ruleArea->addWidget(ruleBlock());
     }
+    showRuleChoices();
 
     if (m_attendees != m_shownAttendees) {
         clearLayout(m_attendeesArea);
@@ -406,9 +438,7 @@ void CreateMeetingForm::buildWhen()
                 self->m_start = QDateTime(self->m_start.date(), QTime(hour, minute));
                 if (shownTime) shownTime->setText(timeText(self->m_start));
                 // The occurs line names the time too (the rest depends on the date only).
-                if (self->m_occurs)
-                    self->m_occurs->setText(MeetingRepeat::occursText(self->m_repeat.code(self->m_start.date()),
-                                                                      self->m_start, timeText(self->m_start)));
+                self->showRuleChoices();
             },
             [self] {
                 if (self) self->setStart(self->m_start);

@@ -17,6 +17,8 @@ class QLabel;
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -32,6 +34,7 @@ class ZazContactsSelectorModel;
 namespace Tallik::Widgets {
 class CheckBox;
 class ComboBox;
+class RadioBox;
 } // namespace Tallik::Widgets
 
 namespace Tallik::Meetings {
@@ -74,6 +77,11 @@ private:
     void buildRepeatToggle();
     // The rule under it: the days, the occurs line or the monthly options.
     QWidget* ruleBlock();
+    // What makes the rule's block anew: its kind and, for a monthly rule, the options offered.
+    QString ruleShape() const;
+    // The shown rule's choices follow the fields in place: the days, the occurs line, the monthly
+    // option chosen.
+    void showRuleChoices();
     // Tab from the title through the rebuilt parts to the description, in the screen's order.
     void chainTabOrder();
 
@@ -102,6 +110,9 @@ private:
     QVBoxLayout* m_attendeesArea = nullptr; // the picker over m_shownAttendees
     std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel> m_shownAttendees;
     QPointer<QLabel> m_occurs;             // the weekly or bi-weekly occurs line, when shown
+    QPointer<QWidget> m_days;              // the daily rule's day buttons, when shown
+    // The monthly options' radio boxes, when shown, with the code each stands for.
+    std::vector<std::pair<QPointer<Widgets::RadioBox>, int>> m_monthly;
     QPointer<QWidget> m_footer;            // holds m_continueArea
     QVBoxLayout* m_continueArea = nullptr; // rebuilt when its label or enabled state changed
 };

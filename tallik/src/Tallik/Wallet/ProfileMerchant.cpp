@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
@@ -50,7 +51,58 @@ void ProfileMerchant::leave()
 void ProfileMerchant::onWalletPageStateChanged()
 {
     if (m_showsLoading && !WalletManager::shared(m_ctx).status()) return;
-    update();
+    if (!followStatus()) update();
+}
+
+bool ProfileMerchant::refreshWidget()
+{
+    return followStatus();
+}
+
+bool ProfileMerchant::followStatus()
+{
+    const auto& status = WalletManager::shared(m_ctx).status();
+    if (m_showsLoading || !status || !m_badgeSlot || !m_hint) return false;
+    m_hint->setText(status->isNotConnected() ? "Click here to connect" : "Click here to go to Stripe Dashboard");
+    const QString text = badgeText(*status);
+    if (text == m_badgeShown) return true;
+    QLayout* slot = m_badgeSlot->layout();
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        QWidget* gone = item->widget();
+        delete item;
+        Widgets::dropWidget(gone);
+    }
+    if (QWidget* b = badge(*status)) slot->addWidget(b);
+    m_badgeShown = text;
+    return true;
+}
+
+QWidget* ProfileMerchant::badge(const TSRStripeBankStatus& status)
+{
+    const QString text = badgeText(status);
+    if (text.isEmpty()) return nullptr;
+    const QString icon = status.isChargesAllowed()     ? "assets/img/chevron-check.svg"
+                         : status.isReviewInProgress() ? "assets/img/clock.svg"
+                                                       : "assets/img/alert-circle.svg";
+    const QRgb color = status.isChargesAllowed()     ? KitColors::green
+                       : status.isReviewInProgress() ? KitColors::brightBlue
+                                                     : 0xFFB7791F;
+    const QRgb fill = status.isChargesAllowed()     ? KitColors::greenFill
+                      : status.isReviewInProgress() ? KitColors::lightAccent
+                                                    : 0xFFFFF8E1;
+    auto* b = new QWidget;
+    b->setObjectName("merchant.badgeBox");
+    b->setAttribute(Qt::WA_StyledBackground);
+    b->setStyleSheet("QWidget#merchant\\.badgeBox { background:" + KitColors::css(fill) + "; border-radius: 6px; }");
+    auto* bh = new QHBoxLayout(b);
+    bh->setContentsMargins(6, 2, 6, 2);
+    bh->setSpacing(4);
+    bh->addWidget(new Widgets::AssetIcon(m_ctx, icon, {12, 12}, QColor::fromRgba(color)));
+    auto* label =
+        static_cast<QLabel*>(Widgets::KitLabel::make(text, Widgets::KitFont::semibold(10), QColor::fromRgba(color)));
+    label->setObjectName("merchant.badge");
+    bh->addWidget(label);
+    return b;
 }
 
 void ProfileMerchant::onPageDispose()
@@ -103,6 +155,8 @@ QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
     column->setSpacing(16);
     const auto& status = WalletManager::shared(m_ctx).status();
     m_showsLoading = !status;
+    m_badgeSlot = nullptr;
+    m_hint = nullptr;
     if (!status) {
         auto* loading = new Widgets::Spinner(m_ctx, 50, 4, QColor::fromRgba(KitColors::accent));
         loading->setObjectName("merchant.loading");
@@ -128,36 +182,23 @@ QWidget* ProfileMerchant::createWidget(Utils::ViewController&, QWidget* parent)
     auto* top = new QHBoxLayout;
     top->addWidget(Widgets::KitLabel::make("Bank", Widgets::KitFont::semibold(16),
                                            QColor::fromRgba(KitColors::darkText)));
-    const QString badge = badgeText(*status);
-    if (!badge.isEmpty()) {
-        const QString icon = status->isChargesAllowed()     ? "assets/img/chevron-check.svg"
-                             : status->isReviewInProgress() ? "assets/img/clock.svg"
-                                                            : "assets/img/alert-circle.svg";
-        const QRgb color = status->isChargesAllowed()     ? KitColors::green
-                           : status->isReviewInProgress() ? KitColors::brightBlue
-                                                          : 0xFFB7791F;
-        const QRgb fill = status->isChargesAllowed()     ? KitColors::greenFill
-                          : status->isReviewInProgress() ? KitColors::lightAccent
-                                                         : 0xFFFFF8E1;
-        auto* b = new QWidget;
-        b->setObjectName("merchant.badgeBox");
-        b->setAttribute(Qt::WA_StyledBackground);
-        b->setStyleSheet("QWidget#merchant\\.badgeBox { background:" + KitColors::css(fill) + "; border-radius: 6px; }");
-        auto* bh = new QHBoxLayout(b);
-        bh->setContentsMargins(6, 2, 6, 2);
-        bh->setSpacing(4);
-        bh->addWidget(new Widgets::AssetIcon(m_ctx, icon, {12, 12}, QColor::fromRgba(color)));
-        auto* label = static_cast<QLabel*>(
-            Widgets::KitLabel::make(badge, Widgets::KitFont::semibold(10), QColor::fromRgba(color)));
-        label->setObjectName("merchant.badge");
-        bh->addWidget(label);
-        top->addWidget(b);
-    }
+    // The badge's place: a new status puts its badge there in place.
+    auto* slot = new QWidget;
+    slot->setObjectName("merchant.badgeSlot");
+    auto* sh = new QHBoxLayout(slot);
+    sh->setContentsMargins(0, 0, 0, 0);
+    if (QWidget* b = badge(*status)) sh->addWidget(b);
+    m_badgeSlot = slot;
+    m_badgeShown = badgeText(*status);
+    top->addWidget(slot);
     top->addStretch(1);
     text->addLayout(top);
-    text->addWidget(Widgets::KitLabel::make(status->isNotConnected() ? "Click here to connect"
-                                                                     : "Click here to go to Stripe Dashboard",
-                                            Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
+    auto* hint = static_cast<QLabel*>(
+        Widgets::KitLabel::make(status->isNotConnected() ? "Click here to connect" : "Click here to go to Stripe Dashboard",
+                                Widgets::KitFont::regular(14), QColor::fromRgba(KitColors::grey)));
+    hint->setObjectName("merchant.hint");
+    m_hint = hint;
+    text->addWidget(hint);
     h->addLayout(text, 1);
     h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-right.svg", {12, 12}));
     auto* tile = new Widgets::PanelCard(row, true);

@@ -96,18 +96,44 @@ ProfileWallet::ProfileWallet(TKD::UiContext& ctx) : PageWithMenu(false), m_ctx(c
     m_listener = TKD::TkdWallet::instance(ctx).createListener([this] { onWalletChanged(); });
 }
 
-ProfileWallet::Shape ProfileWallet::shapeNow() const
+ProfileWallet::AutoShape ProfileWallet::autoNow() const
 {
     const TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
-    return Shape{wallet.card(), wallet.autoTopUpAmount(), wallet.autoTopUpLimit()};
+    return AutoShape{WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()), wallet.isAutoTopUpEnabled(),
+                     !wallet.card().isEmpty()};
 }
 
 void ProfileWallet::onWalletChanged()
 {
-    if (m_balance && shapeNow() == m_builtShape)
-        m_balance->setText("$" + balanceText());
-    else
-        update();
+    if (!followWallet()) update();
+}
+
+bool ProfileWallet::refreshWidget()
+{
+    return followWallet();
+}
+
+bool ProfileWallet::followWallet()
+{
+    if (!m_body || !m_balance || !m_topUpRow || !m_card || !m_auto) return false;
+    m_balance->setText("$" + balanceText());
+    const TKD::TkdCreditCardInfo& card = TKD::TkdWallet::instance(m_ctx).card();
+    if (!(card == m_builtCard)) {
+        auto* column = m_card->parentWidget() ? m_card->parentWidget()->layout() : nullptr;
+        if (!column) return false;
+        QWidget* slot = m_card;
+        m_builtCard = card;
+        Widgets::replaceInLayout(column, slot, cardSection());
+        m_card = slot;
+    }
+    if (autoNow() != m_builtAuto) {
+        QLayout* row = m_topUpRow->layout();
+        if (!row) return false;
+        QWidget* slot = m_auto;
+        Widgets::replaceInLayout(row, slot, autoButton());
+        m_auto = slot;
+    }
+    return true;
 }
 
 ProfileWallet::~ProfileWallet()
@@ -251,15 +277,14 @@ QWidget* ProfileWallet::topUpRow()
     row->setObjectName("wallet.topUp");
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    TKD::TkdWallet& wallet = TKD::TkdWallet::instance(m_ctx);
-    const bool hasCard = !wallet.card().isEmpty();
     TKD::UiContext& ctx = m_ctx;
     for (int dollars : kAmounts) {
         QWidget* b = TopUpButtons::button(
-            [weak, &ctx, hasCard, dollars] {
+            [weak, &ctx, dollars] {
                 auto s = std::static_pointer_cast<ProfileWallet>(weak.lock());
                 if (!s) return;
-                if (hasCard)
+                // The card as it is at the tap: one that came while the page showed counts.
+                if (!TKD::TkdWallet::instance(ctx).card().isEmpty())
                     WalletTopUpDialog::show(ctx, dollars);
                 else
                     s->_startTopUpRequest(dollars);
@@ -269,16 +294,23 @@ QWidget* ProfileWallet::topUpRow()
         b->setObjectName("wallet.topUp." + QString::number(dollars));
         TopUpButtons::addSpread(h, b);
     }
-    const bool autoOn = wallet.isAutoTopUpEnabled();
-    QWidget* autoButton = TopUpButtons::autoButton(WalletAutoTopUpDialog::wholeDollars(wallet.autoTopUpAmount()),
-                                                   autoOn, hasCard, [&ctx] { WalletAutoTopUpDialog::show(ctx); });
-    autoButton->setObjectName("wallet.topUp.auto");
-    // Without a card the button explains itself in the kit's tooltip, at the end side.
-    if (!hasCard)
-        Widgets::TooltipOwner::withText(ctx, autoButton,
-                                        "Please enter your payment details below to enable automatic top-up", true);
-    TopUpButtons::addSpread(h, autoButton);
+    m_auto = autoButton();
+    TopUpButtons::addSpread(h, m_auto);
     return row;
+}
+
+QWidget* ProfileWallet::autoButton()
+{
+    TKD::UiContext& ctx = m_ctx;
+    m_builtAuto = autoNow();
+    QWidget* button = TopUpButtons::autoButton(m_builtAuto.dollars, m_builtAuto.on, m_builtAuto.hasCard,
+                                               [&ctx] { WalletAutoTopUpDialog::show(ctx); });
+    button->setObjectName("wallet.topUp.auto");
+    // Without a card the button explains itself in the kit's tooltip, at the end side.
+    if (!m_builtAuto.hasCard)
+        Widgets::TooltipOwner::withText(ctx, button,
+                                        "Please enter your payment details below to enable automatic top-up", true);
+    return button;
 }
 
 QWidget* ProfileWallet::cardSection()
@@ -365,7 +397,6 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     QLabel* balance = label("$" + balanceText(), 40, KitColors::darkText, true);
     balance->setObjectName("wallet.balance");
     m_balance = balance;
-    m_builtShape = shapeNow();
     column->addWidget(balance);
     // The intro, "Your balance:" and the balance stand centred; the rest keeps to the start.
     QLabel* topUpCaption = label("Top up balance by:", 16, KitColors::grey);
@@ -382,7 +413,9 @@ QWidget* ProfileWallet::createWidget(Utils::ViewController&, QWidget* parent)
     column->addWidget(heading);
     column->addWidget(Widgets::PrivacyUi::text(
         "Register your payment method to pay for your subscription and top up your wallet", KitColors::grey));
-    column->addWidget(cardSection());
+    m_builtCard = TKD::TkdWallet::instance(m_ctx).card();
+    m_card = cardSection();
+    column->addWidget(m_card);
     column->addStretch(1);
     m_body = body;
     m_bodyVeil = nullptr;

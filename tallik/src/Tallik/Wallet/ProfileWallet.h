@@ -31,6 +31,8 @@ public:
 
     QString title() const override { return "Wallet"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // A wallet change on the shown page: the amount, the card and the Auto button follow in place.
+    bool refreshWidget() override;
     QWidget* rightButton(QWidget* parent) override;
     // The menu's one entry: "Merchant account", which opens the merchant page.
     QWidget* buildMenu() override;
@@ -55,19 +57,22 @@ public:
     static constexpr int kStepMs = 30;
 
 private:
-    // What the page shows of the wallet besides the balance: the card and the automatic top-up.
-    struct Shape {
-        TKD::TkdCreditCardInfo card;
-        int32_t autoAmount = 0;
-        int32_t autoLimit = 0;
-        bool operator==(const Shape&) const = default;
+    // What the Auto button shows: the whole-dollar amount, whether it is on, whether a card is there.
+    struct AutoShape {
+        int dollars = 0;
+        bool on = false;
+        bool hasCard = false;
+        bool operator==(const AutoShape&) const = default;
     };
-    Shape shapeNow() const;
-    // A wallet change: a new balance alone rewrites the amount (and starts its count); anything
-    // else redraws the page.
+    AutoShape autoNow() const;
+    // A wallet change: the amount is rewritten (and starts its count); a new card makes only the
+    // card's part anew and a new automatic top-up only the Auto button, so the rest of the page,
+    // and a press or the pointer on it, stays. False while the page shows no widget.
+    bool followWallet();
     void onWalletChanged();
     void leave();
     QWidget* topUpRow();
+    QWidget* autoButton();
     QWidget* cardSection();
 
     TKD::UiContext& m_ctx;
@@ -78,7 +83,10 @@ private:
     QPointer<QLabel> m_balance;
     // The shown content and top-up row, and the wait layers over them.
     QPointer<QWidget> m_body, m_topUpRow, m_topUpVeil, m_bodyVeil;
-    Shape m_builtShape;
+    // The shown card part and Auto button, and what they were made for.
+    QPointer<QWidget> m_card, m_auto;
+    TKD::TkdCreditCardInfo m_builtCard;
+    AutoShape m_builtAuto;
 };
 
 } // namespace Tallik::Wallet

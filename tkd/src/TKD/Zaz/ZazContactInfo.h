@@ -69,6 +69,7 @@ struct ZazContactInfo {
     std::vector<ZazPhoneNumberInfo> phoneNumbers;
     std::vector<ZazSocialIdInfo> socialIds;
 
+    bool operator==(const ZazContactInfo&) const = default;
     QString displayName() const;
     // Any name, bio, number or social id (ids and the avatar do not count).
     bool isNotEmpty() const;

@@ -188,15 +188,28 @@ QAbstractButton* DatePicker::dayOfWeekButton(int day, int mask, OnMask onChange,
 {
     auto* b = roundBox(shortDayNames()[day], {58, 28}, 8, parent);
     b->setObjectName(shortDayNames()[day]);
-    const int bit = dayBit(day);
-    if (mask & bit)
-        paintBox(b, KitColors::selectionBlue, KitColors::white);
-    else
-        paintBox(b, KitColors::lightGreyFill, KitColors::darkText);
-    QObject::connect(b, &QAbstractButton::clicked, b, [onChange = std::move(onChange), mask, bit] {
-        if (onChange) onChange(mask ^ bit);
+    b->setProperty("dayBit", dayBit(day));
+    setDayOfWeekMask(b, mask);
+    QObject::connect(b, &QAbstractButton::clicked, b, [onChange = std::move(onChange), b] {
+        if (onChange) onChange(b->property("dayMask").toInt() ^ b->property("dayBit").toInt());
     });
     return b;
+}
+
+void DatePicker::setDayOfWeekMask(QWidget* selector, int mask)
+{
+    if (!selector) return;
+    QList<QAbstractButton*> buttons = selector->findChildren<QAbstractButton*>();
+    if (auto* self = qobject_cast<QAbstractButton*>(selector)) buttons.push_front(self);
+    for (QAbstractButton* b : buttons) {
+        const QVariant bit = b->property("dayBit");
+        if (!bit.isValid() || b->property("dayMask") == QVariant(mask)) continue;
+        b->setProperty("dayMask", mask);
+        if (mask & bit.toInt())
+            paintBox(b, KitColors::selectionBlue, KitColors::white);
+        else
+            paintBox(b, KitColors::lightGreyFill, KitColors::darkText);
+    }
 }
 
 QString DatePicker::dayOfWeekName(const QDate& date)

@@ -69,6 +69,9 @@ public:
     // Day 0..7 (0 and 7 Sunday): 58 x 28, blue when its bit is in the mask; a click reports the
     // mask with the bit flipped.
     static QAbstractButton* dayOfWeekButton(int day, int mask, OnMask onChange, QWidget* parent = nullptr);
+    // Shows mask on the buttons of a dayOfWeekSelector (or on one button) in place; their next
+    // clicks flip their bits of it.
+    static void setDayOfWeekMask(QWidget* selector, int mask);
     static int dayBit(int day) { return day == 7 ? 1 : 1 << day; }
     static QString dayOfWeekName(const QDate& date);
 
