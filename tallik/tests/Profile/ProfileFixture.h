@@ -86,6 +86,8 @@ protected:
     }
     void rebuild()
     {
+        // As the profile tab does: the same top page may bring its widget up to date itself.
+        if (refreshFirst && body && area->refreshTop()) return;
         if (body) {
             window->layout()->removeWidget(body);
             body->hide();
@@ -146,6 +148,8 @@ protected:
     static std::string grab(QWidget* w, const QString& name) { return UiFixture::grab(*w, name).toStdString(); }
 
     std::unique_ptr<QWidget> window;
+    // Whether rebuild asks the top page to refresh its widget first (ViewController::refreshTop).
+    bool refreshFirst = false;
     std::unique_ptr<Tallik::Utils::ViewController> area;
     std::shared_ptr<Tallik::Utils::ViewControllerListener> listener;
     QPointer<QWidget> body;
