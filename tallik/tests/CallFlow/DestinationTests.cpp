@@ -501,6 +501,32 @@ TEST_F(DestinationTests, AVoicemailBoxOfAMeetingLinkKeepsItsOwnerAcrossContactCh
     EXPECT_EQ(chipNames(), (std::vector<std::string>{"Carol"}));
 }
 
+// A contact change that leaves the voicemail card showing the same owner keeps the card (a press on
+// it goes on); a renamed owner draws it anew.
+TEST_F(DestinationTests, AVoicemailCardStaysWhileItsOwnerShowsTheSame)
+{
+    const auto flow = store().flowForId(7);
+    ASSERT_TRUE(flow);
+    IvrExtension option("dial");
+    TKL::Ivr::IvrExtensionPhoneNumber box;
+    box.category = TKL::Ivr::IvrExtensionPhoneNumber::voicemail;
+    box.subscriptionId = 30;
+    option.phoneNumbers.numbers.push_back(box);
+    FlowMenuVoicemailElement card(ctx(), *flow, option, {}, {});
+    QPointer<QWidget> shown = card.findChild<QWidget*>("flow.voicemail.card");
+    ASSERT_TRUE(shown && card.voicemailContact());
+    contacts()->onContactChanged(nullptr);
+    settle();
+    EXPECT_TRUE(shown) << "the card was made anew though it shows the same";
+    auto* carol = static_cast<TKDFake::Contact*>(static_cast<void*>(card.voicemailContact()->handle()));
+    carol->info.name = carol->view("Caroline");
+    contacts()->onContactChanged(nullptr);
+    settle();
+    std::vector<std::string> chips;
+    for (auto* l : card.findChildren<QLabel*>("flow.chip.name")) chips.push_back(l->text().toStdString());
+    EXPECT_EQ(chips, (std::vector<std::string>{"Caroline"}));
+}
+
 // A voicemail card shows its owner's chip, before the owner's name has arrived too; a first
 // number that names no owner at all shows the caption alone.
 TEST_F(DestinationTests, AVoicemailCardShowsItsOwnersChipBeforeTheNameArrives)

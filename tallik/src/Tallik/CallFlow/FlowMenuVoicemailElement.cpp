@@ -63,7 +63,6 @@ IvrExtension FlowMenuVoicemailElement::withOwner(IvrExtension option, uint64_t u
 
 void FlowMenuVoicemailElement::redraw()
 {
-    FlowUi::clear(m_layout);
     QPointer<FlowMenuVoicemailElement> self(this);
     const auto& owner = m_voicemailContact;
     TKD::TkdAvatarInfo avatar = owner ? Widgets::ContactAvatar::avatarInfo(*owner) : TKD::TkdAvatarInfo{};
@@ -75,12 +74,18 @@ void FlowMenuVoicemailElement::redraw()
     }
     // An owner shows its chip, its name still empty too; no owner at all shows the caption alone.
     const bool hasOwner = owner || m_ownerId;
+    // A contact change that leaves the card as it was keeps it, so a press on it goes on.
+    auto shown = std::make_tuple(name, avatar, hasOwner);
+    if (m_card && m_shown == shown) return;
+    m_shown = shown;
+    FlowUi::clear(m_layout);
     QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar,
                                        hasOwner ? std::optional<QString>(name) : std::nullopt, [self] {
         if (self) self->_chooseVoicemailDestination();
     });
     card->setObjectName("flow.voicemail.card");
     m_layout->addWidget(card);
+    m_card = card;
 }
 
 void FlowMenuVoicemailElement::_chooseVoicemailDestination()

@@ -4,13 +4,19 @@
 // flow's own user on top, and the chosen user's voicemail becomes the option's only number. It
 // follows the shown owner's contact changes while it is shown; a late answer after it is gone is
 // ignored.
+#include "TKD/TkdAvatarInfo.h"
 #include "Tallik/CallFlow/FlowContactsCard.h"
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/CallFlow/FlowMenuChooseTallikUser.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
 
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <memory>
 
 namespace TKD {
@@ -48,6 +54,10 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContact> m_voicemailContact;
     // The user id of the owner shown: the first number's, else its meeting link's owner; 0 for none.
     uint64_t m_ownerId = 0;
+    // What the card shows (the owner's name and picture, or no owner); the card stays while it
+    // shows the same.
+    QPointer<QWidget> m_card;
+    std::optional<std::tuple<QString, TKD::TkdAvatarInfo, bool>> m_shown;
 };
 
 } // namespace Tallik::CallFlow
