@@ -3,6 +3,7 @@
 // from the menu panel's new-option sequence to the saved configuration.
 #include "CallFlow/EditorFixture.h"
 #include "CallFlow/FlowPeople.h"
+#include "TKDFake/Objects.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/CallFlow/FlowMenuChooseDial.h"
@@ -377,6 +378,39 @@ TEST_F(DestinationTests, AnAutomaticNameFollowsAContactRenamedWhileTheOptionIsOp
     contacts->onContactChanged(nullptr);
     settle();
     EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales desk") << "a typed label stays";
+}
+
+// A contact change that leaves the dial card's chips as they were keeps the card, so a press on it
+// goes on; a renamed recipient draws the card anew under the new name.
+TEST_F(DestinationTests, AContactChangeKeepsTheDialCardWhileItsChipsShowTheSame)
+{
+    auto* editor = pickedOption<FlowMenuChooseDial>("4", "DialSomeoneType", "Bob");
+    ASSERT_TRUE(editor);
+    editor->setLabel("Sales desk"); // the option's name no longer follows the contact
+    auto* element = find<FlowMenuDialRecepientsElement>("flow.dial.element");
+    ASSERT_TRUE(element && element->recipients().size() == 1u && element->recipients()[0].second);
+    tkd_zaz_cnt* bob = element->recipients()[0].second->handle();
+    QPointer<QWidget> chip = find("flow.chip");
+    QPointer<QWidget> choose = find("flow.dial.choose");
+    ASSERT_TRUE(chip && choose);
+    QTest::mousePress(choose, Qt::LeftButton, {}, choose->rect().center());
+    contacts()->onContactChanged(bob);
+    settle();
+    ASSERT_TRUE(chip && choose) << "the card was made anew under the press";
+    QTest::mouseRelease(choose, Qt::LeftButton, {}, choose->rect().center());
+    settle();
+    ASSERT_TRUE(top<FlowMenuChooseDial>()) << "the press outlasts the change";
+    area->popPage();
+    settle();
+    element = find<FlowMenuDialRecepientsElement>("flow.dial.element");
+    ASSERT_TRUE(element);
+    auto* fakeBob = static_cast<TKDFake::Contact*>(static_cast<void*>(bob));
+    fakeBob->info.name = fakeBob->view("Robert");
+    contacts()->onContactChanged(bob);
+    settle();
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Robert"}));
+    EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales desk");
+    shot("dial-recipient-renamed");
 }
 
 // Typing a label redraws only what follows it: the destination's element above (which looks its

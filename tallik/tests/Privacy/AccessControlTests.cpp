@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
@@ -50,6 +51,18 @@ protected:
     T* top()
     {
         return dynamic_cast<T*>(area->currentPage().get());
+    }
+    // A loaded personal page whose "Spam likely" was changed to "captcha" on its policy page.
+    std::shared_ptr<AccessControlPage> openWithCaptchaForSpam()
+    {
+        auto page = open();
+        http().sent.back()->answer(200, kConfig);
+        settle();
+        page->openRow("Spam likely");
+        top<PolicyPage>()->choose("captcha");
+        top<PolicyPage>()->apply();
+        settle();
+        return page;
     }
 };
 
@@ -182,13 +195,7 @@ TEST_F(AccessControlTests, AnAppliedPolicyReachesTheStoreAndRestoringItDropsTheC
 
 TEST_F(AccessControlTests, ApplyStoresTheWholeConfigurationAndTakesTheServicesVersion)
 {
-    auto page = open();
-    http().sent.back()->answer(200, kConfig);
-    settle();
-    page->openRow("Spam likely");
-    top<PolicyPage>()->choose("captcha");
-    top<PolicyPage>()->apply();
-    settle();
+    auto page = openWithCaptchaForSpam();
     page->onBack();
     ASSERT_TRUE(TallikConfirmDialog::pending(ctx()));
     EXPECT_EQ(TallikConfirmDialog::pending(ctx())->text.toStdString(),
@@ -415,4 +422,24 @@ TEST_F(AccessControlTests, AChoiceIsDrawnInPlaceAndTheSwitchSlides)
     ASSERT_TRUE(groupValue);
     EXPECT_EQ(groupValue->text().toStdString(), "Contacts");
     EXPECT_TRUE(find("privacy.policy.apply"));
+}
+
+// A refused store redraws the page where it stands: the rows and the header's apply stay, with the
+// edited values.
+TEST_F(AccessControlTests, ARefusedStoreBringsThePageUpToDateInPlace)
+{
+    askTopFirst = true;
+    auto page = openWithCaptchaForSpam();
+    QPointer<QWidget> row = find("privacy.row.Spam_likely");
+    QPointer<QWidget> body = find("privacy.access");
+    ASSERT_TRUE(row && body);
+    page->apply();
+    settle();
+    http().sent.back()->answer(500, "{}");
+    settle();
+    EXPECT_EQ(area->pages().size(), 2u);
+    EXPECT_TRUE(row && body) << "the rows are brought up to date, not made anew";
+    EXPECT_EQ(value("Spam likely"), "Captcha");
+    EXPECT_TRUE(find("privacy.apply"));
+    grab(window.get(), "privacy-refused-store-in-place");
 }

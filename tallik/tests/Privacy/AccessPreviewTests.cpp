@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QTest>
 
 #include <string>
@@ -229,6 +230,68 @@ TEST_F(AccessPreviewTests, TheThirdDotSlidesTwoWidthsToRestAndTheNextPreviewOpen
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0]->property("category").toInt(), 2);
     EXPECT_FALSE(find("privacy.preview.next"));
+}
+
+// The slide moves the category pages in place: the page shown when it starts and the page it slides
+// to stay the same widgets on every tick, and only the page slid away from goes at rest.
+TEST_F(AccessPreviewTests, TheSlideMovesItsPagesInPlace)
+{
+    auto page = openOnContacts();
+    QPointer<QWidget> pager = find("privacy.preview");
+    QPointer<QWidget> contacts = find("privacy.preview.page");
+    ASSERT_TRUE(pager && contacts);
+    QTest::mouseClick(find("privacy.preview.dot2"), Qt::LeftButton);
+    settle();
+    QPointer<QWidget> everyone;
+    for (auto* w : findAll("privacy.preview.page"))
+        if (w->property("category").toInt() == 2) everyone = w;
+    ASSERT_TRUE(everyone);
+    ASSERT_TRUE(pager && contacts) << "the pager and the shown page are kept as the slide starts";
+    EXPECT_EQ(everyone->x(), 2 * pager->width());
+    EXPECT_EQ(contacts->x(), 0);
+    int lastX = everyone->x();
+    bool grabbed = false;
+    while (page->sliding()) {
+        clock().advance(ACLPreviewPage::kSlideMs);
+        settle();
+        ASSERT_TRUE(pager && everyone) << "the pager and the page it slides to are kept";
+        if (page->sliding()) {
+            ASSERT_TRUE(contacts) << "the page slid away from stays while it is seen";
+        }
+        EXPECT_LT(everyone->x(), lastX);
+        lastX = everyone->x();
+        if (!grabbed && lastX < pager->width() / 2) {
+            grab(window.get(), "privacy-preview-sliding");
+            grabbed = true;
+        }
+    }
+    EXPECT_EQ(everyone->x(), 0);
+    EXPECT_FALSE(contacts);
+    EXPECT_EQ(findAll("privacy.preview.page").size(), 1);
+    EXPECT_TRUE(find("privacy.preview.previous"));
+    EXPECT_FALSE(find("privacy.preview.next"));
+}
+
+// Where the area lets the top page refresh itself, a category page's change brings that page up to
+// date inside the same pager.
+TEST_F(AccessPreviewTests, ProfileCardsThatArriveLaterShowInTheSamePager)
+{
+    askTopFirst = true;
+    openOnContacts();
+    QPointer<QWidget> pager = find("privacy.preview");
+    QPointer<QWidget> column = find("privacy.preview.page");
+    ASSERT_TRUE(pager && column);
+    auto* pull = sentTo("/subscriptions/7/external_configurations/user_generated_content");
+    ASSERT_TRUE(pull);
+    pull->answer(200, R"({"external_configuration":{"configuration":{"contents":[)"
+                      R"({"type":"memo","alignment":"full_width","memo":"Open daily"}]}}})");
+    settle();
+    bool cards = false;
+    for (auto* w : window->findChildren<QWidget*>())
+        if (dynamic_cast<Tallik::ProfileCards::UserGeneratedContentLayout*>(w)) cards = true;
+    EXPECT_TRUE(cards);
+    EXPECT_TRUE(pager && column) << "the pager and its page are brought up to date, not made anew";
+    grab(window.get(), "privacy-preview-cards-in-place");
 }
 
 TEST_F(AccessPreviewTests, TheLoaderGivesItsPlaceToThePreviewOrGoesAfterTheError)

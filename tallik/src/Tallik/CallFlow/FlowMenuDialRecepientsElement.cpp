@@ -62,10 +62,35 @@ void FlowMenuDialRecepientsElement::_fetchDialContactsInfo()
     redraw();
 }
 
+std::vector<FlowMenuDialRecepientsElement::Chip> FlowMenuDialRecepientsElement::chipsNow() const
+{
+    std::vector<Chip> chips;
+    for (const auto& [number, contact] : m_recipients) {
+        const QString name = contact && !contact->displayName().isEmpty() ? contact->displayName() : number;
+        chips.push_back(
+            {number, name, contact ? Widgets::ContactAvatar::avatarInfo(*contact) : TKD::TkdAvatarInfo{}, nullptr});
+    }
+    return chips;
+}
+
 void FlowMenuDialRecepientsElement::redraw()
 {
-    FlowUi::clear(m_layout);
     QPointer<FlowMenuDialRecepientsElement> self(this);
+    std::vector<Chip> now = chipsNow();
+    // The same chips with the same names (their lines stay as laid out): the card stays, so a hover
+    // or a press on it goes on, and only a changed picture is drawn anew in its chip.
+    bool same = m_card && now.size() == m_chips.size();
+    for (size_t i = 0; same && i < now.size(); ++i)
+        same = now[i].number == m_chips[i].number && now[i].name == m_chips[i].name && m_chips[i].widget;
+    if (same) {
+        for (size_t i = 0; i < now.size(); ++i) {
+            Chip& shown = m_chips[i];
+            if (shown.avatar != now[i].avatar) FlowUi::setChipAvatar(m_ctx, shown.widget, now[i].avatar);
+            shown.avatar = now[i].avatar;
+        }
+        return;
+    }
+    FlowUi::clear(m_layout);
     auto* box = FlowUi::vbox(5);
     auto* first = FlowUi::chevronRow(m_ctx, FlowUi::text(m_recipients.empty() ? QString("Click to set recipients")
                                                                               : QString("Recipients"),
@@ -75,21 +100,22 @@ void FlowMenuDialRecepientsElement::redraw()
                               if (self) self->_chooseRecipients();
                           }});
     box->layout()->addWidget(first);
-    if (!m_recipients.empty()) {
+    if (!now.empty()) {
         std::vector<QWidget*> chips;
-        for (const auto& [number, contact] : m_recipients) {
-            const QString name = contact && !contact->displayName().isEmpty() ? contact->displayName() : number;
-            TKD::TkdAvatarInfo avatar = contact ? Widgets::ContactAvatar::avatarInfo(*contact) : TKD::TkdAvatarInfo{};
-            const QString n = number;
-            QWidget* chip = FlowUi::chip(m_ctx, avatar, name, [self, n] {
+        for (Chip& c : now) {
+            const QString n = c.number;
+            QWidget* chip = FlowUi::chip(m_ctx, c.avatar, c.name, [self, n] {
                 if (self) self->removeNumber(n);
             });
-            chip->setProperty("number", number);
+            chip->setProperty("number", c.number);
+            c.widget = chip;
             chips.push_back(chip);
         }
         box->layout()->addWidget(FlowUi::chipFlow(chips));
     }
-    m_layout->addWidget(FlowUi::card(box));
+    m_card = FlowUi::card(box);
+    m_layout->addWidget(m_card);
+    m_chips = std::move(now);
 }
 
 void FlowMenuDialRecepientsElement::removeNumber(const QString& number)

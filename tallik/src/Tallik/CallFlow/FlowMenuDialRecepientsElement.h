@@ -2,14 +2,21 @@
 // Tallik::CallFlow::FlowMenuDialRecepientsElement: the option editor's card of a dial option:
 // "Click to set recipients" or "Recipients" opening the "Whom to dial" page, and one chip per
 // distinct number (the contact's name, else the number) with a cross that removes that number.
-// It follows contact changes while it is shown; a late answer after it is gone is ignored.
+// It follows contact changes while it is shown, in place while the same numbers show; a late
+// answer after it is gone is ignored.
 #include "Tallik/CallFlow/FlowContactsCard.h"
 #include "TKL/Ivr/IvrExtension.h"
 #include "Tallik/CallFlow/FlowMenuChooseDial.h"
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
 
 
+#include "TKD/TkdAvatarInfo.h"
+
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -37,10 +44,21 @@ private:
     void setContact(const QString& number, std::shared_ptr<TKD::Zaz::ZazContact> contact);
     void redraw() override;
 
+    // What a chip shows of its recipient.
+    struct Chip {
+        QString number;
+        QString name;
+        TKD::TkdAvatarInfo avatar;
+        QPointer<QWidget> widget;
+    };
+    std::vector<Chip> chipsNow() const;
+
     TKL::Ivr::IvrExtension m_option;
     FlowPanelNavigator m_navigator;
     OnChange m_onChange;
     FlowMenuChooseDial::Recipients m_recipients;
+    QPointer<QWidget> m_card;
+    std::vector<Chip> m_chips;
 };
 
 } // namespace Tallik::CallFlow

@@ -113,6 +113,30 @@ QWidget* FlowUi::chevronRow(TKD::UiContext& ctx, QWidget* left)
     return row;
 }
 
+namespace {
+
+QWidget* chipAvatar(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar)
+{
+    Widgets::Avatar2::Style style;
+    style.borderRadius = 10;
+    return Widgets::Avatar2::buildWidget(ctx, avatar, 20, 20, style);
+}
+
+} // namespace
+
+void FlowUi::setChipAvatar(TKD::UiContext& ctx, QWidget* chip, const TKD::TkdAvatarInfo& avatar)
+{
+    auto* layout = chip ? chip->layout() : nullptr;
+    QLayoutItem* item = layout && layout->count() ? layout->itemAt(0) : nullptr;
+    QWidget* old = item ? item->widget() : nullptr;
+    if (!old) return;
+    QWidget* fresh = chipAvatar(ctx, avatar);
+    delete layout->replaceWidget(old, fresh);
+    old->hide();
+    old->deleteLater();
+    fresh->show();
+}
+
 QWidget* FlowUi::chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& name,
                       std::function<void()> onClose)
 {
@@ -124,9 +148,7 @@ QWidget* FlowUi::chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, con
     auto* h = new QHBoxLayout(chip);
     h->setContentsMargins(4, 3, 8, 3);
     h->setSpacing(6);
-    Widgets::Avatar2::Style style;
-    style.borderRadius = 10;
-    h->addWidget(Widgets::Avatar2::buildWidget(ctx, avatar, 20, 20, style));
+    h->addWidget(chipAvatar(ctx, avatar));
     auto* label = FlowUi::text(name, KitColors::darkText, 14);
     label->setObjectName("flow.chip.name");
     h->addWidget(label);

@@ -39,6 +39,8 @@ public:
     // A light-grey chip: a 20-pixel avatar and name, with a 16-pixel cross running onClose when given.
     static QWidget* chip(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, const QString& name,
                          std::function<void()> onClose = {});
+    // The chip's 20-pixel avatar drawn anew for avatar, in its place.
+    static void setChipAvatar(TKD::UiContext& ctx, QWidget* chip, const TKD::TkdAvatarInfo& avatar);
     // The option editor's card of a chosen destination: caption with a chevron and, when a choice
     // is given (its name may still be empty), the chip of the choice; the whole card runs onTap.
     static QWidget* choiceCard(TKD::UiContext& ctx, const QString& caption, const TKD::TkdAvatarInfo& avatar,

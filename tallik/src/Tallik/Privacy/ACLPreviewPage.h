@@ -3,12 +3,15 @@
 // member of the community and anybody else would see it under the access rules. The shown
 // category is shared by every preview of the program run; changing it slides the pages on a
 // 30 ms window-scheduler timer the pager cancels when it goes. The pages are drawn inside the
-// pager for its controller.
+// pager for its controller. The slide moves the pages in place, and a change of a category page
+// brings only that page up to date, so what a card shows (scroll, hover, an open part) stays.
 #include "TKD/Scheduler.h"
 #include "TKL/AccessControl/AccessControlSummary.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
@@ -40,6 +43,7 @@ public:
     ~ACLPreviewPage() override;
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    bool refreshWidget() override;
     void onPageActivated() override;
     void onPageDeactivated() override;
     // Removed or disposed: the slide stops and each category page is told it is removed.
@@ -60,6 +64,12 @@ private:
     void tick();
     void stopSlide();
     void removeCategoryPages();
+    // Brings the shown pager to the offset and shown category: the pages a slide needs are made,
+    // those it no longer needs go, the arrows and dots follow.
+    void place();
+    QWidget* makeColumn(Utils::ViewController& controller, int category);
+
+    QPointer<QWidget> m_area;
 
     double m_offset = 0;
     TKD::Scheduler::Id m_slide = 0;

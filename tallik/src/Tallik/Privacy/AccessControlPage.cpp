@@ -252,58 +252,99 @@ void AccessControlPage::onPageActivated()
     });
 }
 
+std::vector<AccessControlPage::ShownRow> AccessControlPage::shownRows() const
+{
+    std::vector<ShownRow> rows;
+    if (!m_config) return rows;
+    const AccessControlSummary& summary = m_config->summary;
+    rows.push_back({"Find by name", summary.findByName == "allow" ? "Everybody" : "Contacts and Community", {},
+                    "Who will be able to find you by name"});
+    if (m_groupId)
+        rows.push_back({"Join policy", groupJoinTitle(m_config->groupJoinPolicy), {}, "How users can join your group"});
+    for (const Row& r : kGeneralRows) {
+        if (r.contactSection && !showContactSections()) continue;
+        rows.push_back({r.label, generalPolicyTitle(summary.*(r.key)), r.icon, r.note});
+    }
+    rows.push_back({"Everybody", restrictionTitle(summary.restriction), {},
+                    "You can set restrictions for Everybody, they will apply to all options (calls, messages, "
+                    "meetings and others)."});
+    if (showContactSections())
+        rows.push_back({"Spam likely", spamTitle(summary.spamLikely), {}, "What to do with suspicious calls and messages"});
+    return rows;
+}
+
+bool AccessControlPage::schedulePanelShown() const
+{
+    return m_config && m_config->schedule.enabled && showContactSections();
+}
+
 QWidget* AccessControlPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     QWidget* body = nullptr;
     bool waiting = false;
     QVBoxLayout* column = bodyColumn("privacy.access", body, waiting);
-    if (waiting) return scrollContent(body, parent);
+    m_values.clear();
+    m_schedulePanel = nullptr;
+    m_madeSchedule.reset();
+    m_madeWaiting = waiting;
+    if (waiting) return m_made = scrollContent(body, parent);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto open = [weak](const QString& label) {
         return [weak, label] {
             if (auto s = std::static_pointer_cast<AccessControlPage>(weak.lock())) s->openRow(label);
         };
     };
-    const AccessControlSummary& summary = m_config->summary;
-    bool groupOpen = false;
-    auto row = [&](const QString& label, const QString& value, const QString& icon = {}) {
-        if (groupOpen) column->addSpacing(20);
-        QWidget* r = aclCategory(m_ctx, open(label), label, value, icon);
-        r->setObjectName("privacy.row." + QString(label).replace(' ', '_'));
-        column->addWidget(r);
-        groupOpen = true;
-    };
     auto endGroup = [&](const char* text) {
         if (text) column->addWidget(Widgets::PrivacyUi::text(text, KitColors::grey));
         column->addSpacing(20);
         column->addWidget(Widgets::PrivacyUi::divider());
         column->addSpacing(20);
-        groupOpen = false;
     };
-    if (m_config->schedule.enabled && showContactSections()) {
-        column->addWidget(ScheduleControl::build(m_ctx, m_config->schedule, open("Schedule")));
+    if (schedulePanelShown()) {
+        m_schedulePanel = ScheduleControl::build(m_ctx, m_config->schedule, open("Schedule"));
+        m_madeSchedule = m_config->schedule;
+        column->addWidget(m_schedulePanel);
         endGroup(nullptr);
     }
-    row("Find by name", summary.findByName == "allow" ? "Everybody" : "Contacts and Community");
-    endGroup("Who will be able to find you by name");
-    if (m_groupId) {
-        row("Join policy", groupJoinTitle(m_config->groupJoinPolicy));
-        endGroup("How users can join your group");
-    }
-    for (const Row& r : kGeneralRows) {
-        if (r.contactSection && !showContactSections()) continue;
-        row(r.label, generalPolicyTitle(summary.*(r.key)), r.icon);
-        if (r.note) endGroup(r.note);
-    }
-    row("Everybody", restrictionTitle(summary.restriction));
-    endGroup("You can set restrictions for Everybody, they will apply to all options (calls, messages, meetings and "
-             "others).");
-    if (showContactSections()) {
-        row("Spam likely", spamTitle(summary.spamLikely));
-        endGroup("What to do with suspicious calls and messages");
+    bool groupOpen = false;
+    for (const ShownRow& row : shownRows()) {
+        if (groupOpen) column->addSpacing(20);
+        QWidget* r = aclCategory(m_ctx, open(row.label), row.label, row.value, row.icon);
+        r->setObjectName("privacy.row." + QString(row.label).replace(' ', '_'));
+        column->addWidget(r);
+        m_values.emplace_back(row.label, r->findChild<QLabel*>("privacy.row.value"));
+        groupOpen = !row.note;
+        if (row.note) endGroup(row.note);
     }
     column->addStretch(1);
-    return scrollContent(body, parent);
+    return m_made = scrollContent(body, parent);
+}
+
+bool AccessControlPage::refreshWidget()
+{
+    if (!m_made || m_madeWaiting != !m_config || bool(m_schedulePanel) != schedulePanelShown()) return false;
+    const std::vector<ShownRow> rows = shownRows();
+    if (rows.size() != m_values.size()) return false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].label != m_values[i].first || !m_values[i].second) return false;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (m_values[i].second->text() != rows[i].value) m_values[i].second->setText(rows[i].value);
+    if (m_schedulePanel && m_madeSchedule != m_config->schedule) {
+        // The panel only shows the schedule: it is made anew in its place.
+        auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+        QWidget* fresh = ScheduleControl::build(m_ctx, m_config->schedule, [weak] {
+            if (auto s = std::static_pointer_cast<AccessControlPage>(weak.lock())) s->openRow("Schedule");
+        });
+        QWidget* old = m_schedulePanel;
+        delete old->parentWidget()->layout()->replaceWidget(old, fresh);
+        old->hide();
+        old->deleteLater();
+        fresh->show();
+        m_schedulePanel = fresh;
+        m_madeSchedule = m_config->schedule;
+    }
+    updateTitle();
+    return true;
 }
 
 } // namespace Tallik::Privacy
