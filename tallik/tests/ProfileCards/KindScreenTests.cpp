@@ -438,6 +438,69 @@ TEST_F(KindScreens, EnterMovesFromTheCaptionThroughTheLinkFields)
     EXPECT_TRUE(fields[1]->hasFocus());
 }
 
+// Leaving an invalid link for the caption marks it in place: the caption keeps the keys and its
+// cursor, the field its mark until the user is back in it; a removed field leaves the caption as
+// it was.
+TEST_F(KindScreens, AMarkComesAndGoesInPlaceWhereverTheUserTypes)
+{
+    UserGeneratedContentLinksValue v;
+    v.caption = "Shop";
+    v.links = {"a.example.com", "b.example.com"};
+    auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+    QApplication::setActiveWindow(root());
+    QPointer<QLineEdit> caption = shownChild<QLineEdit>("ugcCaptionField");
+    QList<QPointer<QLineEdit>> fields;
+    for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+        if (f->isVisibleTo(&area())) fields << f;
+    ASSERT_TRUE(caption);
+    ASSERT_EQ(fields.size(), 2);
+    fields[1]->setFocus(Qt::MouseFocusReason);
+    fields[1]->selectAll();
+    QTest::keyClicks(fields[1], "localhost");
+    ASSERT_EQ(s->links()[1], "localhost");
+    caption->setFocus(Qt::MouseFocusReason);
+    caption->setCursorPosition(2);
+    clock().advance(0);
+    settle();
+    EXPECT_TRUE(s->isInvalid(1)) << "checked as it lost the focus";
+    EXPECT_EQ(shown("ugcInvalidUrl"), 1);
+    ASSERT_TRUE(caption) << "the caption stays";
+    EXPECT_TRUE(caption->hasFocus()) << "the keys stay where the user went";
+    EXPECT_EQ(caption->cursorPosition(), 2);
+    EXPECT_FALSE(s->frame()->saveButton()->isEnabled()) << "an invalid link blocks Save";
+    grabArea("ugc-links-edit-marked-in-place");
+
+    ASSERT_TRUE(fields[1]);
+    fields[1]->setFocus(Qt::MouseFocusReason);
+    fields[1]->setCursorPosition(3);
+    clock().advance(0);
+    settle();
+    EXPECT_FALSE(s->isInvalid(1)) << "the mark goes as the user is back in the field";
+    EXPECT_EQ(shown("ugcInvalidUrl"), 0);
+    ASSERT_TRUE(fields[1]);
+    EXPECT_TRUE(fields[1]->hasFocus());
+    EXPECT_EQ(fields[1]->cursorPosition(), 3);
+
+    caption->setFocus(Qt::MouseFocusReason);
+    caption->setCursorPosition(1);
+    clock().advance(0);
+    settle();
+    ASSERT_TRUE(s->isInvalid(1));
+    s->removeLink(0);
+    clock().advance(0);
+    settle();
+    ASSERT_EQ(s->links().size(), 1u);
+    EXPECT_TRUE(s->isInvalid(0)) << "the mark moves with its field";
+    EXPECT_EQ(shown("ugcInvalidUrl"), 1);
+    ASSERT_TRUE(caption);
+    EXPECT_TRUE(caption->hasFocus());
+    EXPECT_EQ(caption->cursorPosition(), 1);
+    QTest::keyClick(caption, Qt::Key_Return);
+    auto* field = shownChild<QLineEdit>("ugcLinkField");
+    ASSERT_TRUE(field);
+    EXPECT_TRUE(field->hasFocus()) << "Enter in the caption reaches the link field drawn anew";
+}
+
 TEST_F(KindScreens, TheCaptionsCloseIconShowsWithTextAndEmptiesItWithoutTakingTheFocus)
 {
     UserGeneratedContentLinksValue v;

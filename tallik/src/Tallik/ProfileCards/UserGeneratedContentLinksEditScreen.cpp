@@ -136,7 +136,12 @@ void UserGeneratedContentLinksEditScreen::setCaption(const QString& caption)
 void UserGeneratedContentLinksEditScreen::setLink(int index, const QString& text)
 {
     if (index < 0 || index >= static_cast<int>(m_links.size())) return;
-    m_links[static_cast<size_t>(index)] = CharacterLimit::limit(text, kLinkLength);
+    const QString& link = m_links[static_cast<size_t>(index)] = CharacterLimit::limit(text, kLinkLength);
+    // A text set from outside the field shows in it (a typed one is there already).
+    if (QLineEdit* field = static_cast<size_t>(index) < m_fields.size() ? m_fields[static_cast<size_t>(index)].data()
+                                                                         : nullptr;
+        field && field->text() != link)
+        field->setText(link);
     changed();
 }
 
@@ -150,14 +155,35 @@ void UserGeneratedContentLinksEditScreen::validateLink(int index)
         m_invalid.insert(index);
     else
         m_invalid.erase(index);
-    if (invalid != was) update();
+    if (invalid != was) showMark(index);
 }
 
 void UserGeneratedContentLinksEditScreen::focusGained(int index)
 {
     m_focusLink = index;
     // The mark goes while the user edits the field.
-    if (m_invalid.erase(index)) update();
+    if (m_invalid.erase(index)) showMark(index);
+}
+
+void UserGeneratedContentLinksEditScreen::showMark(int index)
+{
+    showMarks({index});
+}
+
+void UserGeneratedContentLinksEditScreen::showMarks(const std::vector<int>& indexes)
+{
+    for (int i : indexes) {
+        const auto at = static_cast<size_t>(i);
+        if (at >= m_fields.size() || at >= m_messages.size() || !m_fields[at] || !m_messages[at] ||
+            !m_fields[at]->isVisible())
+            return update();
+    }
+    for (int i : indexes) {
+        const bool invalid = isInvalid(i);
+        m_fields[static_cast<size_t>(i)]->setStyleSheet(Common::textFieldSheet(invalid, kLinkPadding));
+        m_messages[static_cast<size_t>(i)]->setVisible(invalid);
+    }
+    changed();
 }
 
 void UserGeneratedContentLinksEditScreen::addLink()
@@ -165,7 +191,7 @@ void UserGeneratedContentLinksEditScreen::addLink()
     if (static_cast<int>(m_links.size()) >= kMaxLinks) return;
     m_links.emplace_back();
     m_focusLink = static_cast<int>(m_links.size()) - 1;
-    update();
+    itemsChanged();
 }
 
 void UserGeneratedContentLinksEditScreen::removeLink(int index)
@@ -176,8 +202,9 @@ void UserGeneratedContentLinksEditScreen::removeLink(int index)
     for (int i : m_invalid)
         if (i != index) marks.insert(i > index ? i - 1 : i);
     m_invalid = std::move(marks);
-    m_focusLink = -1;
-    update();
+    // A field after the removed one keeps the keys; the removed one takes them along.
+    m_focusLink = m_focusLink == index ? -1 : m_focusLink > index ? m_focusLink - 1 : m_focusLink;
+    itemsChanged();
 }
 
 void UserGeneratedContentLinksEditScreen::setDisplayPreview(bool on)
@@ -200,7 +227,9 @@ void UserGeneratedContentLinksEditScreen::save()
     }
     if (!m_invalid.empty() || !saveCondition()) {
         setBusy(false);
-        update();
+        std::vector<int> all(m_links.size());
+        for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        showMarks(all);
         return;
     }
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
@@ -267,30 +296,27 @@ void UserGeneratedContentLinksEditScreen::finishSave(const std::vector<QString>&
     closeWith(UserGeneratedContent::links(alignment(), std::move(v)));
 }
 
-QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
+QWidget* UserGeneratedContentLinksEditScreen::buildItems()
 {
-    auto* body = new QWidget;
-    body->setObjectName("ugcLinksEdit");
-    auto* column = new QVBoxLayout(body);
+    auto* part = new QWidget;
+    part->setObjectName("ugcLinkFields");
+    auto* column = new QVBoxLayout(part);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentLinksEditScreen>(weak.lock()); };
-    column->addWidget(Common::buildLabel("Caption"));
-    QLineEdit* caption = Common::buildCaption(m_ctx, m_caption, [self](const QString& t) {
-        if (auto p = self()) p->setCaption(t);
-    });
-    column->addWidget(caption);
-    column->addWidget(Common::buildLabel("Link(s)"));
-    QWidget* focus = captionTakesFocus(caption) && m_focusLink < 0 ? caption : nullptr;
-    // Enter in the caption and in every field but the last moves to the next field.
-    QLineEdit* previous = caption;
+    m_fields.clear();
+    m_messages.clear();
+    // Enter in every field but the last moves to the next one.
+    QLineEdit* previous = nullptr;
     for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
         auto* field = new LinkField;
-        QPointer<QLineEdit> next(field);
-        QObject::connect(previous, &QLineEdit::returnPressed, field, [next] {
-            if (next) next->setFocus();
-        });
+        if (previous) {
+            QPointer<QLineEdit> next(field);
+            QObject::connect(previous, &QLineEdit::returnPressed, field, [next] {
+                if (next) next->setFocus();
+            });
+        }
         previous = field;
         field->setObjectName("ugcLinkField");
         field->setPlaceholderText("enter URL");
@@ -307,10 +333,11 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
             if (auto p = self()) p->focusGained(i);
         };
         field->onFocusOut = [self, i, field] {
-            // A field that goes with a rebuild is not checked; the check runs on the next turn,
-            // after the focus has settled.
+            // A field that goes with a redraw keeps its place as the focused one and is not
+            // checked; the check runs on the next turn, after the focus has settled.
             auto p = self();
             if (!p || !field->isVisible()) return;
+            if (p->m_focusLink == i) p->m_focusLink = -1;
             p->m_ctx.scheduler().after(0, [self, i] {
                 if (auto q = self(); q && !q->isDisposed()) q->validateLink(i);
             });
@@ -318,13 +345,14 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         column->addWidget(Common::buildExpandedChildWithDeleteButton(m_ctx, field, [self, i] {
             if (auto p = self()) p->removeLink(i);
         }));
-        if (invalid) {
-            auto* message = KitLabel::make("Invalid URL", KitFont::regular(13), QColor::fromRgba(KitColors::red));
-            message->setObjectName("ugcInvalidUrl");
-            message->setContentsMargins(16, 0, 0, 0);
-            column->addWidget(message);
-        }
-        if (i == m_focusLink) focus = field;
+        auto* message = KitLabel::make("Invalid URL", KitFont::regular(13), QColor::fromRgba(KitColors::red));
+        message->setObjectName("ugcInvalidUrl");
+        message->setContentsMargins(16, 0, 0, 0);
+        message->setVisible(invalid);
+        column->addWidget(message);
+        m_fields.emplace_back(field);
+        m_messages.emplace_back(message);
+        if (i == m_focusLink) FocusOnShow::take(field);
     }
     if (static_cast<int>(m_links.size()) < kMaxLinks) {
         QWidget* add = Common::buildLeadingAddButton(
@@ -335,6 +363,25 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         add->setObjectName("ugcAddLink");
         column->addWidget(add, 0, Qt::AlignLeft);
     }
+    return part;
+}
+
+QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
+{
+    auto* body = new QWidget;
+    body->setObjectName("ugcLinksEdit");
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentLinksEditScreen>(weak.lock()); };
+    // A link field given the keys takes them after the caption.
+    QVBoxLayout* column = itemsBody(body, m_caption, [self](const QString& t) {
+        if (auto p = self()) p->setCaption(t);
+    }, "Link(s)");
+    // Enter in the caption moves to the first link field while there is one.
+    if (auto* caption = body->findChild<QLineEdit*>("ugcCaptionField"))
+        QObject::connect(caption, &QLineEdit::returnPressed, caption, [self] {
+            auto p = self();
+            if (p && !p->m_fields.empty() && p->m_fields.front()) p->m_fields.front()->setFocus();
+        });
     column->addWidget(keepSwitch(Common::buildSwitch(
         "Display link preview",
         [self](bool on) {
@@ -342,7 +389,6 @@ QWidget* UserGeneratedContentLinksEditScreen::buildBody(QWidget* parent)
         },
         m_displayPreview)));
     column->addStretch(1);
-    if (focus) FocusOnShow::take(focus);
     return scrollContent(body, parent);
 }
 

@@ -3,10 +3,13 @@
 // link fields of 256 characters with their delete buttons, "+ Add link" and "Display link
 // preview". A field is checked when it loses the focus (a text without a scheme is checked with
 // "http://" before it) and shows "Invalid URL" until it gets the focus again; any invalid field
-// blocks Save. Links are saved as typed; each gets the preview of the same link on the card, else
-// the first favicon of its address.
+// blocks Save. A mark comes and goes in place, and added or removed fields redraw only the links,
+// so the focus and the cursor stay where the user put them. Links are saved as typed; each gets
+// the preview of the same link on the card, else the first favicon of its address.
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
 
+#include <QLineEdit>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -48,16 +51,25 @@ public:
 
 protected:
     QWidget* buildBody(QWidget* parent) override;
+    // The link fields with their marks and "+ Add link".
+    QWidget* buildItems() override;
 
 private:
     std::vector<QString> filledLinks() const;
+    // The field's outline and "Invalid URL" as its mark says, in place; the page is drawn anew
+    // when the field is not on screen.
+    void showMark(int index);
+    void showMarks(const std::vector<int>& indexes);
     void finishSave(const std::vector<QString>& links, const std::map<int, QString>& previews);
 
     QString m_caption;
     std::vector<QString> m_links;
     std::set<int> m_invalid;
     bool m_displayPreview = false;
+    // The link field that holds the focus (or is given it at the next build), or -1.
     int m_focusLink = -1;
+    std::vector<QPointer<QLineEdit>> m_fields;
+    std::vector<QPointer<QWidget>> m_messages;
 };
 
 } // namespace Tallik::ProfileCards
