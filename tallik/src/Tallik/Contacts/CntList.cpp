@@ -151,6 +151,21 @@ Texts textsOf(TKD::UiContext& ctx, const ZazContact& c, bool sms)
 
 } // namespace
 
+CntList::RowKey CntList::rowKey(const ZazContact& contact, const ZazContact* previous, uint32_t index,
+                                bool suggestionsMark, bool chosen)
+{
+    const Head h = head(contact, previous, index, suggestionsMark);
+    return {index,
+            contact.handle(),
+            chosen,
+            nameOf(contact),
+            numberText(contact),
+            h.letter,
+            contact.flags(),
+            contact.acl1(),
+            h.suggestionsHeader};
+}
+
 CntList::Head CntList::head(const ZazContact& contact, const ZazContact* previous, uint32_t index, bool suggestionsMark)
 {
     bool mark = suggestionsMark && (contact.flags() & ZazContact::kSuggestion);

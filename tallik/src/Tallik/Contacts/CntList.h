@@ -59,6 +59,22 @@ public:
     static QString numberText(const TKD::Zaz::ZazContact& contact);
     // The display name, "No Name" when empty.
     static QString nameOf(const TKD::Zaz::ZazContact& contact);
+    // What a row of buildItem shows and what its tap does: a list that keeps its rows
+    // (Widgets::KeptRows) keeps a row while its key stays.
+    struct RowKey {
+        uint32_t index = 0;
+        const void* handle = nullptr;
+        bool chosen = false;
+        QString name, numbers, letter;
+        uint32_t flags = 0;
+        uint64_t acl = 0;
+        bool header = false;
+        bool operator==(const RowKey&) const = default;
+    };
+    // The key of row index showing contact (its short info loaded), given the contact before it
+    // (none at 0); chosen: the row's check.
+    static RowKey rowKey(const TKD::Zaz::ZazContact& contact, const TKD::Zaz::ZazContact* previous, uint32_t index,
+                         bool suggestionsMark, bool chosen);
     // The price of calling the contact from acl1's upper half, in 1/100000 dollar.
     static int64_t aclPrice(const TKD::Zaz::ZazContact& contact) { return aclPrice(contactAcl(contact)); }
     static int64_t aclPrice(uint64_t acl1) { return static_cast<int64_t>(acl1 >> 32); }

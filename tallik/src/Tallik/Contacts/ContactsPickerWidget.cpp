@@ -303,16 +303,7 @@ void ContactsPickerWidget::buildContent()
         contact->loadShortInfo(m_filter.get());
         // The check state as the row is built decides what its tap does.
         const bool chosen = m_selected->testContact(*contact);
-        const CntList::Head head = CntList::head(*contact, i > 0 ? before.get() : nullptr, i, true);
-        RowKey key{i,
-                   contact->handle(),
-                   chosen,
-                   CntList::nameOf(*contact),
-                   CntList::numberText(*contact),
-                   head.letter,
-                   contact->flags(),
-                   contact->acl1(),
-                   head.suggestionsHeader};
+        RowKey key = CntList::rowKey(*contact, i > 0 ? before.get() : nullptr, i, true, chosen);
         wanted.push_back({std::move(key), [this, self, contact, i, chosen] {
                               CntList::ItemOptions row;
                               row.contact = contact;

@@ -9,6 +9,7 @@
 // when the picker goes) from one picker to the next. A rebuild keeps every part whose content
 // stays (a row, the chips, the mode selector, the Next button), so a press or hover on it outlasts
 // the filter's events. Thread: the GUI thread.
+#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QMargins>
@@ -87,16 +88,7 @@ protected:
 
 private:
     // What a row shows and what its tap does: a row is kept while these stay.
-    struct RowKey {
-        uint32_t index = 0;
-        const void* handle = nullptr;
-        bool chosen = false;
-        QString name, numbers, letter;
-        uint32_t flags = 0;
-        uint64_t acl = 0;
-        bool header = false;
-        bool operator==(const RowKey&) const = default;
-    };
+    using RowKey = CntList::RowKey;
     // What the chips show.
     struct ChipKey {
         int64_t id = 0;
