@@ -365,6 +365,13 @@ void CallWidget::buildLower()
     if (m_keypad)
         if (auto* pages = m_ctx.findSingle<PhoneViewController>()) std::swap(pending, pages->home().pendingDial);
     if (m_lower && shows == m_lowerShows && pending.isEmpty()) return;
+    // Only a button of the rows changed: the rows follow in place, the rest of the block stays.
+    LowerShows sameRows = shows;
+    sameRows.rows = m_lowerShows.rows;
+    if (m_lower && !m_keypad && sameRows == m_lowerShows && pending.isEmpty() && m_buttons->refreshRows(s)) {
+        m_lowerShows = shows;
+        return;
+    }
     m_lowerShows = shows;
     if (!pending.isEmpty()) m_keypadText = pending;
 
