@@ -182,6 +182,52 @@ TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsIt
     grab(root, "in-call-keypad-kept-focus");
 }
 
+// Under the keypad a change of the mute state makes only the mute button anew: the pad, a key
+// under a press and the hang-up button stay.
+TEST_F(CallScreen, UnderTheKeypadAMuteChangeKeepsThePadAndAPressOnAKey)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(560, 900);
+    screen.show();
+    screen.setKeypadShown(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<Tallik::Calls::DialPad> pad = screen.dialPad();
+    ASSERT_TRUE(pad);
+    QPointer<QWidget> key = pad->findChild<QWidget*>("dialKey7");
+    QPointer<QWidget> hangup = screen.findChild<QWidget*>("callHangup");
+    QPointer<QWidget> mute = screen.findChild<QWidget*>("callMute");
+    ASSERT_TRUE(key && hangup && mute);
+    QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
+
+    // The own participant (call id 77) muted.
+    TKD_FAKE_ON(tkd_csb_participantInfoForCallID, [](void* h, uint32_t callId) {
+        if (TKDFake::CallBridge::FakeCall* f = TKDFake::CallBridge::CallWorld::call(h))
+            for (const tkd_csb_ParticipantInfo& p : f->participants)
+                if (p.callId == callId) return p;
+        return tkd_csb_ParticipantInfo{};
+    });
+    tkd_csb_ParticipantInfo me{};
+    me.callId = 77;
+    me.state = 0x08 | 0x02;
+    c.participants = {me};
+    c.state.voipSessionId = 77;
+    c.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(screen.isMuted());
+    EXPECT_EQ(screen.dialPad(), pad.data()) << "the same pad";
+    ASSERT_TRUE(key) << "the key under the press is still there";
+    EXPECT_TRUE(hangup) << "the hang-up button stays";
+    EXPECT_FALSE(mute) << "the mute button shows the new state, made anew";
+    QWidget* muteNow = screen.findChild<QWidget*>("callMute");
+    ASSERT_NE(muteNow, nullptr);
+    EXPECT_TRUE(muteNow->isVisibleTo(&screen));
+    grab(screen, "in-call-keypad-muted-in-place");
+
+    QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
+    EXPECT_EQ(pad->text(), "7") << "the press lands";
+}
+
 TEST_F(CallScreen, TheHangupButtonCarriesASeventyTimesScaleIcon)
 {
     active(5, 0x104);
