@@ -366,13 +366,6 @@ void CallWidget::buildLower()
     if (m_keypad)
         if (auto* pages = m_ctx.findSingle<PhoneViewController>()) std::swap(pending, pages->home().pendingDial);
     if (m_lower && shows == m_lowerShows && pending.isEmpty()) return;
-    // Only a button of the rows changed: the rows follow in place, the rest of the block stays.
-    LowerShows sameRows = shows;
-    sameRows.rows = m_lowerShows.rows;
-    if (m_lower && !m_keypad && sameRows == m_lowerShows && pending.isEmpty() && m_buttons->refreshRows(s)) {
-        m_lowerShows = shows;
-        return;
-    }
     const int small = int(80 * s.scale);
     const bool muted = shows.muted;
     auto mute = [this, small, muted] {
@@ -411,6 +404,19 @@ void CallWidget::buildLower()
         row->addWidget(speaker());
         return box;
     };
+    // Only buttons of the rows changed (the first one shows the mute and audio state): the rows
+    // follow in place and the rest of the block stays; the IVR panel's controls follow a new mute
+    // or audio state.
+    LowerShows sameRows = shows;
+    sameRows.rows = m_lowerShows.rows;
+    sameRows.muted = m_lowerShows.muted;
+    sameRows.audioOn = m_lowerShows.audioOn;
+    if (m_lower && !m_keypad && sameRows == m_lowerShows && pending.isEmpty() && m_buttons->refreshRows(s)) {
+        const bool controlsChanged = shows.muted != m_lowerShows.muted || shows.audioOn != m_lowerShows.audioOn;
+        m_lowerShows = shows;
+        if (controlsChanged) m_ivr->setControls([controlsRow] { return controlsRow(nullptr); });
+        return;
+    }
     // Under the keypad only the mute or the speaker button changed: those two are made anew in
     // their places, and the pad with a press on one of its keys, the hang-up button and the field's
     // focus stay.
