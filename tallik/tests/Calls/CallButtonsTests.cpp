@@ -14,6 +14,8 @@
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 #include <map>
 
@@ -185,6 +187,31 @@ TEST_F(CallButtonsTest, StatesTitlesAndChevronsFollowTheSessionFlags)
     setSessionFlags(81, 0x104 | 0x20);
     press(button(*w, "callSlot3"));
     EXPECT_EQ(count("tkd_csb_stopScreenShaering"), 1u);
+}
+
+// A change that only one button shows leaves the others, the hang-up button and the block around
+// them as they are: a press on one of them outlasts it.
+TEST_F(CallButtonsTest, APressOutlastsAChangeOfAnotherButton)
+{
+    session->setActiveCall(call(83, kActive, 0x104), false);
+    auto w = screen();
+    QPointer<QWidget> hangup = w->findChild<QWidget*>("callHangupIcon");
+    QPointer<RoundCallButton> slot4 = button(*w, "callSlot4"), more = button(*w, "callMore");
+    ASSERT_TRUE(hangup && slot4 && more);
+    ASSERT_FALSE(more->isActive());
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+
+    // Recording starts: More shows it, nothing else changes.
+    setSessionFlags(83, 0x104 | 0x3000);
+    settle();
+    ASSERT_TRUE(hangup) << "the hang-up button under the press is still there";
+    EXPECT_EQ(button(*w, "callSlot4"), slot4.data()) << "a button that shows the same stays";
+    ASSERT_NE(button(*w, "callMore"), nullptr);
+    EXPECT_TRUE(button(*w, "callMore")->isActive());
+    UiSupport::UiFixture::grab(*w, "call-buttons-in-place");
+
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u) << "the press lands";
 }
 
 TEST_F(CallButtonsTest, TheFirstButtonHoldsMutesOrStartsAudio)

@@ -46,6 +46,23 @@ protected:
         session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
         return c;
     }
+    // The own participant of c (call id 77) muted, as the call reports it next.
+    static void muteOwn(TKDFake::CallBridge::FakeCall& c)
+    {
+        TKD_FAKE_ON(tkd_csb_participantInfoForCallID, [](void* h, uint32_t callId) {
+            if (TKDFake::CallBridge::FakeCall* f = TKDFake::CallBridge::CallWorld::call(h))
+                for (const tkd_csb_ParticipantInfo& p : f->participants)
+                    if (p.callId == callId) return p;
+            return tkd_csb_ParticipantInfo{};
+        });
+        tkd_csb_ParticipantInfo me{};
+        me.callId = 77;
+        me.state = 0x08 | 0x02;
+        c.participants = {me};
+        c.state.voipSessionId = 77;
+        c.fireStateChanged();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void tapIcon(QWidget& w, const QString& name)
     {
         auto* icon = Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(w, name + "Icon");
@@ -180,6 +197,62 @@ TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsIt
     EXPECT_EQ(root.focusWidget(), screen->dialPad()->input());
     EXPECT_EQ(screen->dialPad()->input()->cursorPosition(), 1);
     grab(root, "in-call-keypad-kept-focus");
+}
+
+// Under the keypad a change of the mute state makes only the mute button anew: the pad, a key
+// under a press and the hang-up button stay.
+TEST_F(CallScreen, UnderTheKeypadAMuteChangeKeepsThePadAndAPressOnAKey)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(560, 900);
+    screen.show();
+    screen.setKeypadShown(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<Tallik::Calls::DialPad> pad = screen.dialPad();
+    ASSERT_TRUE(pad);
+    QPointer<QWidget> key = pad->findChild<QWidget*>("dialKey7");
+    QPointer<QWidget> hangup = screen.findChild<QWidget*>("callHangup");
+    QPointer<QWidget> mute = screen.findChild<QWidget*>("callMute");
+    ASSERT_TRUE(key && hangup && mute);
+    QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
+
+    muteOwn(c);
+    ASSERT_TRUE(screen.isMuted());
+    EXPECT_EQ(screen.dialPad(), pad.data()) << "the same pad";
+    ASSERT_TRUE(key) << "the key under the press is still there";
+    EXPECT_TRUE(hangup) << "the hang-up button stays";
+    EXPECT_FALSE(mute) << "the mute button shows the new state, made anew";
+    QWidget* muteNow = screen.findChild<QWidget*>("callMute");
+    ASSERT_NE(muteNow, nullptr);
+    EXPECT_TRUE(muteNow->isVisibleTo(&screen));
+    grab(screen, "in-call-keypad-muted-in-place");
+
+    QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
+    EXPECT_EQ(pad->text(), "7") << "the press lands";
+}
+
+// Without the keypad a change of the mute state changes the first button alone: the hang-up button
+// under a press stays and the press lands.
+TEST_F(CallScreen, AMuteChangeKeepsTheHangUpButtonUnderAPress)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(560, 900);
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> hangup = screen.findChild<QWidget*>("callHangupIcon");
+    QPointer<QWidget> keypad = screen.findChild<QWidget*>("callKeypad");
+    ASSERT_TRUE(hangup && keypad);
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    muteOwn(c);
+    ASSERT_TRUE(hangup) << "the hang-up button under the press is still there";
+    EXPECT_TRUE(keypad) << "Keypad shows the same";
+    auto* first = dynamic_cast<Tallik::Calls::RoundCallButton*>(screen.findChild<QWidget*>("callMute"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->label(), "Unmute");
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u) << "the press lands";
 }
 
 TEST_F(CallScreen, TheHangupButtonCarriesASeventyTimesScaleIcon)

@@ -7,12 +7,15 @@
 #include "Tallik/Calls/DialRules.h"
 #include "Tallik/Calls/DialerWidget.h"
 #include "Tallik/Calls/PhoneViewController.h"
+#include "Tallik/Contacts/CntList.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -286,7 +289,27 @@ TEST_F(Dialer, ANationalNumberLooksForTheInternationalOneOfThePersonasCountry)
 
 namespace CallsTest {
 
-class DialerResults : public Contacts::ContactsFixture {};
+class DialerResults : public Contacts::ContactsFixture {
+protected:
+    // Shows the dialler and taps 5 on its pad.
+    static void showAndType5(QWidget& dialer)
+    {
+        dialer.resize(560, 700);
+        dialer.show();
+        QTest::mouseClick(Tallik::Widgets::childOf<DialKey>(dialer, "dialKey5"), Qt::LeftButton);
+    }
+    // The contact rows shown, from the top.
+    static std::vector<QWidget*> shownRows(QWidget& dialer)
+    {
+        std::vector<QWidget*> shown;
+        for (QWidget* row : dialer.findChildren<QWidget*>("contactRow"))
+            if (row->isVisibleTo(&dialer)) shown.push_back(row);
+        std::sort(shown.begin(), shown.end(), [&](QWidget* a, QWidget* b) {
+            return a->mapTo(&dialer, QPoint()).y() < b->mapTo(&dialer, QPoint()).y();
+        });
+        return shown;
+    }
+};
 
 TEST_F(DialerResults, TheMatchingContactsShowWithoutALetterColumn)
 {
@@ -331,17 +354,9 @@ TEST_F(DialerResults, AMatchingRowOpensItsCardOrItsGroupOnThePhoneTabsStack)
     rows = {{.name = "Alex 5", .uid = 10}, {.name = "Team 5", .group = 77}};
     Tallik::Calls::PhoneViewController& pages = Tallik::Calls::PhoneViewController::instance(ctx());
     Tallik::Calls::DialerWidget dialer(ctx(), "");
-    dialer.resize(560, 700);
-    dialer.show();
-    QTest::mouseClick(Tallik::Widgets::childOf<DialKey>(dialer, "dialKey5"), Qt::LeftButton);
+    showAndType5(dialer);
     ASSERT_EQ(dialer.resultRows(), 2);
-    auto rowAt = [&](int i) {
-        std::vector<QWidget*> shown;
-        for (QWidget* row : dialer.findChildren<QWidget*>("contactRow"))
-            if (row->isVisibleTo(&dialer)) shown.push_back(row);
-        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
-        return shown.at(size_t(i));
-    };
+    auto rowAt = [&](int i) { return shownRows(dialer).at(size_t(i)); };
     QTest::mouseClick(rowAt(0), Qt::LeftButton);
     ASSERT_EQ(pages.pages().size(), 2u);
     auto* card = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages.currentPage().get());
@@ -352,6 +367,36 @@ TEST_F(DialerResults, AMatchingRowOpensItsCardOrItsGroupOnThePhoneTabsStack)
     ASSERT_NE(group, nullptr) << "a group opens its group page";
     EXPECT_EQ(group->group()->groupId, 77u);
     EXPECT_EQ(pages.pages().size(), 2u) << "the group page replaces the card";
+    pages.popToHome();
+}
+
+// The filter's events bring the results up to date in place: a row that shows the same contact is
+// the same widget, so a press on it outlasts them and its release opens the card.
+TEST_F(DialerResults, APressOnAResultOutlastsTheFiltersEvents)
+{
+    rows = {{.name = "Alex 5", .uid = 10}, {.name = "Anna 5", .uid = 11}, {.name = "Bob", .uid = 12}};
+    Tallik::Calls::PhoneViewController& pages = Tallik::Calls::PhoneViewController::instance(ctx());
+    Tallik::Calls::DialerWidget dialer(ctx(), "");
+    showAndType5(dialer);
+    ASSERT_EQ(dialer.resultRows(), 2);
+    const std::vector<QWidget*> before = shownRows(dialer);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_LT(before[0]->height(), 2 * Tallik::Contacts::CntList::kRowHeight) << "rows at their own height, not stretched";
+    EXPECT_LT(before[0]->y(), before[1]->y());
+    QPointer<QWidget> alex = before[0];
+    QTest::mousePress(alex, Qt::LeftButton, {}, alex->rect().center());
+
+    Tallik::Calls::DialerWidget::filter(ctx())->onListUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alex) << "the row under the press is still there";
+    EXPECT_EQ(shownRows(dialer), before) << "an event that changes nothing keeps every row";
+    UiSupport::UiFixture::grab(dialer, "dialer_rows_kept");
+
+    QTest::mouseRelease(alex, Qt::LeftButton, {}, alex->rect().center());
+    ASSERT_EQ(pages.pages().size(), 2u) << "the press lands";
+    auto* card = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(pages.currentPage().get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->contact()->displayName(), "Alex 5");
     pages.popToHome();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -194,6 +195,48 @@ TEST_F(HostLobbyScreens, TheListKeepsItsScrollPositionWhenACallerComesOrGoes)
     QApplication::processEvents();
     ASSERT_TRUE(bar());
     EXPECT_EQ(bar()->value(), 200) << "nor does one who goes";
+}
+
+// A lobby event brings the list up to date in place: a caller who comes to one meeting leaves the
+// other section's header, its Host with all under a press, and the rows that stay as they are.
+TEST_F(HostLobbyScreens, APressInTheListOutlastsALobbyEventThatLeavesItsPart)
+{
+    wait(81, 5, "Ann");
+    wait(82, 7, "Bo");
+    HostLobbyWidget panel(*ctx, 0);
+    panel.resize(500, 700);
+    panel.show();
+    settle();
+    QPointer<QWidget> header = panel.findChild<QWidget*>("hostLobbyHeader7");
+    ASSERT_TRUE(header);
+    QPointer<QWidget> host = header->findChild<QWidget*>("hostLobbyMain");
+    ASSERT_TRUE(host);
+    auto rows = visible<QWidget>(panel, "hostLobbyRow");
+    ASSERT_EQ(rows.size(), 2u);
+    QPointer<QWidget> ann = rows[0];
+    QTest::mousePress(host, Qt::LeftButton, {}, host->rect().center());
+
+    wait(83, 5, "Cy");
+    settle();
+    ASSERT_TRUE(host) << "the button under the press is still there";
+    EXPECT_EQ(panel.findChild<QWidget*>("hostLobbyHeader7"), header.data());
+    EXPECT_TRUE(ann && ann->isVisibleTo(&panel)) << "a row that shows the same stays";
+    EXPECT_EQ(visible<QWidget>(panel, "hostLobbyRow").size(), 3u);
+    EXPECT_EQ(sections(panel.builder()), (std::vector<std::string>{"5 Weekly", "7 Personal meeting"}));
+    grab(panel, "host-lobby-in-place");
+
+    // The auto-accept choice shows on the kept header's own box.
+    list->hostLobby().setAutoAcceptGroupId(7);
+    settle();
+    ASSERT_TRUE(host);
+    auto* box = dynamic_cast<Tallik::Widgets::CheckBox*>(header->findChild<QWidget*>("box"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->value());
+
+    const size_t before = count("tkd_csb_merge");
+    QTest::mouseRelease(host, Qt::LeftButton, {}, host->rect().center());
+    EXPECT_EQ(count("tkd_csb_merge"), before + 1) << "the press lands: Bo is hosted";
+    EXPECT_EQ(fake().last("tkd_csb_merge")->args.at(2), "7");
 }
 
 TEST_F(HostLobbyScreens, AnEmptySectionFadesItsGroundNotItsTitle)

@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
+#include <QStringList>
 
 namespace Tallik::Calls {
 
@@ -267,118 +268,178 @@ void CallButtons::showDevices(QWidget* anchor, bool video)
                                    m_screen.devices(), shown());
 }
 
-QWidget* CallButtons::slotButton(int n, const Widgets::CallScale& s)
+QString CallButtons::lookOf(const Widgets::CallScale& s, const QString& id, const QString& icon, const QString& label,
+                            const RoundCallButton::Options& o, bool level)
+{
+    return QStringList{o.key,
+                       id,
+                       icon,
+                       label,
+                       QString::number(int(o.isActive)),
+                       QString::number(int(o.isDisabled)),
+                       QString::number(int(o.hasChevron && o.onChevronClick)),
+                       QString::number(int(level)),
+                       QString::number(s.scale),
+                       QString::number(s.text)}
+        .join('|');
+}
+
+CallButtons::Wanted CallButtons::button(const Widgets::CallScale& s, const QString& id, const QString& icon,
+                                        std::function<void()> action, const QString& label,
+                                        std::function<RoundCallButton::Options(bool made)> options,
+                                        bool level)
+{
+    const QString look = lookOf(s, id, icon, label, options(false), level);
+    TKD::UiContext* ctx = &m_ctx;
+    return {look, [ctx, s, id, icon, action = std::move(action), label, options = std::move(options)] {
+                auto* b = new RoundCallButton(*ctx, icon, action, label, s.scale, s.text, options(true));
+                if (!id.isEmpty()) b->setProperty("buttonId", id);
+                return static_cast<QWidget*>(b);
+            }};
+}
+
+CallButtons::Wanted CallButtons::slotButton(int n, const Widgets::CallScale& s)
 {
     const CallButtonInfo& info = slot(n);
     const MIState state = info.currentState();
-    RoundCallButton::Options o;
-    o.key = "callSlot" + QString::number(n);
-    o.isActive = state == MIState::active;
-    o.isDisabled = state == MIState::disabled;
-    o.hasChevron = info.hasChevron();
-    o.onChevronClick = info.chevronAction;
-    o.replaceWith = [this, n](QPointF at) {
-        remember(showReplaceMenu(at, [this, n](size_t entry) { replaceSlot(n, entry); }));
-    };
-    auto* b = new RoundCallButton(m_ctx, info.icon(), info.action, info.shortTitle(), s.scale, s.text, std::move(o));
-    b->setProperty("buttonId", info.id);
-    return b;
+    const bool hasChevron = info.hasChevron();
+    std::function<void(QWidget*)> chevron = info.chevronAction;
+    return button(s, info.id, info.icon(), info.action, info.shortTitle(), [this, n, state, hasChevron, chevron](bool) {
+        RoundCallButton::Options o;
+        o.key = "callSlot" + QString::number(n);
+        o.isActive = state == MIState::active;
+        o.isDisabled = state == MIState::disabled;
+        o.hasChevron = hasChevron;
+        o.onChevronClick = chevron;
+        o.replaceWith = [this, n](QPointF at) {
+            remember(showReplaceMenu(at, [this, n](size_t entry) { replaceSlot(n, entry); }));
+        };
+        return o;
+    });
+}
+
+std::vector<CallButtons::Wanted> CallButtons::topWanted(const Widgets::CallScale& s)
+{
+    std::vector<Wanted> out;
+    const auto call = shown();
+    const uint32_t flags = shownFlags();
+    if (flags & Impl::kOnHold) {
+        out.push_back(button(
+            s, {}, "assets/img/pause.svg",
+            [this] {
+                if (const auto c = shown()) c->turnHold(false, true);
+            },
+            "Unhold", [](bool) {
+                RoundCallButton::Options o;
+                o.key = "callUnhold";
+                o.isActive = true;
+                return o;
+            }));
+    } else if (!call || (flags & Impl::kAudioOn)) {
+        const bool muted = m_screen.isMuted();
+        const std::weak_ptr<Impl> levels = muted ? std::shared_ptr<Impl>() : call;
+        out.push_back(button(
+            s, {}, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg",
+            [this, muted] {
+                if (const auto c = active()) c->selfMute(!muted);
+            },
+            muted ? "Unmute" : "Mute",
+            [this, muted, levels](bool made) {
+                RoundCallButton::Options o;
+                o.key = "callMute";
+                o.isActive = muted;
+                o.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
+                if (const auto c = levels.lock(); c && made) o.micLevel = std::make_unique<CallAudioActivity>(c);
+                return o;
+            },
+            !levels.expired()));
+    } else {
+        out.push_back(button(
+            s, {}, "assets/img/audio-off.svg",
+            [this] {
+                if (const auto c = shown()) c->turnAudio(true);
+            },
+            "Start audio", [this](bool) {
+                RoundCallButton::Options o;
+                o.key = "callStartAudio";
+                o.isActive = true;
+                o.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
+                return o;
+            }));
+    }
+    out.push_back(button(
+        s, {}, "assets/img/virtual-phone.svg", [this] { m_screen.setKeypadShown(true); }, "Keypad", [](bool) {
+            RoundCallButton::Options o;
+            o.key = "callKeypad";
+            return o;
+        }));
+    out.push_back(slotButton(3, s));
+    return out;
+}
+
+std::vector<CallButtons::Wanted> CallButtons::bottomWanted(const Widgets::CallScale& s)
+{
+    std::vector<Wanted> out;
+    out.push_back(slotButton(4, s));
+    out.push_back(slotButton(5, s));
+    const bool recording = shownFlags() & Impl::kRecordingOn;
+    out.push_back(button(
+        s, {}, "assets/img/more-horizontal.svg", [this] { remember(showMore()); }, "More", [recording](bool) {
+            RoundCallButton::Options o;
+            o.key = "callMore";
+            o.isActive = recording;
+            return o;
+        }));
+    return out;
+}
+
+QWidget* CallButtons::makeRow(const char* name, Row& row, std::vector<Wanted> wanted)
+{
+    auto* box = new QWidget;
+    box->setObjectName(name);
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(20);
+    l->addStretch(1);
+    l->addStretch(1);
+    row.kept.forget();
+    row.box = box;
+    row.layout = l;
+    placeRow(row, std::move(wanted));
+    return box;
+}
+
+void CallButtons::placeRow(Row& row, std::vector<Wanted> wanted)
+{
+    // Between the two stretches.
+    const std::vector<QWidget*> placed = row.kept.place(row.layout, std::move(wanted), 1);
+    for (QWidget* w : placed)
+        if (w->objectName() == "callMore") m_more = static_cast<RoundCallButton*>(w);
 }
 
 QWidget* CallButtons::topButtons(const Widgets::CallScale& s)
 {
-    auto* row = new QWidget;
-    row->setObjectName("callTopRow");
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(20);
-    l->addStretch(1);
-    const auto call = shown();
-    const uint32_t flags = shownFlags();
-    RoundCallButton::Options first;
-    QString icon, label;
-    std::function<void()> action;
-    if (flags & Impl::kOnHold) {
-        first.key = "callUnhold";
-        icon = "assets/img/pause.svg";
-        label = "Unhold";
-        first.isActive = true;
-        action = [this] {
-            if (const auto c = shown()) c->turnHold(false, true);
-        };
-    } else if (!call || (flags & Impl::kAudioOn)) {
-        const bool muted = m_screen.isMuted();
-        first.key = "callMute";
-        icon = muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg";
-        label = muted ? "Unmute" : "Mute";
-        first.isActive = muted;
-        action = [this, muted] {
-            if (const auto c = active()) c->selfMute(!muted);
-        };
-        first.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
-        if (call && !muted) first.micLevel = std::make_unique<CallAudioActivity>(call);
-    } else {
-        first.key = "callStartAudio";
-        icon = "assets/img/audio-off.svg";
-        label = "Start audio";
-        first.isActive = true;
-        action = [this] {
-            if (const auto c = shown()) c->turnAudio(true);
-        };
-        first.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
-    }
-    l->addWidget(new RoundCallButton(m_ctx, icon, std::move(action), label, s.scale, s.text, std::move(first)));
-    RoundCallButton::Options keypad;
-    keypad.key = "callKeypad";
-    l->addWidget(new RoundCallButton(
-        m_ctx, "assets/img/virtual-phone.svg", [this] { m_screen.setKeypadShown(true); }, "Keypad", s.scale, s.text,
-        std::move(keypad)));
-    l->addWidget(slotButton(3, s));
-    l->addStretch(1);
-    return row;
+    return makeRow("callTopRow", m_top, topWanted(s));
 }
 
 QWidget* CallButtons::bottomButtons(const Widgets::CallScale& s)
 {
-    auto* row = new QWidget;
-    row->setObjectName("callBottomRow");
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(20);
-    l->addStretch(1);
-    l->addWidget(slotButton(4, s));
-    l->addWidget(slotButton(5, s));
-    RoundCallButton::Options more;
-    more.key = "callMore";
-    more.isActive = shownFlags() & Impl::kRecordingOn;
-    auto* b = new RoundCallButton(
-        m_ctx, "assets/img/more-horizontal.svg", [this] { remember(showMore()); }, "More", s.scale, s.text,
-        std::move(more));
-    m_more = b;
-    l->addWidget(b);
-    l->addStretch(1);
-    return row;
+    return makeRow("callBottomRow", m_bottom, bottomWanted(s));
+}
+
+bool CallButtons::refreshRows(const Widgets::CallScale& s)
+{
+    if (!m_top.box || !m_bottom.box) return false;
+    placeRow(m_top, topWanted(s));
+    placeRow(m_bottom, bottomWanted(s));
+    return true;
 }
 
 QStringList CallButtons::rowsLook(const Widgets::CallScale& s)
 {
-    // The rows are made as a build would make them and read; the More button stays the shown one.
-    const QPointer<RoundCallButton> more = m_more;
-    const std::unique_ptr<QWidget> top(topButtons(s)), bottom(bottomButtons(s));
-    m_more = more;
     QStringList look;
-    for (const QWidget* row : {top.get(), bottom.get()})
-        for (const QWidget* w : row->findChildren<QWidget*>())
-            if (const auto* b = dynamic_cast<const RoundCallButton*>(w))
-                look << QStringList{b->objectName(),
-                                    b->property("buttonId").toString(),
-                                    b->icon(),
-                                    b->label(),
-                                    QString::number(int(b->isActive())),
-                                    QString::number(int(b->isDisabled())),
-                                    QString::number(int(b->chevron() != nullptr)),
-                                    QString::number(int(b->micLevelWidget() != nullptr))}
-                            .join('|');
+    for (const Wanted& w : topWanted(s)) look << w.key;
+    for (const Wanted& w : bottomWanted(s)) look << w.key;
     return look;
 }
 

@@ -9,6 +9,7 @@
 #include "Tallik/Calls/CallButtonInfo.h"
 #include "Tallik/Widgets/Layout/CallScale.h"
 #include "Tallik/Calls/RoundCallButton.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include "TKD/TkdCallSessionImpl.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class QHBoxLayout;
 class QWidget;
 
 namespace Tallik::Widgets {
@@ -55,8 +57,12 @@ public:
     // The entry of slot 3, 4 or 5.
     const CallButtonInfo& slot(int n) const { return m_registry[m_slots[size_t(n - 3)]]; }
 
+    // The two rows, made anew.
     QWidget* topButtons(const Widgets::CallScale& s);
     QWidget* bottomButtons(const Widgets::CallScale& s);
+    // Brings the rows last made up to date in place: a button that shows the same stays (a press
+    // or hover on it goes on), one that changed is made anew. False when there are no rows.
+    bool refreshRows(const Widgets::CallScale& s);
     // What the two rows would show now: each button's key, entry, icon, label, state, chevron and
     // level; rows that read the same need not be made again.
     QStringList rowsLook(const Widgets::CallScale& s);
@@ -84,7 +90,25 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> hold() const;
     uint32_t shownFlags() const;
     void createButtons();
-    QWidget* slotButton(int slot, const Widgets::CallScale& s);
+    // A button of a row: its look (what it shows and does), and how to make it.
+    using Wanted = Widgets::KeptRows<QString>::Wanted;
+    struct Row {
+        QPointer<QWidget> box;
+        QHBoxLayout* layout = nullptr;
+        Widgets::KeptRows<QString> kept;
+    };
+    static QString lookOf(const Widgets::CallScale& s, const QString& id, const QString& icon, const QString& label,
+                          const RoundCallButton::Options& o, bool level);
+    // options gives the button's options, for its look (made false, no level) or for the button
+    // made; level: the button shows the microphone level.
+    Wanted button(const Widgets::CallScale& s, const QString& id, const QString& icon, std::function<void()> action,
+                  const QString& label, std::function<RoundCallButton::Options(bool made)> options,
+                  bool level = false);
+    Wanted slotButton(int slot, const Widgets::CallScale& s);
+    std::vector<Wanted> topWanted(const Widgets::CallScale& s);
+    std::vector<Wanted> bottomWanted(const Widgets::CallScale& s);
+    QWidget* makeRow(const char* name, Row& row, std::vector<Wanted> wanted);
+    void placeRow(Row& row, std::vector<Wanted> wanted);
     // Puts the entry into slot 3, 4 or 5, stores its id under the slot's key, flushes and rebuilds.
     void replaceSlot(int slot, size_t entry);
     // Shows menu above rect (in anchor's coordinates), starting at its left edge, shiftY higher.
@@ -97,6 +121,7 @@ private:
     std::vector<CallButtonInfo> m_registry;
     size_t m_slots[3] = {0, 0, 0};
     QPointer<RoundCallButton> m_more;
+    Row m_top, m_bottom;
 };
 
 } // namespace Tallik::Calls

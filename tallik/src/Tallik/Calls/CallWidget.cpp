@@ -11,6 +11,7 @@
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
@@ -365,25 +366,6 @@ void CallWidget::buildLower()
     if (m_keypad)
         if (auto* pages = m_ctx.findSingle<PhoneViewController>()) std::swap(pending, pages->home().pendingDial);
     if (m_lower && shows == m_lowerShows && pending.isEmpty()) return;
-    m_lowerShows = shows;
-    if (!pending.isEmpty()) m_keypadText = pending;
-
-    // The keypad's field keeps its focus and cursor in the pad that replaces it.
-    std::optional<int> cursor;
-    if (m_dialPad && m_dialPad->input() && window()->focusWidget() == m_dialPad->input() && pending.isEmpty())
-        cursor = m_dialPad->input()->cursorPosition();
-    // A button of the old block may be the one that asked: it goes once its press is over.
-    if (m_lower) {
-        m_lower->hide();
-        m_lower->deleteLater();
-    }
-    m_dialPad = nullptr;
-    m_lower = new QWidget(m_body);
-    m_lower->setObjectName("callLower");
-    auto* column = new QVBoxLayout(m_lower);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     const int small = int(80 * s.scale);
     const bool muted = shows.muted;
     auto mute = [this, small, muted] {
@@ -422,12 +404,61 @@ void CallWidget::buildLower()
         row->addWidget(speaker());
         return box;
     };
+    // Only buttons of the rows changed (the first one shows the mute and audio state): the rows
+    // follow in place and the rest of the block stays; the IVR panel's controls follow a new mute
+    // or audio state.
+    LowerShows sameRows = shows;
+    sameRows.rows = m_lowerShows.rows;
+    sameRows.muted = m_lowerShows.muted;
+    sameRows.audioOn = m_lowerShows.audioOn;
+    if (m_lower && !m_keypad && sameRows == m_lowerShows && pending.isEmpty() && m_buttons->refreshRows(s)) {
+        const bool controlsChanged = shows.muted != m_lowerShows.muted || shows.audioOn != m_lowerShows.audioOn;
+        m_lowerShows = shows;
+        if (controlsChanged) m_ivr->setControls([controlsRow] { return controlsRow(nullptr); });
+        return;
+    }
+    // Under the keypad only the mute or the speaker button changed: those two are made anew in
+    // their places, and the pad with a press on one of its keys, the hang-up button and the field's
+    // focus stay.
+    LowerShows sameControls = shows;
+    sameControls.muted = m_lowerShows.muted;
+    sameControls.audioOn = m_lowerShows.audioOn;
+    if (m_lower && m_keypad && m_keypadControls && sameControls == m_lowerShows && pending.isEmpty()) {
+        m_lowerShows = shows;
+        QLayout* row = m_keypadControls->layout();
+        QWidget* oldMute = row->itemAt(0)->widget();
+        QWidget* oldSpeaker = row->itemAt(2)->widget();
+        Widgets::replaceInLayout(row, oldMute, mute());
+        Widgets::replaceInLayout(row, oldSpeaker, speaker());
+        m_ivr->setControls([controlsRow] { return controlsRow(nullptr); });
+        return;
+    }
+    m_lowerShows = shows;
+    if (!pending.isEmpty()) m_keypadText = pending;
+    // The keypad's field keeps its focus and cursor in the pad that replaces it.
+    std::optional<int> cursor;
+    if (m_dialPad && m_dialPad->input() && window()->focusWidget() == m_dialPad->input() && pending.isEmpty())
+        cursor = m_dialPad->input()->cursorPosition();
+    // A button of the old block may be the one that asked: it goes once its press is over.
+    if (m_lower) {
+        m_lower->hide();
+        m_lower->deleteLater();
+    }
+    m_dialPad = nullptr;
+    m_keypadControls = nullptr;
+    m_lower = new QWidget(m_body);
+    m_lower->setObjectName("callLower");
+    auto* column = new QVBoxLayout(m_lower);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
     if (m_keypad) {
         m_dialPad = new DialPad(
             m_ctx, m_keypadText, [this](const QString& text) { m_keypadText = text; }, false, 425 * s.scale, m_lower);
         column->addWidget(m_dialPad, 0, Qt::AlignHCenter);
         column->addSpacing(int(20 * s.scale));
-        column->addWidget(controlsRow(m_lower), 0, Qt::AlignHCenter);
+        m_keypadControls = controlsRow(m_lower);
+        column->addWidget(m_keypadControls, 0, Qt::AlignHCenter);
         column->addSpacing(int(20 * s.scale));
     } else {
         if (s.scale >= 1) column->addStretch(1);

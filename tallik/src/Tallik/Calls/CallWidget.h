@@ -141,6 +141,8 @@ private:
     QPointer<QLabel> m_number;
     QVBoxLayout* m_lowerColumn = nullptr;
     QPointer<QWidget> m_lower;
+    // Mute, hang-up and speaker under the keypad, while it is shown.
+    QPointer<QWidget> m_keypadControls;
     // What the part under the number was built from.
     struct LowerShows {
         const void* call = nullptr;

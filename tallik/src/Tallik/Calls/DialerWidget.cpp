@@ -2,6 +2,7 @@
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
+#include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -14,6 +15,8 @@
 
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace Tallik::Calls {
 
@@ -55,7 +58,8 @@ DialerWidget::DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWid
     m_results = new QVBoxLayout(list);
     m_results->setContentsMargins(0, 0, 0, 0);
     m_results->setSpacing(0);
-    m_results->setAlignment(Qt::AlignTop);
+    // The rows stand at the top at their own height, above the stretch.
+    m_results->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll, 1);
     // The field starts with the search kept across pages, or with a number left to dial.
@@ -84,7 +88,9 @@ DialerWidget::~DialerWidget()
 
 int DialerWidget::resultRows() const
 {
-    return m_results->count();
+    int rows = 0;
+    for (int i = 0; i < m_results->count(); ++i) rows += m_results->itemAt(i)->widget() != nullptr;
+    return rows;
 }
 
 void DialerWidget::onPadChanged(const QString& text)
@@ -99,30 +105,32 @@ void DialerWidget::onPadChanged(const QString& text)
 
 void DialerWidget::rebuildResults()
 {
-    while (QLayoutItem* item = m_results->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    std::vector<Widgets::KeptRows<Contacts::ContactRowShows>::Wanted> wanted;
     const std::shared_ptr<TKD::Zaz::ZazContactsFilter> f = filter(m_ctx);
-    if (!f || m_text.isEmpty()) return;
-    for (uint32_t i = 0, n = f->size(); i < n; ++i) {
-        TKD::UiContext* c = &m_ctx;
-        Contacts::CntList::ItemOptions options;
-        options.abcGroup = false;
-        QWidget* row = Contacts::CntList::buildItem(
-            m_ctx, f, i,
-            [c, f, i] {
-                // On the Phone tab's own stack: a group's page or the contact's card.
-                if (std::shared_ptr<Utils::ViewPage> page = Contacts::ContactInfoPage::pageFor(*c, f->at(i)))
-                    PhoneViewController::instance(*c).setSecondPage(std::move(page), true);
-            },
-            options);
-        m_results->addWidget(row);
-        row->show();
+    if (f && !m_text.isEmpty()) {
+        std::shared_ptr<TKD::Zaz::ZazContact> previous;
+        for (uint32_t i = 0, n = f->size(); i < n; ++i) {
+            std::shared_ptr<TKD::Zaz::ZazContact> contact = f->localObjAt(i);
+            const std::shared_ptr<TKD::Zaz::ZazContact> before = std::exchange(previous, contact);
+            if (contact->handle()) contact->loadShortInfo(f.get());
+            Contacts::ContactRowShows key = Contacts::ContactRowShows::of(*contact, before.get(), i, false);
+            TKD::UiContext* c = &m_ctx;
+            wanted.push_back({std::move(key), [c, f, i] {
+                                  Contacts::CntList::ItemOptions options;
+                                  options.abcGroup = false;
+                                  return Contacts::CntList::buildItem(
+                                      *c, f, i,
+                                      [c, f, i] {
+                                          // On the Phone tab's own stack: a group's page or the contact's card.
+                                          if (std::shared_ptr<Utils::ViewPage> page =
+                                                  Contacts::ContactInfoPage::pageFor(*c, f->at(i)))
+                                              PhoneViewController::instance(*c).setSecondPage(std::move(page), true);
+                                      },
+                                      options);
+                              }});
+        }
     }
+    m_rows.place(m_results, std::move(wanted));
 }
 
 } // namespace Tallik::Calls

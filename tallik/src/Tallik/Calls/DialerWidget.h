@@ -4,8 +4,11 @@
 // tab's pending dial text (searched for on the next turn), or else with the pads' last search.
 // Above it, the contacts that match it, from one contact filter the window keeps, their list
 // scrolled where the window's dialler pages left it; tapping one opens its card or group page on
-// the Phone tab's stack. GUI thread only.
+// the Phone tab's stack. The filter's events and the typed text keep every row that still shows
+// the same, so a press or hover on one outlasts them. GUI thread only.
 #include "TKD/Zaz/ZazAContactsList.h"
+#include "Tallik/Contacts/ContactRowShows.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -47,6 +50,7 @@ private:
     TKD::UiContext& m_ctx;
     DialPad* m_pad;
     QVBoxLayout* m_results = nullptr;
+    Widgets::KeptRows<Contacts::ContactRowShows> m_rows;
     QScrollArea* m_scroll = nullptr;
     QString m_text;
     uint64_t m_pending = 0;

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace Tallik::Calls {
@@ -176,76 +177,131 @@ QString HostLobbyUI::titleOf(uint64_t meetingId, const TKD::TkdHostLobbyGroup* g
 
 QWidget* HostLobbyUI::createSlivers()
 {
-    m_sections.clear();
-    m_done.clear();
-    m_personalShown = false;
     auto* list = new QWidget;
     list->setObjectName("hostLobbyList");
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
-    if (!lobby) return list;
-    const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
-    const CallPtr held = m_variant.holdCall ? m_variant.holdCall() : nullptr;
-    const std::optional<uint64_t> activeGroup = groupId4Call(active);
-    const std::optional<uint64_t> heldGroup = groupId4Call(held);
-    bool hasScheduled = false, hasPersonal = false;
-    for (const TKD::TkdHostLobbyGroup& g : lobby->groups()) (g.meetingId == 0 ? hasPersonal : hasScheduled) = true;
-    if (activeGroup != uint64_t(0) && heldGroup != uint64_t(0) && hasScheduled && hasPersonal) {
-        m_personalShown = true;
-        m_done.insert(0);
-    }
-    bool first = true;
-    auto add = [&](uint64_t m) {
-        if (m_done.count(m)) return;
-        m_done.insert(m);
-        addSection(list, m, lobby->findGroup(m), first);
-        first = false;
-    };
-    if (activeGroup) add(*activeGroup);
-    if (heldGroup) add(*heldGroup);
-    for (const TKD::TkdHostLobbyGroup& g : lobby->groups()) add(g.meetingId);
+    // The sections stand above the stretch.
     column->addStretch(1);
+    m_parts.forget();
+    updateSlivers(list);
     return list;
 }
 
-void HostLobbyUI::addSection(QWidget* parent, uint64_t m, const TKD::TkdHostLobbyGroup* group, bool first)
+void HostLobbyUI::updateSlivers(QWidget* list)
 {
-    auto* column = static_cast<QVBoxLayout*>(parent->layout());
-    if (!first) column->addSpacing(38);
-    column->addWidget(buildGroupHeader(m, group, first));
+    m_sections.clear();
+    m_done.clear();
+    m_personalShown = false;
+    auto* column = static_cast<QVBoxLayout*>(list->layout());
+    Parts parts;
+    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
+    if (lobby) {
+        const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
+        const CallPtr held = m_variant.holdCall ? m_variant.holdCall() : nullptr;
+        const std::optional<uint64_t> activeGroup = groupId4Call(active);
+        const std::optional<uint64_t> heldGroup = groupId4Call(held);
+        bool hasScheduled = false, hasPersonal = false;
+        for (const TKD::TkdHostLobbyGroup& g : lobby->groups()) (g.meetingId == 0 ? hasPersonal : hasScheduled) = true;
+        if (activeGroup != uint64_t(0) && heldGroup != uint64_t(0) && hasScheduled && hasPersonal) {
+            m_personalShown = true;
+            m_done.insert(0);
+        }
+        bool first = true;
+        auto add = [&](uint64_t m) {
+            if (m_done.count(m)) return;
+            m_done.insert(m);
+            addSection(parts, m, lobby->findGroup(m), first);
+            first = false;
+        };
+        if (activeGroup) add(*activeGroup);
+        if (heldGroup) add(*heldGroup);
+        for (const TKD::TkdHostLobbyGroup& g : lobby->groups()) add(g.meetingId);
+    }
+    const std::vector<QWidget*> placed = m_parts.place(column, std::move(parts));
+    // A kept header's check box shows the lobby's auto-accept group as it is now.
+    const std::optional<uint64_t> autoAccept = lobby ? lobby->autoAcceptGroupId() : std::nullopt;
+    for (QWidget* part : placed) {
+        const QVariant m = part->property("hostLobbyMeeting");
+        if (!m.isValid()) continue;
+        for (QWidget* w : part->findChildren<QWidget*>("box"))
+            if (auto* box = dynamic_cast<Widgets::CheckBox*>(w)) box->setValue(autoAccept && *autoAccept == m.toULongLong());
+    }
+}
+
+void HostLobbyUI::addSection(Parts& parts, uint64_t m, const TKD::TkdHostLobbyGroup* group, bool first)
+{
+    const QString section = QString::number(m);
+    if (!first)
+        parts.push_back({{nullptr, {"gap", section}}, [] {
+                             auto* gap = new QWidget;
+                             gap->setObjectName("hostLobbyGap");
+                             gap->setFixedHeight(38);
+                             return gap;
+                         }});
+    const HeaderState state = headerState(m, group, first);
+    m_sections.push_back({m, state.title});
+    parts.push_back({{nullptr,
+                      {"header", section, state.title, state.status, QString::number(state.ongoing),
+                       QString::number(state.personalOngoing), QString::number(state.empty),
+                       QString::number(state.dropDown)}},
+                     [this, m, state] { return buildGroupHeader(m, state); }});
     std::vector<std::pair<CallPtr, bool>> rows;
     if (group)
         for (const CallPtr& c : group->calls) rows.push_back({c, false});
     if (m_personalShown && m != 0)
         for (const CallPtr& c : callsOf(0)) rows.push_back({c, group != nullptr});
     if (rows.empty()) {
-        auto* none = text("Nobody in the lobby", Widgets::KitFont::regular(15), Widgets::KitColors::grey);
-        none->setObjectName("hostLobbyNobody");
-        none->setContentsMargins(16, 12, 16, 12);
-        column->addWidget(none);
+        parts.push_back({{nullptr, {"nobody", section}}, [] {
+                             auto* none =
+                                 text("Nobody in the lobby", Widgets::KitFont::regular(15), Widgets::KitColors::grey);
+                             none->setObjectName("hostLobbyNobody");
+                             none->setContentsMargins(16, 12, 16, 12);
+                             return static_cast<QWidget*>(none);
+                         }});
         return;
     }
-    for (size_t i = 0; i < rows.size(); ++i) column->addWidget(buildRow(rows[i].first, rows[i].second, m, i == 0));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CallPtr call = rows[i].first;
+        const bool marked = rows[i].second;
+        const bool firstRow = i == 0;
+        const TKD::TkdAvatarInfo avatar = call->peerInfo().avatarInfo();
+        parts.push_back({{call.get(),
+                          {"row", section, QString::number(marked), QString::number(firstRow), call->displayName(),
+                           avatar.url, avatar.initials, QString::number(avatar.defaultIndex),
+                           QString::number(avatar.isTallik)}},
+                         [this, call, marked, m, firstRow] { return buildRow(call, marked, m, firstRow); }});
+    }
 }
 
-QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const TKD::TkdHostLobbyGroup* group, bool first)
+HostLobbyUI::HeaderState HostLobbyUI::headerState(uint64_t m, const TKD::TkdHostLobbyGroup* group, bool first) const
 {
     const CallPtr active = m_variant.activeCall ? m_variant.activeCall() : nullptr;
     const std::optional<uint64_t> activeGroup = groupId4Call(active);
-    const bool ongoing = isOngoing(m);
-    const bool personalOngoing = ongoing && m == 0;
-    const bool empty = (!group || group->calls.empty()) && (!m_personalShown || m == 0 || callsOf(0).empty());
-    const QString title = titleOf(m, group);
-    m_sections.push_back({m, title});
+    HeaderState s;
+    s.ongoing = isOngoing(m);
+    s.personalOngoing = s.ongoing && m == 0;
+    s.empty = (!group || group->calls.empty()) && (!m_personalShown || m == 0 || callsOf(0).empty());
+    s.dropDown = s.personalOngoing || (activeGroup && *activeGroup != m);
+    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
+    s.checked = lobby && lobby->autoAcceptGroupId() == m;
+    s.title = titleOf(m, group);
+    s.status = s.ongoing ? "Ongoing...." : first ? "New call" : "Next call";
+    return s;
+}
 
+QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const HeaderState& state)
+{
+    const bool ongoing = state.ongoing;
+    const bool personalOngoing = state.personalOngoing;
     auto* header = new QWidget;
     header->setObjectName("hostLobbyHeader" + QString::number(m));
+    header->setProperty("hostLobbyMeeting", QVariant::fromValue<qulonglong>(m));
     header->setAttribute(Qt::WA_StyledBackground);
     // An empty section's ground is at 75 % opacity; its texts and controls are not faded.
     QColor ground = QColor::fromRgba(ongoing ? kOngoing : kWaiting);
-    if (empty) ground.setAlphaF(kEmptyGroundOpacity);
+    if (state.empty) ground.setAlphaF(kEmptyGroundOpacity);
     header->setStyleSheet(QString("#%1 { background: rgba(%2, %3, %4, %5); border-radius: 12px; }")
                               .arg(header->objectName())
                               .arg(ground.red())
@@ -254,12 +310,12 @@ QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const TKD::TkdHostLobbyGroup*
                               .arg(ground.alpha()));
     HeaderParts parts;
     parts.ongoing = ongoing;
-    parts.status = ongoing ? "Ongoing...." : first ? "New call" : "Next call";
+    parts.status = state.status;
     parts.statusColor = ongoing ? Widgets::KitColors::green : Widgets::KitColors::grey;
-    parts.title = title;
+    parts.title = state.title;
     parts.actionText = ongoing ? "Merge all" : "Host with all";
-    if (!empty) parts.onAction = [this, m] { acceptSection(m); };
-    if (personalOngoing || (activeGroup && *activeGroup != m))
+    if (!state.empty) parts.onAction = [this, m] { acceptSection(m); };
+    if (state.dropDown)
         parts.onDropDown = [this, m, personalOngoing](QWidget* anchor) {
             Widgets::ContextMenu::showUnder(m_ctx, sectionMenuItems(m, personalOngoing, false),
                                             Widgets::OverlayAnchor(anchor));
@@ -267,10 +323,8 @@ QWidget* HostLobbyUI::buildGroupHeader(uint64_t m, const TKD::TkdHostLobbyGroup*
     parts.onMenu = [this, m, personalOngoing](QPointF at) {
         Widgets::ContextMenu::showAt(m_ctx, sectionMenuItems(m, personalOngoing, true), at);
     };
-    TKD::TkdHostLobby* lobby = m_variant.lobby ? m_variant.lobby() : nullptr;
-    const bool checked = lobby && lobby->autoAcceptGroupId() == m;
     parts.autoAccept = Widgets::CheckBox::withRightLabel(
-        m_ctx, m_autoAcceptAlignment, checked,
+        m_ctx, m_autoAcceptAlignment, state.checked,
         [this, m](bool on) {
             if (m_variant.setAutoAccept) m_variant.setAutoAccept(on ? std::optional<uint64_t>(m) : std::nullopt);
         },

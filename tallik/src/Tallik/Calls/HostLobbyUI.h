@@ -6,14 +6,17 @@
 // waits too, are listed (marked) at the end of every other section instead of in a section of their
 // own. A Variant says where the lobby and the calls come from and how choices are carried out, so
 // the main window acts on its lobby and the conference window can send the same choices to the
-// main window. Every lobby event runs the update callback, which rebuilds. GUI thread only.
+// main window. Every lobby event runs the update callback, which rebuilds; a list can be brought
+// up to date in place, keeping the parts that still show the same. GUI thread only.
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdCallSessionImpl.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QColor>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -75,8 +78,12 @@ public:
     void dispose();
     // Where the groups' auto-accept check box rows sit (centred unless set).
     void setAutoAcceptAlignment(Qt::Alignment a) { m_autoAcceptAlignment = a; }
-    // The list content; rebuilds the section list.
+    // The list content, made anew; rebuilds the section list.
     QWidget* createSlivers();
+    // Brings a list that createSlivers made up to date in place: its gaps, headers, rows and
+    // "Nobody in the lobby" lines that still show the same are the same widgets (a press or hover
+    // on one goes on), the others are made anew; a header's check box takes its value in place.
+    void updateSlivers(QWidget* list);
     const std::vector<Section>& sections() const { return m_sections; }
     // Whether the personal room's callers are listed inside the other sections.
     bool isPersonalShownInSections() const { return m_personalShown; }
@@ -110,9 +117,28 @@ protected:
     TKD::UiContext& m_ctx;
 
 private:
+    // One part of the list: what it shows, and the call of a row.
+    struct PartKey {
+        const void* call = nullptr;
+        QStringList look;
+        bool operator==(const PartKey&) const = default;
+    };
+    using Parts = std::vector<Widgets::KeptRows<PartKey>::Wanted>;
+    // What a group's header shows, worked out before it is made.
+    struct HeaderState {
+        bool ongoing = false;
+        bool personalOngoing = false;
+        bool empty = false;
+        bool dropDown = false;
+        bool checked = false;
+        QString title;
+        QString status;
+    };
+
     std::vector<CallPtr> callsOf(uint64_t meetingId) const;
-    void addSection(QWidget* parent, uint64_t meetingId, const TKD::TkdHostLobbyGroup* group, bool first);
-    QWidget* buildGroupHeader(uint64_t meetingId, const TKD::TkdHostLobbyGroup* group, bool first);
+    void addSection(Parts& parts, uint64_t meetingId, const TKD::TkdHostLobbyGroup* group, bool first);
+    HeaderState headerState(uint64_t meetingId, const TKD::TkdHostLobbyGroup* group, bool first) const;
+    QWidget* buildGroupHeader(uint64_t meetingId, const HeaderState& state);
     QWidget* buildRow(const CallPtr& call, bool marked, uint64_t sectionMeetingId, bool first);
     QString titleOf(uint64_t meetingId, const TKD::TkdHostLobbyGroup* group) const;
 
@@ -124,6 +150,7 @@ private:
     std::function<void()> m_update;
     std::set<uint64_t> m_done;
     bool m_personalShown = false;
+    Widgets::KeptRows<PartKey> m_parts;
 };
 
 } // namespace Tallik::Calls

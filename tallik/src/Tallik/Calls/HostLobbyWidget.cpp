@@ -37,15 +37,19 @@ HostLobbyWidget::~HostLobbyWidget()
 
 void HostLobbyWidget::rebuild()
 {
-    // A button of the old list may be the one that asked: it goes once its press is over.
+    // A list that stays a list is brought up to date in place: what still shows the same stays.
+    if (m_list && m_ui.hasWaitingCall()) {
+        m_ui.updateSlivers(m_list);
+        return;
+    }
+    // A button of the old page may be the one that asked: it goes once its press is over.
+    m_list = nullptr;
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
     }
     m_empty = !m_ui.hasWaitingCall();
     if (m_empty) {
-        // The next list opens at its top.
-        m_scroll = std::make_unique<Utils::KeepScrollController>();
         m_body = new QWidget(this);
         m_body->setObjectName("hostLobbyEmpty");
         auto* column = new QVBoxLayout(m_body);
@@ -79,9 +83,8 @@ void HostLobbyWidget::rebuild()
         list->setAutoFillBackground(true);
         list->setPalette(white);
         scroll->setWidget(list);
-        // Made anew on every lobby event: the list opens where the last one stood.
-        m_scroll->restore(scroll);
         m_body = scroll;
+        m_list = list;
     }
     m_column->addWidget(m_body);
     m_body->show();

@@ -1,11 +1,11 @@
 #pragma once
 // Tallik::Calls::HostLobbyWidget: the content of the main window's host-lobby panel: the lobby's
 // sections in a scrolling list while someone waits, else "Nobody in the lobby" with a close button.
-// It rebuilds on every lobby event and when the active call changes, the list keeping its scroll
-// position; closing removes the panel's overlay item. GUI thread only.
+// It rebuilds on every lobby event and when the active call changes: a list that stays a list is
+// brought up to date in place (its scroll position, and the parts that still show the same, with
+// a press or hover on them, stay); closing removes the panel's overlay item. GUI thread only.
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Calls/HostLobbyUI.h"
-#include "Tallik/Utils/KeepScrollController.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,8 +32,8 @@ private:
     HostLobbyUI m_ui;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
-    // The list's offset across rebuilds; a new one after the empty page.
-    std::unique_ptr<Utils::KeepScrollController> m_scroll = std::make_unique<Utils::KeepScrollController>();
+    // The sections' list while the body is one.
+    QPointer<QWidget> m_list;
     bool m_empty = false;
 };
 
