@@ -385,10 +385,12 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
                                                   "All the pictures: https://example.org/gallery, have a look"));
     const auto linkRow = newRow(a, aBeforeLink);
     ASSERT_TRUE(linkRow) << probeOf(a);
-    settle(a);
+    // The row is clicked where a grab of the settled history shows it: a layout still pending
+    // would move it under the pointer.
     std::optional<QPoint> linkAt;
     a.waitUntil(
         [&] {
+            if (!historySettled(a) || !settle(a) || !historySettled(a)) return false;
             for (const Row& r : ChatRun::historyRows(a))
                 if (r.ts == linkRow->ts) linkAt = colourIn(a.grab("e2e_chat_40_link_a"), r, kLinkColour);
             return bool(linkAt);
@@ -397,7 +399,11 @@ TEST_F(ChatFilesRunTest, APastedPictureAndAFileFromTheAddMenuUploadWithRingsAndA
     ASSERT_TRUE(linkAt) << "the link's text in A's row\n" << probeOf(a);
     const size_t openedBefore = linesOf(opened).size();
     a.xdotool({"mousemove", std::to_string(linkAt->x()), std::to_string(linkAt->y()), "click", "1"});
-    ASSERT_TRUE(a.waitUntil([&] { return linesOf(opened).size() > openedBefore; }, kShort)) << a.log();
+    ASSERT_TRUE(a.waitUntil([&] { return linesOf(opened).size() > openedBefore; }, kShort))
+        << "clicked at " << linkAt->x() << "," << linkAt->y() << " (" << a.grab("e2e_chat_40_link_missed_a")
+        << ")\n"
+        << probeOf(a) << "\n"
+        << a.log();
     EXPECT_EQ(linesOf(opened).back(), "https://example.org/gallery");
     run.grabBoth("40_link_opened");
 }
