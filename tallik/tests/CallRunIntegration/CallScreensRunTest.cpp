@@ -101,9 +101,9 @@ TEST(CallScreensRun, DialAnswerHoldAndHangUpThroughTheCallScreensOfBothPrograms)
     grabBoth(run, "06_ended");
 
     // The call is in the recents of both: A's Phone tab lists Bob, B's names the caller.
-    EXPECT_TRUE(a.waitForText("recentTitle", "Bob", screenA)) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitForTopText("recentTitle", "Bob", screenA)) << TwoPrograms::probes(a);
     ASSERT_NO_FATAL_FAILURE(b.clickWhenShown("mwButton.phone"));
-    EXPECT_TRUE(b.waitForText("recentTitle", caller->text)) << TwoPrograms::probes(b);
+    EXPECT_TRUE(b.waitForTopText("recentTitle", caller->text)) << TwoPrograms::probes(b);
     grabBoth(run, "07_recents");
 
     // A calls again and hangs up while B rings: B's history gets a missed call with its alert,
@@ -254,7 +254,7 @@ TEST(CallScreensRun, AnUnansweredCallEndsAtTheRingLimitAndAnAnnouncedLineRunsIts
     grabBoth(run, "22_announcement");
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", line));
     EXPECT_TRUE(a.waitGone("callHangup", line)) << TwoPrograms::probes(a);
-    EXPECT_TRUE(a.waitForText("recentTitle", "Announcement", line)) << TwoPrograms::probes(a);
+    EXPECT_TRUE(a.waitForTopText("recentTitle", "Announcement", line)) << TwoPrograms::probes(a);
     grabBoth(run, "23_announcement_in_recents");
 }
 

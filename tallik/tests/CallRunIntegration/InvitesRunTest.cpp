@@ -228,7 +228,7 @@ TEST(InvitesRun, AMeetingAndAGroupInvitationReachTheOthersBellAndTheRecentsOpenT
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("callHangup", screen));
     ASSERT_TRUE(a.waitUntil([&] { return run.inCall().empty(); }, CallRun::kCallWait));
     ASSERT_NO_FATAL_FAILURE(a.clickWhenShown("mwButton.phone"));
-    ASSERT_TRUE(a.waitForText("recentTitle", kCid.name)) << probe(a);
+    ASSERT_TRUE(a.waitForTopText("recentTitle", kCid.name)) << probe(a);
     ASSERT_NO_FATAL_FAILURE(clickSettledText(a, "recentTitle", kCid.name));
     ASSERT_TRUE(a.waitUntil([&] { return countOf(a, "recentAction") >= 2; }, std::chrono::seconds(10))) << probe(a);
     // The row's last action is "Contact information".

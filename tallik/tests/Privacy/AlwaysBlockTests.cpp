@@ -273,3 +273,34 @@ TEST_F(AlwaysBlockTests, ARowsInitialsComeFromTheContactsOwnName)
         EXPECT_TRUE(shown->grab().toImage() == expected->grab().toImage()) << c.row;
     }
 }
+
+// A reload of the list in an area that lets the page bring itself up to date keeps the rows that
+// show the same and "Add contact", so a press on one outlasts it.
+TEST_F(AlwaysBlockTests, AReloadKeepsTheRowsThatStayAndAddContact)
+{
+    askTopFirst = true;
+    auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
+    openAbove(page);
+    auto load = [this](const char* contacts) {
+        Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
+        http().sent.back()->answer(200, QString(R"({"retcode":0,"contacts":[%1]})").arg(contacts).toStdString());
+        settle();
+    };
+    const char* bob = R"({"id":"c1","avatar":{},"subscription":{"id":"20","first_name":"Bob","avatar":{}}})";
+    const char* pizza = R"({"id":"c2","avatar":{},"display_name":"Pizza place"})";
+    load((std::string(bob) + "," + pizza).c_str());
+    const QPointer<QWidget> c1 = find("privacy.blocked.c1"), c2 = find("privacy.blocked.c2"),
+                            add = find("privacy.blocked.add");
+    ASSERT_TRUE(c1 && c2 && add);
+    load((std::string(bob) + "," + pizza).c_str());
+    EXPECT_EQ(find("privacy.blocked.c1"), c1.data());
+    EXPECT_EQ(find("privacy.blocked.c2"), c2.data());
+    EXPECT_EQ(find("privacy.blocked.add"), add.data());
+    load(bob);
+    EXPECT_EQ(find("privacy.blocked.c1"), c1.data());
+    EXPECT_FALSE(find("privacy.blocked.c2") && find("privacy.blocked.c2")->isVisible());
+    EXPECT_EQ(find<QLabel>("privacy.blocked.count")->text(), "1 contact(s)");
+    EXPECT_EQ(find("privacy.blocked.add"), add.data());
+    load("");
+    EXPECT_TRUE(find("privacy.blocked.empty")) << "an emptied list shows the placeholder";
+}

@@ -177,6 +177,20 @@ public:
             },
             limit);
     }
+    // Waits until the highest shown control of that name holds text (a list's first row, whatever
+    // order its rows were made in).
+    bool waitForTopText(const std::string& name, const std::string& text, int window = 1,
+                        std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
+        return waitUntil(
+            [&] {
+                std::optional<Control> top;
+                for (const Control& c : controls(window))
+                    if (c.name == name && (!top || c.y < top->y)) top = c;
+                return top && top->text.find(text) != std::string::npos;
+            },
+            limit);
+    }
     // Waits until some shown control's text holds text.
     bool waitForAnyText(const std::string& text, int window = 1,
                         std::chrono::seconds limit = std::chrono::seconds(60)) const

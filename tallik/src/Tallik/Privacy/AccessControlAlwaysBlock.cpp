@@ -124,10 +124,37 @@ void AccessControlAlwaysBlock::addContact()
     if (auto* c = controller()) c->pushPage(std::make_shared<AddBlockContactPage>(m_ctx));
 }
 
+void AccessControlAlwaysBlock::placeRows()
+{
+    auto* rows = m_rowsBox ? static_cast<QVBoxLayout*>(m_rowsBox->layout()) : nullptr;
+    if (!rows) return;
+    std::vector<Widgets::KeptRows<RowKey>::Wanted> wanted;
+    TKD::UiContext& ctx = m_ctx;
+    for (const Contact& c : Utils::BlockList::of(m_ctx).contacts()) {
+        const QString url = c.subscription ? c.subscription->avatar.url.value_or(QString()) : c.avatar.url.value_or(QString());
+        RowKey key{c.id, c.getDisplayName(), url, c.displayName.value_or(QString()), c.userId()};
+        wanted.push_back({std::move(key), [&ctx, c] { return contactRow(ctx, c); }});
+    }
+    m_rows.place(rows, std::move(wanted));
+}
+
+bool AccessControlAlwaysBlock::refreshWidget()
+{
+    const auto& contacts = Utils::BlockList::of(m_ctx).contacts();
+    if (contacts.empty() != m_shownEmpty || (!contacts.empty() && (!m_rowsBox || !m_count))) return false;
+    if (contacts.empty()) return true;
+    m_count->setText(QString::number(contacts.size()) + " contact(s)");
+    placeRows();
+    return true;
+}
+
 QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget* parent)
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     const auto& contacts = Utils::BlockList::of(m_ctx).contacts();
+    m_shownEmpty = contacts.empty();
+    m_rowsBox = nullptr;
+    m_count = nullptr;
     // The column takes the page's height: the list area gets what the header and the footer leave,
     // and scrolls on its own, so "Add contact" stays at the bottom.
     auto* body = new QWidget;
@@ -142,6 +169,7 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
         auto* count = Widgets::KitLabel::make(QString::number(contacts.size()) + " contact(s)",
                                               Widgets::KitFont::semibold(14), QColor::fromRgba(KitColors::grey));
         count->setObjectName("privacy.blocked.count");
+        m_count = count;
         h->addWidget(count, 1);
         QWidget* all = Widgets::Link::span(
             [weak] {
@@ -160,8 +188,10 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
         auto* r = new QVBoxLayout(rows);
         r->setContentsMargins(0, 0, 0, 0);
         r->setSpacing(0);
-        for (const Contact& c : contacts) r->addWidget(contactRow(m_ctx, c));
         r->addStretch(1);
+        m_rowsBox = rows;
+        m_rows.forget();
+        placeRows();
         list->setWidget(rows);
         // The list's offset is the page's: a change of the block list redraws the page where it stood.
         adoptScrollArea(list);

@@ -5,6 +5,10 @@
 // block list changes, and stops listening when it goes.
 #include "Tallik/Utils/BlockListListenerMixin.h"
 #include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
+
+#include <QLabel>
+#include <QPointer>
 
 namespace TKD {
 class UiContext;
@@ -19,6 +23,9 @@ public:
 
     QString title() const override { return "Always block"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // A changed list keeps its count, its rows that show the same and "Add contact" in place, so a
+    // press on one outlasts a reload; made anew only when the list turns empty or stops being so.
+    bool refreshWidget() override;
     void onPageDispose() override;
     void onBlockedContactsChanged() override;
 
@@ -27,10 +34,22 @@ public:
     void addContact();
 
 private:
+    // What a row shows and what its cross unblocks.
+    struct RowKey {
+        QString id, name, avatarUrl, initials;
+        int64_t uid = 0;
+        bool operator==(const RowKey&) const = default;
+    };
     void leave();
+    // The rows of the block list's contacts in order, kept where they show the same.
+    void placeRows();
 
     TKD::UiContext& m_ctx;
     bool m_listening = false;
+    QPointer<QWidget> m_rowsBox; // the list's rows, the stretch under them
+    QPointer<QLabel> m_count;
+    bool m_shownEmpty = true;
+    Widgets::KeptRows<RowKey> m_rows;
 };
 
 } // namespace Tallik::Privacy
