@@ -80,6 +80,9 @@ private:
     QWidget* m_dots = nullptr;
     QPointer<UGCPageListenerBuilder> m_previous;
     QPointer<UGCPageListenerBuilder> m_next;
+    // The arrow buttons while a page shows them.
+    QPointer<QWidget> m_previousArrow;
+    QPointer<QWidget> m_nextArrow;
     QPointer<QWidget> m_host;
     uint64_t m_animation = 0;
     double m_from = 0, m_to = 0;
