@@ -191,8 +191,9 @@ void UserGeneratedContentPageView::animateTo(int page)
     m_elapsed = 0;
     m_animation = m_ctx.scheduler().every(kFrameMs, [this] {
         m_elapsed = std::min(kAnimationMs, m_elapsed + kFrameMs);
-        setPosition(m_from + (m_to - m_from) * m_elapsed / kAnimationMs);
+        // The last frame's listeners see the step ended.
         if (m_elapsed >= kAnimationMs) stopAnimation();
+        setPosition(m_from + (m_to - m_from) * m_elapsed / kAnimationMs);
     });
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace TKD {
 class UiContext;
@@ -41,6 +42,11 @@ public:
     int itemCount() const { return m_itemCount; }
     // Moves to page over 250 ms.
     void animateTo(int page);
+    // The page a step under way goes to; none between steps.
+    std::optional<int> animationTarget() const
+    {
+        return m_animation ? std::optional<int>(static_cast<int>(m_to)) : std::nullopt;
+    }
     // A swipe's position (fractional pages), as a drag sets it.
     void setPosition(double page);
     // The two arrow holders (visible only with a button in them) and the dots.
