@@ -161,7 +161,13 @@ std::shared_ptr<ASIO::IOStream> AClient::createConnection(const std::string& hos
                                                           uint32_t timeoutSec, Kind, ASIO::EventLoop&,
                                                           Protocols::IProtocol* protocol)
 {
-    auto connection = std::make_shared<ASIO::ClientConnection>(m_loop, protocol, "ClientConnection");
+    return plainConnection(m_loop, host, port, timeoutSec, protocol);
+}
+
+std::shared_ptr<ASIO::IOStream> AClient::plainConnection(ASIO::EventLoop& loop, const std::string& host, uint32_t port,
+                                                         uint32_t timeoutSec, Protocols::IProtocol* protocol)
+{
+    auto connection = std::make_shared<ASIO::ClientConnection>(loop, protocol, "ClientConnection");
     connection->connect(host, static_cast<uint16_t>(port), timeoutSec);
     return connection;
 }

@@ -97,6 +97,11 @@ public:
                                                      Protocols::IProtocol* protocol) override;
 
 protected:
+    // A plain ASIO::ClientConnection ("ClientConnection") on loop, connecting to host and port
+    // within timeoutSec.
+    static std::shared_ptr<ASIO::IOStream> plainConnection(ASIO::EventLoop& loop, const std::string& host,
+                                                           uint32_t port, uint32_t timeoutSec,
+                                                           Protocols::IProtocol* protocol);
     virtual void onSessionCreated(DP::Net::SessionImpl&) {}
     // A remote stream appeared: the derived class makes its stream object (or none; the handle
     // is then destroyed).

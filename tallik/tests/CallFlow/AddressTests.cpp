@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -200,8 +201,7 @@ TEST_F(AddressTests, ManySuggestionsScrollInsideACardOf250)
     shot("address-many-suggestions");
 }
 
-// Every keystroke redraws the page; the field's text goes on where the cursor stood, also when
-// the cursor is inside the text.
+// The field's text goes on where the cursor stood, also when the cursor is inside the text.
 TEST_F(AddressTests, LettersTypedInsideTheAddressStayWhereTheCursorStands)
 {
     open();
@@ -226,4 +226,47 @@ TEST_F(AddressTests, LettersTypedInsideTheAddressStayWhereTheCursorStands)
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "Mainxy St");
     EXPECT_EQ(field->cursorPosition(), 6);
+}
+
+// The field is made once with the page: keystrokes, a search's answer, a picked suggestion and a
+// zoom step redraw the map area and the header only, so the field keeps its focus and selection.
+TEST_F(AddressTests, TheAddressFieldStaysWhileSuggestionsComeAndTheMapChanges)
+{
+    auto page = open();
+    QApplication::setActiveWindow(window.get());
+    QPointer<QLineEdit> field = find<QLineEdit>("flow.address.field");
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "1 Ma");
+    settle();
+    ASSERT_TRUE(field) << "typing keeps the field";
+    EXPECT_EQ(find<QLineEdit>("flow.address.field"), field.data());
+    EXPECT_EQ(field->text(), "1 Ma");
+    field->setSelection(2, 2);
+    http().sent.back()->answer(200, kPlaces);
+    settle();
+    ASSERT_TRUE(field) << "an answer keeps the field";
+    EXPECT_EQ(QApplication::focusWidget(), field.data());
+    EXPECT_EQ(field->selectedText(), "Ma");
+    ASSERT_TRUE(find("flow.address.suggestion.1"));
+    shot("address-field-kept");
+
+    QTest::mouseClick(find("flow.address.suggestion.0"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "1 Main St, Springfield");
+    EXPECT_EQ(sentCount("place/autocomplete"), 4u) << "the picked text runs no search";
+    sentTo("geocode/json")->answer(200, R"({"results":[{"geometry":{"location":{"lat":41.5,"lng":-87}}}]})");
+    settle();
+    sentTo("timezone/json")->answer(200, R"({"timeZoneId":"America/Chicago"})");
+    settle();
+    EXPECT_TRUE(nextActive());
+    QPointer<QWidget> map = find("flow.map.picture");
+    ASSERT_TRUE(map);
+    page->_zoomIn();
+    settle();
+    EXPECT_FALSE(map) << "a zoom step makes the map anew";
+    EXPECT_TRUE(find("flow.map.picture"));
+    ASSERT_TRUE(field) << "but not the field";
+    EXPECT_EQ(find<QLineEdit>("flow.address.field"), field.data());
 }

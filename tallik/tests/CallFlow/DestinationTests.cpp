@@ -22,6 +22,7 @@
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -471,6 +472,55 @@ TEST_F(DestinationTests, TheMeetingCardFollowsItsHostsContactUnderATypedLabel)
     EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales meeting");
     EXPECT_EQ(find<QLineEdit>("flow.option.label")->text(), "Sales meeting");
     shot("meeting-host-renamed");
+}
+
+// A contact renamed while the label field has the focus: the automatic name moves into the
+// field's placeholder in place, and a meeting card shows its renamed host, without the page (and
+// the field with its focus and cursor) being made again.
+TEST_F(DestinationTests, AContactRenamedWhileTheLabelFieldHasTheFocusLeavesTheFieldInPlace)
+{
+    auto* editor = pickedOption<FlowMenuChooseDial>("4", "DialSomeoneType", "Bob");
+    ASSERT_TRUE(editor);
+    QApplication::setActiveWindow(window.get());
+    QPointer<Tallik::Widgets::KitLineEdit> field = find<Tallik::Widgets::KitLineEdit>("flow.option.label");
+    QPointer<QWidget> key = find("flow.option.key");
+    ASSERT_TRUE(field && key);
+    field->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(field->hint(), "Bob");
+    auto contacts = this->contacts();
+    ASSERT_TRUE(contacts);
+    userNames[20] = "Robert";
+    contacts->onContactChanged(nullptr);
+    settle();
+    ASSERT_TRUE(field) << "the label field was made again";
+    EXPECT_TRUE(key) << "the key field was made again";
+    EXPECT_EQ(QApplication::focusWidget(), field.data());
+    EXPECT_EQ(top<FlowMenuOption>()->option().name, "Robert");
+    EXPECT_EQ(field->hint(), "Robert");
+    EXPECT_TRUE(applyActive());
+}
+
+TEST_F(DestinationTests, AMeetingHostRenamedWhileALabelIsTypedLeavesTheFieldInPlace)
+{
+    auto* editor = pickedOption<FlowMenuChooseTallikUser>("5", "MeetingSomeoneType", "Bob");
+    ASSERT_TRUE(editor);
+    QApplication::setActiveWindow(window.get());
+    QPointer<Tallik::Widgets::KitLineEdit> field = find<Tallik::Widgets::KitLineEdit>("flow.option.label");
+    ASSERT_TRUE(field);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "Sal");
+    field->setCursorPosition(1);
+    auto contacts = this->contacts();
+    ASSERT_TRUE(contacts);
+    people.people[1].name = "Robert";
+    contacts->onContactChanged(nullptr);
+    settle();
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Robert"}));
+    ASSERT_TRUE(field) << "the label field was made again";
+    EXPECT_EQ(QApplication::focusWidget(), field.data());
+    EXPECT_EQ(field->text(), "Sal");
+    EXPECT_EQ(field->cursorPosition(), 1);
+    shot("option-host-renamed-label-kept");
 }
 
 // A voicemail box given by a meeting link shows the link's owner once the service names it, and

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -776,6 +777,43 @@ TEST_F(CardEditing, AnExpandedListAndAPagerComeBackAsTheyWereAfterADrag)
     EXPECT_EQ(rows(), 4) << "expanded again once the drag ended";
     ASSERT_NE(pager(), nullptr);
     EXPECT_EQ(UGCPageListenerBuilder::roundedPage(pager()->controller()), 2) << "the page it showed";
+    delete layout;
+}
+
+// A new width builds the cards' views anew: a pager in the middle of a step opens where the old
+// one stood and finishes the step.
+TEST_F(CardEditing, APagerStepUnderWayGoesOnAcrossANewWidth)
+{
+    std::string pictures;
+    for (int i = 0; i < 3; ++i)
+        pictures += std::string(i ? "," : "") + R"({"id":"p)" + std::to_string(i) + R"(","url":"https://files.test/p)" +
+                    std::to_string(i) + R"(.png"})";
+    pull(R"({"type":"pictures","alignment":"half_width","display_stacked":true,"picture_files":[)" + pictures + "]}");
+    auto* layout = new UserGeneratedContentLayout(ctx(), controller, context, root());
+    layout->setGeometry(0, 0, 450, 400);
+    layout->show();
+    settle();
+    auto pager = [layout]() -> UserGeneratedContentPageView* {
+        for (QWidget* w : layout->card(0)->findChildren<QWidget*>("ugcPageView"))
+            if (w->isVisibleTo(layout)) return dynamic_cast<UserGeneratedContentPageView*>(w);
+        return nullptr;
+    };
+    ASSERT_NE(pager(), nullptr);
+    QPointer<UserGeneratedContentPageView> before = pager();
+    pager()->animateTo(2);
+    clock().advance(100);
+    const double at = pager()->controller().page().value_or(0);
+    ASSERT_GT(at, 0.5);
+    ASSERT_LT(at, 1.5);
+    layout->resize(350, 400);
+    settle();
+    ASSERT_NE(pager(), nullptr);
+    ASSERT_NE(pager(), before.data()) << "the view was made anew for the new width";
+    EXPECT_DOUBLE_EQ(pager()->controller().page().value_or(-1), at) << "it opens where the old one stood";
+    clock().advance(UserGeneratedContentPageView::kAnimationMs);
+    EXPECT_EQ(pager()->controller().page(), 2.0) << "and finishes the step";
+    EXPECT_FALSE(pager()->animationTarget());
+    grab(*layout, "ugc-layout-pager-step-kept");
     delete layout;
 }
 

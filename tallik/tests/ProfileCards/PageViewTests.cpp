@@ -2,7 +2,10 @@
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "UiSupport/UiFixture.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 using namespace Tallik::ProfileCards;
@@ -107,6 +110,31 @@ TEST_F(CardPager, NextOnThePageBeforeTheLastHidesOnlyNext)
     EXPECT_FALSE(shows(v->nextButton()));
     EXPECT_TRUE(shows(v->previousButton()));
     grab(*host, "ugc-page-view");
+}
+
+// A page change keeps an arrow that its new page shows too: a press on it that outlasts the
+// change still ends as a tap there.
+TEST_F(CardPager, AnArrowThatStaysShownIsTheSameButtonAcrossAPageChange)
+{
+    View* v = pager(4);
+    QPointer<QWidget> next = v->nextButton()->built();
+    ASSERT_TRUE(next);
+    QTest::mousePress(next, Qt::LeftButton);
+    v->setPosition(0.6); // the swipe passes half a page under the pressed arrow
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(next) << "page 1 shows the next arrow too: it stays";
+    EXPECT_EQ(v->nextButton()->built(), next.data());
+    EXPECT_TRUE(shows(v->previousButton()));
+    QTest::mouseRelease(next, Qt::LeftButton);
+    clock().advance(View::kAnimationMs);
+    EXPECT_EQ(v->controller().page(), 2.0) << "the press ended as a tap: next from page 1";
+    QPointer<QWidget> previous = v->previousButton()->built();
+    v->setPosition(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(previous) << "page 0 shows no previous arrow";
+    v->setPosition(1);
+    EXPECT_TRUE(shows(v->previousButton())) << "it comes back as a new button";
+    grab(*host, "ugc-page-view-arrows-kept");
 }
 
 TEST_F(CardPager, TheArrowsStickOutOfTheCardCentredInItsInsetAndOnTheTile)

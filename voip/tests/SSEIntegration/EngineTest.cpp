@@ -2,11 +2,14 @@
 // conference, which stream is current, and what it tells the agent.
 #include "RecordingAgent.h"
 
+#include "ASIO/Error.h"
 #include "ASIO/EventLoop.h"
+#include "ASIO/IOStream.h"
 #include "DP/Net/Data.h"
 #include "DP/Net/QVStream.h"
 #include "DP/Net/SessionImpl.h"
 #include "DP/Net/SessionMgr.h"
+#include "Protocols/IProtocol.h"
 #include "Qorvane/StdTaskThread.h"
 #include "SBCInfo.h"
 #include "SSE/Engine.h"
@@ -279,4 +282,22 @@ TEST_F(EngineTest, ARemoteStreamsBroadcasterIsTheNumberItsNameBeginsWith)
     open->syncThreads();
     TestSupport::drain(loop);
     open = nullptr;
+}
+
+// A connection to another node runs on the loop the DP session asks for, not on the engine's own.
+TEST_F(EngineTest, APeerConnectionRunsOnTheLoopTheSessionGives)
+{
+    struct Quiet : Protocols::IProtocol {
+        bool onDataReceived(ASIO::IOStream*, uint8_t*&, uint32_t&) override { return true; }
+        void onIOError(ASIO::IOStream*, uint32_t, const ASIO::Error&) override { failed = true; }
+        void onDisconnected(ASIO::IOStream*) override { failed = true; }
+        void release(ASIO::IOStream*) override {}
+        bool failed = false;
+    } protocol;
+    ASIO::EventLoop other{false};
+    auto c = engine->createConnection("127.0.0.1", port, "", "", 5, DP::Net::NetworkManager::Peer, other, &protocol);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(&c->ioContext(), &other.ioContext());
+    EXPECT_TRUE(pumpUntil(other, [&] { return protocol.failed; })) << "nobody listens: the try ends on that loop";
+    c->close();
 }

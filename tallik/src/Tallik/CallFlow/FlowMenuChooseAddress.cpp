@@ -9,6 +9,7 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -85,11 +86,10 @@ void FlowMenuChooseAddress::_handleSearchChange(const QString& text)
     m_copy.street1.clear();
     m_copy.timezone.clear();
     const QString token = sessionToken(m_ctx);
-    m_focusField = true;
     // The list shows the last search's suggestions: a new search has none until it answers.
     dispose(m_search);
     m_suggestions.clear();
-    update();
+    redraw();
     if (text.isEmpty()) return;
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto request = std::make_shared<TKL::Ivr::TSRGooglePlaceSearch>(m_ctx, text, token);
@@ -100,7 +100,7 @@ void FlowMenuChooseAddress::_handleSearchChange(const QString& text)
             if (s && s->m_search.get() == &r) {
                 if (const auto* found = std::any_cast<std::vector<Suggestion>>(&r.result())) s->m_suggestions = *found;
                 s->m_search.reset();
-                s->update();
+                s->redraw();
             }
             r.dispose();
         },
@@ -118,18 +118,50 @@ void FlowMenuChooseAddress::resolveFailed()
 {
     Widgets::TallikProgressDialog::hide(m_ctx);
     m_suggestions.clear();
-    m_address.clear();
-    update();
+    showAddress(QString());
+    redraw();
+}
+
+void FlowMenuChooseAddress::showAddress(const QString& text)
+{
+    m_address = text;
+    // setText is no edit: it runs no search.
+    if (m_field) m_field->setText(text);
+}
+
+void FlowMenuChooseAddress::redraw()
+{
+    if (!m_mapHolder) return update();
+    placeMap();
+    if (canNext() != m_nextShown) updateTitle();
+}
+
+void FlowMenuChooseAddress::placeMap()
+{
+    QString shows = m_copy.street1 + '\n' + QString::number(m_copy.mapZoom) + '\n' +
+                    (m_previousZoom ? QString::number(*m_previousZoom) : QString());
+    for (const Suggestion& s : m_suggestions) shows += '\n' + s.first() + '\t' + s.second();
+    if (shows != m_mapShows || !m_map) {
+        m_mapShows = shows;
+        QWidget* map = m_map;
+        if (map) {
+            Widgets::replaceInLayout(m_mapHolder->layout(), map, mapArea(FlowUi::kColumnWidth));
+        } else {
+            map = mapArea(FlowUi::kColumnWidth);
+            m_mapHolder->layout()->addWidget(map);
+        }
+        m_map = map;
+    }
 }
 
 void FlowMenuChooseAddress::applySuggestion(const Suggestion& suggestion)
 {
     Widgets::TallikProgressDialog::show(m_ctx);
     m_suggestions.clear();
-    m_address = suggestion.second();
+    showAddress(suggestion.second());
     dispose(m_geocode);
     dispose(m_timezone);
-    update();
+    redraw();
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto self = [weak] { return std::static_pointer_cast<FlowMenuChooseAddress>(weak.lock()); };
     const QString description = suggestion.second();
@@ -161,7 +193,7 @@ void FlowMenuChooseAddress::applySuggestion(const Suggestion& suggestion)
                     s2->m_copy.street1 = description;
                     s2->m_copy.timezone = zoneId;
                     s2->m_confirmed = true;
-                    s2->update();
+                    s2->redraw();
                 },
                 [self](TKL::TallikServerRequest& t, const TKL::TSRError&) {
                     auto s2 = self();
@@ -186,7 +218,7 @@ void FlowMenuChooseAddress::zoomBy(int step)
 {
     m_previousZoom = m_copy.mapZoom;
     m_copy.mapZoom = FlowMenuUtils::validZoom(m_copy.mapZoom + step);
-    update();
+    redraw();
 }
 
 void FlowMenuChooseAddress::onNext()
@@ -206,6 +238,7 @@ void FlowMenuChooseAddress::onNext()
 QWidget* FlowMenuChooseAddress::rightButton(QWidget* parent)
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    m_nextShown = canNext();
     auto* button =
         Widgets::Button::roundNext(m_ctx, canNext() ? std::function<void()>([weak] {
                                        if (auto s = std::static_pointer_cast<FlowMenuChooseAddress>(weak.lock()))
@@ -311,25 +344,19 @@ QWidget* FlowMenuChooseAddress::createWidget(Utils::ViewController&, QWidget* pa
     field->setStyleSheet("QLineEdit { background: white; border: 1px solid " + KitColors::css(KitColors::lineGrey) +
                          "; border-radius: 8px; padding: 8px 12px; }");
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    QObject::connect(field, &QLineEdit::textEdited, field, [weak, field](const QString& text) {
-        if (auto s = std::static_pointer_cast<FlowMenuChooseAddress>(weak.lock())) {
-            s->m_addressCursor = field->cursorPosition();
-            s->_handleSearchChange(text);
-        }
+    QObject::connect(field, &QLineEdit::textEdited, field, [weak](const QString& text) {
+        if (auto s = std::static_pointer_cast<FlowMenuChooseAddress>(weak.lock())) s->_handleSearchChange(text);
     });
-    if (m_focusField) {
-        // The redrawn field takes the typing on where it stood.
-        m_focusField = false;
-        QPointer<Widgets::KitLineEdit> guard(field);
-        const int cursor = m_addressCursor;
-        m_ctx.scheduler().after(0, [guard, cursor] {
-            if (!guard) return;
-            guard->setFocus();
-            guard->setCursorPosition(cursor);
-        });
-    }
+    m_field = field;
     body->layout()->addWidget(field);
-    body->layout()->addWidget(mapArea(FlowUi::kColumnWidth));
+    auto* holder = new QWidget;
+    holder->setObjectName("flow.address.mapHolder");
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_mapHolder = holder;
+    m_map = nullptr;
+    placeMap();
+    body->layout()->addWidget(holder);
     return scrollContent(body, parent);
 }
 

@@ -4,11 +4,16 @@
 // Next, which stores the map picture and hands the edited copy of the directions back; the
 // caller pops the page. Each keystroke replaces the search in flight; a picked suggestion is
 // resolved to a time zone (geocode, then time zone) under the progress dialog. Requests still
-// in flight when the page goes are disposed, so their answers are ignored.
+// in flight when the page goes are disposed, so their answers are ignored. The address field is
+// made once with the page: typing, answers and zoom redraw only the map area and the header's
+// button, so the field keeps its focus, selection and undo while the suggestions come and go.
 #include "TKL/Ivr/IvrDirectionsExtension.h"
 #include "TKL/Ivr/IvrExtension.h"
 #include "TKL/Pair.h"
 #include "Tallik/Utils/ViewPage.h"
+
+#include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -58,6 +63,11 @@ public:
 private:
     void zoomBy(int step);
     void resolveFailed();
+    // The field shows text; nothing of the page is made anew for it.
+    void showAddress(const QString& text);
+    // The map area again when what it shows changed, and the header's button when its state did.
+    void redraw();
+    void placeMap();
     void dispose(std::shared_ptr<TKL::TallikServerRequest>& request);
     QWidget* mapArea(int width);
 
@@ -70,8 +80,12 @@ private:
     std::optional<int64_t> m_previousZoom;
     std::vector<Suggestion> m_suggestions;
     std::shared_ptr<TKL::TallikServerRequest> m_search, m_geocode, m_timezone;
-    bool m_focusField = false;
-    int m_addressCursor = 0;
+    QPointer<QLineEdit> m_field;
+    QPointer<QWidget> m_mapHolder;
+    QPointer<QWidget> m_map;
+    // What the map area last shown was made from: street, zoom, previous zoom, suggestions.
+    QString m_mapShows;
+    bool m_nextShown = false;
 };
 
 } // namespace Tallik::CallFlow

@@ -23,6 +23,7 @@
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -88,8 +89,26 @@ void FlowMenuOption::onContactsChanged()
     refreshName();
     const bool renamed = m_option.name != before;
     if (renamed) hold();
-    // Redrawn only when what it shows of the contacts changed, so the label field keeps the focus.
-    if (renamed || meetingHost() != m_shownHost) update();
+    // Only what shows the contacts is drawn again, in place: the key field, the label field (with
+    // its focus and cursor) and the elements that follow the contacts themselves stay.
+    if (meetingHost() != m_shownHost) replaceTypeFields();
+    if (renamed) showName();
+}
+
+void FlowMenuOption::showName()
+{
+    if (!m_labelField) return update();
+    m_labelField->setHint(m_option.name, QColor::fromRgba(m_option.customName ? KitColors::darkText : KitColors::grey));
+    updateTitle();
+}
+
+void FlowMenuOption::replaceTypeFields()
+{
+    QWidget* fields = m_typeFields;
+    QLayout* column = fields && fields->parentWidget() ? fields->parentWidget()->layout() : nullptr;
+    if (!column) return update();
+    Widgets::replaceInLayout(column, fields, typeFields());
+    m_typeFields = fields;
 }
 
 QString FlowMenuOption::meetingHost() const
@@ -211,12 +230,11 @@ void FlowMenuOption::setLabel(const QString& text)
     else
         m_option.name = FlowMenuUtils::autoExtensionName(m_option, m_flow, m_names);
     hold();
+    // A label set from elsewhere shows in the field (setText is no edit: it comes back nowhere).
+    if (m_labelField && m_labelField->text() != text) m_labelField->setText(text);
     // Only the field's placeholder and the apply button follow the label: the elements above keep
     // their state (a playing preview, a look-up under way) and the field its focus.
-    if (m_labelField)
-        m_labelField->setHint(m_option.name,
-                              QColor::fromRgba(m_option.customName ? KitColors::darkText : KitColors::grey));
-    updateTitle();
+    showName();
 }
 
 void FlowMenuOption::save()
@@ -413,7 +431,8 @@ QWidget* FlowMenuOption::createWidget(Utils::ViewController&, QWidget* parent)
         FlowMenuUtils::extType(m_option), true);
     typeCard->setObjectName("flow.option.type");
     layout->addWidget(typeCard);
-    layout->addWidget(typeFields());
+    m_typeFields = typeFields();
+    layout->addWidget(m_typeFields);
     layout->addWidget(labelField());
     QWidget* remove = Widgets::Link::span(
         [weak] {

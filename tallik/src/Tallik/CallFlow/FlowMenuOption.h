@@ -67,9 +67,13 @@ private:
     void refreshName();
     // Puts the option under its key in the store's in-memory menu (once it is in the menu), unsent.
     void hold();
-    // A contact changed: an automatic name is made again, and the page redrawn when it or the
-    // meeting host it shows changed.
+    // A contact changed: an automatic name is made again and shown in the label's placeholder, and
+    // the type's fields are made again when the meeting host they show changed.
     void onContactsChanged();
+    // The option's name in the label field's placeholder, and the header's button.
+    void showName();
+    // The type's fields made anew in their place (the rest of the page stays).
+    void replaceTypeFields();
     // The meeting host's name and picture as the meeting card shows them; "" for other options.
     QString meetingHost() const;
     void stopFollowingContacts();
@@ -95,6 +99,7 @@ private:
     // The option is in the menu: from the start in edit mode, from the first key change in add mode.
     bool m_inMenu;
     QPointer<Widgets::KitLineEdit> m_labelField;
+    QPointer<QWidget> m_typeFields;
     std::weak_ptr<TKD::Zaz::ZazContactsList> m_contacts;
     TKD::Zaz::ZazAContactsList::Listener m_contactsListener;
 };

@@ -49,14 +49,18 @@ void UGCPageListenerBuilder::onPage()
 void UGCPageListenerBuilder::rebuild()
 {
     ++m_builds;
-    if (m_built) {
-        m_built->hide();
-        m_built->deleteLater();
-    }
-    m_built = m_builder ? m_builder(m_currentPage) : nullptr;
-    if (m_built) {
-        layout()->addWidget(m_built);
-        m_built->show();
+    QWidget* made = m_builder ? m_builder(m_currentPage) : nullptr;
+    // The widget given last, given again, stays as it is: its hover and a press under way last.
+    if (made != m_built) {
+        if (m_built) {
+            m_built->hide();
+            m_built->deleteLater();
+        }
+        m_built = made;
+        if (m_built) {
+            layout()->addWidget(m_built);
+            m_built->show();
+        }
     }
     setVisible(m_built != nullptr);
 }

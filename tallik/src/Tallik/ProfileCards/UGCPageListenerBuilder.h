@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::ProfileCards::UGCPageListenerBuilder: shows what its builder makes for the page of a page
 // controller, rounded to the nearest page (halves away from zero; 0 while there is no page), and
-// builds again only when that rounded page changes.
+// builds again only when that rounded page changes. A builder that gives the widget it gave last
+// keeps that widget as it is; one it gave before and no longer gives is deleted.
 #include "Tallik/Widgets/Lists/PageController.h"
 
 #include <QWidget>

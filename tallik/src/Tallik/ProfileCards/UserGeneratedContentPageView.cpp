@@ -34,19 +34,33 @@ UserGeneratedContentPageView::UserGeneratedContentPageView(TKD::UiContext& ctx, 
     m_dots = new Widgets::PageViewDotIndicator(m_controller, m_itemCount, kActiveDot, kInactiveDot, 4, 5, this);
     m_dots->setObjectName("ugcPageDots");
     if (m_interactive) {
+        // The same button serves every page that shows it, so a press or the pointer's hover on it
+        // outlasts the page change it causes; the listener deletes it when a page shows none.
         m_previous = new UGCPageListenerBuilder(m_controller, [this](int page) -> QWidget* {
-            if (page <= 0) return nullptr;
-            auto* b = new ScrollButton(m_ctx, kButtonSize, true,
-                                       [this] { animateTo(UGCPageListenerBuilder::roundedPage(m_controller) - 1); });
-            b->setObjectName("ugcPagePrevious");
-            return b;
+            if (page <= 0) {
+                m_previousArrow = nullptr;
+                return nullptr;
+            }
+            if (!m_previousArrow) {
+                m_previousArrow = new ScrollButton(m_ctx, kButtonSize, true, [this] {
+                    animateTo(UGCPageListenerBuilder::roundedPage(m_controller) - 1);
+                });
+                m_previousArrow->setObjectName("ugcPagePrevious");
+            }
+            return m_previousArrow;
         });
         m_next = new UGCPageListenerBuilder(m_controller, [this](int page) -> QWidget* {
-            if (page >= m_itemCount - 1) return nullptr;
-            auto* b = new ScrollButton(m_ctx, kButtonSize, false,
-                                       [this] { animateTo(UGCPageListenerBuilder::roundedPage(m_controller) + 1); });
-            b->setObjectName("ugcPageNext");
-            return b;
+            if (page >= m_itemCount - 1) {
+                m_nextArrow = nullptr;
+                return nullptr;
+            }
+            if (!m_nextArrow) {
+                m_nextArrow = new ScrollButton(m_ctx, kButtonSize, false, [this] {
+                    animateTo(UGCPageListenerBuilder::roundedPage(m_controller) + 1);
+                });
+                m_nextArrow->setObjectName("ugcPageNext");
+            }
+            return m_nextArrow;
         });
         m_previous->setParent(this);
         m_next->setParent(this);
@@ -177,8 +191,9 @@ void UserGeneratedContentPageView::animateTo(int page)
     m_elapsed = 0;
     m_animation = m_ctx.scheduler().every(kFrameMs, [this] {
         m_elapsed = std::min(kAnimationMs, m_elapsed + kFrameMs);
-        setPosition(m_from + (m_to - m_from) * m_elapsed / kAnimationMs);
+        // The last frame's listeners see the step ended.
         if (m_elapsed >= kAnimationMs) stopAnimation();
+        setPosition(m_from + (m_to - m_from) * m_elapsed / kAnimationMs);
     });
 }
 

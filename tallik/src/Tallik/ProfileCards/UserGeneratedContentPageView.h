@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace TKD {
 class UiContext;
@@ -41,6 +42,11 @@ public:
     int itemCount() const { return m_itemCount; }
     // Moves to page over 250 ms.
     void animateTo(int page);
+    // The page a step under way goes to; none between steps.
+    std::optional<int> animationTarget() const
+    {
+        return m_animation ? std::optional<int>(static_cast<int>(m_to)) : std::nullopt;
+    }
     // A swipe's position (fractional pages), as a drag sets it.
     void setPosition(double page);
     // The two arrow holders (visible only with a button in them) and the dots.
@@ -80,6 +86,9 @@ private:
     QWidget* m_dots = nullptr;
     QPointer<UGCPageListenerBuilder> m_previous;
     QPointer<UGCPageListenerBuilder> m_next;
+    // The arrow buttons while a page shows them.
+    QPointer<QWidget> m_previousArrow;
+    QPointer<QWidget> m_nextArrow;
     QPointer<QWidget> m_host;
     uint64_t m_animation = 0;
     double m_from = 0, m_to = 0;

@@ -251,10 +251,14 @@ QWidget* tiles(TKD::UiContext& ctx, int count, bool listAll, int tile, bool inte
         auto* pager = new UserGeneratedContentPageView(ctx, count, kInset, tile, interactive,
                                                        [item](int i) { return item(i); });
         if (state) {
-            // The pager opens on the page it last showed and keeps track of it.
-            pager->setPosition(std::clamp(state->page, 0, count - 1));
-            Widgets::PageController& pages = pager->controller();
-            pages.addListener([state, &pages] { state->page = UGCPageListenerBuilder::roundedPage(pages); });
+            // The pager opens where it last stood, goes on with a step it was taking, and keeps
+            // track of both.
+            pager->setPosition(std::clamp(state->position, 0.0, double(count - 1)));
+            if (state->target) pager->animateTo(*state->target);
+            pager->controller().addListener([state, pager] {
+                state->position = pager->controller().page().value_or(0);
+                state->target = pager->animationTarget();
+            });
         }
         return pager;
     }

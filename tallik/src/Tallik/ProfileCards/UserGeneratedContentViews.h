@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 
 class QVBoxLayout;
@@ -32,11 +33,12 @@ class UGCPageViewContext;
 namespace Tallik::ProfileCards::UserGeneratedContentViews {
 
 // What a card's view keeps of itself across the layout's rebuilds of it: whether its list or memo
-// is expanded (shown collapsed while a drag runs, expanded again after it) and the page its pager
-// shows.
+// is expanded (shown collapsed while a drag runs, expanded again after it), where its pager stands
+// and the page a step of it was going to.
 struct CardState {
     bool expanded = false;
-    int page = 0;
+    double position = 0;
+    std::optional<int> target;
     // The opens of the documents card's rows, by row.
     std::map<int, std::shared_ptr<UgcDocumentOpen>> documents;
 };

@@ -340,7 +340,8 @@ std::shared_ptr<ASIO::IOStream> Engine::createConnection(const std::string& host
 {
     LOG_DBG("SSE::Engine::createConnection(%s, %u, '%s', %u, %u) ...", host.c_str(), port, fingerprint.c_str(),
             timeoutSec, static_cast<uint32_t>(kind));
-    if (kind == Peer) return AClient::createConnection(host, port, fingerprint, gateway, timeoutSec, kind, loop, protocol);
+    // Another node: a plain connection on the loop the session runs on.
+    if (kind == Peer) return plainConnection(loop, host, port, timeoutSec, protocol);
     DPConnector::Target t;
     if (m_sbc) {
         t.gatewayUrl = m_sbc->getHost();
