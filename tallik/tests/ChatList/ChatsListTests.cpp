@@ -20,6 +20,7 @@
 #include "TKD/Zaz/ZazContact.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 #include <QLabel>
 #include <QListView>
@@ -106,6 +107,33 @@ TEST_F(ChatsList, RowsFollowTheOrderOfThePersonasChatsList)
     carl.position = 0;
     personas[0].link.callbacks.onChatPlaced(int32_t(personas[0].link.context), TKDFake::Handle{&carl}, 0, 2);
     EXPECT_EQ(names(list->model()), (std::vector<std::string>{"Carl", "Ann", "Bob"}));
+}
+
+// A new chat at the top and a chat that leaves change the rows in place: the view keeps the row
+// under the pointer (its hover) and the rows it has laid out, without a reset.
+TEST_F(ChatsList, ANewChatAtTheTopAndAChatLeavingKeepTheRowsInPlace)
+{
+    startClient();
+    addChat({.name = "Ann"});
+    FakeChat& bob = addChat({.name = "Bob"});
+    addChat({.name = "Carl"});
+    auto list = makeList();
+    list->show();
+    QApplication::processEvents();
+    QSignalSpy resets(&list->model(), &QAbstractItemModel::modelReset);
+    QPersistentModelIndex carlRow = list->model().index(2);
+
+    FakeChat& dora = chats.emplace_back(FakeChat{.name = "Dora"});
+    dora.position = 0;
+    for (size_t i = 0; i + 1 < chats.size(); ++i) chats[i].position = uint32_t(i + 1);
+    personas[0].link.callbacks.onChatPlaced(int32_t(personas[0].link.context), TKDFake::Handle{&dora}, 0, -1);
+    EXPECT_EQ(names(list->model()), (std::vector<std::string>{"Dora", "Ann", "Bob", "Carl"}));
+    EXPECT_EQ(carlRow.row(), 3) << "the row moved down with its chat";
+
+    personas[0].link.callbacks.onChatRemoved(int32_t(personas[0].link.context), bob.refId);
+    EXPECT_EQ(names(list->model()), (std::vector<std::string>{"Dora", "Ann", "Carl"}));
+    EXPECT_EQ(carlRow.row(), 2);
+    EXPECT_EQ(resets.count(), 0);
 }
 
 TEST_F(ChatsList, SearchLoadsFiftyMoreBelowOneHundredFiftyLoadedChats)
@@ -359,6 +387,17 @@ protected:
         list->search()->field()->setText("zulu");
         return list;
     }
+    // Shows the list; row is the suggestion's row in the view, contactRow the contact row in it.
+    void showSuggestion(ChatsListWidget& list, QPointer<QWidget>& row, QPointer<QWidget>& contactRow)
+    {
+        list.resize(360, 500);
+        list.show();
+        ASSERT_EQ(list.model().rowCount(), 1);
+        row = list.view()->indexWidget(list.model().index(0));
+        ASSERT_TRUE(row);
+        contactRow = row->findChild<QWidget*>("contactRow");
+        ASSERT_TRUE(contactRow);
+    }
     FakeChat* zed = nullptr;
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> tapped;
 };
@@ -428,13 +467,8 @@ TEST_F(ChatsListRows, ASuggestionKeepsItsPressWhileTheSuggestionsUpdate)
 {
     const std::unique_ptr<ChatsListWidget> shown = zuluSearch();
     ChatsListWidget& list = *shown;
-    list.resize(360, 500);
-    list.show();
-    ASSERT_EQ(list.model().rowCount(), 1);
-    QPointer<QWidget> row = list.view()->indexWidget(list.model().index(0));
-    ASSERT_TRUE(row);
-    QPointer<QWidget> contactRow = row->findChild<QWidget*>("contactRow");
-    ASSERT_TRUE(contactRow);
+    QPointer<QWidget> row, contactRow;
+    ASSERT_NO_FATAL_FAILURE(showSuggestion(list, row, contactRow));
     QTest::mousePress(contactRow, Qt::LeftButton, {}, contactRow->rect().center());
     list.model().suggestions()->onListUpdated();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -456,6 +490,40 @@ TEST_F(ChatsListRows, ASuggestionKeepsItsPressWhileTheSuggestionsUpdate)
     EXPECT_FALSE(before);
     EXPECT_NE(list.view()->indexWidget(list.model().index(0)), nullptr);
     grab(list, "chats-list-suggestion-kept");
+}
+
+// A change of the chats list under the same search filters again with the rows kept in place: a
+// chat that now matches comes in above the suggestions, and the suggestion row under a press moves
+// down with its row instead of being made again, so the press still becomes its tap.
+TEST_F(ChatsListRows, ASuggestionKeepsItsPressWhileTheChatsListChanges)
+{
+    const std::unique_ptr<ChatsListWidget> shown = zuluSearch();
+    ChatsListWidget& list = *shown;
+    QPointer<QWidget> row, contactRow;
+    ASSERT_NO_FATAL_FAILURE(showSuggestion(list, row, contactRow));
+    QSignalSpy resets(&list.model(), &QAbstractItemModel::modelReset);
+    QTest::mousePress(contactRow, Qt::LeftButton, {}, contactRow->rect().center());
+    addChat({.type = 2, .name = "Zulu room"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(list.model().rowCount(), 2);
+    EXPECT_EQ(list.model().rowAt(0).chat->displayName(), "Zulu room");
+    EXPECT_EQ(list.model().rowAt(1).kind, ChatsListModel::RowKind::suggestion);
+    ASSERT_TRUE(contactRow) << "the row the press went to";
+    EXPECT_EQ(list.view()->indexWidget(list.model().index(1)), row.data());
+    QTest::mouseRelease(contactRow, Qt::LeftButton, {}, contactRow->rect().center());
+    ASSERT_EQ(tapped.size(), 1u) << "the press became a tap";
+    EXPECT_EQ(tapped[0], model(*zed));
+
+    // A chat that no longer matches leaves; the suggestion row moves up. The list never reset.
+    QCoreApplication::sendPostedEvents();
+    chats.back().name = "Yankee room";
+    list.model().onChatsListChanged();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(list.model().rowCount(), 1);
+    EXPECT_EQ(list.model().rowAt(0).kind, ChatsListModel::RowKind::suggestion);
+    EXPECT_NE(list.view()->indexWidget(list.model().index(0)), nullptr);
+    EXPECT_EQ(resets.count(), 0);
+    grab(list, "chats-list-suggestion-kept-through-a-list-change");
 }
 
 TEST_F(ChatsListRows, SuggestionsShowAsTheContactsListsRowsUnderTheirHeader)

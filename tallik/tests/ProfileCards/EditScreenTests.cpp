@@ -8,6 +8,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsEditScreen.h"
+#include "TKD/Zaz/ZazContactsFilter.h"
 #include "Tallik/ProfileCards/UserGeneratedContentContactsPickerScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMyPhoneNumbersEditScreen.h"
@@ -81,6 +82,15 @@ protected:
         for (QWidget* w : area().findChildren<QWidget*>(name))
             if (w->isVisibleTo(&area())) ++n;
         return n;
+    }
+
+    // Opens the picker over rows with a limit of 2; holder is its list of rows.
+    std::shared_ptr<UserGeneratedContentContactsPickerScreen> openPicker(QWidget*& holder)
+    {
+        UserGeneratedContentContactsPickerScreen::push(context, 2, [](auto) {});
+        settle();
+        holder = area().findChild<QWidget*>("ugcPickerRows");
+        return std::dynamic_pointer_cast<UserGeneratedContentContactsPickerScreen>(stack().currentPage());
     }
 
     std::shared_ptr<UGCPageViewContext> context;
@@ -282,11 +292,9 @@ TEST_F(CardScreens, APickerTapKeepsTheListWhereItWasScrolled)
 {
     for (int i = 0; i < 60; ++i)
         rows.push_back({.name = QString("Person %1").arg(i, 2, 10, QChar('0')).toStdString(), .uid = uint64_t(100 + i)});
-    UserGeneratedContentContactsPickerScreen::push(context, 2, [](auto) {});
-    settle();
-    auto picker = std::dynamic_pointer_cast<UserGeneratedContentContactsPickerScreen>(stack().currentPage());
+    QWidget* holder = nullptr;
+    auto picker = openPicker(holder);
     ASSERT_TRUE(picker);
-    auto* holder = area().findChild<QWidget*>("ugcPickerRows");
     ASSERT_NE(holder, nullptr);
     auto* scroll = qobject_cast<QScrollArea*>(holder->parentWidget()->parentWidget());
     ASSERT_NE(scroll, nullptr);
@@ -299,6 +307,40 @@ TEST_F(CardScreens, APickerTapKeepsTheListWhereItWasScrolled)
     EXPECT_TRUE(picker->isSelected(*contactOf(35)));
     EXPECT_EQ(bar->value(), offset);
     grabArea("ugc-contacts-picker-scrolled-after-tap");
+}
+
+// A row held while the contacts filter updates keeps its widget, so the release still ticks the
+// person; the update is drawn after the release. A short list's rows keep their own height.
+TEST_F(CardScreens, APickerRowHeldWhileTheFilterUpdatesStillTicksItsPerson)
+{
+    rows.push_back({.name = "Anna", .uid = 41});
+    rows.push_back({.name = "Bob", .uid = 42});
+    QWidget* holder = nullptr;
+    auto picker = openPicker(holder);
+    ASSERT_TRUE(picker);
+    ASSERT_NE(holder, nullptr);
+    const QList<QWidget*> shownRows = holder->findChildren<QWidget*>("contactRow");
+    ASSERT_EQ(shownRows.size(), 2);
+    // A short list stands at the top, each row at its own height.
+    EXPECT_EQ(shownRows.at(0)->height(), shownRows.at(0)->sizeHint().height());
+    EXPECT_LT(shownRows.at(1)->geometry().bottom() + 100, holder->height());
+    QPointer<QWidget> row = shownRows.at(1);
+    const QPoint middle = row->rect().center();
+    QTest::mousePress(row, Qt::LeftButton, {}, middle);
+    picker->filter()->onListUpdated();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row) << "the held row stays";
+    QTest::mouseRelease(row, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_TRUE(picker->isSelected(*contactOf(1))) << "the release ticked Bob";
+    clock().advance(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visible("ugcPickedChip"), 1);
+    clock().advance(500); // the tick's animation
+    settle();
+    grabArea("ugc-contacts-picker-row-held-through-update");
 }
 
 TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)

@@ -64,6 +64,7 @@ void ChatsListModel::detachPersona()
     m_chatsList.reset();
     m_state.persona.reset();
     m_filterText.clear();
+    m_rowsText.clear();
     m_found.clear();
     m_searchKeys.clear();
     m_suggestionRows = 0;
@@ -113,18 +114,93 @@ void ChatsListModel::rebuild()
         m_again = true;
         return;
     }
-    if (!m_filterText.isEmpty() && normalize(m_searchText) == m_filterText) return suggestionsUpdated();
+    const QString text = normalize(m_searchText);
+    if (!m_filterText.isEmpty() && text == m_filterText) return suggestionsUpdated();
+    if (!text.isEmpty() && text == m_rowsText) return refilterInPlace(text);
     m_busy = true;
     beginResetModel();
     do {
         m_again = false;
-        const QString text = normalize(m_searchText);
-        if (text != m_filterText) filterChats(text);
+        const QString now = normalize(m_searchText);
+        if (now != m_filterText) m_found = filterChats(now);
     } while (m_again && normalize(m_searchText) != m_filterText);
+    m_rowsText = m_filterText;
     m_plain = m_chatsList ? m_chatsList->chats() : std::vector<std::shared_ptr<ZazChat>>{};
     m_suggestionRows = m_suggestions ? int(m_suggestions->size()) : 0;
     endResetModel();
     m_busy = false;
+}
+
+namespace {
+
+// The identity of a found row: a chat by its object, a group by its id.
+std::pair<int, uint64_t> foundKey(const std::variant<std::shared_ptr<ZazChat>, ZazGroupInfo>& found)
+{
+    if (const auto* chat = std::get_if<std::shared_ptr<ZazChat>>(&found))
+        return {0, uint64_t(reinterpret_cast<uintptr_t>(chat->get()))};
+    return {1, std::get<ZazGroupInfo>(found).groupId};
+}
+
+} // namespace
+
+template <class T, class Key>
+void ChatsListModel::morphRows(std::vector<T>& rows, std::vector<T> target, int offset, Key key)
+{
+    using K = decltype(key(target.front()));
+    std::set<K> wanted;
+    for (const T& t : target) wanted.insert(key(t));
+    for (int i = int(rows.size()) - 1; i >= 0; --i) {
+        if (wanted.count(key(rows[size_t(i)]))) continue;
+        int first = i;
+        while (first > 0 && !wanted.count(key(rows[size_t(first - 1)]))) --first;
+        beginRemoveRows({}, offset + first, offset + i);
+        rows.erase(rows.begin() + first, rows.begin() + i + 1);
+        endRemoveRows();
+        i = first;
+    }
+    std::set<K> kept;
+    for (const T& r : rows) kept.insert(key(r));
+    for (size_t i = 0; i < target.size(); ++i) {
+        const K k = key(target[i]);
+        if (i < rows.size() && key(rows[i]) == k) {
+            rows[i] = std::move(target[i]);
+            continue;
+        }
+        if (kept.count(k)) {
+            size_t j = i + 1;
+            while (j < rows.size() && key(rows[j]) != k) ++j;
+            if (j < rows.size() && beginMoveRows({}, offset + int(j), offset + int(j), {}, offset + int(i))) {
+                rows.erase(rows.begin() + std::ptrdiff_t(j));
+                rows.insert(rows.begin() + std::ptrdiff_t(i), std::move(target[i]));
+                endMoveRows();
+                continue;
+            }
+        }
+        // A run of new rows goes in at once.
+        size_t end = i + 1;
+        while (end < target.size() && !kept.count(key(target[end]))) ++end;
+        beginInsertRows({}, offset + int(i), offset + int(end) - 1);
+        rows.insert(rows.begin() + std::ptrdiff_t(i), std::make_move_iterator(target.begin() + std::ptrdiff_t(i)),
+                    std::make_move_iterator(target.begin() + std::ptrdiff_t(end)));
+        endInsertRows();
+        i = end - 1;
+    }
+    if (rows.size() > target.size()) {
+        beginRemoveRows({}, offset + int(target.size()), offset + int(rows.size()) - 1);
+        rows.resize(target.size());
+        endRemoveRows();
+    }
+}
+
+void ChatsListModel::refilterInPlace(const QString& text)
+{
+    m_busy = true;
+    m_again = false;
+    std::vector<Found> found = filterChats(text);
+    morphRows(m_found, std::move(found), 0, foundKey);
+    m_plain = m_chatsList ? m_chatsList->chats() : std::vector<std::shared_ptr<ZazChat>>{};
+    m_busy = false;
+    suggestionsUpdated();
 }
 
 void ChatsListModel::suggestionsUpdated()
@@ -144,13 +220,13 @@ void ChatsListModel::suggestionsUpdated()
     if (onSuggestionsChanged) onSuggestionsChanged();
 }
 
-void ChatsListModel::filterChats(const QString& text)
+std::vector<ChatsListModel::Found> ChatsListModel::filterChats(const QString& text)
 {
-    m_found.clear();
+    std::vector<Found> found;
     if (text.isEmpty()) {
         dropSuggestions();
         m_filterText = text;
-        return;
+        return found;
     }
     const std::vector<std::shared_ptr<ZazChat>> empty;
     const auto& chats = m_chatsList ? m_chatsList->chats() : empty;
@@ -172,7 +248,7 @@ void ChatsListModel::filterChats(const QString& text)
         if (fresh || key.isEmpty()) key = keyOf(chat->displayName());
         if (!key.contains(text)) continue;
         if (chat->kind() == ZazChat::Type::Private && m_suggestions) m_suggestions->addIgnoreUID(chat->peerUID());
-        m_found.emplace_back(chat);
+        found.emplace_back(chat);
         if (chat->groupId() != 0) foundGroups.insert(chat->groupId());
     }
     if (m_persona && m_persona->usersList()) {
@@ -183,18 +259,19 @@ void ChatsListModel::filterChats(const QString& text)
             if (id == 0) continue;
             ZazGroupInfo info = m_persona->usersList()->groupInfo(id);
             if (info.chatId.isEmpty() || foundGroups.count(id)) continue;
-            if (keyOf(info.info.displayName()).contains(text)) m_found.emplace_back(std::move(info));
+            if (keyOf(info.info.displayName()).contains(text)) found.emplace_back(std::move(info));
         }
     }
     if (m_suggestions) m_suggestions->setFilter(1, text, true);
     m_filterText = text;
+    return found;
 }
 
 ChatsListModel::Row ChatsListModel::rowAt(int row) const
 {
     Row r;
     if (row < 0) return r;
-    if (m_filterText.isEmpty()) {
+    if (m_rowsText.isEmpty()) {
         if (size_t(row) < m_plain.size()) r.chat = m_plain[size_t(row)];
         return r;
     }
@@ -216,7 +293,7 @@ ChatsListModel::Row ChatsListModel::rowAt(int row) const
 int ChatsListModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid()) return 0;
-    if (!m_filterText.isEmpty()) return int(m_found.size()) + m_suggestionRows;
+    if (!m_rowsText.isEmpty()) return int(m_found.size()) + m_suggestionRows;
     return int(m_plain.size());
 }
 
@@ -230,7 +307,7 @@ QVariant ChatsListModel::data(const QModelIndex& index, int role) const
 
 bool ChatsListModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_filterText.isEmpty() && m_chatsList && !m_chatsList->isHaveloadRequest() &&
+    return !parent.isValid() && m_rowsText.isEmpty() && m_chatsList && !m_chatsList->isHaveloadRequest() &&
            !m_chatsList->isAllChatsLoaded();
 }
 
@@ -271,27 +348,12 @@ void ChatsListModel::syncPlain()
     const std::vector<std::shared_ptr<ZazChat>> empty;
     const auto& now = m_chatsList ? m_chatsList->chats() : empty;
     if (now == m_plain) return;
-    const size_t old = m_plain.size();
-    if (now.size() > old && std::equal(m_plain.begin(), m_plain.end(), now.begin())) {
-        beginInsertRows({}, int(old), int(now.size()) - 1);
-        m_plain = now;
-        endInsertRows();
-        return;
-    }
-    if (now.size() == old && std::is_permutation(now.begin(), now.end(), m_plain.begin())) {
-        Q_EMIT layoutAboutToBeChanged();
-        m_plain = now;
-        Q_EMIT layoutChanged();
-        return;
-    }
-    beginResetModel();
-    m_plain = now;
-    endResetModel();
+    morphRows(m_plain, now, 0, [](const std::shared_ptr<ZazChat>& chat) { return chat.get(); });
 }
 
 int ChatsListModel::rowOf(const ZazChat& chat) const
 {
-    if (m_filterText.isEmpty()) {
+    if (m_rowsText.isEmpty()) {
         auto it = std::find_if(m_plain.begin(), m_plain.end(), [&](const auto& c) { return c.get() == &chat; });
         return it == m_plain.end() ? -1 : int(it - m_plain.begin());
     }

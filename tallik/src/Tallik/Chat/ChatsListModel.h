@@ -103,13 +103,21 @@ private:
     void attachPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona);
     void detachPersona();
     void dropSuggestions();
-    void filterChats(const QString& text);
+    using Found = std::variant<std::shared_ptr<TKD::Zaz::ZazChat>, TKD::Zaz::ZazGroupInfo>;
+    // The chats and groups whose names hold text (the suggestions filter set to it as well).
+    std::vector<Found> filterChats(const QString& text);
+    // Brings rows [offset, offset + rows.size()) to target by moves, removals and insertions, so
+    // that the view keeps what it holds of the rows that stay (index widgets, hover, press).
+    template <class T, class Key>
+    void morphRows(std::vector<T>& rows, std::vector<T> target, int offset, Key key);
     void listenToChats();
     void unlistenChats();
-    // Takes the chats list's new order into the plain rows: appended rows are inserted, a new
-    // order of the same chats is a layout change (the view keeps its scroll position), anything
-    // else resets.
+    // Takes the chats list's new order into the plain rows in place (rows inserted, removed and
+    // moved): the view keeps its scroll position and the rows it holds.
     void syncPlain();
+    // The chats list changed under the same search: the found rows are computed again and moved
+    // into place, the suggestion rows following after them.
+    void refilterInPlace(const QString& text);
     void chatRowChanged(const TKD::Zaz::ZazChat& chat);
     void allRowsChanged();
     int rowOf(const TKD::Zaz::ZazChat& chat) const;
@@ -124,7 +132,10 @@ private:
     ChatsListState m_state;
     QString m_searchText;
     QString m_filterText;
-    std::vector<std::variant<std::shared_ptr<TKD::Zaz::ZazChat>, TKD::Zaz::ZazGroupInfo>> m_found;
+    std::vector<Found> m_found;
+    // The search the rows on screen were made for ("" for the plain list); m_filterText is
+    // cleared to filter again while these rows are still shown.
+    QString m_rowsText;
     // The lower-case names the search compares, by chat; recomputed on a new search.
     QHash<const TKD::Zaz::ZazChat*, QString> m_searchKeys;
     std::vector<std::shared_ptr<TKD::Zaz::ZazChat>> m_listened;

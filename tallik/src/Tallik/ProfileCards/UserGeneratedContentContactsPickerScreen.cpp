@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Lists/HeldRows.h"
 #include "Tallik/Widgets/Lists/RowsArea.h"
 #include "Tallik/Widgets/Layout/KeepScrollOffset.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
@@ -223,6 +224,8 @@ void clear(QLayout* layout)
 void UserGeneratedContentContactsPickerScreen::rebuild()
 {
     if (!m_stripSlot || !m_rows || !m_addSlot) return;
+    // A held row stays until its release has tapped; the rows are made anew after it.
+    if (m_held && !m_held->mayRemake()) return;
     // A tap builds the rows anew; the list stays where it was scrolled.
     Widgets::keepScrollOffset(m_rowsArea.data(), [this] { buildContent(); });
 }
@@ -244,13 +247,19 @@ void UserGeneratedContentContactsPickerScreen::buildContent()
         options.contact = contact;
         options.suggestionsMark = true;
         options.checked = isSelected(*contact);
-        m_rows->addWidget(::Tallik::Contacts::CntList::buildItem(
+        QWidget* item = ::Tallik::Contacts::CntList::buildItem(
             m_ctx, m_contactsFilter, i,
             [self, contact] {
                 if (auto p = self()) p->toggle(contact);
             },
-            options));
+            options);
+        // The press lands on the contact row (a header may stand above it).
+        QWidget* pressed = item->objectName() == "contactRow" ? item : item->findChild<QWidget*>("contactRow");
+        if (m_held && pressed) m_held->watch(pressed);
+        m_rows->addWidget(item);
     }
+    // A short list stands at the top, its rows at their own height.
+    m_rows->addStretch(1);
     if (!m_selectedContacts.empty()) {
         ButtonTextOptions look;
         look.width = std::nullopt;
@@ -289,6 +298,12 @@ QWidget* UserGeneratedContentContactsPickerScreen::createWidget(Utils::ViewContr
     const Widgets::RowsArea list = Widgets::RowsArea::make("ugcPickerRows");
     m_rows = list.rows;
     m_rowsArea = list.area;
+    m_held = new Widgets::HeldRows(
+        m_ctx,
+        [self] {
+            if (auto p = self()) p->rebuild();
+        },
+        body);
     column->addWidget(list.area, 1);
     m_addSlot = new QVBoxLayout;
     m_addSlot->setContentsMargins(0, 8, 0, 0);

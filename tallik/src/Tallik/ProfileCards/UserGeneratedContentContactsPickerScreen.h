@@ -25,6 +25,10 @@ class ZazContactsFilter;
 struct ZazContactsListListener;
 }
 
+namespace Tallik::Widgets {
+class HeldRows;
+}
+
 namespace Tallik::ProfileCards {
 
 class UGCPageViewContext;
@@ -77,6 +81,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
     QPointer<QVBoxLayout> m_stripSlot, m_rows, m_addSlot;
     QPointer<QScrollArea> m_rowsArea;
+    QPointer<Widgets::HeldRows> m_held;
     // In the order chosen; a person at most once (isSame).
     Picked m_selectedContacts;
 };
