@@ -211,6 +211,35 @@ TEST_F(HistoryViewTest, APressSurvivesARebuiltRowOnlyThroughItsPressState)
     }
 }
 
+// A row rebuilt under a resting pointer: the new drawing is hovered at once, the old one heard
+// that the pointer left; a pointer that left the view hovers nothing after a rebuild.
+TEST_F(HistoryViewTest, ARowRebuiltUnderARestingPointerStaysHovered)
+{
+    open(30);
+    const auto& row = view->rows().front();
+    const uint64_t id = idOf(row.item->handle());
+    const QPoint onButton(30, int(row.y + row.height / 2));
+    QTest::mouseMove(view->viewport(), onButton);
+    ASSERT_TRUE(rows[id]->hovered);
+    const std::shared_ptr<BoxRow> before = rows[id];
+    rows[id] = std::make_shared<BoxRow>(heightOfId(id), Qt::darkCyan, int(id));
+    view->requestLayout();
+    settle();
+    EXPECT_FALSE(before->hovered);
+    EXPECT_TRUE(rows[id]->hovered) << "no move needed";
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view->viewport(), &leave);
+    EXPECT_FALSE(rows[id]->hovered);
+    rows[id] = std::make_shared<BoxRow>(heightOfId(id), Qt::darkCyan, int(id));
+    view->requestLayout();
+    settle();
+    EXPECT_FALSE(rows[id]->hovered);
+    // The platform's pointer leaves that spot, so that a later move there is a move.
+    QTest::mouseMove(view->viewport(), QPoint(300, 5));
+}
+
 TEST_F(HistoryViewTest, OnlyRowsNearTheViewportAreKeptAndOnlyThoseMeetingItArePainted)
 {
     open(400);

@@ -306,6 +306,56 @@ TEST_F(HoverButtons, AnOpenMenuKeepsTheButtonsUntilItCloses)
     Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
 }
 
+// The item keeps what its buttons show: a rebuild of its drawing (the message changed, a read mark)
+// neither hides buttons under the pointer nor drops the lock of an open menu, and the menu's close
+// unlocks the buttons of the new drawing.
+TEST_F(HoverButtons, ARebuiltItemKeepsItsButtonsShownAndAnOpenMenuLocked)
+{
+    auto chat = makeChat({.me = 1});
+    select(chat);
+    RowHost host(800);
+    Tallik::Widgets::OverlayRoot::set(ctx(), &host);
+    auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1, "Kept"), chatContext(chat));
+    host.setItems({item.get()});
+    auto* before = static_cast<GroupMessage&>(*item).hoverButtons();
+    ASSERT_NE(before, nullptr);
+    before->parent()->interaction()->onHover(true);
+    host.relayout();
+
+    // Shown, then rebuilt: the new drawing's buttons stand at once.
+    std::shared_ptr<Element> oldTree = item->renderTree();
+    item->dropCache();
+    host.relayout();
+    auto* rebuilt = static_cast<GroupMessage&>(*item).hoverButtons();
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_NE(rebuilt, before);
+    EXPECT_TRUE(rebuilt->buttonsShown());
+    ASSERT_NE(rebuilt->moreButton(), nullptr);
+    ASSERT_NE(rebuilt->smileButton(), nullptr);
+    UiSupport::UiFixture::grab(host, "chat_item_hover_buttons_after_rebuild");
+
+    // The menu opens, the item is rebuilt again, the pointer leaves: the buttons stay while it is open.
+    rebuilt->moreButton()->interaction()->onClick();
+    ASSERT_TRUE(rebuilt->locked());
+    oldTree = item->renderTree();
+    item->dropCache();
+    host.relayout();
+    auto* third = static_cast<GroupMessage&>(*item).hoverButtons();
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(third->locked());
+    // The old drawing hears that the pointer left it.
+    rebuilt->parent()->interaction()->onHover(false);
+    oldTree.reset();
+    EXPECT_FALSE(third->buttonsShown());
+    EXPECT_NE(third->moreButton(), nullptr) << "locked: the buttons stay";
+    OverlayLayer::removeTopItem(ctx());
+    EXPECT_FALSE(third->locked());
+    clock().advance(0);
+    EXPECT_EQ(third->moreButton(), nullptr) << "unlocked and not hovered: hidden";
+    EXPECT_EQ(third->layout(800).width(), 40.0) << "their room is kept";
+    Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
+}
+
 TEST_F(HoverButtons, AMissingAnchorShowsNothingAndUnlocks)
 {
     auto chat = makeChat({.me = 1});

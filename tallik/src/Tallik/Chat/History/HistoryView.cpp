@@ -150,7 +150,16 @@ void HistoryView::runLayout()
         row.element = elementFor(child.index, W);
         m_rows.push_back(std::move(row));
     }
-    if (m_pointerRoot && !rowOfElement(*m_pointerRoot)) pointAt(nullptr);
+    if (m_pointerRoot && !rowOfElement(*m_pointerRoot)) {
+        // The drawing under the pointer was rebuilt (or moved away): the old one hears that the
+        // pointer left, and what now lies under a resting pointer is hovered without waiting for
+        // the next move, so a rebuild drops no hover.
+        const Row* under = m_restingPointer ? rowAt(*m_restingPointer) : nullptr;
+        pointAt(under);
+        QPointF local;
+        if (under && toPointerRow(*m_restingPointer, &local)) m_pointer.move(local, false);
+        showPointerLook();
+    }
     // Only the drawings still shown keep their laid-out width.
     std::erase_if(m_laidOut, [this](const auto& entry) {
         return std::none_of(m_rows.begin(), m_rows.end(), [&](const Row& r) { return r.element.get() == entry.first; });
@@ -301,6 +310,7 @@ void HistoryView::mousePressEvent(QMouseEvent* event)
 {
     // A press stops a fling where it is.
     if (m_position && m_position->isAnimating()) m_position->goIdle();
+    m_restingPointer.reset();
     pointAt(rowAt(event->position()));
     QPointF local;
     const bool taken =
@@ -312,6 +322,10 @@ void HistoryView::mousePressEvent(QMouseEvent* event)
 void HistoryView::mouseMoveEvent(QMouseEvent* event)
 {
     const bool held = event->buttons() & Qt::LeftButton;
+    if (event->buttons() == Qt::NoButton)
+        m_restingPointer = event->position();
+    else
+        m_restingPointer.reset();
     // A held button keeps the pressed row (a drag may leave it).
     if (!held) pointAt(rowAt(event->position()));
     QPointF local;
@@ -326,6 +340,7 @@ void HistoryView::mouseReleaseEvent(QMouseEvent* event)
     if (!toPointerRow(event->position(), &local)) pointAt(rowAt(event->position()));
     if (toPointerRow(event->position(), &local)) m_pointer.release(local, event->button());
     pointAt(rowAt(event->position()));
+    if (event->buttons() == Qt::NoButton) m_restingPointer = event->position();
     showPointerLook();
     event->accept();
 }
@@ -333,6 +348,7 @@ void HistoryView::mouseReleaseEvent(QMouseEvent* event)
 bool HistoryView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave) {
+        m_restingPointer.reset();
         m_pointer.leave();
         showPointerLook();
     }

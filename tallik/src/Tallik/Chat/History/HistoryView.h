@@ -126,6 +126,9 @@ private:
 
     Elements::PointerDispatcher m_pointer;
     std::shared_ptr<Elements::Element> m_pointerRoot;
+    // Where the pointer rests over the viewport without a button held; none while a button is
+    // held or after it left. A layout that replaced the drawing under it hovers the new one.
+    std::optional<QPointF> m_restingPointer;
     PhysicsVelocityTracker m_velocity;
     bool m_touchpadDrag = false;
     double m_touchpadTravel = 0;

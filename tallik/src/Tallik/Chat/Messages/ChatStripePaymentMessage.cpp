@@ -157,7 +157,7 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildPayment(const ZazStripe
     auto row = FlexElement::row();
     std::unique_ptr<MsgHoverBtn> hover;
     if (!hasFlag(History::searchResponse)) {
-        hover = std::make_unique<MsgHoverBtn>(own, message, context);
+        hover = std::make_unique<MsgHoverBtn>(own, message, context, hoverState());
         m_hover = hover.get();
     }
     auto spaced = [](std::unique_ptr<Element> e, QMarginsF m) {
@@ -172,9 +172,10 @@ std::unique_ptr<Element> ChatStripePaymentMessage::_buildPayment(const ZazStripe
         row->add(std::move(tile));
         if (hover) row->add(spaced(std::move(hover), {10, 0, 0, 0}), Align::center);
     }
-    if (MsgHoverBtn* h = m_hover) {
+    if (m_hover) {
         Elements::Interaction act;
-        act.onHover = [h](bool inside) { inside ? h->showButtons() : h->hideButtons(); };
+        // The item's state: a drawing left behind by a rebuild still hears that the pointer left.
+        act.onHover = [state = hoverState()](bool inside) { inside ? state->showButtons() : state->hideButtons(); };
         row->setInteraction(std::move(act));
     }
     auto column = FlexElement::column();

@@ -145,7 +145,7 @@ std::unique_ptr<Element> GroupMessage::_bubbleRow(std::unique_ptr<Element> bubbl
     auto row = FlexElement::row();
     std::unique_ptr<MsgHoverBtn> hover;
     if (!hasFlag(History::searchResponse)) {
-        hover = std::make_unique<MsgHoverBtn>(isMine, message, context);
+        hover = std::make_unique<MsgHoverBtn>(isMine, message, context, hoverState());
         m_hover = hover.get();
     }
     if (isMine) {
@@ -157,9 +157,10 @@ std::unique_ptr<Element> GroupMessage::_bubbleRow(std::unique_ptr<Element> bubbl
         if (hover) row->add(std::move(hover));
         row->add(std::make_unique<Elements::FixedBox>(QSizeF(80, 0)));
     }
-    if (MsgHoverBtn* h = m_hover) {
+    if (m_hover) {
         Elements::Interaction act;
-        act.onHover = [h](bool inside) { inside ? h->showButtons() : h->hideButtons(); };
+        // The item's state: a drawing left behind by a rebuild still hears that the pointer left.
+        act.onHover = [state = hoverState()](bool inside) { inside ? state->showButtons() : state->hideButtons(); };
         row->setInteraction(std::move(act));
     }
     return row;

@@ -23,11 +23,23 @@ using TKD::Zaz::ZazMsgType;
 using Widgets::CMItem;
 
 MsgHoverBtn::MsgHoverBtn(bool isMine, std::shared_ptr<TKD::Zaz::ZazMessage> message,
-                         std::shared_ptr<MessageContextWithChat> context)
-    : m_isMine(isMine), m_message(std::move(message)), m_context(std::move(context))
-{}
+                         std::shared_ptr<MessageContextWithChat> context, std::shared_ptr<MsgHoverBtnState> state)
+    : m_isMine(isMine),
+      m_message(std::move(message)),
+      m_context(std::move(context)),
+      m_state(state ? std::move(state) : std::make_shared<MsgHoverBtnState>())
+{
+    // The buttons of the item's new drawing: shown or locked, they stand at once. The pointer tells
+    // the new icons afresh whether it is over them (the old ones heard that it left).
+    m_state->m_buttons = this;
+    m_state->smileHovered = m_state->moreHovered = false;
+    if (m_state->buttonsShown || m_state->locked) rebuild();
+}
 
-MsgHoverBtn::~MsgHoverBtn() = default;
+MsgHoverBtn::~MsgHoverBtn()
+{
+    if (m_state->m_buttons == this) m_state->m_buttons = nullptr;
+}
 
 TKD::UiContext& MsgHoverBtn::ui() const
 {
@@ -59,29 +71,18 @@ bool MsgHoverBtn::isMenuAvailable() const
     return hasContent(*m_message);
 }
 
-void MsgHoverBtn::showButtons()
-{
-    if (m_shown) return;
-    m_shown = true;
-    rebuild();
-}
-
-void MsgHoverBtn::hideButtons()
-{
-    if (!m_shown) return;
-    m_shown = false;
-    rebuild();
-}
-
 std::function<void()> MsgHoverBtn::_doUnlock()
 {
-    TKD::Lifetime::Token alive = m_lifetime.token();
+    // The item's state, not these buttons: the item may have been rebuilt while the popup was open.
+    std::weak_ptr<MsgHoverBtnState> weak = m_state;
+    TKD::UiContext* ctx = &ui();
     // The rebuild waits for the next turn: the popup may close inside a button's own handler.
-    return [this, alive] {
-        if (alive.expired() || !m_locked) return;
-        m_locked = false;
-        ui().scheduler().after(0, [this, alive] {
-            if (!alive.expired()) rebuild();
+    return [weak, ctx] {
+        const auto state = weak.lock();
+        if (!state || !state->locked) return;
+        state->locked = false;
+        ctx->scheduler().after(0, [weak] {
+            if (const auto later = weak.lock()) later->rebuildButtons();
         });
     };
 }
@@ -117,7 +118,7 @@ std::vector<CMItem> MsgHoverBtn::moreMenuItems() const
 void MsgHoverBtn::_showMoreMenu()
 {
     if (!m_more) return;
-    m_locked = true;
+    m_state->locked = true;
     auto* menu = new Widgets::ContextMenu(ui(), moreMenuItems());
     ElementPopup::showLeftOf(ui(), *m_more, _doUnlock(), menu);
 }
@@ -126,20 +127,21 @@ void MsgHoverBtn::rebuild()
 {
     m_children.clear();
     m_smile = m_more = nullptr;
-    if (m_shown || m_locked) {
+    if (m_state->buttonsShown || m_state->locked) {
         const bool emoji = isEmojiAvailable(), menu = isMenuAvailable();
         TKD::Lifetime::Token alive = m_lifetime.token();
-        const auto button = [&](const char* asset, bool MsgHoverBtn::*flag, std::function<void()> tap) {
+        MsgHoverBtnState* state = m_state.get();
+        const auto button = [&](const char* asset, bool MsgHoverBtnState::*flag, std::function<void()> tap) {
             const auto tint = [](bool hovered) { return QColor(hovered ? MsgColors::text : MsgColors::lightGrey); };
             auto e =
-                std::make_unique<Elements::Icon>(ui(), QString::fromLatin1(asset), QSizeF(18, 18), tint(this->*flag));
+                std::make_unique<Elements::Icon>(ui(), QString::fromLatin1(asset), QSizeF(18, 18), tint(state->*flag));
             Elements::Interaction act;
             act.cursor = Qt::PointingHandCursor;
             Elements::Icon* self = e.get();
             // Hovering only retints.
-            act.onHover = [this, alive, flag, self, tint](bool inside) {
-                if (alive.expired() || this->*flag == inside) return;
-                this->*flag = inside;
+            act.onHover = [state, alive, flag, self, tint](bool inside) {
+                if (alive.expired() || state->*flag == inside) return;
+                state->*flag = inside;
                 self->setTint(tint(inside));
             };
             act.onClick = std::move(tap);
@@ -147,14 +149,14 @@ void MsgHoverBtn::rebuild()
             return e;
         };
         const auto addMore = [&] {
-            m_more = &add(button("assets/img/more-menu.svg", &MsgHoverBtn::m_moreHovered, [this, alive] {
+            m_more = &add(button("assets/img/more-menu.svg", &MsgHoverBtnState::moreHovered, [this, alive] {
                 if (!alive.expired()) _showMoreMenu();
             }));
         };
         const auto addSmile = [&] {
-            m_smile = &add(button("assets/img/smile.svg", &MsgHoverBtn::m_smileHovered, [this, alive] {
+            m_smile = &add(button("assets/img/smile.svg", &MsgHoverBtnState::smileHovered, [this, alive] {
                 if (alive.expired() || !m_smile) return;
-                m_locked = true;
+                m_state->locked = true;
                 showEmojiSelector(ui(), *m_smile, m_message, _doUnlock());
             }));
         };

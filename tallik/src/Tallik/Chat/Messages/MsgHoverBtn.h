@@ -3,9 +3,11 @@
 // its row: a smile that opens the reaction selector and "more" with Reply, Forward, Edit, Retract
 // vote and Delete. Hidden, it keeps their room so that showing them moves nothing; while a popup
 // opened from them is open (locked) they stay. They act on the selected chat, except reply and
-// forward, which go through the item's context.
+// forward, which go through the item's context. What they show lives in a MsgHoverBtnState that
+// the item keeps across rebuilds of its drawing.
 #include "TKD/Lifetime.h"
 #include "Tallik/Chat/Elements/Element.h"
+#include "Tallik/Chat/Messages/MsgHoverBtnState.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <memory>
@@ -25,14 +27,16 @@ class MessageContextWithChat;
 
 class MsgHoverBtn : public Elements::Element {
 public:
+    // state: the item's, kept across rebuilds (none: one of the buttons' own).
     MsgHoverBtn(bool isMine, std::shared_ptr<TKD::Zaz::ZazMessage> message,
-                std::shared_ptr<MessageContextWithChat> context);
+                std::shared_ptr<MessageContextWithChat> context, std::shared_ptr<MsgHoverBtnState> state = nullptr);
     ~MsgHoverBtn() override;
 
-    void showButtons();
-    void hideButtons();
-    bool buttonsShown() const { return m_shown; }
-    bool locked() const { return m_locked; }
+    void showButtons() { m_state->showButtons(); }
+    void hideButtons() { m_state->hideButtons(); }
+    bool buttonsShown() const { return m_state->buttonsShown; }
+    bool locked() const { return m_state->locked; }
+    const std::shared_ptr<MsgHoverBtnState>& state() const { return m_state; }
 
     bool isEmojiAvailable() const;
     bool isMenuAvailable() const;
@@ -55,6 +59,7 @@ public:
     QSizeF layout(double width) override;
 
 private:
+    friend class MsgHoverBtnState;
     std::shared_ptr<TKD::Zaz::ZazChat> selectedChat() const;
     TKD::UiContext& ui() const;
     void rebuild();
@@ -64,7 +69,7 @@ private:
     const bool m_isMine;
     const std::shared_ptr<TKD::Zaz::ZazMessage> m_message;
     const std::shared_ptr<MessageContextWithChat> m_context;
-    bool m_shown = false, m_locked = false, m_smileHovered = false, m_moreHovered = false;
+    const std::shared_ptr<MsgHoverBtnState> m_state;
     Elements::Element* m_smile = nullptr;
     Elements::Element* m_more = nullptr;
     TKD::Lifetime m_lifetime;

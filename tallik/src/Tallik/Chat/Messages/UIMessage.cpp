@@ -8,6 +8,7 @@
 #include "Tallik/Chat/Messages/FlexElement.h"
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
+#include "Tallik/Chat/Messages/MsgHoverBtnState.h"
 #include "Tallik/Chat/Messages/MsgUsers.h"
 #include "Tallik/Chat/Messages/PaintElement.h"
 #include "Tallik/Chat/Messages/MsgText.h"
@@ -47,6 +48,11 @@ uint64_t UIMessage::ts() const
 TKD::UiContext& UIMessage::ui() const
 {
     return message->context();
+}
+const std::shared_ptr<MsgHoverBtnState>& UIMessage::hoverState()
+{
+    if (!m_hoverState) m_hoverState = std::make_shared<MsgHoverBtnState>();
+    return m_hoverState;
 }
 bool UIMessage::isSearchContext() const
 {

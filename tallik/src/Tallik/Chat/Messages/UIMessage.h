@@ -23,6 +23,7 @@ class ZazMessage;
 namespace Tallik::Chat::Messages {
 
 class MessageContextWithChat;
+class MsgHoverBtnState;
 
 class UIMessage : public History::HistoryItem {
 public:
@@ -62,6 +63,9 @@ public:
     // The message has text, runs or a metadata object.
     bool hasContent() const;
     TKD::UiContext& ui() const;
+    // What the item's hover buttons show, made on first use and kept for the item's life: a rebuild
+    // of the drawing keeps buttons shown and a popup opened from them locked.
+    const std::shared_ptr<MsgHoverBtnState>& hoverState();
 
     const MessagePtr message;
     const ContextPtr context;
@@ -81,6 +85,7 @@ protected:
 
 private:
     TKD::Lifetime m_lifetime;
+    std::shared_ptr<MsgHoverBtnState> m_hoverState;
 };
 
 } // namespace Tallik::Chat::Messages
