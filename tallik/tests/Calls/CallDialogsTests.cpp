@@ -296,6 +296,35 @@ TEST_F(CallDialogs, TheInviteDialogKeepsItsPickerWhenTheInviteButtonComesAndGoes
     }
 }
 
+TEST_F(CallDialogs, TheAddCallDialogKeepsItsPickerWhenAContactIsChosen)
+{
+    AddCallDialog::show(
+        *ctx, "Transfer call", [](const TKD::TkdStartCallInfo&) {}, [](const TKD::TkdStartCallInfo&) {});
+    AddCallDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if ((dialog = dynamic_cast<AddCallDialog*>(w))) break;
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    QPointer<QWidget> picker = dialog->findChild<QWidget*>("contactsPickerWidget");
+    ASSERT_TRUE(picker);
+    QPointer<QWidget> talkFirst = dialog->startButton();
+    for (const uint64_t uid : {40u, 41u}) {
+        SCOPED_TRACE(uid);
+        dialog->selection()->clear();
+        dialog->selection()->addContact(contact(uid), uid);
+        settle();
+        ASSERT_TRUE(picker) << "the picker is kept, not made anew";
+        EXPECT_TRUE(picker->isVisibleTo(dialog));
+        ASSERT_TRUE(dialog->startButton());
+        EXPECT_FALSE(talkFirst) << "the buttons follow the choice";
+        talkFirst = dialog->startButton();
+        ASSERT_TRUE(dialog->startCallInfo());
+        EXPECT_EQ(dialog->startCallInfo()->toUID, uid);
+    }
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "add-call-contact-chosen");
+}
+
 TEST_F(CallDialogs, OnlyTheInvitePickerHidesTheModeSelectorAndNamesItsSearch)
 {
     struct Case {

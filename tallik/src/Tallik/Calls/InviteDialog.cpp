@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Layout/ReplaceInLayout.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/TextTabs.h"
 
@@ -95,21 +96,6 @@ QWidget* InviteDialog::linkTab()
         m_stackListener = m_stack->createListener([this] { rebuild(); });
     }
     return m_stack->createWidget(this);
-}
-
-void InviteDialog::replace(QPointer<QWidget>& slot, QWidget* next, int index, int stretch)
-{
-    if (slot) {
-        index = m_column->indexOf(slot);
-        m_column->removeWidget(slot);
-        // A button of the old part may be the one that asked.
-        slot->hide();
-        slot->deleteLater();
-    }
-    slot = next;
-    if (!next) return;
-    m_column->insertWidget(index, next, stretch);
-    next->show();
 }
 
 QWidget* InviteDialog::header(bool pushed)
@@ -199,9 +185,9 @@ void InviteDialog::rebuild(bool withContent)
 {
     const bool pushed = m_stack && m_stack->pages().size() > 1 && m_tab != kContacts && m_tab != kRecents;
     m_inviteShown = m_selection->isNotEmpty() && m_tab != kLink && (m_tab == kContacts || m_tab == kRecents);
-    replace(m_header, header(pushed), 0);
-    if (withContent || !m_content) replace(m_content, content(), 1, 1);
-    replace(m_footer, footer(), m_column->count());
+    Widgets::replaceInLayout(m_column, m_header, header(pushed), 0);
+    if (withContent || !m_content) Widgets::replaceInLayout(m_column, m_content, content(), 1, 1);
+    Widgets::replaceInLayout(m_column, m_footer, footer(), m_column->count());
 }
 
 void InviteDialog::paintEvent(QPaintEvent*)

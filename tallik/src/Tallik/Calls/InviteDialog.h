@@ -58,9 +58,6 @@ private:
     QWidget* header(bool pushed);
     QWidget* content();
     QWidget* footer();
-    // Puts next in slot's place in the column (index when slot is empty); the old part goes once
-    // the event that asked is over.
-    void replace(QPointer<QWidget>& slot, QWidget* next, int index, int stretch = 0);
     QWidget* linkTab();
 
     TKD::UiContext& m_ctx;
