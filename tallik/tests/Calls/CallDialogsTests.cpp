@@ -245,6 +245,86 @@ TEST_F(CallDialogs, TheRecentListsStayWhereTheyWereScrolledWhenARowIsPicked)
     grab(*root, "add-call-recents-scrolled");
 }
 
+TEST_F(CallDialogs, TheInviteDialogKeepsItsPickerWhenTheInviteButtonComesAndGoes)
+{
+    for (uint64_t uid = 14; uid < 40; ++uid)
+        history.push_back({uid, 1, "Peer " + std::to_string(uid), "1555" + std::to_string(uid), {}});
+    for (const int tab : {InviteDialog::kRecents, InviteDialog::kContacts}) {
+        SCOPED_TRACE(tab);
+        storedTab = uint32_t(tab);
+        auto* dialog = new InviteDialog(*ctx, call(62, kActive));
+        Tallik::Widgets::OverlayLayer::showDialog(*ctx, dialog);
+        settle();
+        QCoreApplication::processEvents();
+        auto* recents = dynamic_cast<Tallik::Calls::RecentPicker*>(dialog->findChild<QWidget*>("recentPicker"));
+        QPointer<QWidget> picker = recents ? static_cast<QWidget*>(recents)
+                                           : dialog->findChild<QWidget*>("contactsPickerWidget");
+        ASSERT_TRUE(picker);
+        ASSERT_EQ(recents != nullptr, tab == InviteDialog::kRecents);
+        const auto scrolled = [&] { return recents->scroll()->verticalScrollBar()->value(); };
+        if (recents) {
+            ASSERT_GT(recents->scroll()->verticalScrollBar()->maximum(), 300);
+            recents->scroll()->verticalScrollBar()->setValue(300);
+        }
+        // The first chosen contact brings the Invite row, the last one unchosen takes it away.
+        if (recents)
+            recents->toggle(20);
+        else
+            dialog->selection()->addContact(contact(41), 41);
+        settle();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog->isInviteShown());
+        EXPECT_NE(dialog->findChild<QWidget*>("inviteButton"), nullptr);
+        ASSERT_TRUE(picker) << "the picker is kept, not made anew";
+        EXPECT_TRUE(picker->isVisibleTo(dialog));
+        if (recents) {
+            EXPECT_EQ(scrolled(), 300);
+            static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+            grab(*root, "invite-recents-picked-scrolled");
+        }
+        dialog->selection()->clear();
+        settle();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog->isInviteShown());
+        EXPECT_EQ(dialog->findChild<QWidget*>("inviteButton"), nullptr);
+        ASSERT_TRUE(picker);
+        if (recents) {
+            EXPECT_EQ(scrolled(), 300);
+        }
+        Tallik::Widgets::OverlayLayer::closeDialog(*ctx, dialog);
+        settle();
+    }
+}
+
+TEST_F(CallDialogs, TheAddCallDialogKeepsItsPickerWhenAContactIsChosen)
+{
+    AddCallDialog::show(
+        *ctx, "Transfer call", [](const TKD::TkdStartCallInfo&) {}, [](const TKD::TkdStartCallInfo&) {});
+    AddCallDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if ((dialog = dynamic_cast<AddCallDialog*>(w))) break;
+    ASSERT_NE(dialog, nullptr);
+    settle();
+    QPointer<QWidget> picker = dialog->findChild<QWidget*>("contactsPickerWidget");
+    ASSERT_TRUE(picker);
+    QPointer<QWidget> talkFirst = dialog->startButton();
+    for (const uint64_t uid : {40u, 41u}) {
+        SCOPED_TRACE(uid);
+        dialog->selection()->clear();
+        dialog->selection()->addContact(contact(uid), uid);
+        settle();
+        ASSERT_TRUE(picker) << "the picker is kept, not made anew";
+        EXPECT_TRUE(picker->isVisibleTo(dialog));
+        ASSERT_TRUE(dialog->startButton());
+        EXPECT_FALSE(talkFirst) << "the buttons follow the choice";
+        talkFirst = dialog->startButton();
+        ASSERT_TRUE(dialog->startCallInfo());
+        EXPECT_EQ(dialog->startCallInfo()->toUID, uid);
+    }
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "add-call-contact-chosen");
+}
+
 TEST_F(CallDialogs, OnlyTheInvitePickerHidesTheModeSelectorAndNamesItsSearch)
 {
     struct Case {

@@ -20,6 +20,7 @@
 #include "Tallik/Widgets/Progress/Spinner.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QTest>
@@ -465,6 +466,40 @@ TEST_F(SidePanelPages, ThePagesSearchBoxesKeepTheTextTypedAcrossRedraws)
         grab(*panels.front(), tc.grab);
         state().showAttendee(false);
     }
+}
+
+TEST_F(SidePanelPages, TheInvitePagesContactPickerStaysWhileTheSelectionChanges)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    addParticipant(c, 1, kLocalCallId, "Me");
+    world->fireNewCall(c);
+    tick();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kContacts); });
+    state().showAttendee(true, ConfState::kInvitePage);
+    const auto panels = childrenOf<SidePanelWidget>(*window);
+    ASSERT_EQ(panels.size(), 1u);
+    auto page = std::dynamic_pointer_cast<ConfInvitePage>(panels.front()->pages()->currentPage());
+    ASSERT_TRUE(page);
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    settle();
+    QPointer<QWidget> picker = panels.front()->findChild<QWidget*>("contactsPickerWidget");
+    ASSERT_TRUE(picker);
+    auto contact = TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, "+15550123", "+1 555 0123", "Dora", 0, 0, {}});
+    page->selection()->addContact(contact, 0);
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(picker) << "the picker is kept, not made anew";
+    EXPECT_NE(panels.front()->findChild<QWidget*>("confInvite.invite"), nullptr);
+    EXPECT_NE(picker->findChild<QWidget*>("selectedContacts"), nullptr) << "a choice made elsewhere shows";
+    grab(*panels.front(), "conf-invite-contact-chosen");
+    page->selection()->clear();
+    settle();
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(panels.front()->findChild<QWidget*>("confInvite.invite"), nullptr);
+    EXPECT_EQ(picker->findChild<QWidget*>("selectedContacts"), nullptr);
+    page->setTab(InviteTab::kRecents);
+    settle();
+    EXPECT_FALSE(picker) << "another tab is made anew";
 }
 
 TEST_F(SidePanelPages, TheAttendeeListKeepsItsScrollPositionWhenThePageRedraws)

@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Layout/ReplaceInLayout.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/TextTabs.h"
 
@@ -32,6 +33,7 @@ AddCallDialog::AddCallDialog(TKD::UiContext& ctx, const QString& title, Handler 
     m_selectionListener = m_selection->addListener([this] { onSelectionChanged(); });
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 0, 16, 16);
+    m_column->setSpacing(0);
     rebuild();
 }
 
@@ -64,7 +66,7 @@ void AddCallDialog::onSelectionChanged()
     const bool hasContact = m_selection->isNotEmpty();
     if (hasContact) m_recent.reset();
     // The picker redraws itself; the buttons follow whether a party is chosen.
-    if (hasContact != m_hadContact || hasContact) rebuild();
+    if (hasContact != m_hadContact || hasContact) rebuild(false);
 }
 
 void AddCallDialog::selectRecent(const TKD::TkdRecentItem& item)
@@ -127,45 +129,44 @@ void AddCallDialog::doTransfer()
     if (handler) handler(*info);
 }
 
-void AddCallDialog::rebuild()
+QWidget* AddCallDialog::tabs()
 {
-    m_hadContact = m_selection->isNotEmpty();
+    return Widgets::TextTabs::create({Widgets::TextTabs::button(
+                                          m_tab == kContacts, [this] { setTab(kContacts); }, "Contacts"),
+                                      Widgets::TextTabs::button(
+                                          m_tab == kRecents, [this] { setTab(kRecents); }, "Recents")});
+}
+
+QWidget* AddCallDialog::content()
+{
     m_recents = nullptr;
-    // A row of the old body may be the one that asked: it goes once its press is over.
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = new QWidget(this);
-    auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(Widgets::TextTabs::create({Widgets::TextTabs::button(
-                                                     m_tab == kContacts, [this] { setTab(kContacts); }, "Contacts"),
-                                                 Widgets::TextTabs::button(
-                                                     m_tab == kRecents, [this] { setTab(kRecents); }, "Recents")}));
     if (m_tab == kContacts) {
         Contacts::ContactsPickerWidget::Options o;
         o.model = m_selection;
         o.singleMode = true;
-        column->addWidget(new Contacts::ContactsPickerWidget(m_ctx, std::move(o)), 1);
-    } else {
-        QScrollArea* scroll = RecentPickRows::build(
-            m_ctx, RecentPickRows::historyOf(m_ctx),
-            [this](uint32_t, const TKD::TkdRecentItem& item) {
-                return m_recent && m_recent->callNumber() == item.callNumber();
-            },
-            [this](uint32_t, const TKD::TkdRecentItem& item) { selectRecent(item); }, "addCallRecent");
-        scroll->setObjectName("addCallRecents");
-        column->addWidget(scroll, 1);
-        m_recents = scroll;
-        m_recentsScroll.restore(scroll);
+        return new Contacts::ContactsPickerWidget(m_ctx, std::move(o));
     }
+    QScrollArea* scroll = RecentPickRows::build(
+        m_ctx, RecentPickRows::historyOf(m_ctx),
+        [this](uint32_t, const TKD::TkdRecentItem& item) {
+            return m_recent && m_recent->callNumber() == item.callNumber();
+        },
+        [this](uint32_t, const TKD::TkdRecentItem& item) { selectRecent(item); }, "addCallRecent");
+    scroll->setObjectName("addCallRecents");
+    m_recents = scroll;
+    return scroll;
+}
+
+QWidget* AddCallDialog::buttons()
+{
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 16, 0, 0);
+    column->setSpacing(0);
     const bool chosen = m_selection->isNotEmpty() || m_recent.has_value();
     Widgets::ButtonTextOptions accent;
     accent.height = 37;
     accent.width = std::nullopt;
-    column->addSpacing(16);
     if (!m_onTransfer) {
         m_start =
             Widgets::Button::withText(chosen ? std::function<void()>([this] { doStart(); }) : nullptr, "Call", accent);
@@ -186,8 +187,18 @@ void AddCallDialog::rebuild()
         m_start->setObjectName("addCallTalkFirst");
         column->addWidget(m_start);
     }
-    m_column->addWidget(m_body);
-    m_body->show();
+    return box;
+}
+
+void AddCallDialog::rebuild(bool withContent)
+{
+    m_hadContact = m_selection->isNotEmpty();
+    Widgets::replaceInLayout(m_column, m_tabs, tabs(), 0);
+    if (withContent || !m_content) {
+        Widgets::replaceInLayout(m_column, m_content, content(), 1, 1);
+        if (m_recents) m_recentsScroll.restore(m_recents);
+    }
+    Widgets::replaceInLayout(m_column, m_buttons, buttons(), m_column->count());
 }
 
 } // namespace Tallik::Calls

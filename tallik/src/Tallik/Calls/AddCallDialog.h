@@ -3,7 +3,8 @@
 // transfer: a contact (single choice) or a group of the persona's recent calls, and hands the
 // start-call record, completed with the caller's own number, to its handler. Without a transfer
 // handler it offers "Call"; with one "Transfer" and "Talk first". A chosen recent clears the chosen
-// contact and the other way round; with neither the buttons are disabled. GUI thread only.
+// contact and the other way round; with neither the buttons are disabled. A contact chosen in the
+// picker redraws the buttons only: the picker stays as it is. GUI thread only.
 #include "TKD/TkdRecentItem.h"
 #include "TKD/TkdStartCallInfo.h"
 #include "Tallik/Utils/KeepScrollController.h"
@@ -56,7 +57,11 @@ public:
     QWidget* transferButton() const { return m_transfer; }
 
 private:
-    void rebuild();
+    // Redraws the tabs and the buttons; the tab's content too when content is set or there is none.
+    void rebuild(bool withContent = true);
+    QWidget* tabs();
+    QWidget* content();
+    QWidget* buttons();
     void onSelectionChanged();
     void close();
 
@@ -72,7 +77,9 @@ private:
     Utils::KeepScrollController m_recentsScroll;
     QPointer<QScrollArea> m_recents;
     QVBoxLayout* m_column = nullptr;
-    QPointer<QWidget> m_body;
+    QPointer<QWidget> m_tabs;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_buttons;
     QPointer<QWidget> m_start;
     QPointer<QWidget> m_transfer;
     bool m_hadContact = false;

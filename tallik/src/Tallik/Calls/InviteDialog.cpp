@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
+#include "Tallik/Widgets/Layout/ReplaceInLayout.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/TextTabs.h"
 
@@ -42,10 +43,11 @@ InviteDialog::InviteDialog(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSess
     setPalette(white);
     m_selection->filter = Contacts::ContactsPickerWidget::createFilter(ctx);
     m_selectionListener = m_selection->addListener([this] {
-        if (m_selection->isNotEmpty() != m_inviteShown) rebuild();
+        if (m_selection->isNotEmpty() != m_inviteShown) rebuild(false);
     });
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(16, 16, 16, 16);
+    m_column->setSpacing(0);
     rebuild();
 }
 
@@ -96,16 +98,10 @@ QWidget* InviteDialog::linkTab()
     return m_stack->createWidget(this);
 }
 
-void InviteDialog::rebuild()
+QWidget* InviteDialog::header(bool pushed)
 {
-    const bool pushed = m_stack && m_stack->pages().size() > 1 && m_tab != kContacts && m_tab != kRecents;
-    m_inviteShown = m_selection->isNotEmpty() && m_tab != kLink && (m_tab == kContacts || m_tab == kRecents);
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = new QWidget(this);
-    auto* column = new QVBoxLayout(m_body);
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* titleRow = new QHBoxLayout;
@@ -140,37 +136,58 @@ void InviteDialog::rebuild()
                                                      Widgets::TextTabs::button(
                                                          m_tab == kRecents, [this] { setTab(kRecents); }, "Recents")}));
     }
-    if (m_tab == kRecents) {
-        column->addWidget(new RecentPicker(m_ctx, m_selection,
-                                           [this] {
-                                               if (m_selection->isNotEmpty() != m_inviteShown) rebuild();
-                                           }),
-                          1);
-    } else if (m_tab == kContacts) {
+    return box;
+}
+
+QWidget* InviteDialog::content()
+{
+    if (m_tab == kRecents)
+        return new RecentPicker(m_ctx, m_selection, [this] {
+            if (m_selection->isNotEmpty() != m_inviteShown) rebuild(false);
+        });
+    if (m_tab == kContacts) {
         Contacts::ContactsPickerWidget::Options o;
         o.model = m_selection;
         o.withModeSelector = false;
         o.searchHolderText = "Enter name or number";
-        column->addWidget(new Contacts::ContactsPickerWidget(m_ctx, std::move(o)), 1);
-    } else {
-        column->addSpacing(20);
-        column->addWidget(linkTab(), 1);
+        return new Contacts::ContactsPickerWidget(m_ctx, std::move(o));
     }
-    if (m_inviteShown) {
-        auto* line = new QFrame;
-        line->setFixedHeight(1);
-        line->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(Widgets::KitColors::divider).name()));
-        column->addWidget(line);
-        column->addSpacing(12);
-        Widgets::ButtonTextOptions o;
-        o.width = 160;
-        o.height = 37;
-        QWidget* invite = Widgets::Button::withText([this] { doInvite(); }, "Invite", o);
-        invite->setObjectName("inviteButton");
-        column->addWidget(invite, 0, Qt::AlignRight);
-    }
-    m_column->addWidget(m_body);
-    m_body->show();
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 20, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(linkTab(), 1);
+    return box;
+}
+
+QWidget* InviteDialog::footer()
+{
+    if (!m_inviteShown) return nullptr;
+    auto* box = new QWidget(this);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QString("background: %1;").arg(QColor::fromRgba(Widgets::KitColors::divider).name()));
+    column->addWidget(line);
+    column->addSpacing(12);
+    Widgets::ButtonTextOptions o;
+    o.width = 160;
+    o.height = 37;
+    QWidget* invite = Widgets::Button::withText([this] { doInvite(); }, "Invite", o);
+    invite->setObjectName("inviteButton");
+    column->addWidget(invite, 0, Qt::AlignRight);
+    return box;
+}
+
+void InviteDialog::rebuild(bool withContent)
+{
+    const bool pushed = m_stack && m_stack->pages().size() > 1 && m_tab != kContacts && m_tab != kRecents;
+    m_inviteShown = m_selection->isNotEmpty() && m_tab != kLink && (m_tab == kContacts || m_tab == kRecents);
+    Widgets::replaceInLayout(m_column, m_header, header(pushed), 0);
+    if (withContent || !m_content) Widgets::replaceInLayout(m_column, m_content, content(), 1, 1);
+    Widgets::replaceInLayout(m_column, m_footer, footer(), m_column->count());
 }
 
 void InviteDialog::paintEvent(QPaintEvent*)

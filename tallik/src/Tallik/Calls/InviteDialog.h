@@ -4,7 +4,9 @@
 // one first; "Dial-in numbers" with a back button while a page is pushed above it), the Contacts
 // tab (a contact picker) and the Recents tab. The tab last chosen is kept in the ui section. Invite,
 // shown outside the Link tab while contacts are chosen, adds a call to each one in selection order
-// and closes the dialog. GUI thread only.
+// and closes the dialog. A change of the selection redraws the title, the tabs and the Invite row
+// only: the picker of the tab stays, with its scroll position, search text, focus and hover.
+// GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 
 #include <QPointer>
@@ -50,7 +52,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void rebuild();
+    // Redraws the title row, the tabs and the Invite row; the tab's content too when content is
+    // set (a new tab, a page change of the link stack) or there is none yet.
+    void rebuild(bool withContent = true);
+    QWidget* header(bool pushed);
+    QWidget* content();
+    QWidget* footer();
     QWidget* linkTab();
 
     TKD::UiContext& m_ctx;
@@ -62,7 +69,9 @@ private:
     std::shared_ptr<Utils::ViewControllerListener> m_stackListener;
     bool m_inviteShown = false;
     QVBoxLayout* m_column = nullptr;
-    QPointer<QWidget> m_body;
+    QPointer<QWidget> m_header;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_footer;
 };
 
 } // namespace Tallik::Calls

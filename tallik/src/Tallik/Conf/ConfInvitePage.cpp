@@ -9,12 +9,15 @@
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Layout/ReplaceInLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Controls/TextTabs.h"
 
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Tallik::Conf {
 
@@ -123,22 +126,45 @@ QWidget* ConfInvitePage::createWidget(Utils::ViewController& controller, QWidget
         o.internal = true;
         // The conference window has no session: a national number is read in the call's own.
         o.ownNumber = m_state.call()->localInfo().numberValue;
-        content = new Contacts::ContactsPickerWidget(m_ctx, o);
+        m_picker = new Contacts::ContactsPickerWidget(m_ctx, o);
+        content = m_picker;
     } else {
         content = m_recents.createWidget();
     }
     v->addWidget(content, 1);
-    if (isInviteShown()) {
-        v->addSpacing(12);
-        ButtonTextOptions o;
-        o.height = 36;
-        o.width = 156;
-        o.font = KitFont::semibold(16);
-        QWidget* b = Button::withText([this] { invite(); }, "Invite", o);
-        b->setObjectName("confInvite.invite");
-        v->addWidget(b, 0, Qt::AlignHCenter);
-    }
+    m_root = root;
+    m_column = v;
+    m_shownTab = m_tab.current();
+    m_inviteRow = inviteRow();
+    if (m_inviteRow) v->addWidget(m_inviteRow);
     return root;
+}
+
+bool ConfInvitePage::refreshWidget()
+{
+    if (!m_root || m_shownTab != InviteTab::kContacts || m_tab.current() != InviteTab::kContacts) return false;
+    // The picker shows its own choices already; one made here (invited people leaving) it is told.
+    if (m_picker) m_picker->refresh();
+    Widgets::replaceInLayout(m_column, m_inviteRow, inviteRow(), m_column->count());
+    return true;
+}
+
+QWidget* ConfInvitePage::inviteRow()
+{
+    if (!isInviteShown()) return nullptr;
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    // 12 px under the content, as a gap of the page's column would stand.
+    column->setContentsMargins(0, 12 + std::max(0, m_column ? m_column->spacing() : 0), 0, 0);
+    column->setSpacing(0);
+    ButtonTextOptions o;
+    o.height = 36;
+    o.width = 156;
+    o.font = KitFont::semibold(16);
+    QWidget* b = Button::withText([this] { invite(); }, "Invite", o);
+    b->setObjectName("confInvite.invite");
+    column->addWidget(b, 0, Qt::AlignHCenter);
+    return row;
 }
 
 } // namespace Tallik::Conf

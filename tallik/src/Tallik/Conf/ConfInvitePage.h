@@ -4,24 +4,32 @@
 // "Recents" (the recent calls from the main window). People picked in the last two share one
 // selection; "Invite" adds a call to each, then closes the panel or returns to the attendee list.
 // The tab is remembered across runs (InviteTab); the Link and Recents tabs are InviteLink and
-// InviteRecents. GUI thread.
+// InviteRecents. On the Contacts tab a change of the selection redraws the Invite row only: the
+// picker follows the selection itself and keeps its state. GUI thread.
 #include "Tallik/Conf/InviteLink.h"
 #include "Tallik/Conf/InviteRecents.h"
 #include "Tallik/Conf/InviteTab.h"
 #include "Tallik/Mw/RecentItemInfoEx.h"
 #include "Tallik/Utils/ViewPage.h"
 
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QVBoxLayout;
+
 namespace TKD {
 class UiContext;
 }
 namespace TKD::Zaz {
 class ZazContactsSelectorModel;
+}
+
+namespace Tallik::Contacts {
+class ContactsPickerWidget;
 }
 
 namespace Tallik::Conf {
@@ -35,6 +43,8 @@ public:
 
     QString title() const override { return "Invite"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // In place on the Contacts tab (the Invite row), else false: the page is made anew.
+    bool refreshWidget() override;
     void onPageDispose() override;
 
     InviteTab& tab() { return m_tab; }
@@ -50,6 +60,9 @@ public:
     static QString noNumberText(const QStringList& names);
 
 private:
+    // The 12 px gap and the Invite button, or none while the button is hidden.
+    QWidget* inviteRow();
+
     ConfState& m_state;
     TKD::UiContext& m_ctx;
     InviteTab m_tab;
@@ -57,6 +70,12 @@ private:
     uint64_t m_selectionKey = 0;
     InviteRecents m_recents;
     InviteLink m_link;
+    // The widget made last, its column, its Invite row and the tab it shows.
+    QPointer<QWidget> m_root;
+    QVBoxLayout* m_column = nullptr;
+    QPointer<QWidget> m_inviteRow;
+    QPointer<Contacts::ContactsPickerWidget> m_picker;
+    uint32_t m_shownTab = 0;
 };
 
 } // namespace Tallik::Conf

@@ -77,6 +77,8 @@ public:
     void tapContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
     void setSearchText(const QString& text);
     void setMode(uint32_t mode);
+    // Shows a change of the model made elsewhere (rows' marks, chips); the list keeps its offset.
+    void refresh() { rebuild(); }
     const Model& model() const { return m_selected; }
     const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter() const { return m_filter; }
     QWidget* nextButton() const { return m_next; }
