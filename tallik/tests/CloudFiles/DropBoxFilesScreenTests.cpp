@@ -13,6 +13,11 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -68,6 +73,13 @@ protected:
         ApiUiFixture::TearDown();
     }
     // The last unanswered request to the cloud API's path.
+    // The last unanswered request whose address ends with tail (any host).
+    RestSupport::FakeTransport::Sent* sentTo(const std::string& tail)
+    {
+        for (auto it = http().sent.rbegin(); it != http().sent.rend(); ++it)
+            if ((*it)->request.url.toStdString().ends_with(tail) && !(*it)->done->done()) return it->get();
+        return nullptr;
+    }
     RestSupport::FakeTransport::Sent* api(const std::string& tail)
     {
         for (auto it = http().sent.rbegin(); it != http().sent.rend(); ++it)
@@ -390,4 +402,66 @@ TEST_F(DropBoxFilesScreenTest, TheUploadAsksForItsFileInADialogTitledChooseFileT
     asked->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx())) << "a cancelled choice hides the progress";
+}
+
+TEST_F(DropBoxFilesScreenTest, AThumbnailOrANextPageArrivingKeepsTheShownRowsAndTheList)
+{
+    auto* s = open(DBFSMode::view);
+    ASSERT_TRUE(s);
+    s->resize(600, 560);
+    s->show();
+    std::vector<std::string> files;
+    for (int i = 0; i < 30; ++i)
+        files.push_back(file("id:" + std::to_string(i), "p" + std::to_string(i) + ".png", "/p.png"));
+    api("files/list_folder")->answer(200, listing(files, true));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QScrollArea> list = s->findChild<QScrollArea*>("dropBoxFilesList");
+    ASSERT_TRUE(list);
+    QPointer<QWidget> firstRow = s->findChildren<QWidget*>("dropBoxFileRow").value(0);
+    ASSERT_TRUE(firstRow);
+
+    // A row's thumbnail arrives: it takes the kind icon's place in that row, nothing else is remade
+    // (a press held on a row, a drag of the list's bar go on).
+    auto* thumb = sentTo("files/get_thumbnail_v2");
+    ASSERT_TRUE(thumb);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    picture.save(&out, "PNG");
+    thumb->answer(200, png.toStdString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list) << "the list is kept";
+    EXPECT_TRUE(firstRow) << "the rows are kept";
+    int pictures = 0;
+    for (auto* l : s->findChildren<QLabel*>())
+        if (!l->pixmap().isNull() && l->size() == QSize(32, 32)) ++pictures;
+    EXPECT_EQ(pictures, 1) << "the thumbnail shows in its row";
+    for (auto* row : s->findChildren<QWidget*>("dropBoxFileRow"))
+        for (auto* l : row->findChildren<QLabel*>())
+            if (!l->pixmap().isNull()) {
+                QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+                EXPECT_TRUE(row->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-files-thumbnail-row.png"));
+            }
+
+    // The end of the list asks for the next page; its rows join the shown ones.
+    QCoreApplication::sendPostedEvents();
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    auto* next = api("files/list_folder/continue");
+    ASSERT_TRUE(next);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(list) << "starting the next page keeps the list";
+    next->answer(200, listing({file("id:z", "z.pdf", "/z.pdf")}, false));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(list) << "the next page's rows are added to the shown list";
+    EXPECT_TRUE(firstRow);
+    EXPECT_EQ(list->findChildren<QWidget*>("dropBoxFileRow").size(), 31u);
+    EXPECT_EQ(s->findChildren<QWidget*>("dropBoxFileRow").size(), 31u);
+    QCoreApplication::sendPostedEvents();
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    EXPECT_FALSE(api("files/list_folder/continue")) << "the last page asks for no more";
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(s->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-files-kept.png"));
 }

@@ -280,6 +280,8 @@ void DropBoxFilesScreen::fetchMore()
 {
     const auto t = token();
     if (!t) return;
+    // A running next page shows nothing of its own (no busy veil): the shown list stays as it is.
+    const bool wasFailed = failed();
     TKD::UiContext& ctx = m_ctx;
     QPointer<DropBoxFilesScreen> self(this);
     if (searchInUse()) {
@@ -292,7 +294,7 @@ void DropBoxFilesScreen::fetchMore()
                 const auto page = std::any_cast<std::optional<DBSearchResponse>>(r.result());
                 if (!page || !self->m_searchResult) return;
                 self->m_searchResult->concat(page);
-                self->rebuild();
+                self->showMore();
             },
             [self, &ctx](TallikServerRequest&, const TSRError& e) {
                 if (!self) return;
@@ -307,7 +309,7 @@ void DropBoxFilesScreen::fetchMore()
             [self](TallikServerRequest& r) {
                 if (!self || !self->m_listing) return;
                 self->m_listing->concat(std::any_cast<DBFolderResponse>(r.result()));
-                self->rebuild();
+                self->showMore();
             },
             [self, &ctx](TallikServerRequest&, const TSRError& e) {
                 if (!self) return;
@@ -315,7 +317,7 @@ void DropBoxFilesScreen::fetchMore()
                 TallikWarningDialog::showError(ctx, kListFailed, e);
             });
     }
-    rebuild();
+    if (wasFailed != failed()) rebuild();
 }
 
 void DropBoxFilesScreen::toggle(const DBFile& file)
@@ -504,8 +506,61 @@ void DropBoxFilesScreen::onScrolled(int value)
     if (value != 0 && value == bar->maximum()) fetchMore();
 }
 
+void DropBoxFilesScreen::showMore()
+{
+    const auto& list = entries();
+    if (!m_scroll || !m_rows || m_rowsOfSearch != searchInUse() || list.size() < m_rowsShown) return rebuild();
+    auto* rows = static_cast<QVBoxLayout*>(m_rows->layout());
+    for (size_t i = m_rowsShown; i < list.size(); ++i) rows->insertWidget(rows->count() - 1, fileItem(int(i)));
+    m_rowsShown = list.size();
+}
+
+void DropBoxFilesScreen::showThumbnail(const QString& fileId, const std::optional<QByteArray>& bytes)
+{
+    if (!bytes) return;
+    auto show = [this, &fileId, &bytes](const std::map<QString, QPointer<QWidget>>& icons,
+                                        const std::vector<DBFile>& files, int size) {
+        auto it = icons.find(fileId);
+        if (it == icons.end() || !it->second) return;
+        for (const DBFile& file : files) {
+            if (file.id != fileId) continue;
+            QLayout* box = it->second->layout();
+            while (QLayoutItem* item = box->takeAt(0)) {
+                if (QWidget* w = item->widget()) {
+                    w->hide();
+                    w->deleteLater();
+                }
+                delete item;
+            }
+            QWidget* picture = fileIcon(m_ctx, file, bytes, size);
+            box->addWidget(picture);
+            if (it->second->isVisible()) picture->show();
+            return;
+        }
+    };
+    show(m_icons, entries(), 32);
+    show(m_chipIcons, m_selection, 24);
+}
+
+// The icon of a row or chip in a box that a later thumbnail fills.
+QWidget* DropBoxFilesScreen::iconBox(std::map<QString, QPointer<QWidget>>& boxes, const DBFile& file,
+                                     const std::optional<QByteArray>& thumb, int size)
+{
+    auto* box = new QWidget;
+    box->setFixedSize(size, size);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(fileIcon(m_ctx, file, thumb, size));
+    boxes[file.id] = box;
+    return box;
+}
+
 void DropBoxFilesScreen::rebuild()
 {
+    m_icons.clear();
+    m_chipIcons.clear();
+    m_rows = nullptr;
+    m_rowsShown = 0;
     while (m_column->count() > 0) {
         QLayoutItem* item = m_column->takeAt(0);
         if (QWidget* w = item->widget(); w && w != m_search) {
@@ -623,6 +678,9 @@ QWidget* DropBoxFilesScreen::content()
         rv->setSpacing(0);
         for (int i = 0; i < int(list.size()); ++i) rv->addWidget(fileItem(i));
         rv->addStretch();
+        m_rows = rows;
+        m_rowsOfSearch = searchInUse();
+        m_rowsShown = list.size();
         scroll->setWidget(rows);
         scroll->verticalScrollBar()->setValue(m_scrollValue);
         QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, box,
@@ -647,10 +705,10 @@ QWidget* DropBoxFilesScreen::fileItem(int index)
     h->setSpacing(10);
     std::optional<QByteArray> thumb;
     if (!file.isFolder)
-        thumb = file.thumbnail(ctx, token(), [self](const std::optional<QByteArray>&) {
-            if (self) self->rebuild();
+        thumb = file.thumbnail(ctx, token(), [self, id = file.id](const std::optional<QByteArray>& bytes) {
+            if (self) self->showThumbnail(id, bytes);
         });
-    h->addWidget(fileIcon(ctx, file, thumb, 32));
+    h->addWidget(iconBox(m_icons, file, thumb, 32));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* name = KitLabel::make(file.name, KitFont::semibold(14), QColor::fromRgba(KitColors::darkText));
@@ -698,7 +756,7 @@ QWidget* DropBoxFilesScreen::selectedItem(const DBFile& file)
     auto* h = new QHBoxLayout(inner);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(6);
-    h->addWidget(fileIcon(ctx, file, file.thumbnail(ctx, std::nullopt), 24)); // never a fetch
+    h->addWidget(iconBox(m_chipIcons, file, file.thumbnail(ctx, std::nullopt), 24)); // never a fetch
     auto* name = KitLabel::make(file.name, KitFont::regular(13), QColor::fromRgba(KitColors::darkText));
     name->setText(name->fontMetrics().elidedText(file.name, Qt::ElideRight, 150));
     name->setMaximumWidth(150);

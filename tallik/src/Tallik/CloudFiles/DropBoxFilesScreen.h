@@ -7,10 +7,12 @@
 // download links asked for first), with unlinked, or with neither when closed. Thread: UI thread.
 #include "TKL/Dropbox/DBFolderResponse.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,11 +87,18 @@ private:
     void search(const QString& text);
     void uploadChosen(const QString& path);
     void rebuild();
+    // A next page arrived: its rows join the shown list when that list shows the same entries (the
+    // list, its offset and a press or drag on it go on); otherwise the screen is laid out anew.
+    void showMore();
+    // A file's thumbnail arrived: it takes the kind icon's place in that file's shown row and chip.
+    void showThumbnail(const QString& fileId, const std::optional<QByteArray>& bytes);
     QWidget* titleRow();
     QWidget* content();
     QWidget* failedContent();
     QWidget* fileItem(int index);
     QWidget* selectedItem(const TKL::Dropbox::DBFile& file);
+    QWidget* iconBox(std::map<QString, QPointer<QWidget>>& boxes, const TKL::Dropbox::DBFile& file,
+                     const std::optional<QByteArray>& thumb, int size);
     void onScrolled(int value);
 
     TKD::UiContext& m_ctx;
@@ -104,6 +113,13 @@ private:
     QString m_searchText;
     QVBoxLayout* m_column = nullptr;
     QPointer<QScrollArea> m_scroll;
+    // The shown list's rows, whether they are the search's, and how many entries they show.
+    QPointer<QWidget> m_rows;
+    bool m_rowsOfSearch = false;
+    size_t m_rowsShown = 0;
+    // The icon box of each shown file row and of each chip, by file id.
+    std::map<QString, QPointer<QWidget>> m_icons;
+    std::map<QString, QPointer<QWidget>> m_chipIcons;
     Widgets::SearchInput* m_search = nullptr;
     int m_scrollValue = 0;
 };
