@@ -144,6 +144,31 @@ TEST_F(MainWindowPages, SelectingTheSelectedPageOverAPushedPagePopsBackOnce)
     EXPECT_EQ(shownPage(), "home");
 }
 
+// Leaving a pushed page for a page reports both the page stack's pop and the page: the page area
+// is made once for them, so the page's screen is made once.
+TEST_F(MainWindowPages, APageChosenOverAPushedPageMakesItsScreenOnce)
+{
+    startSignedIn();
+    struct Case {
+        MWPage from, to;
+    };
+    for (const Case c : {Case{MWPage::home, MWPage::contacts}, Case{MWPage::contacts, MWPage::contacts}}) {
+        SCOPED_TRACE(nameOf(c.from).toStdString() + " -> " + nameOf(c.to).toStdString());
+        MWState::setPage(*ctx, c.from);
+        turn();
+        MainWindowView::instance(*ctx).pushPage(std::make_shared<PushedPage>());
+        turn();
+        ASSERT_EQ(shownPage(), "pushed");
+        MWState::setPage(*ctx, c.to);
+        // Before the turn: a screen made and dropped at once would still be here.
+        EXPECT_EQ(host->findChildren<QWidget*>("page." + nameOf(c.to)).size(), 1);
+        turn();
+        EXPECT_EQ(shownPage(), nameOf(c.to));
+        EXPECT_EQ(host->findChildren<QWidget*>("page." + nameOf(c.to)).size(), 1);
+    }
+    grab("main_window_contacts_after_pushed_page");
+}
+
 TEST_F(MainWindowPages, ThePersonaHeadersAvatarOpensTheSubscriptionOnTheMainWindowsPageStack)
 {
     // The session's subscription list holds the persona's subscription, its details loaded.

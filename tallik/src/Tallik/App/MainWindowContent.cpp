@@ -99,6 +99,12 @@ void MainWindowContent::followSession()
     if (m_session) m_session->addListener(this);
 }
 
+MainWindowContent::AreaFor MainWindowContent::areaForNow() const
+{
+    const auto& pages = MainWindowView::instance(m_ctx).pages();
+    return {MWState::page(m_ctx), pages.empty() ? nullptr : pages.back().get(), pages.size()};
+}
+
 QWidget* MainWindowContent::buildSignedIn()
 {
     auto* layout = new QWidget;
@@ -108,6 +114,7 @@ QWidget* MainWindowContent::buildSignedIn()
     row->setSpacing(0);
     row->addWidget(new MWLeftPanel(m_ctx));
     m_pageArea = MainWindowView::instance(m_ctx).createHomeContent(layout);
+    m_areaFor = areaForNow();
     row->addWidget(m_pageArea, 1);
     return layout;
 }
@@ -116,6 +123,7 @@ void MainWindowContent::replacePageArea()
 {
     auto* row = static_cast<QHBoxLayout*>(m_shown->layout());
     QWidget* next = MainWindowView::instance(m_ctx).createHomeContent(m_shown);
+    m_areaFor = areaForNow();
     // The old area may hold the control whose tap changed the page: it goes afterwards.
     if (m_pageArea) {
         row->removeWidget(m_pageArea);
@@ -162,7 +170,9 @@ void MainWindowContent::refresh()
     // What is shown stays while its kind holds; after a page or page-stack change the signed-in
     // layout makes its page area again and keeps its left panel.
     const bool keep = m_shown && kind == m_kind && (kind != Kind::warning || flag == m_shownFlag);
-    const bool newPageArea = keep && kind == Kind::signedIn && m_pageChanged;
+    // A page notice that follows the page stack's pop finds the area made for it already.
+    const bool areaShown = !m_stackChanged && m_pageArea && m_areaFor == areaForNow();
+    const bool newPageArea = keep && kind == Kind::signedIn && m_pageChanged && !areaShown;
     // The same page at the same depth of the stack may bring what it shows up to date itself.
     const bool samePage = newPageArea && m_stackChanged && m_pageArea && MainWindowView::instance(m_ctx).refreshTop();
     m_pageChanged = false;

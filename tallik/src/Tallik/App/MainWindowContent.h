@@ -5,11 +5,12 @@
 // it is acknowledged; else the signed-in layout: the left panel and, filling the rest, the page
 // area, with the connection bar over their top edge once the client exists. A refresh keeps
 // what is shown when its kind did not change (after a page or page-stack change the signed-in
-// layout makes its page area again; its left panel stays). Refreshes on the session's block
-// notice and start, the client's connection changes, the flag notice, the selected page and the
-// page stack. Each change of the account banner shown (the signed-in layout's is the empty one)
-// is one usage event: "profile", "error", the banner's title; the run's first report is always
-// sent. Any pointer move or wheel over it counts as user activity of the session.
+// layout makes its page area again, once for a stack's pop and the page notice that follows it;
+// its left panel stays). Refreshes on the session's block notice and start, the client's
+// connection changes, the flag notice, the selected page and the page stack. Each change of the
+// account banner shown (the signed-in layout's is the empty one) is one usage event: "profile",
+// "error", the banner's title; the run's first report is always sent. Any pointer move or wheel
+// over it counts as user activity of the session.
 #include "TKD/TkdUserSession.h"
 #include "TKD/Zaz/ZazChatsListListenerMixin.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -20,6 +21,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -94,6 +96,15 @@ private:
     QString m_shownFlag;
     bool m_pageChanged = false;
     bool m_stackChanged = false; // the main window's page stack reported, not the tab
+    // What the page area was made for: the selected page and the page stack's top and depth.
+    struct AreaFor {
+        MWPage page = MWPage::home;
+        const void* top = nullptr;
+        size_t depth = 0;
+        bool operator==(const AreaFor&) const = default;
+    };
+    AreaFor areaForNow() const;
+    AreaFor m_areaFor;
 };
 
 } // namespace Tallik::App
