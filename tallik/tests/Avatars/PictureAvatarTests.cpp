@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Badges/StatusDot.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -254,6 +255,47 @@ TEST_F(PictureAvatar, UserChangeReloadsAndRebuilds)
     ASSERT_EQ(avatar->findChildren<QWidget*>("statusDot").size(), 1);
     EXPECT_EQ(dotIn(avatar)->color().rgba(), KitColors::amber);
     EXPECT_NE(part(avatar, "avatarPicture"), nullptr);
+}
+
+TEST_F(PictureAvatar, UserChangeKeepsThePictureAndUpdatesRingAndDotInPlace)
+{
+    users[5] = FakeUser{1, "Ann", "https://cdn.example/ann.png", 1};
+    startClient();
+    std::unique_ptr<QWidget> w(Avatar::user(ctx(), 40, userOf(5), 40));
+    auto* avatar = static_cast<Avatar*>(w.get());
+    const QPointer<QWidget> picture = part(avatar, "avatarPicture");
+    const QPointer<QWidget> ring = part(avatar, "avatarRing");
+    const QPointer<StatusDot> dot = dotIn(avatar);
+    ASSERT_TRUE(picture && ring && dot);
+
+    // A presence change: the picture (its download and fade) and the ring stay, the dot recolours.
+    users[5].status = 3;
+    avatar->onUserChanged(TKDFake::Handle{&users[5]});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(part(avatar, "avatarPicture"), picture.data());
+    EXPECT_EQ(part(avatar, "avatarRing"), ring.data());
+    ASSERT_EQ(dotIn(avatar), dot.data());
+    EXPECT_EQ(dot->color().rgba(), KitColors::amber);
+    EXPECT_EQ(avatar->size(), QSize(44, 44));
+    const QImage grabbed = shot(avatar);
+    save(grabbed, "avatar-presence-change");
+    EXPECT_TRUE(near(grabbed.pixel(38, 38), KitColors::amber, 30));
+
+    // A new picture address makes the picture again; the dot is still the same one.
+    users[5].avatar = "https://cdn.example/ann-2.png";
+    avatar->onUserChanged(TKDFake::Handle{&users[5]});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(picture.isNull());
+    EXPECT_NE(part(avatar, "avatarPicture"), nullptr);
+    EXPECT_EQ(avatar->findChildren<QWidget*>("avatarPicture").size(), 1);
+    EXPECT_EQ(dotIn(avatar), dot.data());
+
+    // Presence no longer known: the dot goes and the control shrinks back.
+    users[5].flags = 0;
+    avatar->onUserChanged(TKDFake::Handle{&users[5]});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(dotIn(avatar), nullptr);
+    EXPECT_EQ(avatar->size(), QSize(40, 40));
 }
 
 TEST_F(PictureAvatar, AssistantIsTheLogoOnTheAccentNeverInitials)

@@ -612,7 +612,7 @@ TEST_F(ShareSelection, AChangedWindowsAnswerKeepsThePressOnShareAndOnAutoshare)
     bridges[0].items[1].at(0).title = "Terminal - build";
     clock().advance(SISAppsView::kItemsMs);
     turn();
-    EXPECT_FALSE(item) << "the windows' list is drawn again";
+    EXPECT_TRUE(item) << "the window's box stays, its title changed in place";
     ASSERT_TRUE(share && autoshare && preview);
     QTest::mouseRelease(share, Qt::LeftButton, {}, at);
     EXPECT_EQ(shares(), 1u);
@@ -629,4 +629,41 @@ TEST_F(ShareSelection, AChangedWindowsAnswerKeepsThePressOnShareAndOnAutoshare)
     EXPECT_TRUE(bridges[0].newWindows);
     ASSERT_TRUE(autoshare) << "its own click shows the new value in place";
     grab(*view, "share-apps-after-title-change");
+}
+
+// The 1 s answers keep coming while the user presses a window: a title that changes, a window that
+// opens and one that closes leave the pressed box (and the other boxes) in place, so the release
+// still chooses the window; the changed title shows at once.
+TEST_F(ShareSelection, APressOnAWindowGoesOnWhileTheWindowsAnswerChanges)
+{
+    auto session = call();
+    const std::unique_ptr<SISAppsView> view = appsWithItems(session);
+    auto boxOf = [&](const QString& title) -> QWidget* {
+        for (QWidget* w : view->findChildren<QWidget*>())
+            if (w->objectName().startsWith("sis.item") && w->objectName() != "sis.item.icon")
+                for (QLabel* l : w->findChildren<QLabel*>())
+                    if (l->toolTip() == title) return w;
+        return nullptr;
+    };
+    QPointer<QWidget> editor = boxOf("Editor");
+    QPointer<QWidget> terminal = boxOf("Terminal");
+    ASSERT_TRUE(editor && terminal);
+    QTest::mousePress(editor, Qt::LeftButton, {}, editor->rect().center());
+    Bridge& b = bridges[0];
+    b.items[0].at(0).title = "Editor - notes.txt";
+    b.items[0].push_back({"Mail", 13});
+    b.items[1].clear();
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    ASSERT_TRUE(editor) << "the pressed window's box is kept";
+    EXPECT_EQ(boxOf("Editor - notes.txt"), editor.data());
+    EXPECT_FALSE(terminal) << "a window that closed leaves the list";
+    EXPECT_NE(boxOf("Mail"), nullptr);
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, editor->rect().center());
+    turn();
+    EXPECT_TRUE(b.find(11)->selected);
+    EXPECT_EQ(view->selectedMonitor(), 0);
+    EXPECT_EQ(editor->objectName(), "sis.item.selected") << "its mark is set in place";
+    EXPECT_TRUE(view->isPartial(0));
+    grab(*view, "share-apps-press-across-answer");
 }

@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace Tallik::Conf::Sis {
 
@@ -33,25 +35,51 @@ namespace {
 
 constexpr int kItemColumns = 2;
 
-// An application window of the list: its title in a bordered box (accent when selected).
+// An application window of the list: its title in a bordered box (accent when selected). The box
+// stays while its window does: title and mark change in place, so a press on it goes on.
 class ItemBox : public QWidget {
 public:
-    ItemBox(const QString& title, QWidget* icon, bool selected, std::function<void()> onClick)
-        : m_selected(selected), m_onClick(std::move(onClick))
+    ItemBox(const QString& title, const QString& appPath, QWidget* icon, bool selected, std::function<void()> onClick)
+        : m_appPath(appPath), m_onClick(std::move(onClick))
     {
-        setObjectName(selected ? "sis.item.selected" : "sis.item");
         setCursor(Qt::PointingHandCursor);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         auto* h = new QHBoxLayout(this);
         h->setContentsMargins(8, 6, 8, 6);
-        icon->setObjectName("sis.item.icon");
-        icon->setFixedSize(24, 24);
         h->addWidget(icon);
-        QLabel* text = KitLabel::make({}, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
-        text->setFixedWidth(125);
-        text->setText(QFontMetrics(text->font()).elidedText(title, Qt::ElideRight, 125));
-        text->setToolTip(title);
-        h->addWidget(text);
+        placeIcon(icon);
+        m_text = KitLabel::make({}, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
+        m_text->setFixedWidth(125);
+        h->addWidget(m_text);
+        setTitle(title);
+        m_selected = !selected;
+        setSelected(selected);
+    }
+
+    const QString& appPath() const { return m_appPath; }
+    // Another application key for the window: its icon, in the old one's place.
+    void setIcon(const QString& appPath, QWidget* icon)
+    {
+        m_appPath = appPath;
+        QWidget* old = m_icon;
+        delete layout()->replaceWidget(old, icon);
+        dropWidget(old);
+        placeIcon(icon);
+        icon->show();
+    }
+    void setTitle(const QString& title)
+    {
+        if (title == m_title) return;
+        m_title = title;
+        m_text->setText(QFontMetrics(m_text->font()).elidedText(title, Qt::ElideRight, 125));
+        m_text->setToolTip(title);
+    }
+    void setSelected(bool selected)
+    {
+        if (selected == m_selected) return;
+        m_selected = selected;
+        setObjectName(selected ? "sis.item.selected" : "sis.item");
+        update();
     }
 
 protected:
@@ -68,7 +96,18 @@ protected:
     }
 
 private:
-    bool m_selected;
+    void placeIcon(QWidget* icon)
+    {
+        icon->setObjectName("sis.item.icon");
+        icon->setFixedSize(24, 24);
+        m_icon = icon;
+    }
+
+    QString m_appPath;
+    QWidget* m_icon = nullptr;
+    QString m_title;
+    QLabel* m_text = nullptr;
+    bool m_selected = false;
     std::function<void()> m_onClick;
 };
 
@@ -261,48 +300,20 @@ void SISAppsView::rebuild(bool whenChanged)
     }
 
     const RightShows right{shown.monitors, shown.items, shown.partial, shown.selected};
-    // The user's own step draws the list again: a check box the model refused shows the state.
+    // The user's own step brings the list up to date too: a check box the model refused shows the
+    // state. The rows stay while their monitors do; only a changed set of monitors makes them anew.
     if (!whenChanged || !m_rightShows || *m_rightShows != right) {
         m_rightShows = right;
-        // The new rows are laid out on the next turn: the list keeps where the user had scrolled it.
-        if (const int offset = m_scroll->verticalScrollBar()->value(); offset > 0) m_scrollTarget = offset;
-        clearLayout(m_right);
-        for (size_t at = 0; at < monitors.size(); ++at) {
-            const int k = monitors[at].index;
-            QWidget* desktop = CheckBox::withRightLabel(
-                m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
-                "Desktop " + QString::number(k + 1) + " - Select all apps");
-            desktop->setObjectName("sis.desktop");
-            // A partial selection draws the check box, not its label, half-transparent.
-            if (shown.partial[at])
-                if (auto* box = desktop->findChild<CheckBox*>("box", Qt::FindDirectChildrenOnly)) box->setOpacity(0.5);
-            m_right->addWidget(desktop);
-            // The windows wrap left to right from the top-left, kItemColumns to a line.
-            auto* grid = new QGridLayout;
-            grid->setContentsMargins(0, 0, 0, 0);
-            grid->setSpacing(8);
-            int i = 0;
-            for (const auto& item : shown.items[at]) {
-                const uint32_t id = item.itemId;
-                QWidget* icon = m_icons->getIcon(item.appPath)->createWidget();
-                grid->addWidget(
-                    new ItemBox(item.title, icon, item.selected && k == m_selected, [this, k, id] { clickItem(k, id); }),
-                    i / kItemColumns, i % kItemColumns, Qt::AlignLeft | Qt::AlignTop);
-                ++i;
-            }
-            grid->setColumnStretch(kItemColumns, 1);
-            m_right->addLayout(grid);
-        }
-        m_right->addStretch(1);
-        // A layout shows the widgets it takes on the next turn and measures only shown ones: shown
-        // now, the list has its new height when the scroll area fits its bar to it.
-        QWidget* list = m_scroll->widget();
-        if (list->isVisible()) {
-            for (QWidget* w : list->findChildren<QWidget*>())
-                if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
-            m_right->activate();
-            QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
-        }
+        std::vector<int> indices;
+        for (const auto& m : monitors) indices.push_back(m.index);
+        std::vector<int> shownIndices;
+        for (const MonitorRow& r : m_rows) shownIndices.push_back(r.index);
+        if (indices != shownIndices || std::any_of(m_rows.begin(), m_rows.end(), [](const MonitorRow& r) {
+                return !r.box;
+            }))
+            buildList(shown);
+        else
+            updateList(shown);
     }
 
     const bool enabled = m_selected >= 0;
@@ -315,6 +326,103 @@ void SISAppsView::rebuild(bool whenChanged)
         shareButton->setObjectName("sis.share");
         m_bottom->addWidget(shareButton, 0, Qt::AlignRight);
     }
+}
+
+void SISAppsView::buildList(const Shown& shown)
+{
+    // The new rows are laid out on the next turn: the list keeps where the user had scrolled it.
+    if (const int offset = m_scroll->verticalScrollBar()->value(); offset > 0) m_scrollTarget = offset;
+    clearLayout(m_right);
+    m_rows.clear();
+    for (size_t at = 0; at < shown.monitors.size(); ++at) {
+        const int k = shown.monitors[at].index;
+        QWidget* desktop = CheckBox::withRightLabel(
+            m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
+            "Desktop " + QString::number(k + 1) + " - Select all apps");
+        desktop->setObjectName("sis.desktop");
+        m_right->addWidget(desktop);
+        // The windows wrap left to right from the top-left, kItemColumns to a line.
+        auto* grid = new QGridLayout;
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(8);
+        grid->setColumnStretch(kItemColumns, 1);
+        m_right->addLayout(grid);
+        MonitorRow row;
+        row.index = k;
+        row.box = desktop->findChild<CheckBox*>("box", Qt::FindDirectChildrenOnly);
+        row.grid = grid;
+        m_rows.push_back(std::move(row));
+        placeItems(m_rows.back(), shown.items[at], shown.partial[at]);
+    }
+    m_right->addStretch(1);
+    showNewParts();
+}
+
+void SISAppsView::updateList(const Shown& shown)
+{
+    for (size_t at = 0; at < shown.monitors.size(); ++at) {
+        MonitorRow& row = m_rows[at];
+        row.box->setValue(row.index == m_selected);
+        placeItems(row, shown.items[at], shown.partial[at]);
+    }
+    showNewParts();
+}
+
+void SISAppsView::placeItems(MonitorRow& row, const std::vector<TKD::TkdSharedItemInfo>& items, bool partial)
+{
+    const int k = row.index;
+    // A partial selection draws the check box, not its label, half-transparent.
+    if (row.box) row.box->setOpacity(partial ? 0.5 : 1.0);
+    std::map<uint32_t, QPointer<QWidget>> kept;
+    for (const ItemRow& i : row.items)
+        if (i.box) kept[i.id] = i.box;
+    std::vector<ItemRow> next;
+    bool sameOrder = items.size() == row.items.size();
+    for (size_t at = 0; at < items.size(); ++at) {
+        const TKD::TkdSharedItemInfo& item = items[at];
+        const uint32_t id = item.itemId;
+        const bool selected = item.selected && k == m_selected;
+        ItemBox* box = nullptr;
+        auto found = kept.find(id);
+        if (found != kept.end()) {
+            box = static_cast<ItemBox*>(found->second.data());
+            kept.erase(found);
+            if (box->appPath() != item.appPath) box->setIcon(item.appPath, m_icons->getIcon(item.appPath)->createWidget());
+            box->setTitle(item.title);
+            box->setSelected(selected);
+        } else {
+            QWidget* icon = m_icons->getIcon(item.appPath)->createWidget();
+            box = new ItemBox(item.title, item.appPath, icon, selected, [this, k, id] { clickItem(k, id); });
+        }
+        sameOrder = sameOrder && row.items[at].box.data() == box;
+        next.push_back({id, box});
+    }
+    // Windows that went: off the screen now, deleted on the next turn (a click may be on the stack).
+    for (auto& [id, gone] : kept) {
+        QWidget* w = gone.data();
+        if (w) dropWidget(w);
+    }
+    if (!sameOrder) {
+        while (QLayoutItem* li = row.grid->takeAt(0)) delete li;
+        int i = 0;
+        for (const ItemRow& r : next) {
+            row.grid->addWidget(r.box, i / kItemColumns, i % kItemColumns, Qt::AlignLeft | Qt::AlignTop);
+            ++i;
+        }
+    }
+    row.items = std::move(next);
+}
+
+void SISAppsView::showNewParts()
+{
+    // A layout shows the widgets it takes on the next turn and measures only shown ones: shown
+    // now, the list has its new height when the scroll area fits its bar to it.
+    QWidget* list = m_scroll->widget();
+    if (!list->isVisible()) return;
+    for (QWidget* w : list->findChildren<QWidget*>())
+        if (!w->testAttribute(Qt::WA_WState_ExplicitShowHide)) w->show();
+    m_right->activate();
+    QCoreApplication::postEvent(m_scroll, new QEvent(QEvent::LayoutRequest));
 }
 
 } // namespace Tallik::Conf::Sis

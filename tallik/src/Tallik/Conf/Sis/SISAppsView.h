@@ -7,7 +7,8 @@
 // second and whether a preview changed every 100 ms. Each window shows its application's icon
 // (the native loader's picture, kept per application until the view goes). The preview column, the
 // list and "Share" are each made again only when what they show changed, so an answer that changes
-// the windows leaves a press on "Share" or "Autoshare new items" going.
+// the windows leaves a press on "Share" or "Autoshare new items" going; the list keeps the rows of
+// its monitors and the boxes of windows still there, so a press on one of them goes on too.
 #include "TKD/Scheduler.h"
 #include "TKD/TkdDisplayCapture.h"
 #include "Tallik/Utils/AppIconsCache.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <vector>
 
+class QGridLayout;
 class QScrollArea;
 
 namespace Tallik::Widgets {
@@ -74,6 +76,24 @@ private:
         bool operator==(const Shown&) const = default;
     };
     Shown shown() const;
+    // One monitor's rows of the list: its "Select all apps" box and its windows' boxes, by id.
+    struct ItemRow {
+        uint32_t id = 0;
+        QPointer<QWidget> box;
+    };
+    struct MonitorRow {
+        int index = -1;
+        QPointer<Widgets::CheckBox> box;
+        QGridLayout* grid = nullptr;
+        std::vector<ItemRow> items;
+    };
+    // The list made anew (another set of monitors), or brought up to date in place.
+    void buildList(const Shown& shown);
+    void updateList(const Shown& shown);
+    // Keeps the boxes of windows still there (title and mark set in place), adds the new ones and
+    // drops those gone, in the answer's order.
+    void placeItems(MonitorRow& row, const std::vector<TKD::TkdSharedItemInfo>& items, bool partial);
+    void showNewParts();
     // What the left column and the list were last made for.
     struct LeftShows {
         bool any = false;
@@ -110,6 +130,7 @@ private:
     QVBoxLayout* m_bottom = nullptr;
     std::optional<LeftShows> m_leftShows;
     std::optional<RightShows> m_rightShows;
+    std::vector<MonitorRow> m_rows;
     bool m_shareEnabled = false;
     QPointer<Widgets::CheckBox> m_autoshare;
 };

@@ -13,6 +13,7 @@
 #include "Tallik/Widgets/Avatars/AvatarTileView.h"
 #include "Tallik/Widgets/Avatars/PictureSources.h"
 #include "Tallik/Widgets/Badges/StatusDot.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
 #include "TallikUtils/TextUtils.h"
 
@@ -239,40 +240,73 @@ QWidget* Avatar::buildPicture()
 
 void Avatar::build()
 {
-    if (m_body) delete m_body.data();
     m_statusUser.reset();
-    auto* body = new QWidget(this);
-    body->setAttribute(Qt::WA_TranslucentBackground);
-    m_body = body;
-    QWidget* picture = buildPicture();
-    picture->setParent(body);
-    picture->setObjectName(picture->objectName().isEmpty() ? "avatarBox" : picture->objectName());
-    const QSize tile = picture->size();
-    if (const double ring = ringWidth(); ring > 0) {
-        const double r = m_options.borderRadius;
-        auto* over = new AvatarTileView(
-            QSizeF(tile),
-            [ring, r](QPainter& p, const QRectF& rect) {
-                AvatarPaint::ring(p, rect, r, ring, QColor::fromRgba(kRingColor));
-            },
-            body);
-        over->setObjectName("avatarRing");
+    if (!m_body) {
+        auto* body = new QWidget(this);
+        body->setAttribute(Qt::WA_TranslucentBackground);
+        m_body = body;
     }
+    QWidget* body = m_body;
+    const PictureKey key{pictureAddress(), m_options.borderRadius, m_options.initials, m_options.color};
+    if (!m_picture || m_pictureKey != key) {
+        // A part that a handler may be running in goes on the next turn.
+        if (QWidget* old = m_picture.data()) dropWidget(old);
+        QWidget* picture = buildPicture();
+        picture->setParent(body);
+        picture->setObjectName(picture->objectName().isEmpty() ? "avatarBox" : picture->objectName());
+        picture->lower();
+        picture->show();
+        m_picture = picture;
+        m_pictureKey = key;
+    }
+    const QSize tile = m_picture->size();
+    const double ring = ringWidth();
+    if (ring != m_ringShown || (ring > 0 && !m_ring)) {
+        if (QWidget* old = m_ring.data()) dropWidget(old);
+        m_ring = nullptr;
+        m_ringShown = ring;
+        if (ring > 0) {
+            const double r = m_options.borderRadius;
+            auto* over = new AvatarTileView(
+                QSizeF(tile),
+                [ring, r](QPainter& p, const QRectF& rect) {
+                    AvatarPaint::ring(p, rect, r, ring, QColor::fromRgba(kRingColor));
+                },
+                body);
+            over->setObjectName("avatarRing");
+            over->show();
+            m_ring = over;
+        }
+    }
+    if (m_ring) m_ring->raise();
     QSize size = tile;
+    std::shared_ptr<ZazUser> user;
     if (m_options.showStatus && ZazClient::single(m_ctx)) {
-        std::shared_ptr<ZazUser> user = m_options.userObject;
+        user = m_options.userObject;
         const auto& contact = m_options.contactObject;
         if (!user && contact && !(contact->flags() & ZazContact::kSuggestion) && contact->userId() != 0) {
             const auto main = ZazClient::single(m_ctx)->mainPersona();
             if (main && main->usersList()) user = main->usersList()->findUser(contact->userId());
         }
-        if (user && (user->flags() & ZazUser::kPresenceKnown)) {
-            m_statusUser = user;
-            auto* dot = new StatusDot(UserStatus::statusColor(m_ctx, *user), kDot, nullptr, 1, body);
+        if (user && !(user->flags() & ZazUser::kPresenceKnown)) user.reset();
+    }
+    if (user) {
+        m_statusUser = user;
+        const QColor color = UserStatus::statusColor(m_ctx, *user);
+        if (m_dot) {
+            m_dot->setColor(color);
+        } else {
+            auto* dot = new StatusDot(color, kDot, nullptr, 1, body);
             dot->setObjectName("statusDot");
-            dot->move(tile.width() + kDotOverhang - kDot, tile.height() + kDotOverhang - kDot);
-            size = QSize(tile.width() + kDotOverhang, tile.height() + kDotOverhang);
+            dot->show();
+            m_dot = dot;
         }
+        m_dot->move(tile.width() + kDotOverhang - kDot, tile.height() + kDotOverhang - kDot);
+        m_dot->raise();
+        size = QSize(tile.width() + kDotOverhang, tile.height() + kDotOverhang);
+    } else if (QWidget* old = m_dot.data()) {
+        dropWidget(old);
+        m_dot = nullptr;
     }
     body->setFixedSize(size);
     setFixedSize(size);

@@ -30,6 +30,8 @@ class ZazUser;
 
 namespace Tallik::Widgets {
 
+class StatusDot;
+
 // The named arguments of Avatar.
 struct AvatarOptions {
     bool showStatus = false;
@@ -56,7 +58,8 @@ public:
 
     Avatar(TKD::UiContext& ctx, double height, double width, Options options = {}, QWidget* parent = nullptr);
     ~Avatar() override;
-    // A new configuration: leaves the old listeners, joins the new ones, builds again.
+    // A new configuration: leaves the old listeners, joins the new ones, builds again (the picture
+    // stays while what it shows is the same).
     void setOptions(Options options);
 
     bool isTallik() const;
@@ -93,6 +96,17 @@ protected:
     void rebuild() override { build(); }
 
 private:
+    // What the picture shows: it is made again only when one of these changes.
+    struct PictureKey {
+        QString url;
+        double radius = 0;
+        QString initials;
+        std::optional<QColor> color;
+        bool operator==(const PictureKey&) const = default;
+    };
+
+    // Brings the picture, ring and dot up to date: the picture is kept while its key is the same,
+    // the ring while its width is, the dot takes its colour in place.
     void build();
     void join();
     void leave();
@@ -106,6 +120,11 @@ private:
     bool m_users = false;
     std::shared_ptr<TKD::Zaz::ZazUser> m_statusUser;
     QPointer<QWidget> m_body;
+    QPointer<QWidget> m_picture;
+    std::optional<PictureKey> m_pictureKey;
+    QPointer<QWidget> m_ring;
+    double m_ringShown = 0;
+    QPointer<StatusDot> m_dot;
 };
 
 } // namespace Tallik::Widgets

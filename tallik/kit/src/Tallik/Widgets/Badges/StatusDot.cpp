@@ -20,6 +20,13 @@ StatusDot::StatusDot(QColor color, double diameter, QWidget* child, double borde
     }
 }
 
+void StatusDot::setColor(QColor color)
+{
+    if (color == m_color) return;
+    m_color = color;
+    update();
+}
+
 void StatusDot::paint(QPainter& p, const QRectF& rect, QColor color, double border)
 {
     const double d = std::min(rect.width(), rect.height());

@@ -14,6 +14,7 @@ public:
     static void paint(QPainter& p, const QRectF& rect, QColor color, double border = -1);
 
     QColor color() const { return m_color; }
+    void setColor(QColor color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
