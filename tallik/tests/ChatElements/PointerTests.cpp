@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace Tallik::Chat::Elements;
 
 namespace {
@@ -133,6 +135,41 @@ TEST_F(PointerTest, MovingOverAnotherTreeLeavesTheFirstAndForgetsItsPress)
     pointer.move({10, 10}, true);
     pointer.release({10, 10}, Qt::LeftButton);
     EXPECT_EQ(events, QStringList({"in b", "in badge", "out badge", "out b", "in other"}));
+}
+
+// The tree laid out anew between the press and the release (reset() with the root kept): the
+// press goes on with what lies at the press point.
+struct RelaidCase {
+    const char* name;
+    QPointF release;
+    double moved;
+    const char* expected;
+};
+
+class PointerRelaid : public PointerTest, public ::testing::WithParamInterface<RelaidCase> {};
+
+TEST_P(PointerRelaid, APressOutlastsALayoutOfTheSameTree)
+{
+    pointer.press({10, 10}, Qt::LeftButton, {});
+    pointer.reset();
+    if (GetParam().moved) pointer.move({10 + GetParam().moved, 10}, true);
+    pointer.release(GetParam().release, Qt::LeftButton);
+    const QStringList acts = events.filter(QRegularExpression("^(click|drag)"));
+    EXPECT_EQ(acts.join(","), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PointerRelaid,
+                         ::testing::Values(RelaidCase{"SamePlace", {10, 10}, 0, "click a"},
+                                           RelaidCase{"OtherRegion", {50, 10}, 0, ""},
+                                           RelaidCase{"Dragged", {60, 10}, 50, "drag a"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PointerTest, APressForgottenWithItsTreeClicksNothingInTheNextOne)
+{
+    pointer.press({10, 10}, Qt::LeftButton, {});
+    pointer.setRoot(root.get());
+    pointer.release({10, 10}, Qt::LeftButton);
+    EXPECT_FALSE(events.contains("click a"));
 }
 
 TEST_F(PointerTest, AClickThatDropsTheTreeIsSafeAfterReset)

@@ -211,6 +211,27 @@ TEST_F(HistoryViewTest, APressSurvivesARebuiltRowOnlyThroughItsPressState)
     }
 }
 
+// A row that asks for a relayout between the press and the release (a hover that shows its
+// buttons, a status change): the same drawing, laid out again, still takes the click.
+TEST_F(HistoryViewTest, APressOutlastsARelayoutOfItsRow)
+{
+    open(30);
+    const auto& row = view->rows().front();
+    auto box = rows[idOf(row.item->handle())];
+    const QPoint onButton(30, int(row.y + row.height / 2));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onButton);
+    box->relayout();
+    settle();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, onButton);
+    EXPECT_EQ(box->clicks, 1);
+    // Released elsewhere, it clicks nothing.
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, onButton);
+    box->relayout();
+    settle();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(300, onButton.y()));
+    EXPECT_EQ(box->clicks, 1);
+}
+
 // A row rebuilt under a resting pointer: the new drawing is hovered at once, the old one heard
 // that the pointer left; a pointer that left the view hovers nothing after a rebuild.
 TEST_F(HistoryViewTest, ARowRebuiltUnderARestingPointerStaysHovered)

@@ -13,6 +13,7 @@ namespace Tallik::Chat::Elements {
 void PointerDispatcher::setRoot(Element* root)
 {
     reset();
+    m_relaidPress = false;
     m_root = root;
 }
 
@@ -21,12 +22,15 @@ void PointerDispatcher::retarget(Element* root)
     if (root == m_root) return;
     leave();
     reset();
+    m_relaidPress = false;
     m_root = root;
 }
 
 void PointerDispatcher::reset()
 {
     m_chain.clear();
+    // The same tree laid out anew: the press goes on with what now lies where it was pressed.
+    if (m_pressed && !m_dragging) m_relaidPress = true;
     m_pressed = nullptr;
     // A press held in a pointer state goes on in the rebuilt tree (regionOf), its drag too.
     if (!m_pressState) m_dragging = false;
@@ -78,6 +82,8 @@ void PointerDispatcher::move(QPointF pos, bool primaryHeld)
 {
     const QPointF moved = pos - m_pressPos;
     const bool far = std::abs(moved.x()) > kDragDistance || std::abs(moved.y()) > kDragDistance;
+    if (m_relaidPress && primaryHeld) m_pressed = hit(m_pressPos);
+    m_relaidPress = false;
     if (m_pressState && primaryHeld && far) m_pressState->buttons |= Widgets::PointerState::kDrag;
     // The pressed drawing was rebuilt: the region of the same pointer state goes on with the press.
     if (!m_pressed && m_pressState && primaryHeld && !m_dragging && far) m_pressed = regionOf(m_pressState);
@@ -105,6 +111,7 @@ bool PointerDispatcher::press(QPointF pos, Qt::MouseButton button, QPointF globa
         return true;
     }
     if (button != Qt::LeftButton) return false;
+    m_relaidPress = false;
     m_pressed = target;
     m_pressPos = pos;
     m_dragging = false;
@@ -129,7 +136,8 @@ bool PointerDispatcher::wheel(QPointF pos, double delta)
 void PointerDispatcher::release(QPointF pos, Qt::MouseButton button)
 {
     if (button != Qt::LeftButton) return;
-    Element* pressed = m_pressed;
+    Element* pressed = m_relaidPress ? hit(m_pressPos) : m_pressed;
+    m_relaidPress = false;
     const bool dragged = m_dragging;
     const std::shared_ptr<Widgets::PointerState> state = std::move(m_pressState);
     m_pressState.reset();

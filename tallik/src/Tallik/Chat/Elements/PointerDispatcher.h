@@ -27,7 +27,8 @@ public:
     // old one hear that the pointer left, a press there is forgotten, and root is used from now on.
     void retarget(Element* root);
     // Forgets every element of the tree (hover, press) without calling it; a press held in a pointer
-    // state (and its drag) stays until the release.
+    // state (and its drag) stays until the release. A press on the same root, not yet a drag, goes
+    // on with the region that now lies at the press point (the tree laid out anew under it).
     void reset();
 
     void move(QPointF pos, bool primaryHeld);
@@ -67,6 +68,8 @@ private:
     std::shared_ptr<Widgets::PointerState> m_pressState;
     QPointF m_pressPos;
     bool m_dragging = false;
+    // A press whose elements reset() forgot while the root stayed.
+    bool m_relaidPress = false;
 };
 
 } // namespace Tallik::Chat::Elements
