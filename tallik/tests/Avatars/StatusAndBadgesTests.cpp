@@ -1,6 +1,7 @@
 // The status dot's colours and texts, its tap form, and the unread and update badges.
 #include "AvatarFixture.h"
 #include "TKD/TkdUpdateService.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Badges/StatusDot.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
@@ -230,7 +231,7 @@ TEST_F(StatusAndBadges, TheUpdateDotIsALinkOnlyWithATapAction)
     auto* tappable = new QWidget;
     tappable->setFixedSize(48, 48);
     UpdateBadge withTap(ctx(), tappable, [] {});
-    auto* link = withTap.dot()->findChild<Tallik::Widgets::Link*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* link = Tallik::Widgets::childOf<Tallik::Widgets::Link>(withTap.dot(), QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(link, nullptr);
     EXPECT_FALSE(link->disabled());
     EXPECT_EQ(withTap.dot()->cursor().shape(), Qt::PointingHandCursor);
@@ -238,6 +239,6 @@ TEST_F(StatusAndBadges, TheUpdateDotIsALinkOnlyWithATapAction)
     auto* plain = new QWidget;
     plain->setFixedSize(48, 48);
     UpdateBadge withoutTap(ctx(), plain);
-    EXPECT_EQ(withoutTap.dot()->findChild<Tallik::Widgets::Link*>(), nullptr);
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::Link>(withoutTap.dot()), nullptr);
     EXPECT_EQ(withoutTap.dot()->cursor().shape(), Qt::ArrowCursor);
 }

@@ -630,7 +630,7 @@ TEST_F(EditorTests, AMenuAddedOnTheManagementPageDrawsOnlyTheCallFlowPanelAnew)
     askTopFirst = true;
     auto page = openManagementPage();
     const QPointer<QWidget> body = find("profile.manage");
-    const QPointer<QWidget> numbers = window->findChild<Tallik::Numbers::ManageNumbersPanel*>();
+    const QPointer<QWidget> numbers = Tallik::Widgets::childOf<Tallik::Numbers::ManageNumbersPanel>(window);
     const QPointer<QWidget> voicemail = find("profile.entry.Voicemail");
     const QPointer<QWidget> panel = find("flow.panel");
     ASSERT_TRUE(body && numbers && voicemail && panel);

@@ -246,10 +246,10 @@ TEST_F(CallBar, TheActiveCallsBarKeepsAPressOnHangUpWhileItsCallChanges)
     bars.onCallChanged(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(hangup) << "the hang-up the press went to";
-    auto* name = bars.findChild<Tallik::Widgets::FadeText*>("activeCallName");
+    auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(&bars, "activeCallName");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Bob Stone (mobile)");
-    auto* mic = bars.findChild<Tallik::Widgets::AssetIcon*>("activeCallMic");
+    auto* mic = Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(&bars, "activeCallMic");
     ASSERT_NE(mic, nullptr);
     EXPECT_TRUE(mic->asset().endsWith("mic-off.svg")) << "crossed out while self-muted";
     QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());

@@ -349,7 +349,7 @@ TEST_F(CallDialogs, OnlyTheInvitePickerHidesTheModeSelectorAndNamesItsSearch)
         ASSERT_NE(shown, nullptr);
         settle();
         static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
-        auto* search = shown->findChild<Tallik::Widgets::SearchInput*>("pickerSearch");
+        auto* search = Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(shown, "pickerSearch");
         ASSERT_NE(search, nullptr);
         EXPECT_EQ(search->field()->hint().toStdString(), c.hint.toStdString());
         EXPECT_EQ(shown->findChild<QWidget*>("contactsModeSelector") != nullptr, c.modeSelector);

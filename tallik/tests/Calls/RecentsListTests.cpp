@@ -2,6 +2,7 @@
 #include "TKD/TkdNotificationCenter.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazUsersList.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Calls/RecentsList.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
@@ -219,7 +220,7 @@ TEST_F(RecentsListTest, AChangeOfAUsersDataRedrawsTheRowsThatShowItAndKeepsTheRe
         for (const char* name : {"recentRow", "recentRowOpen"})
             for (QWidget* w : list->findChildren<QWidget*>(name))
                 if (w->isVisibleTo(list.get()))
-                    out[w->findChild<Tallik::Widgets::FadeText*>("recentTitle")->text()] = w;
+                    out[Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(w, "recentTitle")->text()] = w;
         return out;
     };
     const auto before = rows();

@@ -464,7 +464,7 @@ TEST_F(ConfGalleryTest, NoticesThatChangeNothingShownKeepTheOwnTilesControlsAndV
     };
     QPointer<QWidget> frame = shown("confTileFrame");
     QPointer<QWidget> krisp = shown("confKrispOff") ? shown("confKrispOff") : shown("confKrispOn");
-    QPointer<QWidget> video = own->findChild<Tallik::Conf::VideoArea*>();
+    QPointer<QWidget> video = Tallik::Widgets::childOf<Tallik::Conf::VideoArea>(own);
     ASSERT_TRUE(frame && krisp && video);
 
     own->onMSStateChanged();

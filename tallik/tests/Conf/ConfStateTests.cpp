@@ -425,7 +425,7 @@ TEST_F(ConfStateTest, TheLobbyKeepsThePreviewBoxAndItsToggleAcrossANewCameraSize
     settle();
     EXPECT_TRUE(lobby->isBackgroundPickerShown()) << "the press across the new size toggled the picker";
     ASSERT_TRUE(toggle && box) << "the picker's state shows in the same toggle";
-    auto* icon = toggle->findChild<Tallik::Widgets::AssetIcon*>("lobbyVBToggleIcon");
+    auto* icon = Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(toggle, "lobbyVBToggleIcon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->asset(), "assets/img/close.svg");
     grab(*window, "conf-lobby-picker-toggled-in-place");

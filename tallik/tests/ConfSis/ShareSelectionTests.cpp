@@ -3,6 +3,7 @@
 // one of its windows is selected.
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKDFake/CallBridgeFake.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Conf/Sis/SISAppsView.h"
 #include "Tallik/Conf/Sis/SISPanel.h"
 #include "Tallik/Conf/Sis/SISPanelsView.h"
@@ -470,13 +471,13 @@ TEST_F(ShareSelection, ShareIsTheKitsSolidButtonAndAPartialSelectionHalvesOnlyTh
     ASSERT_EQ(rows.size(), 2);
     QWidget* partial = rows[0];
     EXPECT_EQ(partial->graphicsEffect(), nullptr);
-    auto* box = partial->findChild<Tallik::Widgets::CheckBox*>("box");
+    auto* box = Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(partial, "box");
     QWidget* label = partial->findChild<QWidget*>("label");
     ASSERT_TRUE(box && label);
     EXPECT_EQ(box->graphicsEffect(), nullptr);
     EXPECT_EQ(label->graphicsEffect(), nullptr);
     EXPECT_EQ(UiSupport::nestedEffects(&view), QStringList{});
-    auto* whole = rows[1]->findChild<Tallik::Widgets::CheckBox*>("box");
+    auto* whole = Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(rows[1], "box");
     ASSERT_NE(whole, nullptr);
     // The checked box's accent at half over the white, the other box's border as it is.
     const QImage shown = view.grab().toImage();
@@ -538,7 +539,7 @@ TEST_F(ShareSelection, AnInfoOrMonitorsEventWithTheSameMonitorsKeepsThePanelsSoA
     view.resize(600, 170);
     view.show();
     turn();
-    auto panels = view.findChildren<SISPanel*>("sis.panel");
+    auto panels = Tallik::Widgets::childrenOf<SISPanel>(&view, "sis.panel");
     ASSERT_EQ(panels.size(), 3);
     QPointer<SISPanel> desktop2;
     for (SISPanel* p : panels)
@@ -550,7 +551,7 @@ TEST_F(ShareSelection, AnInfoOrMonitorsEventWithTheSameMonitorsKeepsThePanelsSoA
     view.onDCMonitorsChanged();
     turn();
     ASSERT_TRUE(desktop2) << "the panel under the press is kept";
-    EXPECT_EQ(view.findChildren<SISPanel*>("sis.panel").size(), 3);
+    EXPECT_EQ(Tallik::Widgets::childrenOf<SISPanel>(&view, "sis.panel").size(), 3);
     QTest::mouseRelease(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
     EXPECT_EQ(bridges[0].selected, 1) << "the press ends in a click: Desktop 2 is native monitor 1";
     EXPECT_EQ(shares(), 1u);
@@ -565,7 +566,7 @@ TEST_F(ShareSelection, AnInfoOrMonitorsEventWithTheSameMonitorsKeepsThePanelsSoA
     turn();
     EXPECT_FALSE(desktop2);
     EXPECT_EQ(view.labels(), (QStringList{"Desktop 2", "Desktop 1", "Desktop 3", "Choose apps"}));
-    EXPECT_EQ(view.findChildren<SISPanel*>("sis.panel").size(), 4);
+    EXPECT_EQ(Tallik::Widgets::childrenOf<SISPanel>(&view, "sis.panel").size(), 4);
 }
 
 TEST_F(ShareSelection, TheApplicationsListKeepsWhereTheUserScrolledItAcrossItsRebuilds)

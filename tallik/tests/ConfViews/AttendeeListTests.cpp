@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/TkdHostLobby.h"
 #include "TKD/TkdWindowChannel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Conf/AttendeeListUI.h"
 #include "Tallik/Conf/ConfAttendeeListPage.h"
 #include "Tallik/Mw/MainWindowIPC.h"
@@ -587,7 +588,7 @@ TEST_F(AttendeeList, TheAutoAcceptBoxTakesTheLobbysValueInPlace)
     drawPage(*page, controller, w);
     QPointer<QWidget> row = w->findChild<QWidget*>("confAttendees.autoAccept");
     ASSERT_TRUE(row);
-    QPointer<Tallik::Widgets::CheckBox> box = row->findChild<Tallik::Widgets::CheckBox*>();
+    QPointer<Tallik::Widgets::CheckBox> box = Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(row);
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->value());
     const QPointer<QWidget> bob = w->findChildren<QWidget*>("attendee.participant").at(1);

@@ -368,7 +368,7 @@ TEST_F(ContactCard, DisabledActionIconsAreFadedWithoutAnEffectInsideTheCardFrame
     EXPECT_EQ(UiSupport::nestedEffects(&top), QStringList{});
     const QImage shown = top.grab().toImage();
     for (const char* name : {"numberChat", "numberCall"}) {
-        auto* icon = item->findChild<Tallik::Widgets::AssetIcon*>(name);
+        auto* icon = Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(item, name);
         ASSERT_NE(icon, nullptr) << name;
         EXPECT_DOUBLE_EQ(icon->opacity(), 0.25) << name;
         // The darkest ink of the icon: the dark text colour at a quarter over white.

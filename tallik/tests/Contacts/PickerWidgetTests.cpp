@@ -328,7 +328,7 @@ TEST_F(GeneralPicker, TheFiltersEventsKeepEveryPartThatStillShowsTheSame)
     QList<QWidget*> now = shownRows();
     ASSERT_EQ(now.size(), 3);
     EXPECT_NE(now[0], before[0]) << "the renamed contact's row shows the new name";
-    EXPECT_EQ(now[0]->findChild<Tallik::Widgets::FadeText*>("rowTitle")->text(), "Annabel");
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(now[0], "rowTitle")->text(), "Annabel");
     EXPECT_EQ(now[1], before[1]);
     EXPECT_EQ(now[2], before[2]);
 

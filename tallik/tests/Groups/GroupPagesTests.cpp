@@ -1,6 +1,7 @@
 #include "GroupsFixture.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Groups/GroupCreatePage.h"
 #include "Tallik/Groups/GroupInvitePage.h"
@@ -165,7 +166,7 @@ TEST_F(GroupPagesTest, TickingAContactKeepsTheInvitePagesPicker)
         return false;
     };
     QPointer<Tallik::Contacts::ContactsPickerWidget> picker =
-        body->findChild<Tallik::Contacts::ContactsPickerWidget*>("groupInvitePicker");
+        Tallik::Widgets::childOf<Tallik::Contacts::ContactsPickerWidget>(body, "groupInvitePicker");
     ASSERT_TRUE(picker);
     EXPECT_FALSE(nextActive());
     picker->tapContact(contact(20, "Bob"));

@@ -81,8 +81,8 @@ protected:
     {
         Hovered h;
         h.view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
-        if (h.view) h.row = h.view->findChild<Tallik::Contacts::ContactsRow*>("contactsRow");
-        if (h.row) h.tile = h.row->findChild<Tallik::Contacts::ContactTile*>("contactTile");
+        if (h.view) h.row = Tallik::Widgets::childOf<Tallik::Contacts::ContactsRow>(h.view, "contactsRow");
+        if (h.row) h.tile = Tallik::Widgets::childOf<Tallik::Contacts::ContactTile>(h.row, "contactTile");
         if (!h.tile) return h;
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
         QCoreApplication::sendEvent(h.tile, &enter);
@@ -318,14 +318,14 @@ TEST_F(HomeTab, AHoveredTileKeepsItsOpenPanelThroughARebuildOfTheView)
     const Hovered h = hoverFirstTile();
     ASSERT_TRUE(h.tile);
     ASSERT_DOUBLE_EQ(h.tile->panel(), 1);
-    const auto rowsBefore = h.view->findChildren<Tallik::Contacts::ContactsRow*>("contactsRow").size();
+    const auto rowsBefore = Tallik::Widgets::childrenOf<Tallik::Contacts::ContactsRow>(h.view, "contactsRow").size();
 
     h.view->onContactsListUpdated();
     settle();
     ASSERT_TRUE(h.row) << "the same row";
     ASSERT_TRUE(h.tile) << "the same tile";
     EXPECT_TRUE(h.row->isVisible());
-    EXPECT_EQ(h.view->findChildren<Tallik::Contacts::ContactsRow*>("contactsRow").size(), rowsBefore);
+    EXPECT_EQ(Tallik::Widgets::childrenOf<Tallik::Contacts::ContactsRow>(h.view, "contactsRow").size(), rowsBefore);
     EXPECT_DOUBLE_EQ(h.tile->panel(), 1);
     EXPECT_TRUE(h.tile->findChild<QWidget*>("tilePanel")->isVisible());
     grab(home(), "home-tab-tile-open-after-rebuild");

@@ -1,3 +1,4 @@
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Meetings/CreateMeetingForm.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
@@ -168,8 +169,8 @@ TEST_F(CreateMeetingFormTest, TheRepeatBoxAndModeStayWhileTheRuleChanges)
         QCoreApplication::processEvents();
     };
     settle();
-    QPointer<Tallik::Widgets::CheckBox> box = form.findChild<Tallik::Widgets::CheckBox*>("box");
-    QPointer<Tallik::Widgets::ComboBox> mode = form.findChild<Tallik::Widgets::ComboBox*>("meetingRepeatMode");
+    QPointer<Tallik::Widgets::CheckBox> box = Tallik::Widgets::childOf<Tallik::Widgets::CheckBox>(&form, "box");
+    QPointer<Tallik::Widgets::ComboBox> mode = Tallik::Widgets::childOf<Tallik::Widgets::ComboBox>(&form, "meetingRepeatMode");
     ASSERT_TRUE(box && mode);
     mode->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(mode->hasFocus());
@@ -269,8 +270,8 @@ TEST_F(CreateMeetingFormTest, TheRulesPartsStayWhileItsChoicesChange)
     settle();
     ASSERT_TRUE(byDay && last) << "choosing an option made the options anew";
     EXPECT_EQ(form.info().repeatKind, 3u);
-    auto* dayMark = form.findChild<Tallik::Widgets::RadioBox*>("meetingMonthlyMark.On_day_29th");
-    auto* lastMark = form.findChild<Tallik::Widgets::RadioBox*>("meetingMonthlyMark.Last_Fri");
+    auto* dayMark = Tallik::Widgets::childOf<Tallik::Widgets::RadioBox>(&form, "meetingMonthlyMark.On_day_29th");
+    auto* lastMark = Tallik::Widgets::childOf<Tallik::Widgets::RadioBox>(&form, "meetingMonthlyMark.Last_Fri");
     ASSERT_TRUE(dayMark && lastMark);
     EXPECT_TRUE(dayMark->checked());
     EXPECT_FALSE(lastMark->checked());

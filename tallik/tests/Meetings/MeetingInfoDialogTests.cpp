@@ -487,7 +487,7 @@ TEST_F(MeetingInfoDialogTest, AnUpdateKeepsTheFrameAndTheScrollAndMakesOnlyChang
     ASSERT_TRUE(area);
     ASSERT_GT(area->verticalScrollBar()->maximum(), 200) << "the attendee list scrolls";
     area->verticalScrollBar()->setValue(200);
-    QPointer<QWidget> frame = dialog.findChild<Tallik::Widgets::DialogWidget*>();
+    QPointer<QWidget> frame = Tallik::Widgets::childOf<Tallik::Widgets::DialogWidget>(&dialog);
     QPointer<QWidget> copy = dialog.findChild<QWidget*>("meetingInfoCopy");
     QPointer<QWidget> title = dialog.findChild<QLabel*>("meetingInfoTitle");
     ASSERT_TRUE(frame && copy && title);

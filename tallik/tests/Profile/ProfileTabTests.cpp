@@ -4,6 +4,7 @@
 #include "TKD/TkdSubscriptionList.h"
 #include "TKD/TkdWallet.h"
 #include "UiSupport/TitledPage.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Wallet/ProfileWallet.h"
 #include "Tallik/Account/AccountSettingsPage.h"
 #include "Tallik/Account/ChangeCellPhonePage.h"
@@ -573,7 +574,7 @@ TEST_F(ProfileTabTests, APressOnAnEntryOutlastsANewNameOfTheMainSubscription)
     auto subscriptions = scriptSubscriptions();
     openTab();
     const auto title = [this] {
-        auto* t = find("profile.home")->findChild<Tallik::Widgets::FadeText*>("cardTitle");
+        auto* t = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(find("profile.home"), "cardTitle");
         return t ? t->text() : QString();
     };
     ASSERT_EQ(title(), "Main Me");
@@ -588,7 +589,7 @@ TEST_F(ProfileTabTests, APressOnAnEntryOutlastsANewNameOfTheMainSubscription)
     ASSERT_TRUE(personas && pressed) << "the entry stays";
     EXPECT_TRUE(wallet) << "the wallet card stays";
     EXPECT_EQ(title(), "Main You");
-    EXPECT_EQ(find("profile.home")->findChildren<Tallik::Widgets::FadeText*>("cardTitle").size(), 1);
+    EXPECT_EQ(Tallik::Widgets::childrenOf<Tallik::Widgets::FadeText>(find("profile.home"), "cardTitle").size(), 1);
     QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
     settle();
     EXPECT_EQ(stack().pages().size(), 2u) << "the press opened the personas";
@@ -605,7 +606,7 @@ TEST_F(ProfileTabTests, AListChangeRefillsTheRowsAndKeepsTheSearchAndTheOpenPage
     auto* page = dynamic_cast<ProfileSubscriptionsListPage*>(stack().currentPage().get());
     ASSERT_TRUE(page);
     const QPointer<Tallik::Widgets::KitLineEdit> search =
-        window->findChild<Tallik::Widgets::KitLineEdit*>("SearchFocusNode");
+        Tallik::Widgets::childOf<Tallik::Widgets::KitLineEdit>(window, "SearchFocusNode");
     ASSERT_TRUE(search);
     search->setFocus();
     QTest::keyClicks(search, "ann");

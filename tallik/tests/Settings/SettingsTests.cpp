@@ -337,14 +337,14 @@ TEST_F(SettingsTest, ATappedMiscSwitchSlidesFromItsOldEnd)
     misc.resize(450, 420);
     misc.show();
     misc.grab();
-    QPointer<Tallik::Widgets::TallikSwitch> tapped = misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing");
+    QPointer<Tallik::Widgets::TallikSwitch> tapped = Tallik::Widgets::childOf<Tallik::Widgets::TallikSwitch>(&misc, "miscRing");
     ASSERT_TRUE(tapped);
     QTest::mouseClick(tapped, Qt::LeftButton);
     // The section moves the same switch to the stored value. Looked at before the event loop runs
     // again: the slide, on the real clock, has not moved the knob yet.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(tapped);
-    EXPECT_EQ(misc.findChild<Tallik::Widgets::TallikSwitch*>("miscRing"), tapped.data());
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::TallikSwitch>(&misc, "miscRing"), tapped.data());
     EXPECT_FALSE(tapped->value());
     EXPECT_EQ(tapped->knobRect().x(), 18); // where the tapped knob stood, sliding to the off end
 }
@@ -361,20 +361,20 @@ TEST_F(SettingsTest, MiscSwitchesStayAndFollowTheStoredValues)
     misc.resize(450, 420);
     misc.show();
     using Tallik::Widgets::TallikSwitch;
-    QPointer<TallikSwitch> video = misc.findChild<TallikSwitch*>("miscStartVideo");
-    QPointer<TallikSwitch> mic = misc.findChild<TallikSwitch*>("miscMuteMic");
+    QPointer<TallikSwitch> video = Tallik::Widgets::childOf<TallikSwitch>(&misc, "miscStartVideo");
+    QPointer<TallikSwitch> mic = Tallik::Widgets::childOf<TallikSwitch>(&misc, "miscMuteMic");
     ASSERT_TRUE(video && mic);
     QTest::mouseClick(video, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(video) << "the pressed switch was made anew";
-    EXPECT_EQ(misc.findChild<TallikSwitch*>("miscStartVideo"), video.data());
+    EXPECT_EQ(Tallik::Widgets::childOf<TallikSwitch>(&misc, "miscStartVideo"), video.data());
     EXPECT_TRUE(video->value());
     // The conference window's lobby stores the microphone option and the model announces it.
     muteMic = 1;
     TKD::TkdAppConfig::of(ctx()).lobby.notifyListeners();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(mic);
-    EXPECT_EQ(misc.findChild<TallikSwitch*>("miscMuteMic"), mic.data());
+    EXPECT_EQ(Tallik::Widgets::childOf<TallikSwitch>(&misc, "miscMuteMic"), mic.data());
     EXPECT_TRUE(mic->value());
     UiFixture::onWhite(misc);
     grabTo(misc, "settings-misc-followed");
@@ -585,7 +585,7 @@ TEST_F(SettingsTest, TheCameraPreviewPaintsItsTextureFittedAndCentredAndGoesWith
         grabTo(video, "settings-video-preview");
         // A change of the media settings names the chosen camera in the same box, over the same video.
         const QPointer<QWidget> video0 = shown;
-        const QPointer<Tallik::Widgets::ComboBox> box = video.findChild<Tallik::Widgets::ComboBox*>("videoInputDevices");
+        const QPointer<Tallik::Widgets::ComboBox> box = Tallik::Widgets::childOf<Tallik::Widgets::ComboBox>(&video, "videoInputDevices");
         ASSERT_TRUE(box);
         EXPECT_EQ(box->text(), "Synthetic camera");
         auto& devices = static_cast<FakeDevices&>(video.devices());

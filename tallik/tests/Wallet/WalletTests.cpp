@@ -273,13 +273,13 @@ TEST_F(WalletTests, TheAutoTopUpSwitchStaysAndSlidesWhenSwitched)
     auto* autoDialog = Tallik::Wallet::WalletAutoTopUpDialog::show(ctx());
     settle();
     QPointer<Tallik::Widgets::TallikSwitch> toggle =
-        autoDialog->findChild<Tallik::Widgets::TallikSwitch*>("wallet.auto.switch");
+        Tallik::Widgets::childOf<Tallik::Widgets::TallikSwitch>(autoDialog, "wallet.auto.switch");
     ASSERT_TRUE(toggle);
     EXPECT_FALSE(toggle->value());
     QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
     settle();
     ASSERT_TRUE(toggle) << "the switch was made anew";
-    EXPECT_EQ(autoDialog->findChild<Tallik::Widgets::TallikSwitch*>("wallet.auto.switch"), toggle.data());
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::TallikSwitch>(autoDialog, "wallet.auto.switch"), toggle.data());
     EXPECT_TRUE(autoDialog->switchOn());
     EXPECT_TRUE(toggle->value());
     auto* twenty = dynamic_cast<Tallik::Wallet::TopUpButtons::Box*>(autoDialog->findChild<QWidget*>("wallet.auto.20"));

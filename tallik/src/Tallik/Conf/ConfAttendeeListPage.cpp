@@ -6,6 +6,7 @@
 #include "Tallik/Mw/MainWindowIPC.h"
 #include "Tallik/Utils/KeepScrollController.h"
 #include "Tallik/Utils/ViewController.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/CheckBox.h"
@@ -176,7 +177,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         QWidget* box = CheckBox::withRightLabel(
             m_state.ctx(), Qt::AlignCenter, checked, [this](bool on) { setAutoAccept(on); }, "Auto-accept guests");
         box->setObjectName("confAttendees.autoAccept");
-        m_autoAcceptBox = box->findChild<CheckBox*>();
+        m_autoAcceptBox = Widgets::childOf<CheckBox>(box);
         v->addWidget(box, 0, Qt::AlignHCenter);
     }
     ConfState* state = &m_state;

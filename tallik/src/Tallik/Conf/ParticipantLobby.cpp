@@ -5,6 +5,7 @@
 #include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
@@ -198,7 +199,7 @@ void ParticipantLobby::rebuild()
                 // the picture is fitted anew and the toggle shows the picker's state.
                 m_previewBox->setFixedSize(preview.box);
                 if (m_previewKey->picker != preview.picker)
-                    if (auto* icon = m_previewBox->findChild<Widgets::AssetIcon*>("lobbyVBToggleIcon"))
+                    if (auto* icon = Widgets::childOf<Widgets::AssetIcon>(m_previewBox, "lobbyVBToggleIcon"))
                         icon->setAsset(toggleIcon(preview.picker));
                 if (!m_previewKey->sameButPicker(preview)) placeVideo(m_previewBox, preview);
             } else {

@@ -8,6 +8,7 @@
 #include "Tallik/Utils/SubscriptionDisplay.h"
 #include "Tallik/Profile/ViewSwap.h"
 #include "Tallik/Utils/ProfileUtils.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -106,7 +107,7 @@ void ProfileSubscriptionsListPage::markSelection()
 {
     if (!m_rows) return;
     const uint64_t selected = selectedId();
-    for (auto* row : m_rows->findChildren<Row*>(Qt::FindDirectChildrenOnly))
+    for (auto* row : Widgets::childrenOf<Row>(m_rows, Qt::FindDirectChildrenOnly))
         row->setSelected(selected != 0 && row->subscriptionId() == selected);
 }
 

@@ -349,7 +349,7 @@ void SISAppsView::buildList(const Shown& shown)
         m_right->addLayout(grid);
         MonitorRow row;
         row.index = k;
-        row.box = desktop->findChild<CheckBox*>("box", Qt::FindDirectChildrenOnly);
+        row.box = Widgets::childOf<CheckBox>(desktop, "box", Qt::FindDirectChildrenOnly);
         row.grid = grid;
         m_rows.push_back(std::move(row));
         placeItems(m_rows.back(), shown.items[at], shown.partial[at]);
