@@ -1,6 +1,7 @@
 // The notification entries: the class each message kind makes, and the views of the entries about
 // a user, which follow that user by themselves and leave the users lists when they go.
 #include "ChatPages/ChatPagesFixture.h"
+#include "UiSupport/UiFixture.h"
 #include "TKD/Zaz/ZazHubMeta.h"
 #include "TKD/Zaz/ZazMeetingInfo.h"
 #include "TKD/Zaz/ZazMentionNotify.h"
@@ -19,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTest>
 
 using namespace Tallik::Notifications;
 using TKD::Zaz::ZazMsgType;
@@ -71,6 +73,13 @@ protected:
         auto& native = *static_cast<TKDFake::User*>(TKDFake::Core::instance().object(user));
         native.info.name = native.view(name);
         m_link.onUserChanged(m_link.refId, user);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The users list reports the user changed with nothing shown of it changed (its presence, say).
+    void touch(uint64_t uid)
+    {
+        m_link.onUserChanged(m_link.refId, userFor(uid));
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -172,4 +181,36 @@ TEST_F(NotificationEntries, AnEntrysViewListensToTheUsersListsUntilItIsDisposed)
     EXPECT_EQ(userListeners(), before + 1);
     list.reset();
     EXPECT_EQ(userListeners(), before);
+}
+
+TEST_F(NotificationEntries, AUserChangeThatShowsTheSameKeepsThePressedButton)
+{
+    linkUsers();
+    int sent = 0;
+    NMMeetingInvite::answers(ctx()).send = [&](bool, uint64_t, auto, auto) { ++sent; };
+    NotificationList list(ctx(), nullptr);
+    UiSupport::UiFixture::onWhite(list);
+    list.setMessages({message(ZazMsgType::meetingInvite, 44, 1)});
+    list.resize(NotificationList::kWidth, 400);
+    list.show();
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> accept = list.findChild<QWidget*>("notification.Accept");
+    const QPointer<QWidget> title = list.findChild<QWidget*>("notificationTitle");
+    ASSERT_TRUE(accept && title);
+
+    // The press and its release straddle the user's change: the click still lands.
+    QTest::mousePress(accept, Qt::LeftButton, {}, accept->rect().center());
+    touch(44);
+    ASSERT_TRUE(accept) << "the entry was built again under the press";
+    EXPECT_TRUE(title);
+    QTest::mouseRelease(accept, Qt::LeftButton, {}, accept->rect().center());
+    EXPECT_EQ(sent, 1);
+    EXPECT_TRUE(NMMeetingInvite::answers(ctx()).pending.count(1));
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(list, "notifications-user-touched");
+
+    // A new name is shown: the entry is built again.
+    rename(44, "Ann Lee");
+    EXPECT_FALSE(title);
+    EXPECT_EQ(titleOf(fromUserViews(list).at(0)), "Ann Lee");
 }

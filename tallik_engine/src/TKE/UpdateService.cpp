@@ -239,10 +239,10 @@ std::string UpdateService::checkURL() const
     else if (app && app->currentSession())
         uid = app->currentSession()->uid();
     std::string url = m_options.configURL;
+    const std::string subscription = std::to_string(uid);
     Utils::appendFormat(url,
-                        "?system_version=%s&build_version=%s&system_platform=%s&query_action=check_update"
-                        "&subscription_id=%llu",
-                        systemVersion.c_str(), buildVersion.c_str(), "win", static_cast<unsigned long long>(uid));
+                        "?system_version=%s&build_version=%s&system_platform=%s&query_action=check_update&subscription_id=%s",
+                        systemVersion.c_str(), buildVersion.c_str(), "win", subscription.c_str());
     return url;
 }
 

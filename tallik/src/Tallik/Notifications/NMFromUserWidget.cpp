@@ -30,12 +30,18 @@ void NMFromUserWidget::rebuild()
 {
     Widgets::clearLayout(m_box);
     m_user = m_entry->fromUser();
+    m_shownName = m_user ? m_user->name() : QString();
+    m_shownResolved = m_user && (m_user->flags() & TKD::Zaz::ZazUser::kResolved) != 0;
     m_box->addWidget(m_entry->buildDefaultLayout(m_user, m_entry->buildContent(*this)));
 }
 
 void NMFromUserWidget::onUserChanged(tkd_zaz_user* user)
 {
-    if (user && m_user && user == m_user->handle()) rebuild();
+    if (!user || !m_user || user != m_user->handle()) return;
+    const std::shared_ptr<TKD::Zaz::ZazUser> fresh = m_entry->fromUser();
+    const bool resolved = fresh && (fresh->flags() & TKD::Zaz::ZazUser::kResolved) != 0;
+    if (fresh && fresh->handle() == user && fresh->name() == m_shownName && resolved == m_shownResolved) return;
+    rebuild();
 }
 
 } // namespace Tallik::Notifications
