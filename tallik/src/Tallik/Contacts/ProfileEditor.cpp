@@ -574,17 +574,28 @@ QWidget* ProfileEditor::buildAppearsInSearchResults()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(TallikSwitch::buildWithInfo(
+    QWidget* row = TallikSwitch::buildWithInfo(
         "Appear in search results",
         [weak = alive(), this](bool value) {
             if (weak.expired()) return;
             appearInSearch = value;
             update();
         },
-        appearInSearch.value_or(false)));
+        appearInSearch.value_or(false));
+    // The kit's switch has no meta-object of its own: found by name, then cast.
+    m_searchSwitch = dynamic_cast<TallikSwitch*>(row->findChild<QWidget*>("switch"));
+    column->addWidget(row);
     const QString hint = m_host.appearInSearchResultHint();
     if (!hint.isEmpty()) column->addWidget(columnText("searchHint", hint, 16, KitColors::grey));
     return box;
+}
+
+void ProfileEditor::takeLoadedSearchVisibility(bool visible)
+{
+    model.appearInSearch = visible;
+    appearInSearch.reset();
+    // The switch shows the page's choice, off while there is none.
+    if (m_searchSwitch) m_searchSwitch->setValue(false);
 }
 
 Utils::ProfileEditModel ProfileEditor::collect() const
