@@ -488,6 +488,11 @@ void ProfileEditor::setPhoneType(int rowId, uint32_t type)
     for (Utils::PhoneNumberEdit& row : *m_phones)
         if (row.id == rowId) {
             row.type = type;
+            // Only the row's kind label changes: the fields keep their text, cursor and focus.
+            if (auto* label = qobject_cast<QPushButton*>(row.kindLabel.data())) {
+                label->setText(Utils::PhoneNumberEdit::typeLabel(type));
+                return;
+            }
             break;
         }
     update();
@@ -579,7 +584,11 @@ QWidget* ProfileEditor::buildAppearsInSearchResults()
         [weak = alive(), this](bool value) {
             if (weak.expired()) return;
             appearInSearch = value;
-            update();
+            // Nothing else shows the choice: the switch slides in place and the fields stay.
+            if (m_searchSwitch)
+                m_searchSwitch->setValue(value);
+            else
+                update();
         },
         appearInSearch.value_or(false));
     // The kit's switch has no meta-object of its own: found by name, then cast.
