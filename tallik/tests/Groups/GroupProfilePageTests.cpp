@@ -5,7 +5,10 @@
 #include "UiSupport/UiFixture.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 using Groups::GroupsFixture;
 using Tallik::Groups::GroupProfilePage;
@@ -66,6 +69,62 @@ TEST_F(GroupProfilePageTest, TheLoadedProfileSetsSearchVisibilityAndASaveUpdates
     EXPECT_EQ(stack.pages().size(), 2u);
     last().answer(200, R"({"retcode":0,"subscription":{"id":"1009","avatar":{}}})");
     EXPECT_EQ(stack.pages().size(), 1u); // popped once saved
+}
+
+// The profile's answer comes while the user already types the new name: it changes only the
+// search visibility, and the name field (its text, cursor and keyboard focus) stays.
+TEST_F(GroupProfilePageTest, ALateProfileLoadKeepsTheNameFieldBeingTypedIn)
+{
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<Home>());
+    auto page = GroupProfilePage::open(ctx(), group(1009));
+    stack.pushPage(page);
+    ASSERT_FALSE(http().sent.empty());
+    RestSupport::FakeTransport::Sent* load = &last();
+    ASSERT_NE(load->request.url.indexOf("1009"), -1) << load->request.url.toStdString();
+
+    // The area of a tab: the stack's notices make its widgets anew.
+    auto w = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(w.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPointer<QWidget> body;
+    auto rebuild = [&] {
+        if (body) {
+            layout->removeWidget(body);
+            body->hide();
+            body->deleteLater();
+        }
+        body = stack.createWidgetWithTitle(w.get());
+        layout->addWidget(body);
+        body->show();
+    };
+    auto listener = stack.createListener(rebuild);
+    rebuild();
+    w->resize(600, 640);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QPointer<QLineEdit> name = w->findChild<QLineEdit*>("nameField");
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, " EU");
+    ASSERT_TRUE(name->hasFocus());
+
+    load->answer(200, R"({"retcode":0,"subscription":{"id":"1009","avatar":{},)"
+                      R"("customizations":{"deny_search_by_name":"on"}}})");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_FALSE(page->editor.model.appearInSearch);
+    EXPECT_FALSE(page->editor.appearInSearch.has_value());
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_TRUE(name->hasFocus());
+    QTest::keyClicks(name, "!");
+    EXPECT_EQ(name->text(), "Sales EU!");
+    EXPECT_EQ(page->editor.nameController()->text(), "Sales EU!");
+    UiSupport::UiFixture::onWhite(*w);
+    UiSupport::UiFixture::grab(*w, "group-profile-late-load-keeps-typing");
 }
 
 TEST_F(GroupProfilePageTest, AGroupWithoutSubscriptionLoadsAndSavesNothing)

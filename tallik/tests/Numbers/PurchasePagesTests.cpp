@@ -8,6 +8,7 @@
 #include "Tallik/Numbers/PNMChangeSubscriptionPage.h"
 #include "Tallik/Numbers/PNMViewController.h"
 #include "Tallik/Numbers/ViewNumbersPanel.h"
+#include "TallikUtils/PhoneNumberUtils.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
@@ -592,6 +593,69 @@ TEST_F(PurchasePagesTest, TheCountdownsTicksLeaveTheOffersScrolledAndAPressOnOne
     QCoreApplication::processEvents();
     ASSERT_EQ(dialog.pages().pages().size(), 2u) << "the press went through";
     EXPECT_EQ(dialog.pages().currentPage()->title(), "Confirmation");
+}
+
+// The end of a search shows what its reply changed above the digits: the offered countries (the
+// list's chevron with two or more) and, when the current country is not offered, the first one
+// with its voice line. A press on the match type that the end meets still opens its menu.
+TEST_F(PurchasePagesTest, ASearchsEndShowsTheOfferedCountriesAndKeepsAPressOnTheMatchType)
+{
+    int request = 0;
+    tkd_zaz_api_Link api{};
+    TKD_FAKE_ON(tkd_zaz_api_chn_create, [&](auto...) { return static_cast<tkd_zaz_api*>(TKDFake::Handle{&request}); });
+    TKD_FAKE_ON(tkd_zaz_api_setLink, [&](void*, const tkd_zaz_api_Link* l) { api = *l; });
+    const std::vector<std::string> countries = {"CA", "MX"};
+    TKD_FAKE_ON(tkd_zaz_api_chn_availableCountryCount, [&](void*) { return uint32_t(countries.size()); });
+    TKD_FAKE_ON(tkd_zaz_api_chn_availableCountry, [&](void*, uint32_t i) {
+        return tkd_EString{countries[i].data(), int32_t(countries[i].size()), 0};
+    });
+    TKD_FAKE_ON(tkd_zaz_api_chn_availableNumberCount, [](void*) { return uint32_t(0); });
+    auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
+    PNMDialog dialog(ctx(), buy);
+    onWhite(dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+    auto visible = [&](const QString& name) -> QWidget* {
+        for (auto* w : dialog.findChildren<QWidget*>(name))
+            if (w->isVisibleTo(&dialog)) return w;
+        return nullptr;
+    };
+    ASSERT_NE(visible("pnmBuyCountry"), nullptr);
+    EXPECT_NE(visible("pnmBuyCountry")->cursor().shape(), Qt::PointingHandCursor) << "one country: no list";
+    auto* field = dialog.findChild<QLineEdit*>("pnmBuyDigits");
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "42");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    QPointer<QWidget> match = visible("pnmBuyMatch");
+    ASSERT_TRUE(match);
+    const QPoint at = match->rect().center();
+    QTest::mousePress(match, Qt::LeftButton, {}, at);
+
+    ASSERT_TRUE(api.onCompleted);
+    api.onCompleted(int32_t(api.index)); // the first search ends: Canada and Mexico are offered
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(buy->search().country(), "CA");
+    QWidget* selector = visible("pnmBuyCountry");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->cursor().shape(), Qt::PointingHandCursor) << "two countries: the list opens";
+    QStringList shown;
+    for (auto* label : selector->findChildren<QLabel*>()) shown << label->text();
+    EXPECT_TRUE(shown.contains(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode("CA"))) << shown.join("|").toStdString();
+    ASSERT_NE(visible("pnmBuySupport"), nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(visible("pnmBuySupport"))->text(), "All numbers support Voice only");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("pnmBuyDigits"), field);
+    EXPECT_EQ(field->text(), "42");
+
+    ASSERT_TRUE(match) << "the match type was made anew under the press";
+    const size_t before = ctx().single<Tallik::Widgets::OverlayLayer>().items().size();
+    QTest::mouseRelease(match, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ctx().single<Tallik::Widgets::OverlayLayer>().items().size(), before + 1) << "its menu opens";
+    UiSupport::UiFixture::grab(dialog, "numbers-buy-offered-countries");
 }
 
 TEST_F(PurchasePagesTest, AnotherCountryEmptiesTheFocusedDigitsFieldWhichKeepsTheKeys)

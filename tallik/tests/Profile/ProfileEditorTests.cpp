@@ -6,6 +6,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/Controls/KnobControl.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -532,6 +534,60 @@ TEST_F(ProfileEditorTest, TheDeleteButtonAndTheSearchSwitchFollowTheHooks)
     click(saveButton());
     ASSERT_EQ(page->saves.size(), 1u);
     EXPECT_TRUE(page->saves[0].appearInSearch);
+}
+
+// Toggling the search switch and choosing a phone kind change only what shows them: the fields
+// stay the same widgets, so the one being typed in keeps its text and cursor.
+TEST_F(ProfileEditorTest, TheSearchSwitchAndAPhoneKindChangeInPlace)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.phoneNumbers = {number("5550001", 1)};
+    open(0x51, false, model);
+    QPointer<QLineEdit> name = nameField();
+    QPointer<QLineEdit> phone = rowFields("phone_").value(0);
+    ASSERT_TRUE(name && phone);
+    name->setFocus();
+    name->end(false);
+    QTest::keyClicks(name, " Lee");
+    settle();
+    ASSERT_TRUE(name->hasFocus());
+    name->setCursorPosition(3);
+
+    QPointer<QWidget> knob = find("switch");
+    ASSERT_TRUE(knob);
+    click(knob);
+    EXPECT_EQ(page->editor.appearInSearch, true);
+    ASSERT_TRUE(knob) << "the switch was made anew";
+    click(knob);
+    EXPECT_EQ(page->editor.appearInSearch, false) << "a second tap turns it off again";
+    click(knob);
+    EXPECT_EQ(page->editor.appearInSearch, true);
+    auto* control = dynamic_cast<Tallik::Widgets::KnobControl*>(knob.data());
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->value()) << "the knob slides to the choice";
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_EQ(name->cursorPosition(), 3) << "the cursor stays where the user left it";
+
+    click(find("phone_1")->findChild<QAbstractButton*>("phoneKind"));
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(find("phoneTypeMenu"));
+    ASSERT_NE(menu, nullptr);
+    click(menu->textCell(2));
+    EXPECT_EQ(page->editor.phoneEditors()->at(0).type, 3u);
+    EXPECT_EQ(find("phone_1")->findChild<QAbstractButton*>("phoneKind")->text(), "Work");
+    EXPECT_TRUE(name) << "the name field was made anew";
+    EXPECT_TRUE(phone) << "the phone field was made anew";
+    grab(window.get(), "profile-editor-switch-and-kind-in-place");
+
+    click(saveButton());
+    ASSERT_EQ(page->saves.size(), 1u);
+    EXPECT_EQ(page->saves[0].name, "Ann Lee");
+    EXPECT_TRUE(page->saves[0].appearInSearch);
+    ASSERT_EQ(page->saves[0].phoneNumbers.size(), 1u);
+    EXPECT_EQ(page->saves[0].phoneNumbers[0].kind, 3u);
 }
 
 TEST_F(ProfileEditorTest, EditorsSurviveRebuildsAndGoWithThePage)

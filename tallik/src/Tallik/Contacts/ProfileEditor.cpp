@@ -488,6 +488,11 @@ void ProfileEditor::setPhoneType(int rowId, uint32_t type)
     for (Utils::PhoneNumberEdit& row : *m_phones)
         if (row.id == rowId) {
             row.type = type;
+            // Only the row's kind label changes: the fields keep their text, cursor and focus.
+            if (auto* label = qobject_cast<QPushButton*>(row.kindLabel.data())) {
+                label->setText(Utils::PhoneNumberEdit::typeLabel(type));
+                return;
+            }
             break;
         }
     update();
@@ -574,17 +579,32 @@ QWidget* ProfileEditor::buildAppearsInSearchResults()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(TallikSwitch::buildWithInfo(
+    QWidget* row = TallikSwitch::buildWithInfo(
         "Appear in search results",
         [weak = alive(), this](bool value) {
             if (weak.expired()) return;
             appearInSearch = value;
-            update();
+            // Nothing else shows the choice: the switch slides in place and the fields stay.
+            if (m_searchSwitch)
+                m_searchSwitch->setValue(value);
+            else
+                update();
         },
-        appearInSearch.value_or(false)));
+        appearInSearch.value_or(false));
+    // The kit's switch has no meta-object of its own: found by name, then cast.
+    m_searchSwitch = dynamic_cast<TallikSwitch*>(row->findChild<QWidget*>("switch"));
+    column->addWidget(row);
     const QString hint = m_host.appearInSearchResultHint();
     if (!hint.isEmpty()) column->addWidget(columnText("searchHint", hint, 16, KitColors::grey));
     return box;
+}
+
+void ProfileEditor::takeLoadedSearchVisibility(bool visible)
+{
+    model.appearInSearch = visible;
+    appearInSearch.reset();
+    // The switch shows the page's choice, off while there is none.
+    if (m_searchSwitch) m_searchSwitch->setValue(false);
 }
 
 Utils::ProfileEditModel ProfileEditor::collect() const

@@ -28,6 +28,10 @@ namespace TKD {
 class UiContext;
 }
 
+namespace Tallik::Widgets {
+class TallikSwitch;
+}
+
 namespace Tallik::Contacts {
 
 class ProfileEditorHost;
@@ -111,6 +115,9 @@ public:
     void removeSocialMedia(const QString& protocol);
 
     QWidget* buildAppearsInSearchResults();
+    // The loaded profile's search visibility, arrived after the page opened: the page's own choice
+    // gives way to it. Nothing is made anew, so a field being typed in keeps its text and focus.
+    void takeLoadedSearchVisibility(bool visible);
 
     // The Save button's action.
     void onSaveProfile();
@@ -135,6 +142,7 @@ private:
     bool m_nameValid = false;
     int m_phoneEditorSerial = 0;
     QPointer<QWidget> m_invalidNameBox;
+    QPointer<Widgets::TallikSwitch> m_searchSwitch;
     std::shared_ptr<Widgets::TextController> m_name;
     std::shared_ptr<Widgets::TextController> m_bio;
     std::shared_ptr<Widgets::TextController> m_email;

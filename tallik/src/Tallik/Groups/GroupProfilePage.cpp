@@ -82,9 +82,8 @@ void GroupProfilePage::load()
                 TallikWarningDialog::show(ctx, "Failed to load group profile info", "Error", o);
                 return;
             }
-            self->editor.model.appearInSearch = !subscription->denySearchByName;
-            self->editor.appearInSearch.reset();
-            self->editor.update();
+            // Only the search visibility changes: the fields the user may be typing in stay.
+            self->editor.takeLoadedSearchVisibility(!subscription->denySearchByName);
         });
 }
 

@@ -106,7 +106,10 @@ void PNMBuyNumberPage::startRequest(const QString& query)
         m_search.country(), m_search.query(), m_matchType,
         [this, alive, request] {
             if (!alive.lock() || request != m_request) return;
+            const QString country = m_search.country();
+            const QStringList countries = m_search.countries();
             m_search.ended(request->countries());
+            if (country != m_search.country() || countries != m_search.countries()) refreshCountry();
             refresh();
         },
         [this, alive, request](const TKD::Zaz::Api::ZazError& e) {
@@ -190,6 +193,7 @@ void PNMBuyNumberPage::setMatchType(uint32_t type)
     if (type == m_matchType) return;
     m_matchType = type;
     startRequest(m_search.query());
+    refreshMatch();
 }
 
 QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
@@ -199,32 +203,11 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(24, 16, 24, 16);
     l->setSpacing(10);
-    const QString country = m_search.country();
-    auto centred = [&](QLabel* label) {
-        label->setWordWrap(false);
-        l->addWidget(label, 0, Qt::AlignHCenter);
-    };
-    auto* selector = new QWidget;
-    selector->setObjectName("pnmBuyCountry");
-    auto* selectorRow = new QHBoxLayout(selector);
-    selectorRow->setContentsMargins(0, 0, 0, 0);
-    selectorRow->setSpacing(8);
-    selectorRow->addWidget(Pnv::CountryFlag::build(m_ctx, country, 20, 15));
-    selectorRow->addWidget(text(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(country), 16,
-                                KitColors::darkText, true));
-    if (m_search.countries().size() >= 2) {
-        selectorRow->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-down.svg", {14, 14}));
-        auto weakPage = std::weak_ptr<ViewPage>(shared_from_this());
-        Link::attach(selector, {[this, weakPage, selector] {
-                                    if (weakPage.lock()) showCountries(selector);
-                                },
-                                nullptr, false, nullptr, nullptr});
-        selector->setCursor(Qt::PointingHandCursor);
-    }
-    l->addWidget(selector, 0, Qt::AlignHCenter);
-    centred(text(country == "US" ? "All numbers support Voice and SMS" : "All numbers support Voice only", 14,
-                 KitColors::grey));
-    centred(text("Enter anything", 13, KitColors::grey));
+    m_country = countryHead();
+    l->addWidget(m_country, 0, Qt::AlignHCenter);
+    QLabel* enter = text("Enter anything", 13, KitColors::grey);
+    enter->setWordWrap(false);
+    l->addWidget(enter, 0, Qt::AlignHCenter);
     auto* field = new QLineEdit;
     field->setObjectName("pnmBuyDigits");
     field->setAlignment(Qt::AlignCenter);
@@ -252,14 +235,52 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     return box;
 }
 
+QWidget* PNMBuyNumberPage::countryHead()
+{
+    const QString country = m_search.country();
+    auto* head = new QWidget;
+    head->setObjectName("pnmBuyCountryHead");
+    auto* column = new QVBoxLayout(head);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* selector = new QWidget;
+    selector->setObjectName("pnmBuyCountry");
+    auto* selectorRow = new QHBoxLayout(selector);
+    selectorRow->setContentsMargins(0, 0, 0, 0);
+    selectorRow->setSpacing(8);
+    selectorRow->addWidget(Pnv::CountryFlag::build(m_ctx, country, 20, 15));
+    selectorRow->addWidget(text(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(country), 16,
+                                KitColors::darkText, true));
+    if (m_search.countries().size() >= 2) {
+        selectorRow->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-down.svg", {14, 14}));
+        auto weakPage = std::weak_ptr<ViewPage>(shared_from_this());
+        Link::attach(selector, {[this, weakPage, selector] {
+                                    if (weakPage.lock()) showCountries(selector);
+                                },
+                                nullptr, false, nullptr, nullptr});
+        selector->setCursor(Qt::PointingHandCursor);
+    }
+    column->addWidget(selector, 0, Qt::AlignHCenter);
+    QLabel* support = text(country == "US" ? "All numbers support Voice and SMS" : "All numbers support Voice only",
+                           14, KitColors::grey);
+    support->setObjectName("pnmBuySupport");
+    support->setWordWrap(false);
+    column->addWidget(support, 0, Qt::AlignHCenter);
+    return head;
+}
+
+void PNMBuyNumberPage::refreshCountry()
+{
+    if (m_country) swapIn(m_country, countryHead());
+}
+
 void PNMBuyNumberPage::refresh()
 {
-    if (!m_results) return update();
-    // In place, below the digits field: the field keeps the focus and the keys typed meanwhile.
-    auto* results = new QWidget;
-    results->setObjectName("pnmBuyResults");
-    fillResults(results);
-    swapIn(m_results, results);
+    if (!m_results || !m_offers || !m_viewMore) return update();
+    // In place, below the digits field and the match type: the field keeps the focus and the keys
+    // typed meanwhile, and a press on the match type outlasts the search's end.
+    swapIn(m_offers, offers());
+    swapIn(m_viewMore, viewMore());
 }
 
 void PNMBuyNumberPage::refreshMatch()
@@ -310,7 +331,8 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     l->setSpacing(10);
     m_match = matchSelector();
     l->addWidget(m_match);
-    l->addWidget(offers(), 1);
+    m_offers = offers();
+    l->addWidget(m_offers, 1);
     m_viewMore = viewMore();
     l->addWidget(m_viewMore);
 }

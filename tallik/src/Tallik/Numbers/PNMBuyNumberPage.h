@@ -52,20 +52,26 @@ public:
                              std::function<void()> onTap);
 
 private:
-    // Makes again what follows the digits field: the match type, the offers and "View more".
+    // A search started or ended: the offers and "View more" are made again, and the country with
+    // its voice line when the reply changed them. The digits field and the match type stay.
     void refresh();
     void fillResults(QWidget* results);
     // Each part on its own, in place: the timer's ticks redraw only "View more", and the digits
     // turning empty or filled only the match type, so the offers keep their scroll and presses.
     void refreshMatch();
     void refreshViewMore();
+    void refreshCountry();
+    // The country (flag, name, and the list's chevron with two countries or more) and its line.
+    QWidget* countryHead();
     QWidget* matchSelector();
     QWidget* offers();
     QWidget* viewMore();
 
     TKD::UiContext& m_ctx;
+    QPointer<QWidget> m_country;
     QPointer<QWidget> m_results;
     QPointer<QWidget> m_match;
+    QPointer<QWidget> m_offers;
     QPointer<QWidget> m_viewMore;
     // The digits field's text, focus and cursor across the page's builds.
     std::shared_ptr<Widgets::TextController> m_digitsField;
