@@ -310,6 +310,39 @@ TEST_F(CodeStepTest, APhoneChallengeShowsItsDigitsUntilTheCheckFails)
     EXPECT_TRUE(named(widget, "startOver"));
 }
 
+TEST_F(CodeStepTest, AChallengeRedrawKeepsItsLinkAndButtonsUnderAPress)
+{
+    m_challengeCode = "42";
+    start(3, {3, 1});
+    auto* challenge = dynamic_cast<PNVChallengeWidget*>(widget->content());
+    ASSERT_TRUE(challenge);
+    QPointer<QWidget> wrong = named(widget, "wrongNumber");
+    QPointer<QWidget> code = named(widget, "challengeCode");
+    ASSERT_TRUE(wrong && code);
+    challenge->refresh(); // the owner's redraw on a change of the state
+    settle();
+    EXPECT_TRUE(wrong && code) << "a redraw that shows the same keeps the link and the digits";
+    EXPECT_EQ(challenge->shownCode(), "42");
+
+    fail(last(kVcr), 4, 3);
+    redraw();
+    EXPECT_TRUE(wrong) << "the failed check keeps the link";
+    EXPECT_FALSE(code) << "the digits give way to the resend buttons";
+    EXPECT_TRUE(challenge->shownCode().isEmpty());
+    QPointer<QWidget> resend = named(widget, "resend1");
+    QPointer<QWidget> startOver = named(widget, "startOver");
+    ASSERT_TRUE(resend && startOver);
+    grab(*widget, "pnv_challenge_failed");
+    const size_t before = count(kRvc);
+    QTest::mousePress(resend, Qt::LeftButton, {}, resend->rect().center());
+    challenge->refresh();
+    settle();
+    ASSERT_TRUE(resend && startOver) << "the held button and Start over stay";
+    QTest::mouseRelease(resend, Qt::LeftButton, {}, resend->rect().center());
+    turn();
+    EXPECT_EQ(count(kRvc), before + 1) << "the press asked for the code again";
+}
+
 TEST_F(CodeStepTest, AnsweringTheChallengeCallEndsTheCheckWithItsResult)
 {
     m_challengeCode = "17";

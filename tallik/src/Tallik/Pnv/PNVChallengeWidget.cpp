@@ -1,5 +1,6 @@
 #include "Tallik/Pnv/PNVChallengeWidget.h"
 
+#include "Tallik/Pnv/BoxContent.h"
 #include "Tallik/Pnv/PNVState.h"
 #include "Tallik/Pnv/PNVVerificationField.h"
 #include "Tallik/Widgets/Controls/Button.h"
@@ -34,6 +35,15 @@ PNVChallengeWidget::PNVChallengeWidget(TKD::UiContext& ctx, PNVState& state, QWi
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
+    m_calling = centredLabel(QString(), Widgets::KitFont::regular(14), grey, "calling");
+    v->addWidget(m_calling, 0, Qt::AlignHCenter);
+    auto* wrong = Widgets::Link::span([this] { m_state.startOver(); }, Widgets::KitFont::regular(14),
+                                      QColor::fromRgba(accent), "Wrong number?");
+    wrong->setObjectName("wrongNumber");
+    v->addWidget(wrong, 0, Qt::AlignHCenter);
+    v->addSpacing(52);
+    m_lower = BoxContent::make("challengeLower");
+    v->addWidget(m_lower);
     refresh();
 }
 
@@ -44,25 +54,22 @@ QString PNVChallengeWidget::shownCode() const
 
 void PNVChallengeWidget::refresh()
 {
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_body = new QWidget;
-    auto* v = new QVBoxLayout(m_body);
+    m_calling->setText("We are calling you to: +" + m_state.fullNumber() + ".");
+    const TKD::Rest::TkdRESTRequest* check = m_state.checkRequest();
+    const bool failed = check && check->error();
+    const auto& request = m_state.requestVerificationCode();
+    m_shownCode = failed || !request ? QString() : request->challengeCode();
+    const QString key = failed ? "failed:" + PNVVerificationField::tryAgainKey(m_state) : "code:" + m_shownCode;
+    BoxContent::setFor(m_lower, key, [this, failed] { return _buildLower(failed); }, {});
+}
+
+QWidget* PNVChallengeWidget::_buildLower(bool failed)
+{
+    auto* lower = new QWidget;
+    auto* v = new QVBoxLayout(lower);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
-    v->addWidget(centredLabel("We are calling you to: +" + m_state.fullNumber() + ".", Widgets::KitFont::regular(14),
-                              grey, "calling"),
-                 0, Qt::AlignHCenter);
-    auto* wrong = Widgets::Link::span([this] { m_state.startOver(); }, Widgets::KitFont::regular(14),
-                                      QColor::fromRgba(accent), "Wrong number?");
-    wrong->setObjectName("wrongNumber");
-    v->addWidget(wrong, 0, Qt::AlignHCenter);
-    v->addSpacing(52);
-    const TKD::Rest::TkdRESTRequest* check = m_state.checkRequest();
-    m_shownCode.clear();
-    if (!check || !check->error()) {
+    if (!failed) {
         v->addWidget(
             centredLabel(
                 "Please answer the call and when prompted enter the\nfollowing digits on your telephone keypad",
@@ -81,14 +88,11 @@ void PNVChallengeWidget::refresh()
         startOver->setObjectName("startOver");
         v->addWidget(startOver, 0, Qt::AlignHCenter);
     }
-    layout()->addWidget(m_body);
-    if (isVisible()) m_body->show();
+    return lower;
 }
 
 QWidget* PNVChallengeWidget::_codeBox()
 {
-    const auto& request = m_state.requestVerificationCode();
-    m_shownCode = request ? request->challengeCode() : QString();
     auto* code = Widgets::KitLabel::make(m_shownCode, Widgets::KitFont::bold(100), QColor::fromRgba(kCodeBlue));
     code->setObjectName("challengeCode");
     code->setAlignment(Qt::AlignCenter);

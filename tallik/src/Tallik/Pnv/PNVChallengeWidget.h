@@ -1,8 +1,12 @@
 #pragma once
 // Tallik::Pnv::PNVChallengeWidget: the phone challenge step: the number being called and the
 // digits to key in during the call, until the check fails; then the other channels and "Start
-// over". Redrawn by its owner on each change of the state.
+// over". Redrawn by its owner on each change of the state: the number line is updated in place and
+// the part below it is made again only when what it shows changes, so a press on "Wrong number?",
+// a resend button or "Start over" survives a redraw.
 #include <QWidget>
+
+class QLabel;
 
 namespace TKD {
 class UiContext;
@@ -24,10 +28,13 @@ public:
 
 private:
     QWidget* _codeBox();
+    // The prompt and the digits, or once the check failed the way on.
+    QWidget* _buildLower(bool failed);
 
     TKD::UiContext& m_ctx;
     PNVState& m_state;
-    QWidget* m_body = nullptr;
+    QLabel* m_calling = nullptr;
+    QWidget* m_lower = nullptr;
     QString m_shownCode;
 };
 

@@ -83,15 +83,10 @@ void PNVVerificationField::refresh()
         {});
     const QString message = m_showError ? "error:" + m_errorText : m_codeAgeMSec < kResendAfterMs ? QString() : "late";
     BoxContent::setFor(m_message, message, [this] { return _buildMessage(); });
-    QString resend;
-    if (m_codeAgeMSec >= kResendAfterMs) {
-        const auto& info = m_state.channelInfo();
-        resend = QString("buttons:%1").arg(channel);
-        if (info && info->info)
-            for (const int32_t c : info->info->channels) resend += QString(",%1").arg(c);
-    } else {
-        resend = "timer:" + TallikUtils::DateTimeUtils::formatDuration(kResendAfterMs - m_codeAgeMSec);
-    }
+    const QString resend =
+        m_codeAgeMSec >= kResendAfterMs
+            ? "buttons:" + tryAgainKey(m_state)
+            : "timer:" + TallikUtils::DateTimeUtils::formatDuration(kResendAfterMs - m_codeAgeMSec);
     BoxContent::setFor(m_resend, resend, [this] { return _buildResend(); }, {});
     BoxContent::setFor(m_startOver, "startOver", [this] { return _buildStartOver(); });
     BoxContent::setFor(m_report, m_showError || m_retryCount < kReportAfterRetries ? QString() : "report",
@@ -206,6 +201,16 @@ QWidget* PNVVerificationField::_buildReport()
     auto* b = Widgets::Button::outlinedWithText([this] { m_ctx.main.showReportProblem(); }, "Report a problem");
     b->setObjectName("reportProblem");
     return b;
+}
+
+QString PNVVerificationField::tryAgainKey(const PNVState& state)
+{
+    const auto& request = state.requestVerificationCode();
+    QString key = QString::number(request ? request->channelType() : PNVState::Sms);
+    const auto& info = state.channelInfo();
+    if (info && info->info)
+        for (const int32_t c : info->info->channels) key += QString(",%1").arg(c);
+    return key;
 }
 
 QWidget* PNVVerificationField::buildTryAgain(TKD::UiContext&, PNVState& state, std::function<void()> beforeResend)

@@ -36,6 +36,9 @@ public:
 
     // The resend buttons of the state's channels; beforeResend runs before each resend.
     static QWidget* buildTryAgain(TKD::UiContext& ctx, PNVState& state, std::function<void()> beforeResend = {});
+    // What buildTryAgain shows (the current channel and the offered ones): a redraw with the same
+    // key keeps the buttons.
+    static QString tryAgainKey(const PNVState& state);
 
     // Takes the state's news and redraws.
     void refresh();
