@@ -8,6 +8,7 @@
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Conf/Reactions.h"
 #include "Tallik/Conf/SideBar.h"
+#include "Tallik/Conf/SSWidget.h"
 #include "Tallik/Conf/VideoSlot.h"
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/VirtualBackgroundSelector.h"
@@ -20,6 +21,7 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 
 using Tallik::Conf::ConfControlPanel;
@@ -99,6 +101,47 @@ TEST_F(ConfScreenTest, ARemoteShareReplacesTheActiveSpeakerViewAndStopsItsVideo)
     tick();
     EXPECT_EQ(screen()->area(), ConfWidget::Area::activeSpeaker);
     EXPECT_EQ(showAS().back(), "1");
+}
+
+// A second slot that comes or goes during a share brings or takes the side bar above the same
+// share view: its zoom and its panning stay.
+TEST_F(ConfScreenTest, TheSideBarComesAndGoesAboveTheSameShareView)
+{
+    join();
+    setSlots(2);
+    share = tkd_cvv_SlotInfo{300, 8, 1920, 1080, 0};
+    changed = true;
+    tick();
+    ASSERT_TRUE(screen()->hasSideBar());
+    // The view has no meta-object of its own: found by name, then cast.
+    const auto shareView = [this] {
+        return dynamic_cast<Tallik::Conf::SSWidget*>(screen()->findChild<QWidget*>("confScreenShare"));
+    };
+    QPointer<Tallik::Conf::SSWidget> view = shareView();
+    ASSERT_NE(view, nullptr);
+    view->setZoom(150);
+
+    setSlots(1);
+    changed = true;
+    tick();
+    EXPECT_FALSE(screen()->hasSideBar());
+    EXPECT_EQ(screen()->sideBar(), nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shareView(), view.data());
+    EXPECT_EQ(view->zoom(), 150);
+    grab(*window, "conf-share-without-side-bar");
+
+    setSlots(2);
+    changed = true;
+    tick();
+    EXPECT_TRUE(screen()->hasSideBar());
+    ASSERT_NE(screen()->sideBar(), nullptr);
+    EXPECT_TRUE(screen()->sideBar()->isVisible());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->zoom(), 150);
+    // The strip stands above the share, 25 to 100 of the height.
+    EXPECT_LT(screen()->sideBar()->geometry().bottom(), view->geometry().top());
+    grab(*window, "conf-share-with-side-bar-again");
 }
 
 // New frames of the same slots tell the call nothing again: neither the active speaker's view

@@ -151,8 +151,22 @@ void ConfWidget::refreshArea()
     const Area area = share ? Area::screenShare : m_state.isASShown() ? Area::activeSpeaker : Area::gallery;
     const bool sideBar = area != Area::gallery && m_state.isNeedShowSidebar();
     if (area == m_area && sideBar == m_sideBar && m_video) return;
+    // Only the side bar comes or goes: the shared screen or the speaker's view under it stays, with
+    // its zoom, its panning and a drag under way.
+    if (area == m_area && m_video && area != Area::gallery) {
+        m_sideBar = sideBar;
+        if (sideBar) {
+            m_sideBarWidget = new SideBar(m_ctx, m_state, m_ms.get());
+            static_cast<QVBoxLayout*>(m_video->layout())->insertWidget(0, m_sideBarWidget, 25);
+            m_sideBarWidget->show();
+        } else {
+            dropWidget(m_sideBarWidget);
+        }
+        return;
+    }
     m_area = area;
     m_sideBar = sideBar;
+    m_sideBarWidget = nullptr;
     if (m_video) {
         m_video->hide();
         m_video->setParent(nullptr);
@@ -172,7 +186,10 @@ QWidget* ConfWidget::buildArea(Area area, bool sideBar)
     auto* cl = new QVBoxLayout(column);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->setSpacing(0);
-    if (sideBar) cl->addWidget(new SideBar(m_ctx, m_state, m_ms.get()), 25);
+    if (sideBar) {
+        m_sideBarWidget = new SideBar(m_ctx, m_state, m_ms.get());
+        cl->addWidget(m_sideBarWidget, 25);
+    }
     QWidget* main = nullptr;
     if (area == Area::screenShare)
         main = views.screenShare ? views.screenShare(m_state) : ConfViews::placeholder("confScreenShare");

@@ -4,7 +4,8 @@
 // more than one slot to show; else the gallery) with the side panel at its right while it is open,
 // the control panel under it and the hold bar of a call on hold. The video area is rebuilt when
 // what it shows changes, and only moves when the side panel opens or closes; the call is told at
-// every change whether to send active-speaker video. GUI thread.
+// every change whether to send active-speaker video; a side bar that comes or goes leaves the view
+// under it as it is. GUI thread.
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdMediaSettings.h"
 #include "Tallik/Conf/ConfState.h"
@@ -34,6 +35,7 @@ public:
     Area area() const { return m_area; }
     bool hasSideBar() const { return m_sideBar; }
     QWidget* videoArea() const { return m_video; }
+    QWidget* sideBar() const { return m_sideBarWidget; }
     ConfControlPanel* controlPanel() const { return m_panel; }
     QWidget* holdBar() const { return m_holdBar; }
     QWidget* sidePanel() const { return m_sidePanel; }
@@ -61,6 +63,7 @@ private:
     QWidget* m_content = nullptr;
     QWidget* m_videoHost = nullptr;
     QWidget* m_video = nullptr;
+    QWidget* m_sideBarWidget = nullptr; // the side bar strip in m_video, when shown
     QWidget* m_sidePanel = nullptr;
     ConfControlPanel* m_panel = nullptr;
     QWidget* m_holdBar = nullptr;
