@@ -169,3 +169,31 @@ TEST_F(Waves, EachWaveIsClippedToItsPathOrToTheEllipseOfItsBox)
     EXPECT_TRUE(waves.backgroundClip().hasPath());
     waves.hide();
 }
+
+TEST_F(Waves, AHiddenPictureShownAgainGoesOnFromWhereItStood)
+{
+    AudioWaves waves(ctx());
+    waves.setRandom([n = 0]() mutable { return (n++ % 7) / 7.0; });
+    waves.resize(400, AudioWaves::kHeight);
+    waves.show();
+    clock().advance(20);
+    ASSERT_EQ(waves.cycles(), 1);
+    clock().advance(500);
+    const double before = waves.t();
+    ASSERT_GT(before, 0.4);
+    const auto shape = waves.foregroundNow();
+    waves.hide();
+    clock().advance(3 * AudioWaves::kCycleMs);
+    waves.show();
+    clock().advance(20);
+    EXPECT_EQ(waves.cycles(), 1) << "the cycle the hide stopped goes on";
+    EXPECT_GE(waves.t(), before) << "the shapes do not jump back to the cycle's start";
+    EXPECT_LT(waves.t(), before + 0.05);
+    const auto now = waves.foregroundNow();
+    ASSERT_EQ(now.size(), shape.size());
+    for (size_t i = 0; i < now.size(); ++i) EXPECT_NEAR(now[i].y(), shape[i].y(), 3) << i;
+    clock().advance(AudioWaves::kCycleMs);
+    EXPECT_EQ(waves.cycles(), 2) << "and ends on time";
+    UiFixture::grab(waves, "visual-ivr-audio-waves-resumed");
+    waves.hide();
+}

@@ -82,7 +82,10 @@ double AudioWaves::t() const
 
 void AudioWaves::showEvent(QShowEvent*)
 {
-    if (!m_ticker.isActive()) m_ticker.start();
+    if (m_ticker.isActive()) return;
+    // Shown again: the cycle goes on from where the hide stopped it, so the shapes don't jump back.
+    m_resumedAt = m_elapsed;
+    m_ticker.start();
 }
 
 void AudioWaves::hideEvent(QHideEvent*)
@@ -98,12 +101,13 @@ void AudioWaves::resizeEvent(QResizeEvent*)
 void AudioWaves::onFrame(int64_t elapsedMs)
 {
     // The first frame starts the first cycle; a run that completes starts the next.
-    if (m_cycles == 0 || elapsedMs >= kCycleMs) {
+    const int64_t elapsed = m_resumedAt + elapsedMs;
+    if (m_cycles == 0 || elapsed >= kCycleMs) {
         if (m_cycles > 0) m_elapsed = kCycleMs;
         animateForward();
         return;
     }
-    m_elapsed = elapsedMs;
+    m_elapsed = elapsed;
     update();
 }
 
@@ -118,6 +122,7 @@ void AudioWaves::animateForward()
     m_fgTo = foregroundPoints(m_width);
     ++m_cycles;
     m_elapsed = 0;
+    m_resumedAt = 0;
     m_ticker.start();
     update();
 }

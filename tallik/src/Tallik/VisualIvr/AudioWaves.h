@@ -66,6 +66,8 @@ private:
     Widgets::KitTicker m_ticker;
     double m_width = 120;
     int64_t m_elapsed = 0;
+    // The cycle's time already run when the ticker last started (a show after a hide).
+    int64_t m_resumedAt = 0;
     int m_cycles = 0;
     std::vector<double> m_bars, m_oldBars;
     std::vector<QPointF> m_bgFrom, m_bgTo, m_fgFrom, m_fgTo;
