@@ -1,5 +1,6 @@
 #include "Tallik/Chat/History/ChatRenderParagraph.h"
 #include "Tallik/Chat/History/ChatParagraphLink.h"
+#include "Tallik/Chat/History/ChatReachText.h"
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/ChatTextRegistry.h"
 #include "Tallik/Chat/Elements/PointerDispatcher.h"
@@ -370,6 +371,75 @@ TEST_F(ChatParagraphTest, ATextChangeOfLayoutReplacesTheSelectableAndASameLength
     recoloured.color = Qt::red;
     p->setText({ChatTextSpan::plain("HELLO WORLD!", recoloured)});
     EXPECT_EQ(p->selectable(), kept) << "a change of paint keeps the selectable";
+}
+
+TEST_F(ChatParagraphTest, ATextResolvesToAReachTextThatMakesItsParagraph)
+{
+    auto t = ChatText::text("abc", style());
+    t.textKey = {7, ChatTextKey::kMainText};
+    const ChatReachText joined = t.reachText(&registrar, std::nullopt);
+    EXPECT_EQ(joined.registrar, &registrar);
+    EXPECT_EQ(joined.selectionColor.rgba(), ChatText::kDefaultSelectionColor);
+    EXPECT_EQ(joined.textKey, t.textKey);
+    ASSERT_TRUE(joined.provider);
+    EXPECT_EQ(joined.provider("abc", 0, 3), "abc\n") << "no provider given: a line break at the end";
+    EXPECT_EQ(t.reachText(&registrar, QColor(Qt::blue)).selectionColor, QColor(Qt::blue));
+    t.selectable = false;
+    EXPECT_EQ(t.reachText(&registrar, std::nullopt).registrar, nullptr) << "not selectable: joins no registrar";
+
+    auto p = joined.createRenderObject(ctx());
+    EXPECT_EQ(p->registrar(), &registrar);
+    EXPECT_EQ(registrar.selectables, (std::vector<ChatSelectableFragment*>{p->selectable()}));
+    EXPECT_EQ(p->textKey, joined.textKey);
+    EXPECT_GE(p->registryIndex(), 0);
+}
+
+TEST_F(ChatParagraphTest, AReachTextUpdatesAParagraphInPlaceAndLeavesItsHeightBehaviour)
+{
+    ChatReachText first;
+    first.spans = {ChatTextSpan::plain("first", style())};
+    first.registrar = &registrar;
+    first.selectionColor = QColor::fromRgba(ChatText::kDefaultSelectionColor);
+    first.textKey = {1, ChatTextKey::kMainText};
+    first.provider = &ChatText::addNewLineToEndProvider;
+    first.textHeightBehavior = TextHeightBehavior{false, false};
+    auto p = first.createRenderObject(ctx());
+    p->setHost(&host);
+    p->layout(300);
+
+    ChatReachText next = first;
+    next.spans = {ChatTextSpan::plain("second text", style())};
+    next.overflow = ChatTextOverflow::ellipsis;
+    next.registrar = nullptr;
+    next.selectionColor = Qt::red;
+    next.textKey = {2, ChatTextKey::kAltText};
+    next.provider = &ChatText::zeroContanetProvide;
+    next.textHeightBehavior = std::nullopt;
+    next.updateRenderObject(*p);
+    EXPECT_EQ(p->plainText(), "second text");
+    EXPECT_EQ(p->overflow(), ChatTextOverflow::ellipsis);
+    EXPECT_EQ(p->registrar(), nullptr);
+    EXPECT_EQ(p->selectable(), nullptr);
+    EXPECT_TRUE(registrar.selectables.empty());
+    EXPECT_EQ(p->selectionColor(), QColor(Qt::red));
+    EXPECT_EQ(p->textKey, next.textKey);
+    EXPECT_EQ(p->provider("second text", 0, 6), std::nullopt);
+    ASSERT_TRUE(p->textHeightBehavior()) << "the height behaviour stays the one it was made with";
+    EXPECT_FALSE(p->textHeightBehavior()->applyHeightToLastDescent);
+}
+
+TEST_F(ChatParagraphTest, TheOffsetForAPositionIsTheBottomOfItsCaret)
+{
+    auto p = make("one\ntwo");
+    ASSERT_EQ(p->shownLines(), 2);
+    for (int offset : {0, 2, 4, 7}) {
+        const SelectionPosition at{offset};
+        EXPECT_EQ(p->_getOffsetForPosition(at), p->getOffsetForCaret(at) + QPointF(0, p->getFullHeightForCaret(at)))
+            << offset;
+    }
+    EXPECT_DOUBLE_EQ(p->_getOffsetForPosition({7}).y(), p->size().height())
+        << "the last line's caret ends at the bottom";
+    EXPECT_LT(p->_getOffsetForPosition({0}).y(), p->_getOffsetForPosition({4}).y());
 }
 
 } // namespace

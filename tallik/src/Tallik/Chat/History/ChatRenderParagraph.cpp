@@ -1,6 +1,7 @@
 #include "Tallik/Chat/History/ChatRenderParagraph.h"
 
 #include "Tallik/Chat/History/ChatParagraphLink.h"
+#include "Tallik/Chat/History/ChatReachText.h"
 #include "Tallik/Chat/History/ChatSelectableFragment.h"
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/ChatTextSelectionRegistrar.h"
@@ -56,10 +57,9 @@ double alignFactor(Qt::Alignment a)
 
 } // namespace
 
-ChatRenderParagraph::ChatRenderParagraph(TKD::UiContext& ctx, const ChatText& text,
-                                         ChatTextSelectionRegistrar* registrar, QColor selectionColor)
+ChatRenderParagraph::ChatRenderParagraph(TKD::UiContext& ctx, const ChatReachText& text)
     : textKey(text.textKey),
-      provider(text.provider()),
+      provider(text.provider),
       m_ctx(ctx),
       m_spans(text.spans),
       m_plain(plainOf(m_spans)),
@@ -68,12 +68,12 @@ ChatRenderParagraph::ChatRenderParagraph(TKD::UiContext& ctx, const ChatText& te
       m_softWrap(text.softWrap),
       m_maxLines(text.maxLines),
       m_heightBehavior(text.textHeightBehavior),
-      m_selectionColor(selectionColor),
+      m_selectionColor(text.selectionColor),
       m_selectionCursor(text.selectionCursor)
 {
     applySpans();
     syncLinks();
-    setRegistrar(registrar);
+    setRegistrar(text.registrar);
     syncInteraction();
     ChatSelectableRegion::addNewParagraph(m_ctx, *this);
 }
@@ -477,6 +477,11 @@ QPointF ChatRenderParagraph::getOffsetForCaret(SelectionPosition position) const
     const QTextLine line = m_layout.lineAt(i);
     const int offset = std::clamp(position.offset, line.textStart(), line.textStart() + line.textLength());
     return {m_lines[size_t(i)].x + line.cursorToX(offset), m_lines[size_t(i)].top};
+}
+
+QPointF ChatRenderParagraph::_getOffsetForPosition(SelectionPosition position) const
+{
+    return getOffsetForCaret(position) + QPointF(0, getFullHeightForCaret(position));
 }
 
 double ChatRenderParagraph::getFullHeightForCaret(SelectionPosition position) const

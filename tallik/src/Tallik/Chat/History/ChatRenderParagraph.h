@@ -20,6 +20,7 @@
 namespace Tallik::Chat::History {
 
 class ChatParagraphLink;
+struct ChatReachText;
 class ChatTextRegistry;
 class ChatSelectableFragment;
 
@@ -36,8 +37,7 @@ public:
         double baseline = 0;
     };
 
-    ChatRenderParagraph(TKD::UiContext& ctx, const ChatText& text, ChatTextSelectionRegistrar* registrar,
-                        QColor selectionColor);
+    ChatRenderParagraph(TKD::UiContext& ctx, const ChatReachText& text);
     ~ChatRenderParagraph() override;
     ChatRenderParagraph(const ChatRenderParagraph&) = delete;
     ChatRenderParagraph& operator=(const ChatRenderParagraph&) = delete;
@@ -80,6 +80,8 @@ public:
     SelectionPosition getPositionForOffset(QPointF point) const;
     // The top of the caret at a position.
     QPointF getOffsetForCaret(SelectionPosition position) const;
+    // The bottom of the caret at a position.
+    QPointF _getOffsetForPosition(SelectionPosition position) const;
     double getFullHeightForCaret(SelectionPosition position) const;
     // The word (or run of spaces) at a position, [start, end).
     std::pair<int, int> getWordBoundary(SelectionPosition position) const;

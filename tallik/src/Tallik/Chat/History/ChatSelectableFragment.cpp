@@ -71,10 +71,9 @@ QRectF ChatSelectableFragment::boundingRect() const
         r = r.isNull() ? box : r.united(box);
     if (r.isNull()) {
         const SelectionPosition start{rangeStart()};
-        const QPointF caret = m_paragraph.getOffsetForCaret(start);
+        const QPointF bottom = m_paragraph._getOffsetForPosition(start);
         const double h = m_paragraph.preferredLineHeight();
-        const double bottom = caret.y() + m_paragraph.getFullHeightForCaret(start);
-        r = QRectF(caret.x(), bottom - h, 0, h);
+        r = QRectF(bottom.x(), bottom.y() - h, 0, h);
     }
     m_rect = r;
     return r;
@@ -217,7 +216,7 @@ ChatTextSelectionResult ChatSelectableFragment::extendDirectionally(const ChatTe
     const QPointF caret = m_paragraph.getOffsetForCaret(*edge);
     const double x = localX->x();
     if (event.direction == ChatTextDirection::forward || event.direction == ChatTextDirection::backward) {
-        const double bottom = caret.y() + m_paragraph.getFullHeightForCaret(*edge);
+        const double bottom = m_paragraph._getOffsetForPosition(*edge).y();
         edge = clamped(m_paragraph.getPositionForOffset({x, bottom - m_paragraph.preferredLineHeight() / 2}));
         return Result::end;
     }
@@ -266,9 +265,7 @@ ChatTextSelectionGeometry ChatSelectableFragment::computeGeometry() const
     const QPointF origin = boundingRect().topLeft();
     const double lineHeight = m_paragraph.preferredLineHeight();
     auto pointAt = [&](SelectionPosition p, ChatTextSelectionPoint::Handle handle) {
-        const QPointF caret = m_paragraph.getOffsetForCaret(p);
-        return ChatTextSelectionPoint{caret + QPointF(0, m_paragraph.getFullHeightForCaret(p)) - origin, lineHeight,
-                                      handle};
+        return ChatTextSelectionPoint{m_paragraph._getOffsetForPosition(p) - origin, lineHeight, handle};
     };
     const bool reversed = m_end->offset < m_start->offset;
     using Handle = ChatTextSelectionPoint::Handle;

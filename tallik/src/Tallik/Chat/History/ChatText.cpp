@@ -1,5 +1,6 @@
 #include "Tallik/Chat/History/ChatText.h"
 
+#include "Tallik/Chat/History/ChatReachText.h"
 #include "Tallik/Chat/History/ChatRenderParagraph.h"
 
 namespace Tallik::Chat::History {
@@ -31,26 +32,33 @@ ChatTextContentProvider ChatText::provider() const
     return selectedContentProvider ? selectedContentProvider : ChatTextContentProvider(&addNewLineToEndProvider);
 }
 
+ChatReachText ChatText::reachText(ChatTextSelectionRegistrar* registrar, std::optional<QColor> selectionColor) const
+{
+    ChatReachText r;
+    r.spans = spans;
+    r.textAlign = textAlign;
+    r.overflow = overflow;
+    r.softWrap = softWrap;
+    r.textHeightBehavior = textHeightBehavior;
+    r.registrar = registrarFor(registrar);
+    r.selectionColor = selectionColor.value_or(QColor::fromRgba(kDefaultSelectionColor));
+    r.textKey = textKey;
+    r.provider = provider();
+    r.selectionCursor = selectionCursor;
+    r.maxLines = maxLines;
+    return r;
+}
+
 std::unique_ptr<ChatRenderParagraph> ChatText::build(TKD::UiContext& ctx, ChatTextSelectionRegistrar* registrar,
                                                      std::optional<QColor> selectionColor) const
 {
-    return std::make_unique<ChatRenderParagraph>(ctx, *this, registrarFor(registrar),
-                                                 selectionColor.value_or(QColor::fromRgba(kDefaultSelectionColor)));
+    return reachText(registrar, selectionColor).createRenderObject(ctx);
 }
 
 void ChatText::update(ChatRenderParagraph& paragraph, ChatTextSelectionRegistrar* registrar,
                       std::optional<QColor> selectionColor) const
 {
-    paragraph.setText(spans);
-    paragraph.setTextAlign(textAlign);
-    paragraph.setSoftWrap(softWrap);
-    paragraph.setOverflow(overflow);
-    paragraph.setMaxLines(maxLines);
-    paragraph.setRegistrar(registrarFor(registrar));
-    paragraph.setSelectionColor(selectionColor.value_or(QColor::fromRgba(kDefaultSelectionColor)));
-    paragraph.setSelectionCursor(selectionCursor);
-    paragraph.textKey = textKey;
-    paragraph.provider = provider();
+    reachText(registrar, selectionColor).updateRenderObject(paragraph);
 }
 
 } // namespace Tallik::Chat::History

@@ -1,9 +1,10 @@
 #pragma once
 // Tallik::Chat::History::ChatText: the description of one text of the history (message bodies,
 // headers, quote headers, poll texts, notes, dates, captions): its spans, key, content provider,
-// alignment, overflow and wrapping, and whether it joins the enclosing selection. build() makes
-// the ChatRenderParagraph element that lays it out and paints it, update() brings a built one up to
-// date. Other screens use it with the zero key. A plain value.
+// alignment, overflow and wrapping, and whether it joins the enclosing selection. build() resolves
+// it to a ChatReachText and makes from that the ChatRenderParagraph element that lays it out and
+// paints it; update() brings a built one up to date. Other screens use it with the zero key. A
+// plain value.
 #include "Tallik/Chat/History/ChatTextContentProvider.h"
 #include "Tallik/Chat/History/ChatTextHeightBehavior.h"
 #include "Tallik/Chat/History/ChatTextKey.h"
@@ -19,6 +20,7 @@ class UiContext;
 
 namespace Tallik::Chat::History {
 
+struct ChatReachText;
 class ChatRenderParagraph;
 class ChatTextSelectionRegistrar;
 
@@ -53,6 +55,10 @@ struct ChatText {
     // Nothing: highlighted but never copied (day dividers, other members' header times).
     static std::optional<QString> zeroContanetProvide(const QString& text, int start, int end);
 
+    // What the text resolves to under registrar (the enclosing selection region's; none when not
+    // selectable) with the region's highlight colour (none: kDefaultSelectionColor) and the provider
+    // (none: addNewLineToEndProvider).
+    ChatReachText reachText(ChatTextSelectionRegistrar* registrar, std::optional<QColor> selectionColor) const;
     // The paragraph; registrar is the enclosing selection region's (ignored when not selectable),
     // selectionColor the region's highlight (none: kDefaultSelectionColor).
     std::unique_ptr<ChatRenderParagraph> build(TKD::UiContext& ctx, ChatTextSelectionRegistrar* registrar,
