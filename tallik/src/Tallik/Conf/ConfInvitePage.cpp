@@ -9,7 +9,7 @@
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
-#include "Tallik/Widgets/Layout/ReplaceInLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
