@@ -2,6 +2,7 @@
 
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Theme/Style.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -23,7 +24,7 @@ QWidget* DropDownOverlayItem::wrap(QWidget* content, QScrollArea*& scroll)
     layout->addWidget(content);
     scroll->setWidget(padded);
     padded->setAutoFillBackground(false); // the box's white shows through
-    auto* box = new RoundBox(scroll, QMargins(0, 8, 0, 8), 8, Qt::white, RoundBox::popupShadow());
+    auto* box = new RoundBox(scroll, QMargins(0, 8, 0, 8), Style::popupBoxDecoration1());
     box->setObjectName("dropDown");
     return box;
 }

@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/Persona/PersonaSelectorItem.h"
 #include "Tallik/Widgets/Persona/PersonaStyle.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Theme/Style.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
@@ -67,7 +68,7 @@ private:
 class BottomRoundBox : public RoundBox {
 public:
     explicit BottomRoundBox(QWidget* content)
-        : RoundBox(content, QMargins(0, 0, 0, 0), 8, Qt::white, RoundBox::popupShadow())
+        : RoundBox(content, QMargins(0, 0, 0, 0), Style::popupBoxDecoration1())
     {}
 
 protected:
