@@ -24,7 +24,7 @@ QWidget* topLeft(QWidget* content)
 
 SuggestionsItem::SuggestionsItem(int64_t id, std::function<void()> onDispose, Widgets::OverlayAnchor anchor,
                                  QWidget* content)
-    : RelatedOverlayItem(id, std::move(anchor), topLeft(content), Placement::custom,
+    : RelatedOverlayItem(id, std::move(anchor), topLeft(content),
                          Flags{.modal = false,
                                .outsideTap = false,
                                .escapable = false,

@@ -31,7 +31,7 @@ QWidget* DropDownOverlayItem::wrap(QWidget* content, QScrollArea*& scroll)
 
 DropDownOverlayItem::DropDownOverlayItem(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose,
                                          QWidget* content)
-    : RelatedOverlayItem(id, std::move(anchor), nullptr, Placement::custom, Flags{}, std::move(onDispose))
+    : RelatedOverlayItem(id, std::move(anchor), nullptr, Flags{}, std::move(onDispose))
 {
     setWidget(wrap(content, m_scroll));
 }

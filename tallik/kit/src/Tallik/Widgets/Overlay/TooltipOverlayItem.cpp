@@ -20,7 +20,7 @@ ArrowBoxDecoration decorationFor(Pos pos, qreal offset, QColor color)
 
 TooltipOverlayItem::TooltipOverlayItem(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* content, QColor color,
                                        bool forceEnd, Pos initialArrow, std::function<void()> onDispose)
-    : RelatedOverlayItem(OverlayLayer::nextId(ctx), std::move(anchor), nullptr, Placement::custom,
+    : RelatedOverlayItem(OverlayLayer::nextId(ctx), std::move(anchor), nullptr,
                          Flags{false, false, true, true}, std::move(onDispose)),
       m_ctx(ctx),
       m_color(color),
