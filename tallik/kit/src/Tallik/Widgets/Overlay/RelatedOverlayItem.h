@@ -8,8 +8,7 @@ namespace Tallik::Widgets {
 
 class RelatedOverlayItem : public OverlayItem {
 public:
-    RelatedOverlayItem(int64_t id, OverlayAnchor anchor, QWidget* widget, Flags flags,
-                       std::function<void()> onDispose);
+    RelatedOverlayItem(int64_t id, OverlayAnchor anchor, QWidget* widget, Flags flags, std::function<void()> onDispose);
 
     void align(TKD::UiContext& ctx) override;
     bool anchorFound() const { return m_found; }

@@ -67,9 +67,7 @@ private:
 // The popup box with square top corners (it hangs from the header) and 8 px bottom corners.
 class BottomRoundBox : public RoundBox {
 public:
-    explicit BottomRoundBox(QWidget* content)
-        : RoundBox(content, QMargins(0, 0, 0, 0), Style::popupBoxDecoration1())
-    {}
+    explicit BottomRoundBox(QWidget* content) : RoundBox(content, QMargins(0, 0, 0, 0), Style::popupBoxDecoration1()) {}
 
 protected:
     void paintEvent(QPaintEvent*) override
