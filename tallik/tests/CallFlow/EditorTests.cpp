@@ -507,6 +507,30 @@ TEST_F(EditorTests, TheMenuDotsShowTheContextMenuCursor)
     dots->cursor().pixmap().scaled(96, 96).save(QString(TK_BINARY_DIR) + "/grabs/callflow-context-menu-cursor.png");
 }
 
+// The three-dots icon opens the menu's actions 10 under itself.
+TEST_F(EditorTests, TheMenuDotsOpenTheMenusActionsUnderTheIcon)
+{
+    addFlow(7);
+    open();
+    QWidget* dots = menuPanel("main")->findChild<QWidget*>("flow.menu.dots");
+    ASSERT_TRUE(dots);
+    click("flow.menu.dots", menuPanel("main"));
+    settle();
+    shot("menu-dots-menu");
+    const auto& items = ctx().single<Tallik::Widgets::OverlayLayer>().items();
+    ASSERT_FALSE(items.empty());
+    auto* menu = dynamic_cast<Tallik::Widgets::ContextMenu*>(items.back()->widget());
+    ASSERT_TRUE(menu && menu->isVisible());
+    ASSERT_TRUE(menu->textCell(0) && menu->textCell(1));
+    EXPECT_FALSE(menu->textCell(2)) << "the main menu has no Delete";
+    const QPoint dotsAt = dots->mapTo(window.get(), QPoint(0, dots->height()));
+    const QPoint menuAt = menu->mapTo(window.get(), QPoint(0, 0));
+    // Near the right edge the menu is moved in to end 10 inside the window.
+    const int W = window->width();
+    EXPECT_EQ(menuAt.x(), std::min(dotsAt.x(), W - (menu->width() + 10)));
+    EXPECT_EQ(menuAt.y(), dotsAt.y() + 10);
+}
+
 // On the message card only its first row opens the message editor; a tap on the message below it
 // does not.
 TEST_F(EditorTests, OnlyTheMessageCardsFirstRowOpensTheEditor)

@@ -1,8 +1,15 @@
 #include "KitFixture.h"
+#include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Theme/Style.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 
+#include <QGraphicsDropShadowEffect>
+#include <QLayout>
+
+#include <memory>
 #include <vector>
 
 using namespace Tallik::Widgets;
@@ -163,4 +170,33 @@ TEST_F(ContextMenuTest, ATextRowIsItsLineHeightAndPaddingHigh)
     // 16 px text at line height 1.256875, 6 above and below: rows 32 apart.
     EXPECT_EQ(menu()->textCell(0)->height(), 32);
     EXPECT_EQ(menu()->textCell(1)->geometry().top() - menu()->textCell(0)->geometry().top(), 32);
+}
+
+// The menu, the layer's default box and a drop-down are drawn from the one popup decoration:
+// white, radius 8, the wide shadow around the box and the blur-1 shadow as its ring.
+TEST(PopupBoxDecoration, IsTheOneLookOfThePopupBoxes)
+{
+    const BoxDecoration& d = Style::popupBoxDecoration1();
+    EXPECT_EQ(&d, &Style::popupBoxDecoration1()) << "made once";
+    EXPECT_EQ(d.fill, QColor(Qt::white));
+    EXPECT_EQ(d.radius, 8);
+    ASSERT_EQ(d.shadows.size(), 2u);
+    EXPECT_EQ(d.shadows[0].color, 0x18172B4Du);
+    EXPECT_EQ(d.shadows[0].blur, 1);
+    EXPECT_EQ(d.shadows[0].offset, QPointF(0, 0));
+    EXPECT_EQ(d.shadows[1].color, 0x18172B4Du);
+    EXPECT_EQ(d.shadows[1].blur, 26);
+    EXPECT_EQ(d.shadows[1].offset, QPointF(0, 2));
+
+    std::unique_ptr<QWidget> box(OverlayLayer::defaultBox(new QWidget));
+    auto* round = dynamic_cast<RoundBox*>(box.get());
+    ASSERT_TRUE(round);
+    EXPECT_EQ(round->fill(), QColor(Qt::white));
+    EXPECT_EQ(round->radius(), 8);
+    EXPECT_EQ(round->layout()->contentsMargins(), QMargins(8, 8, 8, 8));
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(round->graphicsEffect());
+    ASSERT_TRUE(shadow);
+    EXPECT_EQ(shadow->blurRadius(), 26);
+    EXPECT_EQ(shadow->offset(), QPointF(0, 2));
+    EXPECT_EQ(shadow->color(), QColor::fromRgba(0x18172B4D));
 }

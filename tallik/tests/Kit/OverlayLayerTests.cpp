@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Overlay/OverlayUnderLeftItem.h"
 #include "Tallik/Widgets/Overlay/OverlayUnderRightItem.h"
 #include "Tallik/Widgets/Overlay/NotificationsOverlay.h"
+#include "Tallik/Widgets/Overlay/OverlayAtPosition.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QDir>
@@ -362,6 +363,62 @@ TEST_F(OverlayLayerTest, EachAnchoredOperationPushesItsKindOfItem)
         const QString dir = QString(TK_BINARY_DIR) + "/kit_gallery";
         QDir().mkpath(dir);
         root()->grab().save(dir + "/overlay-" + QString(c.what).replace(' ', '-') + ".png");
+        OverlayLayer::removeTopItem(ctx());
+        turn();
+    }
+}
+
+// The kinds hold their place in the fields of their mixin: left and top, with the right edge's
+// distance from the window's right edge, or with a width.
+TEST_F(OverlayLayerTest, EachKindKeepsItsPlaceInItsMixinsFields)
+{
+    QWidget* a = anchorAt({100, 200, 80, 20});
+    const int W = root()->width();
+    const auto top = [this] { return ctx().single<OverlayLayer>().items().back().get(); };
+    struct Edges {
+        double left, top;
+        std::optional<double> right, width;
+    };
+    const struct {
+        const char* what;
+        std::function<void(QWidget*)> show;
+        Edges expected;
+    } cases[] = {
+        {"point", [&](QWidget* w) { OverlayLayer::showAt(ctx(), QPointF(30, 40), w); }, {30, 40, {}, {}}},
+        {"under left", [&](QWidget* w) { OverlayLayer::showUnder(ctx(), a, w, 6); }, {100, 226, {}, {}}},
+        {"under right", [&](QWidget* w) { OverlayLayer::showUnderRight(ctx(), a, w, 4); }, {134, 224, {}, {}}},
+        {"under centre",
+         [&](QWidget* w) { OverlayLayer::showUnderCenter(ctx(), 0, a, nullptr, w); },
+         {115, 230, {}, {}}},
+        {"same width, left and right",
+         [&](QWidget* w) { OverlayLayer::showUnderWithSameWidth(ctx(), a, w); },
+         {100, 222, double(W - 180), {}}},
+        {"same width, left and width",
+         [&](QWidget* w) {
+             OverlayLayer::pushItem(ctx(), std::make_unique<LTWOverlayUnderWithSomeWidth>(OverlayLayer::nextId(ctx()),
+                                                                                          a, nullptr, w, 3));
+         },
+         {100, 223, {}, 80}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.show(Kit::box(50, 30));
+        turn();
+        Edges got{};
+        if (auto* lt = dynamic_cast<LTOverlayItem<RelatedOverlayItem>*>(top()))
+            got = {lt->left, lt->top, {}, {}};
+        else if (auto* at = dynamic_cast<LTOverlayItem<OverlayItem>*>(top()))
+            got = {at->left, at->top, {}, {}};
+        else if (auto* ltr = dynamic_cast<LTROverlayItem<RelatedOverlayItem>*>(top()))
+            got = {ltr->left, ltr->top, ltr->right, {}};
+        else if (auto* ltw = dynamic_cast<LTWOverlayItem<RelatedOverlayItem>*>(top()))
+            got = {ltw->left, ltw->top, {}, ltw->width};
+        else
+            ADD_FAILURE() << "no position mixin";
+        EXPECT_EQ(got.left, c.expected.left);
+        EXPECT_EQ(got.top, c.expected.top);
+        EXPECT_EQ(got.right, c.expected.right);
+        EXPECT_EQ(got.width, c.expected.width);
         OverlayLayer::removeTopItem(ctx());
         turn();
     }

@@ -157,3 +157,33 @@ TEST_F(MenuFlow, ALongOptionNameStaysOnOneLineWithinTheMenu)
         << "the welcome stays centred";
     UiSupport::UiFixture::grab(*panel, "visual-ivr-long-option");
 }
+
+TEST_F(MenuFlow, AnAnswerOfTheSameSerialThatRenamesAnOptionKeepsItsRunningCommand)
+{
+    IvrCallRoutes::setSteps(*module, kCall, account, {{kRoot, 0}});
+    showPanel();
+    pollOnce();
+    auto* root = dynamic_cast<VisualIvrMainMenu*>(panel->currentView());
+    ASSERT_NE(root, nullptr);
+    IvrOption* sales = root->options()[0];
+    sales->press();
+
+    // The flow renames its option and drops its root flag while the command runs.
+    TKL::Ivr::IvrResponse renamed = ctx->single<TKL::Ivr::VisualIvr>().lastResponse;
+    for (auto& a : renamed.actions)
+        if (a.key == "1") a.name = "Sales desk";
+    renamed.isRootMenu = false;
+    panel->setResponse(renamed);
+    turn();
+    EXPECT_EQ(panel->currentView(), root);
+    ASSERT_EQ(names(root), (std::vector<QString>{"Sales desk", "Support"}));
+    ASSERT_EQ(root->options()[0], sales) << "the button stays, and with it its command";
+    ASSERT_NE(shown<IvrBackButton>(), nullptr);
+    ASSERT_NE(shown<QLabel>("ivr.option.name"), nullptr);
+    EXPECT_EQ(shown<QLabel>("ivr.option.name")->text(), "Sales desk");
+    UiSupport::UiFixture::grab(*panel, "visual-ivr-renamed-option");
+    root->options()[0]->press();
+    ASSERT_TRUE(postsReach(1));
+    pollOnce();
+    EXPECT_EQ(posts(), (std::vector<std::string>{R"({"serial":"s2","digits":"1"})"}));
+}

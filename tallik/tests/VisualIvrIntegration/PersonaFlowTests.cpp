@@ -4,6 +4,7 @@
 #include "TKD/Zaz/ZazState.h"
 #include "TKDFake/Core.h"
 #include "TKDFake/Objects.h"
+#include "Tallik/VisualIvr/IvrOption.h"
 #include "Tallik/VisualIvr/VisualIvrMainMenu.h"
 #include "Tallik/VisualIvr/VisualIvrOneNumberMenu.h"
 #include "VisualIvrFixture.h"
@@ -106,4 +107,24 @@ TEST_F(PersonaFlow, APersonaFlowWithoutExtensionsIsTheMainMenu)
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(menu->mainMenu(), nullptr);
     EXPECT_EQ(menu->mainMenu()->options().size(), 1u);
+
+    // A later answer with a new welcome text updates that menu in place: a command its option
+    // started keeps running and a second press sends nothing.
+    VisualIvrMainMenu* shownMenu = menu->mainMenu();
+    IvrOption* option = shownMenu->options()[0];
+    option->press();
+    TKL::Ivr::IvrResponse welcomed = ctx->single<TKL::Ivr::VisualIvr>().lastResponse;
+    TKL::Ivr::IvrPrompt hello;
+    hello.prefer = "text";
+    hello.text = "Hello";
+    welcomed.welcome = hello;
+    panel->setResponse(welcomed);
+    turn();
+    ASSERT_EQ(menu->mainMenu(), shownMenu);
+    ASSERT_EQ(shownMenu->options().size(), 1u);
+    EXPECT_EQ(shownMenu->options()[0], option);
+    shownMenu->options()[0]->press();
+    ASSERT_TRUE(postsReach(1));
+    pollOnce();
+    EXPECT_EQ(posts(), (std::vector<std::string>{R"({"serial":"s6","digits":"1"})"}));
 }

@@ -152,12 +152,13 @@ void TkdHostLobby::setGroupLock(uint64_t meetingId, const std::optional<QString>
         m_ctx.log.event(QString("Unlock host lobby group %1 ...").arg(meetingId));
         auto it = std::find_if(m_groups.begin(), m_groups.end(),
                                [&](const TkdHostLobbyGroup& g) { return g.meetingId == meetingId; });
+        // The conference window is told even when this lobby has no such group.
         if (it == m_groups.end()) {
             m_ctx.log.panic(QString("Host lobby group %1 not found for unlock").arg(meetingId));
-            return;
+        } else {
+            it->locked = false;
+            if (it->isIdle()) m_groups.erase(it);
         }
-        it->locked = false;
-        if (it->isIdle()) m_groups.erase(it);
     }
     if (inMainWindow() && sendCallApproved)
         sendCallApproved(lock ? kLocked : kUnlocked, meetingId, title.value_or(QString()));

@@ -119,3 +119,13 @@ TEST_F(SessionCallList, ALockTellsTheConferenceWindowTheTitleItWasGiven)
     lobby.setGroupLock(5, QString("Daily"), false);
     EXPECT_EQ(sent, (std::vector<std::pair<int64_t, QString>>{{-1, "Standup"}, {-1, "Daily"}, {0, "Daily"}}));
 }
+
+TEST_F(SessionCallList, AnUnlockOfAGroupThisLobbyLacksStillTellsTheConferenceWindow)
+{
+    TKD::TkdHostLobby& lobby = std::static_pointer_cast<TKD::TkdCSListImpl>(session->csList())->hostLobby();
+    std::vector<std::pair<int64_t, QString>> sent;
+    lobby.sendCallApproved = [&](int64_t code, uint64_t, const QString& title) { sent.emplace_back(code, title); };
+    lobby.setGroupLock(8, QString("Retro"), false);
+    EXPECT_EQ(fake().logTexts("panic"), (std::vector<std::string>{"Host lobby group 8 not found for unlock"}));
+    EXPECT_EQ(sent, (std::vector<std::pair<int64_t, QString>>{{0, "Retro"}}));
+}

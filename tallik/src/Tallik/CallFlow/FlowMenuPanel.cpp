@@ -95,6 +95,13 @@ QCursor contextMenuCursor()
     return QCursor(pixmap, 1, 1);
 }
 
+std::vector<Widgets::CMItem> menuItems(std::vector<std::pair<QString, std::function<void()>>> items)
+{
+    std::vector<Widgets::CMItem> menu;
+    for (auto& [text, action] : items) menu.emplace_back(text, std::move(action));
+    return menu;
+}
+
 IvrPrompt promptOr(const TKL::Ivr::IvrConfig& menu, int number, const QString& kind)
 {
     if (const IvrPrompt* p = menu.prompts.find(number)) return *p;
@@ -198,10 +205,9 @@ QWidget* FlowMenuPanel::header()
     QPointer<FlowMenuPanel> self(this);
     auto* dots = new Widgets::AssetIcon(m_ctx, "assets/img/dots-horizontal.svg", {18, 18}, std::nullopt, [self] {
         if (!self) return;
-        QWidget* icon = self->findChild<QWidget*>("flow.menu.dots");
-        QWidget* window = self->window();
-        const QPoint at = icon && window ? icon->mapTo(window, QPoint(0, icon->height())) : QPoint();
-        self->showContextMenu(at, self->menuActions());
+        // Under the icon, as a menu opened from a control is.
+        if (QWidget* icon = self->findChild<QWidget*>("flow.menu.dots"))
+            Widgets::ContextMenu::showUnder(self->m_ctx, menuItems(self->menuActions()), icon);
     });
     dots->setObjectName("flow.menu.dots");
     dots->setCursor(contextMenuCursor());
@@ -271,9 +277,7 @@ std::vector<std::pair<QString, std::function<void()>>> FlowMenuPanel::menuAction
 
 void FlowMenuPanel::showContextMenu(QPointF windowPos, std::vector<std::pair<QString, std::function<void()>>> items)
 {
-    std::vector<Widgets::CMItem> menu;
-    for (auto& [text, action] : items) menu.emplace_back(text, std::move(action));
-    Widgets::ContextMenu::showAt(m_ctx, std::move(menu), windowPos);
+    Widgets::ContextMenu::showAt(m_ctx, menuItems(std::move(items)), windowPos);
 }
 
 std::optional<IvrWidget> FlowMenuPanel::flowNow()

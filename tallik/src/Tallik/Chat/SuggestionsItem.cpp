@@ -24,13 +24,10 @@ QWidget* topLeft(QWidget* content)
 
 SuggestionsItem::SuggestionsItem(int64_t id, std::function<void()> onDispose, Widgets::OverlayAnchor anchor,
                                  QWidget* content)
-    : RelatedOverlayItem(id, std::move(anchor), topLeft(content), Placement::custom,
-                         Flags{.modal = false,
-                               .outsideTap = false,
-                               .escapable = false,
-                               .needFixPos = false,
-                               .takesFocus = false},
-                         std::move(onDispose))
+    : RelatedOverlayItem(
+          id, std::move(anchor), topLeft(content),
+          Flags{.modal = false, .outsideTap = false, .escapable = false, .needFixPos = false, .takesFocus = false},
+          std::move(onDispose))
 {}
 
 QRect SuggestionsItem::geometry() const

@@ -24,6 +24,13 @@ IvrCircle* IvrCircle::withText(const QString& text, QWidget* parent)
     return c;
 }
 
+void IvrCircle::setText(const QString& text)
+{
+    if (text == m_text) return;
+    m_text = text;
+    update();
+}
+
 IvrCircle* IvrCircle::withIcon(TKD::UiContext& ctx, const QString& asset, QColor fill, QColor iconColor,
                                QWidget* parent)
 {

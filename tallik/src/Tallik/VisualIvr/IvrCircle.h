@@ -22,6 +22,7 @@ public:
                                QWidget* parent = nullptr);
 
     const QString& text() const { return m_text; }
+    void setText(const QString& text);
     const QString& asset() const { return m_asset; }
 
 protected:

@@ -23,18 +23,26 @@ IvrOption::IvrOption(TKD::UiContext& ctx, TKL::Ivr::IvrActionItem option, QWidge
     auto* h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(0);
-    h->addWidget(IvrCircle::withText(m_option.key));
+    m_circle = IvrCircle::withText(m_option.key);
+    h->addWidget(m_circle);
     h->addSpacing(16);
-    QLabel* name = KitLabel::make(m_option.name, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
-    name->setObjectName("ivr.option.name");
-    name->setWordWrap(false);
+    m_name = KitLabel::make(m_option.name, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
+    m_name->setObjectName("ivr.option.name");
+    m_name->setWordWrap(false);
     // One line in the room the row leaves it: a long name is cut at its end, the menu keeps its width.
-    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    h->addWidget(name, 1);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    h->addWidget(m_name, 1);
     h->addSpacing(16);
     auto* v = new QHBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
     v->addWidget(new ScaleAnimationButton(ctx, row, [this] { press(); }));
+}
+
+void IvrOption::setOption(TKL::Ivr::IvrActionItem option)
+{
+    m_option = std::move(option);
+    m_circle->setText(m_option.key);
+    m_name->setText(m_option.name);
 }
 
 void IvrOption::press()

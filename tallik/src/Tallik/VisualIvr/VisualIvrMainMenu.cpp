@@ -42,7 +42,27 @@ void VisualIvrMainMenu::setResponse(const IvrResponse& response)
 void VisualIvrMainMenu::build()
 {
     auto* v = static_cast<QVBoxLayout*>(layout());
-    clearLayout(v);
+    // The buttons keep their places, and with them their running requests: option i shows the
+    // new option i, the back button stays while the menu has one.
+    std::vector<IvrOption*> kept;
+    IvrBackButton* back = nullptr;
+    auto drop = [](QWidget* w) {
+        w->hide();
+        w->deleteLater();
+    };
+    while (QLayoutItem* item = v->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            if (auto* o = dynamic_cast<IvrOption*>(w))
+                kept.push_back(o);
+            else if (auto* b = dynamic_cast<IvrBackButton*>(w))
+                back = b;
+            else
+                drop(w);
+        } else if (QLayout* inner = item->layout()) {
+            clearLayout(inner);
+        }
+        delete item;
+    }
     if (IvrContext::isWrittenPrompt(m_response.welcome)) {
         QLabel* welcome = KitLabel::make(IvrContext::promptText(m_response.welcome), KitFont::regular(16),
                                          QColor::fromRgba(KitColors::grey));
@@ -52,13 +72,24 @@ void VisualIvrMainMenu::build()
         v->addWidget(welcome);
         v->addSpacing(20);
     }
+    size_t reused = 0;
     for (const auto& option : m_response.actions) {
         if (!isShownKey(option.key)) continue;
         v->addSpacing(10);
-        v->addWidget(new IvrOption(m_ctx, option));
+        if (reused < kept.size()) {
+            IvrOption* o = kept[reused++];
+            o->setOption(option);
+            v->addWidget(o);
+        } else {
+            v->addWidget(new IvrOption(m_ctx, option));
+        }
     }
+    for (; reused < kept.size(); ++reused) drop(kept[reused]);
     v->addSpacing(20);
-    if (!m_response.isRootMenu) v->addWidget(new IvrBackButton(m_ctx));
+    if (!m_response.isRootMenu)
+        v->addWidget(back ? back : new IvrBackButton(m_ctx));
+    else if (back)
+        drop(back);
     v->addStretch(1);
 }
 

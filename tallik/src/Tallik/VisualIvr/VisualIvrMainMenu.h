@@ -16,7 +16,7 @@ class VisualIvrMainMenu : public IvrStepView {
 public:
     VisualIvrMainMenu(TKD::UiContext& ctx, const TKL::Ivr::IvrResponse& response, QWidget* parent = nullptr);
 
-    // Rebuilds only when what it shows changed, so running commands keep their buttons.
+    // Shows a response of its serial in place: its buttons, and their running commands, stay.
     void setResponse(const TKL::Ivr::IvrResponse& response) override;
     const QString& serial() const { return m_response.serial; }
     std::vector<IvrOption*> options() const;

@@ -60,6 +60,12 @@ bool VisualIvrOneNumberMenu::hasExtensions(const IvrResponse& r) const
 
 void VisualIvrOneNumberMenu::setResponse(const IvrResponse& response)
 {
+    // Without extensions both times, the main menu shown updates itself in place.
+    if (m_menu && !hasExtensions(response)) {
+        m_response = response;
+        m_menu->setResponse(response);
+        return;
+    }
     const bool same = hasExtensions(response) == hasExtensions(m_response) &&
                       response.extensionItems == m_response.extensionItems && response.welcome == m_response.welcome;
     m_response = response;

@@ -1,5 +1,8 @@
 #include "Tallik/Widgets/Layout/RoundBox.h"
 
+#include "Tallik/Widgets/Layout/BoxDecoration.h"
+#include "Tallik/Widgets/Theme/Style.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,6 +26,31 @@ RoundBox::RoundBox(QWidget* content, QMargins padding, qreal radius, QColor fill
         setGraphicsEffect(effect);
         m_outline = QColor::fromRgba(shadow->color);
     }
+}
+
+namespace {
+
+// The widest of the decoration's shadows, the one that falls around the box.
+std::optional<RoundBox::Shadow> widest(const BoxDecoration& d)
+{
+    std::optional<RoundBox::Shadow> out;
+    for (const RoundBox::Shadow& s : d.shadows)
+        if (s.blur > 1 && (!out || s.blur > out->blur)) out = s;
+    return out;
+}
+
+} // namespace
+
+RoundBox::RoundBox(QWidget* content, QMargins padding, const BoxDecoration& decoration, QWidget* parent)
+    : RoundBox(content, padding, decoration.radius, decoration.fill, widest(decoration), parent)
+{
+    for (const Shadow& s : decoration.shadows)
+        if (s.blur <= 1) m_outline = QColor::fromRgba(s.color);
+}
+
+RoundBox::Shadow RoundBox::popupShadow()
+{
+    return Style::popupBoxDecoration1().shadows.back();
 }
 
 void RoundBox::paintEvent(QPaintEvent*)

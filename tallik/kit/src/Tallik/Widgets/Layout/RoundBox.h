@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Widgets::RoundBox: a filled box with rounded corners and an optional drop shadow around
-// one content widget with padding: the popup box, the dialog frame and the warning card.
+// one content widget with padding: the popup box (from a BoxDecoration), the dialog frame and the
+// warning card.
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QColor>
@@ -9,6 +10,8 @@
 
 namespace Tallik::Widgets {
 
+struct BoxDecoration;
+
 class RoundBox : public QWidget {
 public:
     struct Shadow {
@@ -16,13 +19,15 @@ public:
         qreal blur = 0;
         QPointF offset;
     };
-    // The popup look: white, radius 8, shadows 0x18172B4D (blur 1 and blur 26 at (0, 2)).
-    static Shadow popupShadow() { return {KitColors::withAlpha(KitColors::darkText, 0x18), 26, QPointF(0, 2)}; }
+    // The wide shadow of the popup look (Style::popupBoxDecoration1): 0x18172B4D, blur 26 at (0, 2).
+    static Shadow popupShadow();
     // The dialog look: 0x2E000000, blur 6, spread 2.
     static Shadow dialogShadow() { return {KitColors::shadow, 8, QPointF(0, 0)}; }
 
     RoundBox(QWidget* content, QMargins padding, qreal radius, QColor fill, std::optional<Shadow> shadow,
              QWidget* parent = nullptr);
+    // The widest shadow falls around the box; one of blur 1 or less is its 1-px ring.
+    RoundBox(QWidget* content, QMargins padding, const BoxDecoration& decoration, QWidget* parent = nullptr);
 
     QColor fill() const { return m_fill; }
     qreal radius() const { return m_radius; }

@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Controls/MouseListener.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Theme/Style.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 
@@ -94,9 +95,7 @@ ContextMenu::RowColors ContextMenu::colorsOf(const CMItem& item)
 }
 
 ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::optional<QString> title)
-    : RoundBox(nullptr, QMargins(8, 8, 8, 8), 8, Qt::white, RoundBox::popupShadow()),
-      m_ctx(ctx),
-      m_items(std::move(items))
+    : RoundBox(nullptr, QMargins(8, 8, 8, 8), Style::popupBoxDecoration1()), m_ctx(ctx), m_items(std::move(items))
 {
     setObjectName("contextMenu");
     for (const CMItem& i : m_items) m_hasIcons = m_hasIcons || !i.icon.isEmpty();

@@ -2,6 +2,7 @@
 
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Theme/Style.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -23,14 +24,14 @@ QWidget* DropDownOverlayItem::wrap(QWidget* content, QScrollArea*& scroll)
     layout->addWidget(content);
     scroll->setWidget(padded);
     padded->setAutoFillBackground(false); // the box's white shows through
-    auto* box = new RoundBox(scroll, QMargins(0, 8, 0, 8), 8, Qt::white, RoundBox::popupShadow());
+    auto* box = new RoundBox(scroll, QMargins(0, 8, 0, 8), Style::popupBoxDecoration1());
     box->setObjectName("dropDown");
     return box;
 }
 
 DropDownOverlayItem::DropDownOverlayItem(int64_t id, OverlayAnchor anchor, std::function<void()> onDispose,
                                          QWidget* content)
-    : RelatedOverlayItem(id, std::move(anchor), nullptr, Placement::custom, Flags{}, std::move(onDispose))
+    : RelatedOverlayItem(id, std::move(anchor), nullptr, Flags{}, std::move(onDispose))
 {
     setWidget(wrap(content, m_scroll));
 }

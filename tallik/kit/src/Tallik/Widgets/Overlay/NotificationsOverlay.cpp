@@ -11,8 +11,7 @@ NotificationsOverlay::NotificationsOverlay(int64_t id, OverlayAnchor anchor, std
 
 QRect NotificationsOverlay::geometry() const
 {
-    QRect r = OverlayItem::geometry();
-    const double top = place.top.value_or(0);
+    QRect r = LTWOverlayUnderWithSomeWidth::geometry();
     const int limit = int(std::max(0.0, (windowSize.height() - top) * 0.75));
     r.setHeight(std::min(r.height(), limit));
     return r;

@@ -3,14 +3,14 @@
 namespace Tallik::Widgets {
 
 OverlayAtPosition::OverlayAtPosition(int64_t id, QPointF at, QWidget* widget)
-    : OverlayItem(id, widget, Flags{}, nullptr), m_at(at)
+    : LTOverlayItem(id, widget, Flags{}, nullptr), at(at)
 {}
 
 void OverlayAtPosition::align(TKD::UiContext&)
 {
-    double left = m_at.x(), top = m_at.y();
+    left = at.x();
+    top = at.y();
     fixupLeftTop(left, top, windowSize, measured);
-    place = {left, top, std::nullopt, std::nullopt, std::nullopt};
 }
 
 } // namespace Tallik::Widgets

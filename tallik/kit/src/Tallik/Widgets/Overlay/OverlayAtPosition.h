@@ -1,17 +1,18 @@
 #pragma once
 // Tallik::Widgets::OverlayAtPosition: a popup at a point of the window (context menus), moved in
 // from the right and bottom edges when it would cross them.
-#include "Tallik/Widgets/Overlay/OverlayItem.h"
+#include "Tallik/Widgets/Overlay/LTOverlayItem.h"
+
+#include <QPointF>
 
 namespace Tallik::Widgets {
 
-class OverlayAtPosition : public OverlayItem {
+class OverlayAtPosition : public LTOverlayItem<OverlayItem> {
 public:
     OverlayAtPosition(int64_t id, QPointF at, QWidget* widget);
     void align(TKD::UiContext& ctx) override;
 
-private:
-    QPointF m_at;
+    const QPointF at;
 };
 
 } // namespace Tallik::Widgets

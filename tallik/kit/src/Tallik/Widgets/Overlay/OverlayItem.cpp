@@ -41,6 +41,11 @@ QSize OverlayItem::contentSize() const
 
 QRect OverlayItem::geometry() const
 {
+    return rectOf(place);
+}
+
+QRect OverlayItem::rectOf(const Place& place) const
+{
     const QSize s = contentSize();
     const int W = windowSize.width(), H = windowSize.height();
     double w = s.width();

@@ -59,6 +59,8 @@ public:
     virtual void align(TKD::UiContext& ctx);
     // The content's rectangle in window coordinates, from place.
     virtual QRect geometry() const;
+    // The content's rectangle for the edges p, an unset edge following from the content's size.
+    QRect rectOf(const Place& p) const;
     // Runs on the turn after the removal.
     virtual void dispose() {}
 

@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Overlay/OverlayUnderLeftItem.h"
 #include "Tallik/Widgets/Overlay/OverlayUnderRightItem.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Theme/Style.h"
 
 #include <QWidget>
 
@@ -350,7 +351,7 @@ OverlayItem* OverlayLayer::tooltip(TKD::UiContext& ctx)
 
 QWidget* OverlayLayer::defaultBox(QWidget* content)
 {
-    return new RoundBox(content, QMargins(8, 8, 8, 8), 8, Qt::white, RoundBox::popupShadow());
+    return new RoundBox(content, QMargins(8, 8, 8, 8), Style::popupBoxDecoration1());
 }
 
 QPointF OverlayLayer::toWindow(TKD::UiContext& ctx, const QWidget* w, QPointF local)

@@ -4,7 +4,15 @@ namespace Tallik::Widgets {
 
 OverlayUnderCenterItem::OverlayUnderCenterItem(int64_t id, OverlayAnchor anchor, QWidget* widget,
                                                std::function<void()> onDispose)
-    : RelatedOverlayItem(id, std::move(anchor), widget, Placement::underCenter, Flags{}, std::move(onDispose), 0, kGap)
+    : LTOverlayItem(id, std::move(anchor), widget, Flags{}, std::move(onDispose))
 {}
+
+void OverlayUnderCenterItem::alignRelated(QRect a)
+{
+    const QSize s = measuredOrZero();
+    left = a.x() + (a.width() - s.width()) / 2.0;
+    top = a.y() + a.height() + kGap;
+    fixupLeftTop(left, top, windowSize, s);
+}
 
 } // namespace Tallik::Widgets

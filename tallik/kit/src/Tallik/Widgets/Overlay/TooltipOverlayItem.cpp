@@ -20,8 +20,8 @@ ArrowBoxDecoration decorationFor(Pos pos, qreal offset, QColor color)
 
 TooltipOverlayItem::TooltipOverlayItem(TKD::UiContext& ctx, OverlayAnchor anchor, QWidget* content, QColor color,
                                        bool forceEnd, Pos initialArrow, std::function<void()> onDispose)
-    : RelatedOverlayItem(OverlayLayer::nextId(ctx), std::move(anchor), nullptr, Placement::custom,
-                         Flags{false, false, true, true}, std::move(onDispose)),
+    : RelatedOverlayItem(OverlayLayer::nextId(ctx), std::move(anchor), nullptr, Flags{false, false, true, true},
+                         std::move(onDispose)),
       m_ctx(ctx),
       m_color(color),
       m_forceEnd(forceEnd),

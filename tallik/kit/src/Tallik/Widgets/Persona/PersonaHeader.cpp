@@ -21,6 +21,7 @@
 #include "Tallik/Widgets/Persona/PersonaNumberPopup.h"
 #include "Tallik/Widgets/Persona/PersonaStyle.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Theme/Style.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
@@ -416,7 +417,7 @@ void PersonaHeader::showContextMenu(TKD::UiContext& ctx, QPointF globalPos)
     for (const StatusRow& s : kStatuses)
         v->addWidget(_buildStatusItem(ctx, s.label, QColor::fromRgba(s.color), s.code), 0, Qt::AlignLeft);
     v->addWidget(_buildCopyNumber(ctx));
-    auto* box = new RoundBox(column, QMargins(8, 8, 8, 8), 8, Qt::white, RoundBox::popupShadow());
+    auto* box = new RoundBox(column, QMargins(8, 8, 8, 8), Style::popupBoxDecoration1());
     QWidget* root = OverlayRoot::root(ctx);
     const QPointF at = root ? QPointF(root->mapFromGlobal(globalPos.toPoint())) : globalPos;
     statics(ctx)._contextMenyItemId = OverlayLayer::showAt(ctx, at, box);

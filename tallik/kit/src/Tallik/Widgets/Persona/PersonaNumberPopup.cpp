@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/Persona/PersonaSelectorItem.h"
 #include "Tallik/Widgets/Persona/PersonaStyle.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Theme/Style.h"
 #include "Tallik/Widgets/Badges/UnreadBadge.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
@@ -66,9 +67,7 @@ private:
 // The popup box with square top corners (it hangs from the header) and 8 px bottom corners.
 class BottomRoundBox : public RoundBox {
 public:
-    explicit BottomRoundBox(QWidget* content)
-        : RoundBox(content, QMargins(0, 0, 0, 0), 8, Qt::white, RoundBox::popupShadow())
-    {}
+    explicit BottomRoundBox(QWidget* content) : RoundBox(content, QMargins(0, 0, 0, 0), Style::popupBoxDecoration1()) {}
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -11,8 +11,8 @@ PersonaSelectorItem::PersonaSelectorItem(int64_t id, OverlayAnchor anchor, std::
 
 QRect PersonaSelectorItem::geometry() const
 {
-    QRect r = OverlayItem::geometry();
-    const double room = std::max(0.0, windowSize.height() - place.top.value_or(0) - kBottomRoom);
+    QRect r = LTWOverlayUnderWithSomeWidth::geometry();
+    const double room = std::max(0.0, windowSize.height() - top - kBottomRoom);
     r.setHeight(std::min(r.height(), int(room)));
     return r;
 }
