@@ -169,6 +169,35 @@ TEST_F(HostLobbyScreens, EmptyGroupsShowTheirHeaderOrTheEmptyPage)
     EXPECT_EQ(list->hostLobby().autoAcceptGroupId(), std::optional<uint64_t>(5));
 }
 
+// The empty page outlasts the events that leave it empty: a press on its close button lands.
+TEST_F(HostLobbyScreens, TheEmptyPagesCloseButtonOutlastsALobbyEventAndACallChange)
+{
+    Tallik::Calls::HostLobbyOverlay::open(*ctx, {});
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    settle();
+    HostLobbyWidget* panel = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if ((panel = dynamic_cast<HostLobbyWidget*>(w))) break;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isEmptyPage());
+    QPointer<QWidget> close = panel->findChild<QWidget*>("hostLobbyClose");
+    ASSERT_TRUE(close);
+    QTest::mousePress(close, Qt::LeftButton, {}, close->rect().center());
+
+    list->hostLobby().setGroupLock(9, QString("Board"), true);
+    list->hostLobby().setAutoAcceptGroupId(9);
+    running(90, 5);
+    settle();
+    ASSERT_TRUE(close) << "the button under the press is still there";
+    EXPECT_TRUE(close->isVisibleTo(panel));
+    EXPECT_TRUE(panel->isEmptyPage());
+    grab(*root, "host-lobby-empty-kept");
+
+    QTest::mouseRelease(close, Qt::LeftButton, {}, close->rect().center());
+    settle();
+    EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx)) << "the press lands: the panel closes";
+}
+
 TEST_F(HostLobbyScreens, TheListKeepsItsScrollPositionWhenACallerComesOrGoes)
 {
     for (uint32_t i = 0; i < 12; ++i) wait(50 + i, 5, "Caller " + std::to_string(i));

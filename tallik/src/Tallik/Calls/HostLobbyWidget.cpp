@@ -42,13 +42,16 @@ void HostLobbyWidget::rebuild()
         m_ui.updateSlivers(m_list);
         return;
     }
+    // The empty page that stays empty stays too, its close button with a press or hover on it.
+    const bool empty = !m_ui.hasWaitingCall();
+    if (m_body && m_empty && empty) return;
     // A button of the old page may be the one that asked: it goes once its press is over.
     m_list = nullptr;
     if (m_body) {
         m_body->hide();
         m_body->deleteLater();
     }
-    m_empty = !m_ui.hasWaitingCall();
+    m_empty = empty;
     if (m_empty) {
         m_body = new QWidget(this);
         m_body->setObjectName("hostLobbyEmpty");

@@ -3,7 +3,8 @@
 // sections in a scrolling list while someone waits, else "Nobody in the lobby" with a close button.
 // It rebuilds on every lobby event and when the active call changes: a list that stays a list is
 // brought up to date in place (its scroll position, and the parts that still show the same, with
-// a press or hover on them, stay); closing removes the panel's overlay item. GUI thread only.
+// a press or hover on them, stay), and the empty page that stays empty is left as it is; closing
+// removes the panel's overlay item. GUI thread only.
 #include "TKD/TkdUserSession.h"
 #include "Tallik/Calls/HostLobbyUI.h"
 
