@@ -574,6 +574,49 @@ TEST_F(AttendeeList, WithWaitingCallersARedrawOfTheListKeepsTheLobbyAndTheSearch
     page->onPageDispose();
 }
 
+// A caller who comes to the lobby while the host types a search brings the lobby's groups up to
+// date in place: the search box keeps its text, cursor and focus, the rows that show the same stay.
+TEST_F(AttendeeList, ALobbyEventKeepsTheSearchBeingTypedAndTheRowsThatStay)
+{
+    call->meetingId = 5;
+    waitInLobby(5);
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w;
+    const auto draw = [&] { drawPage(*page, controller, w); };
+    draw();
+    w->activateWindow();
+    const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*w);
+    ASSERT_FALSE(inputs.empty());
+    QPointer<QWidget> edit = inputs[0]->field();
+    auto* field = inputs[0]->field();
+    field->setFocus();
+    QTest::keyClicks(field, "bo");
+    draw();
+    QPointer<QWidget> eve = w->findChild<QWidget*>("hostLobbyRow");
+    QPointer<QWidget> bob;
+    for (QWidget* row : w->findChildren<QWidget*>("attendee.participant"))
+        if (row->isVisibleTo(w.get())) bob = row;
+    ASSERT_TRUE(eve && bob);
+
+    TKDFake::CallBridge::FakeCall& late = world->make(48, 48, 0x04);
+    late.meetingId = 5;
+    late.peerName = "Fay Late";
+    world->fireNewCall(late);
+    state().csList()->hostLobby().onCallApproved(48, 5, std::nullopt);
+    draw();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(edit) << "the search box was made again";
+    EXPECT_EQ(field->text(), "bo");
+    EXPECT_EQ(field->cursorPosition(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), field) << "the typing goes on in the same box";
+    EXPECT_TRUE(eve) << "a caller's row that shows the same stays";
+    EXPECT_TRUE(bob && bob->isVisibleTo(w.get())) << "the list's shown row stays";
+    EXPECT_EQ(w->findChildren<QWidget*>("hostLobbyRow").size(), 2u) << "the new caller shows";
+    grab(*w, "conf-attendee-list-lobby-event");
+    page->onPageDispose();
+}
+
 // The host's "Auto-accept guests" follows the lobby's value, which the main window sends back after
 // a click: the box takes it in place and the list's rows stay.
 TEST_F(AttendeeList, TheAutoAcceptBoxTakesTheLobbysValueInPlace)

@@ -75,6 +75,7 @@ void ConfAttendeeListPage::onCallChanged()
     m_call = m_state.call();
     m_call->addListener(this);
     m_lobbyChanged = true;
+    m_callChanged = true;
     m_lobby->refreshTitle();
     update();
 }
@@ -82,6 +83,7 @@ void ConfAttendeeListPage::onCallChanged()
 void ConfAttendeeListPage::onSessionInfoChanged()
 {
     m_lobbyChanged = true;
+    m_callChanged = true;
     m_lobby->refreshTitle();
     update();
 }
@@ -117,9 +119,9 @@ ConfAttendeeListPage::Frame ConfAttendeeListPage::frame() const
 
 bool ConfAttendeeListPage::refreshWidget()
 {
-    // The lobby's groups are made anew with the page after a change of theirs; a participant's
-    // change, a search keystroke or an invite leaves them, the search box and the rows that show
-    // the same.
+    // The lobby's groups are made anew with the page after a change of the call or its session;
+    // a lobby event brings them up to date in place, and a participant's change, a search
+    // keystroke or an invite leaves them; the search box and the rows that show the same stay.
     if (!m_frame) return false;
     const Frame now = frame();
     const auto boxed = [](Frame f) { return f == Frame::Unchecked || f == Frame::Checked; };
@@ -129,7 +131,9 @@ bool ConfAttendeeListPage::refreshWidget()
         m_autoAcceptBox->setValue(now == Frame::Checked);
         m_frame = now;
     } else if (now == Frame::Lobby && m_lobbyChanged) {
-        return false;
+        if (m_callChanged || !m_groups) return false;
+        m_lobby->updateSlivers(m_groups);
+        m_lobbyChanged = false;
     }
     return m_list->refresh();
 }
@@ -138,6 +142,8 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
 {
     m_frame = frame();
     m_lobbyChanged = false;
+    m_callChanged = false;
+    m_groups = nullptr;
     m_autoAcceptBox = nullptr;
     auto* root = new QWidget(parent);
     root->setObjectName("confAttendees");
@@ -156,6 +162,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         cl->setSpacing(0);
         QWidget* groups = m_lobby->createSlivers();
         groups->layout()->setContentsMargins(10, 0, 10, 0);
+        m_groups = groups;
         cl->addWidget(groups);
         cl->addSpacing(10);
         cl->addWidget(hairline("confAttendees.lobbyDelimiter", KitColors::idleLine));

@@ -63,6 +63,10 @@ private:
     std::optional<Frame> m_frame;
     // The lobby's groups shown are older than a change of the lobby, the call or its meeting.
     bool m_lobbyChanged = false;
+    // A change of the call or its session makes them anew; a lobby event brings them up to date
+    // in place.
+    bool m_callChanged = false;
+    QPointer<QWidget> m_groups;
     QPointer<Widgets::CheckBox> m_autoAcceptBox;
 };
 
