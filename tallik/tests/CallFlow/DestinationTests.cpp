@@ -490,17 +490,11 @@ TEST_F(DestinationTests, RemovingAChipLeavesTheLabelFieldAndTheKeyCardInPlace)
 // back a new list from its chooser.
 TEST_F(DestinationTests, ALabelTypedBeforeNewRecipientsArePickedStays)
 {
-    startOption("4", "DialSomeoneType");
-    auto* chooser = top<FlowMenuChooseDial>();
-    ASSERT_TRUE(chooser);
-    pick(chooser->picker(), "Bob");
-    chooser->onNext();
-    settle();
-    ASSERT_TRUE(top<FlowMenuOption>());
+    ASSERT_TRUE(pickedOption<FlowMenuChooseDial>("4", "DialSomeoneType", "Bob"));
     top<FlowMenuOption>()->setLabel("Front");
     settle();
     click("flow.dial.choose");
-    chooser = top<FlowMenuChooseDial>();
+    auto* chooser = top<FlowMenuChooseDial>();
     ASSERT_TRUE(chooser);
     pick(chooser->picker(), "Carol");
     chooser->onNext();
