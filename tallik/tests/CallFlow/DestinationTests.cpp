@@ -450,6 +450,63 @@ TEST_F(DestinationTests, TypingALabelLeavesTheDestinationElementAndTheFieldInPla
     EXPECT_FALSE(top<FlowMenuOption>()->option().customName);
 }
 
+// Removing a recipient's chip draws the recipients and the name again in place: the label field
+// (with its text and undo history) and the key card stay.
+TEST_F(DestinationTests, RemovingAChipLeavesTheLabelFieldAndTheKeyCardInPlace)
+{
+    startOption("4", "DialSomeoneType");
+    auto* chooser = top<FlowMenuChooseDial>();
+    ASSERT_TRUE(chooser);
+    pick(chooser->picker(), "Bob");
+    pick(chooser->picker(), "Carol");
+    chooser->onNext();
+    settle();
+    ASSERT_TRUE(top<FlowMenuOption>());
+    QApplication::setActiveWindow(window.get());
+    QPointer<Tallik::Widgets::KitLineEdit> field = find<Tallik::Widgets::KitLineEdit>("flow.option.label");
+    QPointer<QWidget> key = find("flow.option.key");
+    ASSERT_TRUE(field && key);
+    field->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(field, "Front");
+    settle();
+    ASSERT_TRUE(field);
+    auto chips = findAll<QWidget>("flow.chip");
+    ASSERT_EQ(chips.size(), 2);
+    click("flow.chip.remove", chips[1]);
+    settle();
+    ASSERT_TRUE(top<FlowMenuOption>());
+    EXPECT_EQ(top<FlowMenuOption>()->option().phoneNumbers.numbers.size(), 1u);
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Bob"}));
+    ASSERT_TRUE(field) << "the label field was made again";
+    EXPECT_TRUE(key) << "the key card was made again";
+    EXPECT_EQ(field->text(), "Front");
+    EXPECT_TRUE(field->isUndoAvailable());
+    EXPECT_EQ(top<FlowMenuOption>()->option().name, "Front");
+    EXPECT_TRUE(applyActive());
+    shot("dial-chip-removed");
+}
+
+// A label typed after the recipients card was drawn stays the option's name when the card hands
+// back a new list from its chooser.
+TEST_F(DestinationTests, ALabelTypedBeforeNewRecipientsArePickedStays)
+{
+    ASSERT_TRUE(pickedOption<FlowMenuChooseDial>("4", "DialSomeoneType", "Bob"));
+    top<FlowMenuOption>()->setLabel("Front");
+    settle();
+    click("flow.dial.choose");
+    auto* chooser = top<FlowMenuChooseDial>();
+    ASSERT_TRUE(chooser);
+    pick(chooser->picker(), "Carol");
+    chooser->onNext();
+    settle();
+    auto* editor = top<FlowMenuOption>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->option().phoneNumbers.numbers.size(), 2u);
+    EXPECT_EQ(editor->option().name, "Front");
+    EXPECT_TRUE(editor->option().customName);
+    EXPECT_EQ(find<QLineEdit>("flow.option.label")->text(), "Front");
+}
+
 // The meeting card follows its host's contact while the option is open, under a typed label too;
 // a contact change that leaves the host and the name as they were leaves the page as it is.
 TEST_F(DestinationTests, TheMeetingCardFollowsItsHostsContactUnderATypedLabel)

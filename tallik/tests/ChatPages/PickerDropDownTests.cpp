@@ -265,6 +265,56 @@ TEST_F(PickerDropDown, WrappingChipsGrowTheFlowsHeightAPassLaterWhileTheListStay
     EXPECT_NE(dropDown(), nullptr) << "the list stays open under the grown box";
 }
 
+// A filter event that lists the same contacts still brings the open list up to date: a row whose
+// contact shows otherwise now is made anew, the others stay.
+TEST_F(PickerDropDown, AFilterEventWithTheSameContactsShowsARenamedContactInPlace)
+{
+    picker->field()->setFocus();
+    ASSERT_NE(dropDown(), nullptr);
+    settle();
+    const QPointer<QWidget> shown = dropDown();
+    const QList<QWidget*> before = rows();
+    ASSERT_EQ(before.size(), 14);
+    int bob = -1;
+    for (int i = 0; i < before.size(); ++i)
+        if (rowName(before[i]) == "Bob") bob = i;
+    ASSERT_GE(bob, 0);
+    const auto person = std::find_if(people.begin(), people.end(), [](const FakePerson& p) { return p.uid == 20; });
+    auto* contact = fake().as<TKDFake::Contact>(contactFor(*person));
+    ASSERT_NE(contact, nullptr);
+    contact->info.name = contact->view("Roberta");
+    picker->filter()->onListUpdated();
+    settle();
+    ASSERT_EQ(dropDown(), shown.data()) << "the drop-down stays";
+    const QList<QWidget*> after = rows();
+    ASSERT_EQ(after.size(), 14);
+    EXPECT_EQ(rowName(after[bob]), "Roberta");
+    for (int i = 0; i < 14; ++i)
+        if (i != bob) {
+            EXPECT_EQ(after[i], before[i]) << i;
+        }
+}
+
+// The drop-down is as wide as the box, also after the box is resized while it is open.
+TEST_F(PickerDropDown, TheOpenDropDownFollowsTheBoxsWidth)
+{
+    picker->field()->setFocus();
+    ASSERT_NE(dropDown(), nullptr);
+    settle();
+    auto boxOf = [this] {
+        QWidget* w = dropDown();
+        while (w && w->parentWidget() && w->parentWidget()->objectName() != "suggestionsBox") w = w->parentWidget();
+        return w;
+    };
+    ASSERT_NE(boxOf(), nullptr);
+    EXPECT_EQ(boxOf()->width(), picker->width());
+    picker->setGeometry(30, 100, 300, 40);
+    settle();
+    ASSERT_NE(dropDown(), nullptr);
+    EXPECT_EQ(boxOf()->width(), 300);
+    grab(*layer().items().back()->widget(), "picker-dropdown-narrowed");
+}
+
 TEST(PickerFlow, ChipsWrapAndTheInputStaysBesideThemWhileTheyFillHalfARowOrItsTextFits)
 {
     using Tallik::Chat::ContactsLayoutDelegate;

@@ -219,6 +219,31 @@ TEST_F(ProfileTabTests, AHiddenTabRedrawsWhenShownAgain)
     EXPECT_TRUE(labels(tab).contains("Account settings"));
 }
 
+// A change of the stack makes only the view anew: the call bars around it stay.
+TEST_F(ProfileTabTests, APageChangeKeepsTheCallBars)
+{
+    ProfileWidget* tab = openTab();
+    QPointer<QWidget> bars = tab->findChild<QWidget*>("callBars");
+    ASSERT_TRUE(bars);
+    EXPECT_EQ(bars.data(), tab->bars());
+    QPointer<QWidget> view = tab->body();
+    stack().setSecondPage(std::make_shared<Tallik::Account::AccountSettingsPage>(ctx()));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bars) << "the call bars were made again";
+    EXPECT_NE(tab->body(), view.data());
+    EXPECT_TRUE(bars->isAncestorOf(tab->body()));
+    EXPECT_TRUE(labels(tab).contains("Account settings"));
+    stack().popPage();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bars);
+    QWidget* home = tab->findChild<QWidget*>("profile.home");
+    ASSERT_TRUE(home) << "back on the home page";
+    EXPECT_TRUE(bars->isAncestorOf(home));
+    grab(window.get(), "profile-tab-kept-bars");
+}
+
 TEST_F(ProfileTabTests, EntriesOpenTheirPageOnceAsTheSecondPage)
 {
     openTab();

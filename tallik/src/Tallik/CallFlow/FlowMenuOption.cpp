@@ -215,9 +215,20 @@ void FlowMenuOption::setTarget(const FlowMenuChooseGoToResult& r)
 
 void FlowMenuOption::setOption(IvrExtension option, bool rename)
 {
+    // An element hands back its copy of the option, made when it was drawn: a label typed since
+    // then stays the page's.
+    option.name = m_option.name;
+    option.customName = m_option.customName;
     m_option = std::move(option);
     if (rename) refreshName();
     hold();
+    // A change made on the shown page (a recipient's chip removed) draws the type's fields and the
+    // name again in place: the key and type cards and the label field, with its focus, stay.
+    if (m_typeFields && m_labelField && m_typeFields->isVisible()) {
+        replaceTypeFields();
+        showName();
+        return;
+    }
     update();
 }
 

@@ -194,7 +194,7 @@ void CompactContactPicker::onModelChanged()
         applyText(QString());
     }
     if (m_options.withDropDown)
-        evaluateSuggestions(true); // the check marks follow the selection
+        evaluateSuggestions(); // the check marks follow the selection
     else
         m_field->setFocus(Qt::OtherFocusReason);
 }
@@ -274,18 +274,13 @@ bool CompactContactPicker::suggestionsWanted() const
     return (m_field->hasFocus() && (rows || text)) || (text && rows) || (m_suggestionsId != 0 && m_overBox);
 }
 
-void CompactContactPicker::evaluateSuggestions(bool rebuild)
+void CompactContactPicker::evaluateSuggestions()
 {
     if (!m_options.withDropDown) return;
     if (!suggestionsWanted()) {
         closeSuggestions();
         return;
     }
-    // Only a change of the rows rebuilds an open drop-down: a rebuild under the pointer would drop
-    // a click that is under way.
-    if (!rebuild && m_suggestionsId != 0 && !m_shownRows.changed(*m_filter, m_filter->size()) &&
-        m_shownLoading == !m_filter->isSuggestionsReady())
-        return;
     openSuggestions();
 }
 
@@ -339,20 +334,19 @@ void CompactContactPicker::openSuggestions()
     const bool rows = m_filter->size() != 0 || loading; // the rows, not "Nothing found"
     auto* area = m_suggestionsId != 0 ? dynamic_cast<FitScrollArea*>(m_dropDown.data()) : nullptr;
     if (rows && area && m_dropList && area->widget() == m_dropList) {
-        // The open drop-down keeps its box, its hover, its scroll offset and every row that shows
-        // the same; only the rows that changed are made anew.
+        // Every event of the filter or the model brings the open drop-down up to date in place: it
+        // keeps its box, its hover, its scroll offset and every row that shows the same; only the
+        // rows whose contact or look changed are made anew.
         FilterRows shown;
         fillSuggestions(*static_cast<QVBoxLayout*>(m_dropList->layout()), shown, loading);
-        m_shownRows = std::move(shown);
-        m_shownLoading = loading;
         m_dropList->adjustSize();
         OverlayLayer::onItemChanged(m_ctx, m_suggestionsId);
         return;
     }
+    // "Nothing found" stays as it is.
+    if (!rows && m_suggestionsId != 0 && m_dropDown && !area) return;
     FilterRows shown;
     QWidget* built = buildSuggestions(shown, loading);
-    m_shownRows = std::move(shown);
-    m_shownLoading = loading;
     if (m_suggestionsId != 0 && m_dropDown) {
         if (rows && area) {
             QScrollBar* bar = area->verticalScrollBar();
@@ -388,6 +382,7 @@ void CompactContactPicker::openSuggestions()
     content->installEventFilter(this); // the pointer over the drop-down
     QWidget* box = OverlayLayer::defaultBox(content);
     box->setFixedWidth(width());
+    m_dropBox = box;
     m_dropDown = content;
     m_suggestionsId = OverlayLayer::nextId(m_ctx);
     QPointer<CompactContactPicker> self(this);
@@ -408,10 +403,9 @@ void CompactContactPicker::closeSuggestions()
     m_dropRows.forget();
     m_dropProgress = nullptr;
     m_dropList = nullptr;
-    m_shownRows.clear();
-    m_shownLoading = false;
     m_overDropDown = false;
     m_dropDown = nullptr;
+    m_dropBox = nullptr;
     if (m_suggestionsId == 0) return;
     const int64_t id = m_suggestionsId;
     m_suggestionsId = 0;
@@ -470,6 +464,15 @@ bool CompactContactPicker::eventFilter(QObject* watched, QEvent* event)
         m_overDropDown = false;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CompactContactPicker::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The open drop-down stays as wide as the box.
+    if (m_suggestionsId == 0 || !m_dropBox || m_dropBox->width() == width()) return;
+    m_dropBox->setFixedWidth(width());
+    OverlayLayer::onItemChanged(m_ctx, m_suggestionsId);
 }
 
 void CompactContactPicker::showEvent(QShowEvent* event)

@@ -6,7 +6,7 @@
 // the focus again after every change of the selection; with it, the filter's rows open in a
 // SuggestionsItem under the picker while the field has the focus or the filter has text and rows
 // (a progress row last while the service's suggestions load, "Nothing found" without rows), and
-// follow the filter when its rows change later; a click into the drop-down keeps it open. A clear
+// follow every event of the filter in place, as wide as the box; a click into the drop-down keeps it open. A clear
 // icon while the filter has text, and Escape, close the list. It uses the model's filter, else one
 // of its own over the main contacts in mode 3, which it destroys when it goes.
 #include "Tallik/Chat/FilterRows.h"
@@ -81,6 +81,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -94,9 +95,9 @@ private:
     void onFilterChanged();
     void onFocusChanged(bool in);
     void rebuildChips();
-    // Opens, keeps, rebuilds or removes the drop-down by the field's focus, the filter and the
-    // pointer; an open one is rebuilt only when its rows change, or always with rebuild set.
-    void evaluateSuggestions(bool rebuild = false);
+    // Opens, refreshes in place or removes the drop-down by the field's focus, the filter and the
+    // pointer.
+    void evaluateSuggestions();
     bool suggestionsWanted() const;
     // Opens the drop-down, or refreshes the open one in place.
     void openSuggestions();
@@ -114,8 +115,6 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_filter;
     bool m_ownsFilter = false;
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
-    FilterRows m_shownRows;      // the open drop-down's
-    bool m_shownLoading = false; // and whether it ends with the progress row
     bool m_overBox = false;
     bool m_overDropDown = false;
     bool m_settingText = false;
@@ -126,6 +125,7 @@ private:
     QWidget* m_clear = nullptr;
     int64_t m_suggestionsId = 0;
     QPointer<QWidget> m_dropDown; // the open drop-down's content in its box
+    QPointer<QWidget> m_dropBox;  // and that box
     QPointer<QWidget> m_dropList; // and its list of rows
     Widgets::KeptRows<Contacts::ContactRowShows> m_dropRows;
     QPointer<QWidget> m_dropProgress;

@@ -14,6 +14,15 @@ ProfileWidget::ProfileWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(par
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // The call bars stay for the tab's life; a change of the stack makes only the view inside anew,
+    // so a press on a bar, its hover and the lobby's panel outlast it.
+    m_holder = new QWidget;
+    m_holder->setObjectName("profileView");
+    auto* column = new QVBoxLayout(m_holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_bars = new Calls::CallBarWidget(ctx, m_holder, true, this);
+    layout->addWidget(m_bars);
     ProfileViewController& stack = ProfileViewController::instance(ctx);
     m_listener = stack.createListener([this] {
         if (isVisible())
@@ -42,10 +51,9 @@ void ProfileWidget::rebuild()
     if (m_body && ProfileViewController::instance(m_ctx).refreshTop()) return;
     // The new view is made while the old one still shows, so a focused field hands its focus on.
     QPointer<QWidget> old = m_body;
-    auto* view = ProfileViewController::instance(m_ctx).createWidgetWithTitle(this);
-    m_body = new Calls::CallBarWidget(m_ctx, view, true, this);
-    if (old) layout()->removeWidget(old);
-    layout()->addWidget(m_body);
+    m_body = ProfileViewController::instance(m_ctx).createWidgetWithTitle(m_holder);
+    if (old) m_holder->layout()->removeWidget(old);
+    m_holder->layout()->addWidget(m_body);
     ViewSwap::replace({old}, m_body);
 }
 
