@@ -620,6 +620,39 @@ TEST_F(AttachmentsFixture, ReleasingBeforeTheDragPictureIsReadyCancelsTheDrag)
     EXPECT_EQ(fake().count("tkd_zaz_cli_tryStartDragAttachment"), 0u);
 }
 
+// The history builds the row again (a read mark, an edit) between the drag start and the
+// picture's turn: the drag goes on from the kept state.
+TEST_F(AttachmentsFixture, ADragStartedBeforeTheRowIsRebuiltStillHandsItsPictureOver)
+{
+    for (const bool quoted : {false, true}) {
+        SCOPED_TRACE(quoted ? "quoted copy" : "own files");
+        auto m = attachmentMsg({file("a.pdf", 10)});
+        auto quote = msg(ZazMsgType::quote, at(2026, 3, 5, 10, 0, 0), 2);
+        if (quoted) m->rootMsg = quote;
+        auto i = item(m);
+        Element* region = nullptr;
+        walk(laidOut(*i, 900), [&](Element& e) {
+            if (!region && e.interaction() && e.interaction()->onDragStart) region = &e;
+        });
+        ASSERT_NE(region, nullptr);
+        const size_t images = fake().count("tkd_setDragImage");
+        const size_t drags = fake().count("tkd_zaz_cli_tryStartDragAttachment");
+        const size_t released = fake().count("tkd_destroyBuffer");
+        region->interaction()->onDragStart();
+        ASSERT_TRUE(viewOf(*i)->state()->dragInfo.has_value());
+        i->dropCache();
+        laidOut(*i, 900);
+        turn();
+        EXPECT_EQ(fake().count("tkd_destroyBuffer"), released);
+        EXPECT_EQ(fake().count("tkd_setDragImage"), images + 1);
+        ASSERT_EQ(fake().count("tkd_zaz_cli_tryStartDragAttachment"), drags + 1);
+        const auto* drag = fake().last("tkd_zaz_cli_tryStartDragAttachment");
+        EXPECT_EQ(drag->args[1], fake().describe(quoted ? quote->impl : m->impl));
+        EXPECT_EQ(drag->args.back(), quoted ? "1000000" : "0");
+        EXPECT_FALSE(viewOf(*i)->state()->dragInfo.has_value());
+    }
+}
+
 TEST_F(AttachmentsFixture, AnEditedMessageWithTextShowsItBelowTheFilesWithTheEditMark)
 {
     auto m = attachmentMsg({file("a.pdf", 10)}, 2, "See the attached report");

@@ -546,24 +546,25 @@ void UIAttachment::_onDragStart(int index, const Element& boundary, bool picture
         return;
     }
     m_ctx.log.debug(QStringLiteral("Preview image size: %1 x %2").arg(image.width()).arg(image.height()));
-    TKD::Lifetime::Token alive = m_lifetime.token();
     auto state = m_state;
     TKD::UiContext& ctx = m_ctx;
+    // The drag belongs to the kept state, not to this view: a rebuild of the row before the
+    // picture's turn leaves it going. It starts on the message that holds the file.
+    const bool quoted = isQuotedCopy();
+    std::shared_ptr<const ZazMessage> target = quoted ? m_message->rootMsg : m_message;
+    const int32_t at = quoted ? index + kQuotedIndexBase : index;
     // The picture goes to the native side on the next turn: a release before then cancels it.
-    ctx.scheduler().after(0, [this, &ctx, alive, state, image, index, message = m_message.get()] {
+    ctx.scheduler().after(0, [&ctx, state, image, index, target, at, message = m_message.get()] {
         tkd_buffer* buffer = ctx.tkd.copyBuffer(QByteArray(reinterpret_cast<const char*>(image.constBits()),
                                                            qsizetype(image.sizeInBytes())));
         const bool same = state->dragInfo && state->dragInfo->message == message && state->dragInfo->index == index;
-        if (!same || alive.expired()) {
+        if (!same) {
             ctx.main.destroyBuffer(buffer);
             return;
         }
         state->dragInfo.reset();
         ctx.main.setDragImage(buffer, image.width(), image.height());
-        if (isQuotedCopy())
-            m_message->rootMsg->tryStartDragAttachment(index + kQuotedIndexBase);
-        else
-            m_message->tryStartDragAttachment(index);
+        target->tryStartDragAttachment(at);
     });
 }
 
