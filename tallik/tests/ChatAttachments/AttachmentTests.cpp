@@ -299,6 +299,47 @@ TEST_F(AttachmentsFixture, TheMenuOfAFailedViewOffersTryAgainAndNoOpen)
     EXPECT_EQ(titles(), (std::vector<QString>{"Try again", "Save as ...", "Save to Dropbox", "Reply", "Forward"}));
 }
 
+// The history builds the row again while its menu is open (a read mark, an edit): the entries
+// chosen afterwards still act.
+TEST_F(AttachmentsFixture, OpenAndTryAgainChosenAfterTheRowWasRebuiltStillAct)
+{
+    const auto entry = [](std::vector<Tallik::Widgets::CMItem> items, const QString& text) {
+        const auto e = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.text == text; });
+        return e == items.end() ? std::function<void()>() : e->action;
+    };
+    {
+        SCOPED_TRACE("Open");
+        auto m = attachmentMsg({file("a.pdf", 10), file("b.pdf", 10)});
+        auto i = item(m);
+        const auto open = entry(viewOf(*i)->attachmentMenuItems(1), "Open");
+        ASSERT_TRUE(open);
+        i->dropCache();
+        laidOut(*i, 900);
+        const size_t before = fake().count("tkd_zaz_cli_openAttachment");
+        open();
+        EXPECT_EQ(fake().count("tkd_zaz_cli_openAttachment"), before + 1);
+        if (const auto* call = fake().last("tkd_zaz_cli_openAttachment")) {
+            EXPECT_EQ(call->args[1], fake().describe(m->impl));
+            EXPECT_EQ(call->args.back(), "1");
+        }
+    }
+    {
+        SCOPED_TRACE("Try again");
+        auto i = item(attachmentMsg({picture(400, 300)}));
+        laidOut(*i, 900);
+        viewOf(*i)->state()->loadFailed = true;
+        const auto retry = entry(viewOf(*i)->attachmentMenuItems(0), "Try again");
+        ASSERT_TRUE(retry);
+        i->dropCache();
+        Element& row = laidOut(*i, 900);
+        EXPECT_TRUE(all<AttachmentPicture>(row).empty()) << "the rebuilt row shows the error box";
+        retry();
+        row.layout(900);
+        EXPECT_FALSE(viewOf(*i)->state()->loadFailed);
+        EXPECT_EQ(all<AttachmentPicture>(row).size(), 1u) << "the rebuilt row loads its picture again";
+    }
+}
+
 TEST_F(AttachmentsFixture, SaveToDropboxChecksTheCloudAccountBeforeTheAttachmentIsFetched)
 {
     auto i = item(attachmentMsg({file("Contract.pdf", 1000)}));
