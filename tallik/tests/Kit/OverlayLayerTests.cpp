@@ -526,9 +526,20 @@ TEST_F(OverlayLayerTest, ADropDownIsAsWideAsItsAnchorAndEndsSixteenAboveTheBotto
     OverlayLayer::removeItem(ctx(), id);
 
     QWidget* longList = Kit::box(50, 2000, "long");
-    DropDownOverlayItem::show(ctx(), 0, nullptr, a, longList);
+    const int64_t longId = DropDownOverlayItem::show(ctx(), 0, nullptr, a, longList);
     turn();
     EXPECT_EQ(layer().items().back()->widget()->geometry().bottom() + 1, 600 - 16);
+    OverlayLayer::removeItem(ctx(), longId);
+
+    // A list that grows after the drop-down opened (its rows arrive) makes the box taller.
+    QWidget* growing = Kit::box(50, 100, "growing");
+    const int64_t growingId = DropDownOverlayItem::show(ctx(), 0, nullptr, a, growing);
+    turn();
+    const int first = layer().items().back()->widget()->geometry().height();
+    growing->setMinimumSize(50, 200);
+    OverlayLayer::onItemChanged(ctx(), growingId);
+    turn();
+    EXPECT_EQ(layer().items().back()->widget()->geometry().height(), first + 100);
 }
 
 } // namespace
