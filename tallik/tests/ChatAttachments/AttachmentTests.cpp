@@ -299,6 +299,47 @@ TEST_F(AttachmentsFixture, TheMenuOfAFailedViewOffersTryAgainAndNoOpen)
     EXPECT_EQ(titles(), (std::vector<QString>{"Try again", "Save as ...", "Save to Dropbox", "Reply", "Forward"}));
 }
 
+// The history builds the row again while its menu is open (a read mark, an edit): the entries
+// chosen afterwards still act.
+TEST_F(AttachmentsFixture, OpenAndTryAgainChosenAfterTheRowWasRebuiltStillAct)
+{
+    const auto entry = [](std::vector<Tallik::Widgets::CMItem> items, const QString& text) {
+        const auto e = std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.text == text; });
+        return e == items.end() ? std::function<void()>() : e->action;
+    };
+    {
+        SCOPED_TRACE("Open");
+        auto m = attachmentMsg({file("a.pdf", 10), file("b.pdf", 10)});
+        auto i = item(m);
+        const auto open = entry(viewOf(*i)->attachmentMenuItems(1), "Open");
+        ASSERT_TRUE(open);
+        i->dropCache();
+        laidOut(*i, 900);
+        const size_t before = fake().count("tkd_zaz_cli_openAttachment");
+        open();
+        EXPECT_EQ(fake().count("tkd_zaz_cli_openAttachment"), before + 1);
+        if (const auto* call = fake().last("tkd_zaz_cli_openAttachment")) {
+            EXPECT_EQ(call->args[1], fake().describe(m->impl));
+            EXPECT_EQ(call->args.back(), "1");
+        }
+    }
+    {
+        SCOPED_TRACE("Try again");
+        auto i = item(attachmentMsg({picture(400, 300)}));
+        laidOut(*i, 900);
+        viewOf(*i)->state()->loadFailed = true;
+        const auto retry = entry(viewOf(*i)->attachmentMenuItems(0), "Try again");
+        ASSERT_TRUE(retry);
+        i->dropCache();
+        Element& row = laidOut(*i, 900);
+        EXPECT_TRUE(all<AttachmentPicture>(row).empty()) << "the rebuilt row shows the error box";
+        retry();
+        row.layout(900);
+        EXPECT_FALSE(viewOf(*i)->state()->loadFailed);
+        EXPECT_EQ(all<AttachmentPicture>(row).size(), 1u) << "the rebuilt row loads its picture again";
+    }
+}
+
 TEST_F(AttachmentsFixture, SaveToDropboxChecksTheCloudAccountBeforeTheAttachmentIsFetched)
 {
     auto i = item(attachmentMsg({file("Contract.pdf", 1000)}));
@@ -618,6 +659,39 @@ TEST_F(AttachmentsFixture, ReleasingBeforeTheDragPictureIsReadyCancelsTheDrag)
     EXPECT_EQ(fake().count("tkd_setDragImage"), 0u);
     EXPECT_EQ(fake().count("tkd_destroyBuffer"), 1u);
     EXPECT_EQ(fake().count("tkd_zaz_cli_tryStartDragAttachment"), 0u);
+}
+
+// The history builds the row again (a read mark, an edit) between the drag start and the
+// picture's turn: the drag goes on from the kept state.
+TEST_F(AttachmentsFixture, ADragStartedBeforeTheRowIsRebuiltStillHandsItsPictureOver)
+{
+    for (const bool quoted : {false, true}) {
+        SCOPED_TRACE(quoted ? "quoted copy" : "own files");
+        auto m = attachmentMsg({file("a.pdf", 10)});
+        auto quote = msg(ZazMsgType::quote, at(2026, 3, 5, 10, 0, 0), 2);
+        if (quoted) m->rootMsg = quote;
+        auto i = item(m);
+        Element* region = nullptr;
+        walk(laidOut(*i, 900), [&](Element& e) {
+            if (!region && e.interaction() && e.interaction()->onDragStart) region = &e;
+        });
+        ASSERT_NE(region, nullptr);
+        const size_t images = fake().count("tkd_setDragImage");
+        const size_t drags = fake().count("tkd_zaz_cli_tryStartDragAttachment");
+        const size_t released = fake().count("tkd_destroyBuffer");
+        region->interaction()->onDragStart();
+        ASSERT_TRUE(viewOf(*i)->state()->dragInfo.has_value());
+        i->dropCache();
+        laidOut(*i, 900);
+        turn();
+        EXPECT_EQ(fake().count("tkd_destroyBuffer"), released);
+        EXPECT_EQ(fake().count("tkd_setDragImage"), images + 1);
+        ASSERT_EQ(fake().count("tkd_zaz_cli_tryStartDragAttachment"), drags + 1);
+        const auto* drag = fake().last("tkd_zaz_cli_tryStartDragAttachment");
+        EXPECT_EQ(drag->args[1], fake().describe(quoted ? quote->impl : m->impl));
+        EXPECT_EQ(drag->args.back(), quoted ? "1000000" : "0");
+        EXPECT_FALSE(viewOf(*i)->state()->dragInfo.has_value());
+    }
 }
 
 TEST_F(AttachmentsFixture, AnEditedMessageWithTextShowsItBelowTheFilesWithTheEditMark)

@@ -38,6 +38,16 @@ protected:
         m->emojis = std::move(emojis);
         return m;
     }
+    // One message of a selected chat (the own user 1) in host, which is the overlay's window.
+    std::unique_ptr<UIMessage> hostedItem(RowHost& host, uint64_t from, const QString& text)
+    {
+        auto chat = makeChat({.me = 1});
+        select(chat);
+        Tallik::Widgets::OverlayRoot::set(ctx(), &host);
+        auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, from, text), chatContext(chat));
+        host.setItems({item.get()});
+        return item;
+    }
 };
 
 TEST_F(HoverButtons, ButtonsAndMenuFollowAuthorKindAndTheSelectedChat)
@@ -311,12 +321,8 @@ TEST_F(HoverButtons, AnOpenMenuKeepsTheButtonsUntilItCloses)
 // unlocks the buttons of the new drawing.
 TEST_F(HoverButtons, ARebuiltItemKeepsItsButtonsShownAndAnOpenMenuLocked)
 {
-    auto chat = makeChat({.me = 1});
-    select(chat);
     RowHost host(800);
-    Tallik::Widgets::OverlayRoot::set(ctx(), &host);
-    auto item = UIMessage::create(msg(ZazMsgType::regular, 1'700'000'000, 1, "Kept"), chatContext(chat));
-    host.setItems({item.get()});
+    auto item = hostedItem(host, 1, "Kept");
     auto* before = static_cast<GroupMessage&>(*item).hoverButtons();
     ASSERT_NE(before, nullptr);
     before->parent()->interaction()->onHover(true);
@@ -354,6 +360,45 @@ TEST_F(HoverButtons, ARebuiltItemKeepsItsButtonsShownAndAnOpenMenuLocked)
     EXPECT_EQ(third->moreButton(), nullptr) << "unlocked and not hovered: hidden";
     EXPECT_EQ(third->layout(800).width(), 40.0) << "their room is kept";
     Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
+}
+
+// The item's drawing is made again while a button is held (a read mark, a reaction of another
+// member): the release on the rebuilt button still opens its popup.
+TEST_F(HoverButtons, APressOnAButtonOutlivesARebuildOfTheItem)
+{
+    for (const bool smile : {true, false}) {
+        SCOPED_TRACE(smile ? "smile" : "more");
+        RowHost host(800);
+        auto item = hostedItem(host, 2, "Held");
+        Element& row = item->getWidget4Render();
+        auto* buttons = static_cast<GroupMessage&>(*item).hoverButtons();
+        ASSERT_NE(buttons, nullptr);
+        Tallik::Chat::Elements::PointerDispatcher router;
+        router.setRoot(&row);
+        router.move(buttons->parent()->rootPos() + QPointF(80, 10), false);
+        host.relayout();
+        Element* button = smile ? buttons->smileButton() : buttons->moreButton();
+        ASSERT_NE(button, nullptr);
+        const QPointF at = button->rootPos() + QPointF(9, 9);
+        router.move(at, false);
+        router.press(at, Qt::LeftButton, at);
+
+        std::shared_ptr<Element> oldTree = item->renderTree();
+        item->dropCache();
+        router.reset();
+        host.relayout();
+        router.setRoot(&item->getWidget4Render());
+        auto* again = static_cast<GroupMessage&>(*item).hoverButtons();
+        ASSERT_NE(again, nullptr);
+        ASSERT_NE(smile ? again->smileButton() : again->moreButton(), nullptr);
+        router.release(at, Qt::LeftButton);
+        EXPECT_TRUE(again->locked()) << "the popup opened from the rebuilt button";
+        EXPECT_TRUE(OverlayLayer::hasItem(ctx()));
+        OverlayLayer::removeTopItem(ctx());
+        clock().advance(0);
+        router.reset();
+        Tallik::Widgets::OverlayRoot::set(ctx(), nullptr);
+    }
 }
 
 TEST_F(HoverButtons, AMissingAnchorShowsNothingAndUnlocks)

@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -278,6 +279,47 @@ TEST_F(OverlayLayerTest, AnItemWhoseAnchorIsGoneStaysWhereItWas)
     EXPECT_EQ(layer().items().size(), 2u);
 }
 
+// Measured once, an anchored popup keeps its place by that size but shows its content at the
+// content's own size: a list that grows after it opened is not cut to its first size.
+TEST_F(OverlayLayerTest, AnAnchoredItemWhoseContentGrowsShowsItWhole)
+{
+    QWidget* a = anchorAt({100, 200, 80, 20});
+    QWidget* near = anchorAt({700, 575, 80, 20});
+    struct Case {
+        const char* what;
+        QWidget* anchor;
+        QPoint at;
+    } cases[] = {
+        {"room below", a, {100, 230}},
+        // Placed by its first size (moved in from the bottom edge); the grown content starts there.
+        {"near the bottom edge", near, {700, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A content that asks for more room by its size hint (a label given more lines).
+        auto* w = new QLabel("one");
+        w->setStyleSheet("background: #ECF2FF;");
+        w->setFixedWidth(50);
+        w->setMargin(0);
+        const int line = w->sizeHint().height();
+        const int64_t id = OverlayLayer::showUnder(ctx(), c.anchor, w);
+        turn();
+        const QPoint at = c.at.y() ? c.at : QPoint(700, 600 - (line + 10));
+        ASSERT_EQ(placed(w), QRect(at, QSize(50, line)));
+        w->setText("one\ntwo\nthree");
+        const int grownHeight = w->sizeHint().height();
+        ASSERT_GT(grownHeight, line);
+        OverlayLayer::onItemChanged(ctx(), id);
+        turn();
+        EXPECT_EQ(placed(w), QRect(at, QSize(50, grownHeight)));
+        const QString dir = QString(TK_BINARY_DIR) + "/kit_gallery";
+        QDir().mkpath(dir);
+        root()->grab().save(dir + "/overlay-grown-" + QString(c.what).replace(' ', '-') + ".png");
+        OverlayLayer::removeItem(ctx(), id);
+        turn();
+    }
+}
+
 TEST_F(OverlayLayerTest, SlotOperationsWithoutAnAnchorShowNothingAndLogThePanic)
 {
     OverlayLayer::showAtCenterOf(ctx(), nullptr, Kit::box(5, 5));
@@ -484,9 +526,20 @@ TEST_F(OverlayLayerTest, ADropDownIsAsWideAsItsAnchorAndEndsSixteenAboveTheBotto
     OverlayLayer::removeItem(ctx(), id);
 
     QWidget* longList = Kit::box(50, 2000, "long");
-    DropDownOverlayItem::show(ctx(), 0, nullptr, a, longList);
+    const int64_t longId = DropDownOverlayItem::show(ctx(), 0, nullptr, a, longList);
     turn();
     EXPECT_EQ(layer().items().back()->widget()->geometry().bottom() + 1, 600 - 16);
+    OverlayLayer::removeItem(ctx(), longId);
+
+    // A list that grows after the drop-down opened (its rows arrive) makes the box taller.
+    QWidget* growing = Kit::box(50, 100, "growing");
+    const int64_t growingId = DropDownOverlayItem::show(ctx(), 0, nullptr, a, growing);
+    turn();
+    const int first = layer().items().back()->widget()->geometry().height();
+    growing->setMinimumSize(50, 200);
+    OverlayLayer::onItemChanged(ctx(), growingId);
+    turn();
+    EXPECT_EQ(layer().items().back()->widget()->geometry().height(), first + 100);
 }
 
 } // namespace

@@ -131,7 +131,8 @@ void MsgHoverBtn::rebuild()
         const bool emoji = isEmojiAvailable(), menu = isMenuAvailable();
         TKD::Lifetime::Token alive = m_lifetime.token();
         MsgHoverBtnState* state = m_state.get();
-        const auto button = [&](const char* asset, bool MsgHoverBtnState::*flag, std::function<void()> tap) {
+        const auto button = [&](const char* asset, bool MsgHoverBtnState::*flag,
+                                std::shared_ptr<Widgets::PointerState> link, std::function<void()> tap) {
             const auto tint = [](bool hovered) { return QColor(hovered ? MsgColors::text : MsgColors::lightGrey); };
             auto e =
                 std::make_unique<Elements::Icon>(ui(), QString::fromLatin1(asset), QSizeF(18, 18), tint(state->*flag));
@@ -145,20 +146,23 @@ void MsgHoverBtn::rebuild()
                 self->setTint(tint(inside));
             };
             act.onClick = std::move(tap);
+            act.pointerState = std::move(link);
             e->setInteraction(std::move(act));
             return e;
         };
         const auto addMore = [&] {
-            m_more = &add(button("assets/img/more-menu.svg", &MsgHoverBtnState::moreHovered, [this, alive] {
-                if (!alive.expired()) _showMoreMenu();
-            }));
+            m_more = &add(button("assets/img/more-menu.svg", &MsgHoverBtnState::moreHovered, m_state->moreLink,
+                                 [this, alive] {
+                                     if (!alive.expired()) _showMoreMenu();
+                                 }));
         };
         const auto addSmile = [&] {
-            m_smile = &add(button("assets/img/smile.svg", &MsgHoverBtnState::smileHovered, [this, alive] {
-                if (alive.expired() || !m_smile) return;
-                m_state->locked = true;
-                showEmojiSelector(ui(), *m_smile, m_message, _doUnlock());
-            }));
+            m_smile =
+                &add(button("assets/img/smile.svg", &MsgHoverBtnState::smileHovered, m_state->smileLink, [this, alive] {
+                    if (alive.expired() || !m_smile) return;
+                    m_state->locked = true;
+                    showEmojiSelector(ui(), *m_smile, m_message, _doUnlock());
+                }));
         };
         if (m_isMine) {
             if (menu) addMore();

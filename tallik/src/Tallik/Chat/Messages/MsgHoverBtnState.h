@@ -4,6 +4,10 @@
 // neighbour) neither hides buttons the pointer is over nor drops the lock of a menu or selector
 // opened from them. The buttons of the item's present drawing register here; show, hide and the
 // unlock rebuild those. Thread: the UI thread of its window.
+#include "Tallik/Widgets/Controls/PointerState.h"
+
+#include <memory>
+
 namespace Tallik::Chat::Messages {
 
 class MsgHoverBtn;
@@ -28,6 +32,10 @@ public:
     // The pointer is over that button of the present drawing.
     bool smileHovered = false;
     bool moreHovered = false;
+    // The press states of the two buttons: a press on a button is still a click when the release
+    // finds the rebuilt drawing's button.
+    const std::shared_ptr<Widgets::PointerState> smileLink = std::make_shared<Widgets::PointerState>();
+    const std::shared_ptr<Widgets::PointerState> moreLink = std::make_shared<Widgets::PointerState>();
 
 private:
     friend class MsgHoverBtn;

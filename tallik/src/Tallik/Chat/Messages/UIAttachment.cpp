@@ -65,6 +65,7 @@ UIAttachment::UIAttachment(TKD::UiContext& ctx, MessagePtr message, TKD::Zaz::Za
       m_chat(std::move(chat)),
       m_state(state ? std::move(state) : std::make_shared<State>())
 {
+    m_state->view = this;
     _fillItems();
     m_client = TKD::Zaz::ZazClient::single(ctx);
     if (m_client) m_client->addListener(this);
@@ -72,6 +73,7 @@ UIAttachment::UIAttachment(TKD::UiContext& ctx, MessagePtr message, TKD::Zaz::Za
 
 UIAttachment::~UIAttachment()
 {
+    if (m_state->view == this) m_state->view = nullptr;
     if (m_client && TKD::Zaz::ZazClient::single(m_ctx) == m_client) m_client->delListener(this);
 }
 
@@ -422,15 +424,14 @@ void UIAttachment::_mouseBox(Element& part, const ItemInfo& info, const Element&
 std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
 {
     std::vector<Widgets::CMItem> items;
-    TKD::Lifetime::Token alive = m_lifetime.token();
-    const auto guarded = [alive](std::function<void()> fn) {
-        return [alive, fn = std::move(fn)] {
-            if (!alive.expired()) fn();
-        };
-    };
     auto target = isQuotedCopy() ? std::const_pointer_cast<ZazMessage>(m_message->rootMsg) : m_message;
-    if (m_state->loadFailed) items.emplace_back(QStringLiteral("Try again"), guarded([this] { setLoadFailed(false); }));
-    // Chosen after the history rebuilt this item, Save still saves from the message.
+    // Chosen after the history rebuilt this item, the entries still act: on the kept state and
+    // its present view, or on the message.
+    if (m_state->loadFailed)
+        items.emplace_back(QStringLiteral("Try again"), [state = m_state] {
+            state->loadFailed = false;
+            if (UIAttachment* view = state->view) view->rebuild();
+        });
     items.emplace_back(QStringLiteral("Save as ..."), saveAction(index));
     if (index >= 0 && size_t(index) < m_attachment.items.size()) {
         const ZazMsgAttachmentItem& item = m_attachment.items[size_t(index)];
@@ -439,8 +440,7 @@ std::vector<Widgets::CMItem> UIAttachment::attachmentMenuItems(int index)
             AttachmentCloudSave::save(ctx, name, url, announced);
         });
     }
-    if (!m_state->loadFailed)
-        items.emplace_back(QStringLiteral("Open"), guarded([this, index] { _openAttachment(index); }));
+    if (!m_state->loadFailed) items.emplace_back(QStringLiteral("Open"), openAction(index));
     items.emplace_back(QStringLiteral("Reply"), [chat = m_chat, target] {
         if (chat) chat->replayToMessage(target);
     });
@@ -457,34 +457,41 @@ void UIAttachment::_showAttachmentMenu(int index, QPointF globalPos)
 
 void UIAttachment::_openAttachment(int index)
 {
-    if (index < 0 || size_t(index) >= m_attachment.items.size()) return;
-    const ZazMsgAttachmentItem item = m_attachment.items[size_t(index)];
-    m_ctx.log.debug(QStringLiteral("Try open attachment [") + urlForLog(item.publishUri) + QStringLiteral("] ..."));
+    if (auto open = openAction(index)) open();
+}
+
+std::function<void()> UIAttachment::openAction(int index) const
+{
+    if (index < 0 || size_t(index) >= m_attachment.items.size()) return nullptr;
     // The picture may arrive after the history rebuilt this item (a read mark, an edit): the open
     // holds the message it opens from, not the item.
     const bool quoted = isQuotedCopy();
     std::shared_ptr<const ZazMessage> target = quoted ? m_message->rootMsg : m_message;
     const int32_t at = quoted ? index + kQuotedIndexBase : index;
     TKD::UiContext& ctx = m_ctx;
-    const auto native = [&ctx, target, at, quoted] {
-        if (!target->impl)
-            return ctx.log.panic(quoted ? QStringLiteral("Fail open attachment for nil parent message")
-                                        : QStringLiteral("Fail open attachment for nil message"));
-        target->openAttachment(at);
+    return [&ctx, target, at, quoted, item = m_attachment.items[size_t(index)],
+            url = urlForLog(m_attachment.items[size_t(index)].publishUri)] {
+        ctx.log.debug(QStringLiteral("Try open attachment [") + url + QStringLiteral("] ..."));
+        const auto native = [&ctx, target, at, quoted] {
+            if (!target || !target->impl)
+                return ctx.log.panic(quoted ? QStringLiteral("Fail open attachment for nil parent message")
+                                            : QStringLiteral("Fail open attachment for nil message"));
+            target->openAttachment(at);
+        };
+        if (item.type != ZazMsgAttachmentType::image || hasPreview(item)) return native();
+        const uint64_t announced = item.size > 0 ? uint64_t(item.size) : 0;
+        AttachmentFileCache::of(ctx)
+            .fetch(item.publishUri, announced, TKD_URL_ATTACHMENT)
+            ->then([&ctx, native](const QString* path, std::exception_ptr) {
+                if (!path) return;
+                if (ZazMsgAttachmentItem::isFileImage(*path)) {
+                    ctx.main.openFile(ctx.tkd.tmpStr1(*path));
+                    return;
+                }
+                ctx.log.debug(QStringLiteral("File ") + *path + QStringLiteral(" not a image, use downloader"));
+                native();
+            });
     };
-    if (item.type != ZazMsgAttachmentType::image || hasPreview(item)) return native();
-    const uint64_t announced = item.size > 0 ? uint64_t(item.size) : 0;
-    AttachmentFileCache::of(ctx)
-        .fetch(item.publishUri, announced, TKD_URL_ATTACHMENT)
-        ->then([&ctx, native](const QString* path, std::exception_ptr) {
-            if (!path) return;
-            if (ZazMsgAttachmentItem::isFileImage(*path)) {
-                ctx.main.openFile(ctx.tkd.tmpStr1(*path));
-                return;
-            }
-            ctx.log.debug(QStringLiteral("File ") + *path + QStringLiteral(" not a image, use downloader"));
-            native();
-        });
 }
 
 void UIAttachment::_saveAttachment(int index)
@@ -546,24 +553,25 @@ void UIAttachment::_onDragStart(int index, const Element& boundary, bool picture
         return;
     }
     m_ctx.log.debug(QStringLiteral("Preview image size: %1 x %2").arg(image.width()).arg(image.height()));
-    TKD::Lifetime::Token alive = m_lifetime.token();
     auto state = m_state;
     TKD::UiContext& ctx = m_ctx;
+    // The drag belongs to the kept state, not to this view: a rebuild of the row before the
+    // picture's turn leaves it going. It starts on the message that holds the file.
+    const bool quoted = isQuotedCopy();
+    std::shared_ptr<const ZazMessage> target = quoted ? m_message->rootMsg : m_message;
+    const int32_t at = quoted ? index + kQuotedIndexBase : index;
     // The picture goes to the native side on the next turn: a release before then cancels it.
-    ctx.scheduler().after(0, [this, &ctx, alive, state, image, index, message = m_message.get()] {
+    ctx.scheduler().after(0, [&ctx, state, image, index, target, at, message = m_message.get()] {
         tkd_buffer* buffer = ctx.tkd.copyBuffer(QByteArray(reinterpret_cast<const char*>(image.constBits()),
                                                            qsizetype(image.sizeInBytes())));
         const bool same = state->dragInfo && state->dragInfo->message == message && state->dragInfo->index == index;
-        if (!same || alive.expired()) {
+        if (!same) {
             ctx.main.destroyBuffer(buffer);
             return;
         }
         state->dragInfo.reset();
         ctx.main.setDragImage(buffer, image.width(), image.height());
-        if (isQuotedCopy())
-            m_message->rootMsg->tryStartDragAttachment(index + kQuotedIndexBase);
-        else
-            m_message->tryStartDragAttachment(index);
+        target->tryStartDragAttachment(at);
     });
 }
 

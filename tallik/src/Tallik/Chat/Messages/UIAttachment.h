@@ -64,6 +64,8 @@ public:
         // The picture of each item position: its decoded local file, drawn at once by the rebuilt
         // picture, and its spinner's turn.
         std::map<int, std::shared_ptr<AttachmentPicture::Kept>> pictures;
+        // The view that shows this state now (the latest made), none once it is gone.
+        UIAttachment* view = nullptr;
     };
     struct ItemInfo {
         TKD::Zaz::ZazMsgAttachmentItem item;
@@ -93,6 +95,8 @@ public:
     QSizeF mosaicBox(double available, double windowHeight) const;
 
     void _openAttachment(int index);
+    // The open of attachment index, holding only the message.
+    std::function<void()> openAction(int index) const;
     void _saveAttachment(int index);
     // The save of attachment index (the dialog, then the native save), holding only the message.
     std::function<void()> saveAction(int index) const;

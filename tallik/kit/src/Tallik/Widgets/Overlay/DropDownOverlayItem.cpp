@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Theme/Style.h"
 
+#include <QLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -54,7 +55,14 @@ QRect DropDownOverlayItem::geometry() const
 {
     const double top = place.top.value_or(0);
     const double room = std::max(0.0, windowSize.height() - 16 - top);
-    const double h = std::min(double(measured.isValid() ? measured.height() : 0), room);
+    // As tall as its list is now, to 16 above the window's bottom. The list itself tells: the
+    // scroll area keeps the size hint it first gave.
+    double h = contentSize().height();
+    if (QWidget* box = widget(); box && box->layout() && m_scroll && m_scroll->widget()) {
+        const QMargins padding = box->layout()->contentsMargins();
+        h = m_scroll->widget()->sizeHint().height() + padding.top() + padding.bottom() + 2 * m_scroll->frameWidth();
+    }
+    h = std::min(h, room);
     return QRectF(place.left.value_or(0), top, place.width.value_or(0), h).toRect();
 }
 

@@ -35,8 +35,9 @@ void OverlayItem::align(TKD::UiContext&) {}
 
 QSize OverlayItem::contentSize() const
 {
-    if (measured.isValid() && !measured.isNull()) return measured;
-    return m_widget ? preferredSize(m_widget) : QSize(0, 0);
+    // The measured size places the item; the content shows at its own size as it is now.
+    if (m_widget) return preferredSize(m_widget);
+    return measured.isValid() ? measured : QSize(0, 0);
 }
 
 QRect OverlayItem::geometry() const

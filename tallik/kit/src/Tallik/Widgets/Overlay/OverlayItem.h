@@ -57,7 +57,7 @@ public:
     void measure();
     // Computes place from windowSize and measured; nothing in the base.
     virtual void align(TKD::UiContext& ctx);
-    // The content's rectangle in window coordinates, from place.
+    // The content's rectangle in window coordinates, from place, at the content's own size.
     virtual QRect geometry() const;
     // The content's rectangle for the edges p, an unset edge following from the content's size.
     QRect rectOf(const Place& p) const;
