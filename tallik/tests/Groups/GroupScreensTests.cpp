@@ -1,6 +1,7 @@
 #include "GroupsFixture.h"
 #include "TestSupport/TestPaths.h"
 
+#include "Tallik/Groups/GroupCreatePage.h"
 #include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupManageView.h"
 #include "Tallik/Groups/GroupProfilePage.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -464,6 +466,35 @@ TEST_F(GroupScreensTest, TheGroupPageKeepsItsScrollOffsetWhenItRedraws)
         EXPECT_EQ(bar()->value(), 150);
     }
     grab(tab, "group-page-scrolled");
+    stack.popToHome();
+}
+
+TEST_F(GroupScreensTest, TheTabBringsItsEditorPageUpToDateInPlace)
+{
+    GroupsWidget tab(ctx());
+    UiSupport::UiFixture::onWhite(tab);
+    tab.resize(1000, 640);
+    tab.show();
+    auto page = std::make_shared<GroupCreatePage>(ctx());
+    auto& stack = GroupsViewController::instance(ctx());
+    stack.pushPage(page);
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    QPointer<QLineEdit> name = tab.findChild<QLineEdit*>("nameField");
+    ASSERT_TRUE(name);
+    QTest::keyClicks(name, "Sales");
+    // The picker's answer adds a row: the page is updated, the fields stay the ones typed in.
+    page->editor.addSocialRows({"twitter"});
+    settle();
+    EXPECT_TRUE(name) << "the page was drawn anew";
+    EXPECT_NE(tab.findChild<QWidget*>("social_twitter"), nullptr);
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), "Sales");
+    grab(tab, "group-create-row-added");
     stack.popToHome();
 }
 

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <string>
@@ -266,6 +267,25 @@ TEST_F(ProfileEditPageTest, TheBadgeOffersTheVerifiedNamesAndAChoiceFillsTheFiel
     EXPECT_EQ(nameField()->text(), "Cy Ode");
     EXPECT_EQ(badge(), "verified");
     EXPECT_FALSE(page->nameCheckPending());
+}
+
+TEST_F(ProfileEditPageTest, AChosenVerifiedNameFillsTheSameFieldAndTheBadgeFollows)
+{
+    askTopFirst = true; // as the tabs' areas do: the page brings itself up to date
+    open();
+    QPointer<QLineEdit> field = nameField();
+    ASSERT_TRUE(field);
+    QTest::mouseClick(find<QWidget>("profile.edit.badge"), Qt::LeftButton);
+    settle();
+    auto* menu = find<Tallik::Widgets::ContextMenu>("profile.edit.names");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->textCell(1), nullptr);
+    QTest::mouseClick(menu->textCell(1), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(field) << "the name field was made anew";
+    EXPECT_EQ(field->text(), "Cy Ode");
+    EXPECT_EQ(badge(), "verified");
+    EXPECT_TRUE(page->editor.nameValid());
 }
 
 // The verified-name menu marks the name the field holds as the current choice, and only that one;

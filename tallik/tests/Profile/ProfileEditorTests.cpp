@@ -590,6 +590,77 @@ TEST_F(ProfileEditorTest, TheSearchSwitchAndAPhoneKindChangeInPlace)
     EXPECT_EQ(page->saves[0].phoneNumbers[0].kind, 3u);
 }
 
+TEST_F(ProfileEditorTest, RowsAndThePictureChangeInPlaceSoTheFieldsKeepTheirStateAndFocus)
+{
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    askTopFirst = true; // as the tabs' areas do
+    ProfileEditModel model;
+    model.name = "Ann";
+    model.phoneNumbers = {number("5550001", 1), number("5550002", 2)};
+    model.socialIds = {{2, "twitter", "", "t"}, {2, "facebook", "", "f"}, {2, "linkedin", "", "l"}};
+    open(0x17, false, model);
+    QPointer<QLineEdit> name = nameField();
+    QPointer<QWidget> second = find("phone_2");
+    QPointer<QWidget> facebook = find("social_facebook");
+    ASSERT_TRUE(name && second && facebook);
+    name->setFocus();
+    name->setCursorPosition(2);
+    ASSERT_TRUE(name->hasFocus());
+
+    click(find("phone_1")->findChild<QAbstractButton*>("trash"));
+    EXPECT_EQ(find("phone_1"), nullptr);
+    EXPECT_EQ(find("phone_2"), second.data()) << "the row that stays is the same row";
+    ASSERT_TRUE(name) << "the name field was made anew";
+    EXPECT_EQ(name->cursorPosition(), 2);
+    name->setFocus();
+    page->editor.addPhoneNumber();
+    settle();
+    ASSERT_NE(find("phone_3"), nullptr);
+    EXPECT_EQ(rowFields("phone_").size(), 2);
+    EXPECT_GT(windowRect(find("phone_3")).top(), windowRect(second).bottom()) << "the new row comes last";
+    EXPECT_TRUE(name->hasFocus());
+
+    // The picker's answer: a fourth network takes the link away; removing one brings it back.
+    page->editor.addSocialRows({"instagram"});
+    settle();
+    EXPECT_EQ(find("addSocial"), nullptr);
+    EXPECT_EQ(rowFields("social_").size(), 4);
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->hasFocus());
+    click(find("social_twitter")->findChild<QAbstractButton*>("trash"));
+    ASSERT_NE(find("addSocial"), nullptr);
+    EXPECT_TRUE(find("addSocial")->isVisible());
+    EXPECT_EQ(rowFields("social_").size(), 3);
+    EXPECT_EQ(find("social_facebook"), facebook.data());
+    QCoreApplication::processEvents(); // the layouts take the rows' new sizes
+    const auto socials = findAll<QWidget>("social_facebook") + findAll<QWidget>("social_linkedin");
+    ASSERT_EQ(socials.size(), 2);
+    EXPECT_GE(windowRect(socials[1]).top(), windowRect(socials[0]).bottom()) << "the rows do not overlap";
+    EXPECT_GE(windowRect(find("addSocial")).top(), windowRect(find("social_instagram")).bottom());
+    grab(window.get(), "profile-editor-rows-in-place");
+
+    // A picked picture replaces the avatar alone.
+    ASSERT_TRUE(name);
+    name->setFocus();
+    page->editor.setAvatarFile("/nonexistent/picked.png");
+    settle();
+    EXPECT_NE(find("avatarFile"), nullptr);
+    EXPECT_EQ(find("avatarPlaceholder"), nullptr);
+    ASSERT_TRUE(name);
+    EXPECT_TRUE(name->hasFocus());
+
+    page->editor.avatarFile.reset();
+    click(saveButton());
+    ASSERT_EQ(page->saves.size(), 1u);
+    ASSERT_EQ(page->saves[0].phoneNumbers.size(), 1u);
+    EXPECT_EQ(page->saves[0].phoneNumbers[0].raw, "5550002");
+    QStringList social;
+    for (const ZazSocialIdInfo& id : page->saves[0].socialIds) social << id.protocol;
+    EXPECT_EQ(social, (QStringList{"facebook", "linkedin"})) << "the new empty row is dropped";
+}
+
 TEST_F(ProfileEditorTest, EditorsSurviveRebuildsAndGoWithThePage)
 {
     ProfileEditModel model;

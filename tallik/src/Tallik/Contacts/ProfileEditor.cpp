@@ -33,6 +33,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -168,6 +169,55 @@ QAbstractButton* roundApply(TKD::UiContext& ctx, std::function<void()> action, Q
     return b;
 }
 
+// A holder of rows in the section column: no margins, no spacing of its own.
+QWidget* rowsBox(const QString& name)
+{
+    auto* box = new QWidget;
+    box->setObjectName(name);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    return box;
+}
+
+// Takes w out of its holder now and lets it go after the event (its own click may be the sender).
+void dropRow(QWidget* w)
+{
+    if (!w) return;
+    if (QWidget* holder = w->parentWidget(); holder && holder->layout()) holder->layout()->removeWidget(w);
+    w->hide();
+    w->deleteLater();
+}
+
+// Brings the rows shown in box to rows, in their order: the widget of a row that stays is kept
+// (taken out and put back in place), a gone row's widget is dropped, a new row gets one from make.
+template <class Row, class Key, class KeyOf, class Make>
+void syncRows(QWidget* box, std::vector<std::pair<Key, QPointer<QWidget>>>& shown, std::vector<Row>& rows, KeyOf keyOf,
+              Make make)
+{
+    auto* v = static_cast<QVBoxLayout*>(box->layout());
+    std::vector<std::pair<Key, QPointer<QWidget>>> kept;
+    for (auto& [key, w] : shown) {
+        const Key k = key;
+        const bool stays = std::any_of(rows.begin(), rows.end(), [&](const Row& r) { return keyOf(r) == k; });
+        if (stays && w) {
+            v->removeWidget(w);
+            kept.emplace_back(key, w);
+        } else {
+            dropRow(w);
+        }
+    }
+    shown.clear();
+    for (Row& row : rows) {
+        const Key k = keyOf(row);
+        auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& e) { return e.first == k; });
+        QWidget* w = it != kept.end() ? it->second.data() : make(row);
+        v->addWidget(w);
+        if (box->isVisible()) w->show();
+        shown.emplace_back(k, w);
+    }
+}
+
 // A left-aligned link in the accent colour.
 QPushButton* link(const QString& name, const QString& text, std::function<void()> action)
 {
@@ -208,6 +258,7 @@ QWidget* ProfileEditor::createWidget(QWidget* parent)
     };
     auto* card = new CardLayoutWidget(std::move(config), parent);
     card->setObjectName("profileEditor");
+    m_card = card;
     return card;
 }
 
@@ -285,7 +336,15 @@ QWidget* ProfileEditor::buildInfo(double animation)
     }
     if (sections & sectionPhone) {
         titled("Phone number");
-        for (QWidget* row : buildPhoneNumberEditors()) add(row);
+        QWidget* rows = rowsBox("phoneRowsBox");
+        const std::vector<QWidget*> made = buildPhoneNumberEditors();
+        m_phoneWidgets.clear();
+        for (size_t i = 0; i < made.size(); ++i) {
+            rows->layout()->addWidget(made[i]);
+            m_phoneWidgets.emplace_back((*m_phones)[i].id, made[i]);
+        }
+        m_phoneRows = rows;
+        add(rows);
         add(link("addPhone", "+ Add phone number", [weak = alive(), this] {
             if (!weak.expired()) addPhoneNumber();
         }));
@@ -293,11 +352,20 @@ QWidget* ProfileEditor::buildInfo(double animation)
     }
     if (sections & sectionSocial) {
         titled("Social media");
-        for (QWidget* row : buildSocialEditors()) add(row);
-        if (int(m_socials->size()) < maxSocialRows)
-            add(link("addSocial", "+ Add social media", [weak = alive(), this] {
-                if (!weak.expired()) addSocialMedia();
-            }));
+        QWidget* rows = rowsBox("socialRowsBox");
+        const std::vector<QWidget*> made = buildSocialEditors();
+        m_socialWidgets.clear();
+        for (size_t i = 0; i < made.size(); ++i) {
+            rows->layout()->addWidget(made[i]);
+            m_socialWidgets.emplace_back((*m_socials)[i].controller.get(), made[i]);
+        }
+        m_socialRows = rows;
+        add(rows);
+        // The link's place: it shows while there are fewer rows than the most.
+        m_socialLinkSlot = rowsBox("addSocialSlot");
+        m_socialLink = nullptr;
+        add(m_socialLinkSlot);
+        syncSocialLink();
         gap(kSectionGap);
     }
     if ((sections & sectionBio) && (sections & sectionPhone)) bioSection();
@@ -328,12 +396,89 @@ QWidget* ProfileEditor::buildInfo(double animation)
 QWidget* ProfileEditor::buildAvatar(double width, double height)
 {
     const QSize size(static_cast<int>(width), static_cast<int>(height));
+    m_avatarShown = avatarShown();
     AvatarBox* avatar = avatarFile                   ? new AvatarBox(m_ctx, AvatarBox::Kind::file, *avatarFile, size)
                         : !model.avatarUrl.isEmpty() ? new AvatarBox(m_ctx, AvatarBox::Kind::url, model.avatarUrl, size)
                                                      : new AvatarBox(m_ctx, AvatarBox::Kind::placeholder, {}, size);
     return CardLayoutWidget::avatarWithSelector(m_ctx, avatar, [weak = alive(), this](const QString& file) {
         if (!weak.expired()) setAvatarFile(file);
     });
+}
+
+QString ProfileEditor::avatarShown() const
+{
+    if (avatarFile) return "file:" + *avatarFile;
+    return model.avatarUrl.isEmpty() ? QString() : "url:" + model.avatarUrl;
+}
+
+bool ProfileEditor::refreshInPlace()
+{
+    auto* card = static_cast<CardLayoutWidget*>(m_card.data());
+    if (!card) return false;
+    if (avatarShown() != m_avatarShown) card->rebuildAvatar();
+    if (m_name) {
+        // A name set by the page (a verified name picked from its menu) shows in the field.
+        if (m_nameField && m_nameField->text() != m_name->text()) m_nameField->setText(m_name->text());
+        const bool valid = isValidName(m_name->text());
+        if (valid != m_nameValid) {
+            m_nameValid = valid;
+            showNameRule();
+            m_ctx.scheduler().after(0, [weak = alive(), this] {
+                if (weak.expired()) return;
+                if (auto page = m_host.editorPage()) page->updateTitle();
+            });
+        }
+    }
+    syncPhoneRows();
+    syncSocialRows();
+    syncSocialLink();
+    return true;
+}
+
+void ProfileEditor::syncPhoneRows()
+{
+    if (!m_phoneRows || !m_phones) return;
+    syncRows(
+        m_phoneRows.data(), m_phoneWidgets, *m_phones, [](const Utils::PhoneNumberEdit& r) { return r.id; },
+        [this](Utils::PhoneNumberEdit& row) {
+            std::vector<QWidget*> made;
+            buildPhoneNumberEditor(made, row);
+            return made.front();
+        });
+}
+
+void ProfileEditor::syncSocialRows()
+{
+    if (!m_socialRows || !m_socials) return;
+    syncRows(
+        m_socialRows.data(), m_socialWidgets, *m_socials,
+        [](const Utils::SocialIdEdit& r) { return static_cast<const TextController*>(r.controller.get()); },
+        [this](Utils::SocialIdEdit& row) {
+            std::vector<QWidget*> made;
+            buildSocialEditor(made, row);
+            return made.front();
+        });
+}
+
+QWidget* ProfileEditor::socialLink()
+{
+    return link("addSocial", "+ Add social media", [weak = alive(), this] {
+        if (!weak.expired()) addSocialMedia();
+    });
+}
+
+void ProfileEditor::syncSocialLink()
+{
+    if (!m_socialLinkSlot || !m_socials) return;
+    const bool wanted = int(m_socials->size()) < maxSocialRows;
+    if (wanted && !m_socialLink) {
+        m_socialLink = socialLink();
+        m_socialLinkSlot->layout()->addWidget(m_socialLink);
+        if (m_socialLinkSlot->isVisible()) m_socialLink->show();
+    } else if (!wanted && m_socialLink) {
+        dropRow(m_socialLink);
+        m_socialLink = nullptr;
+    }
 }
 
 void ProfileEditor::setAvatarFile(const QString& file)
@@ -407,6 +552,7 @@ QWidget* ProfileEditor::buildLineEditor(const std::shared_ptr<TextController>& c
     field->setObjectName(nameField ? "nameField" : hint.isEmpty() ? "emailField" : "lineField");
     controller->bind(field);
     if (nameField) {
+        m_nameField = field;
         QObject::connect(field, &QLineEdit::textEdited, field, [weak = alive(), this](const QString& text) {
             if (weak.expired()) return;
             const bool valid = isValidName(text);

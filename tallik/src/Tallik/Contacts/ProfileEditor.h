@@ -20,8 +20,10 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+class QLineEdit;
 class QWidget;
 
 namespace TKD {
@@ -126,8 +128,12 @@ public:
     void doUploadAvatarAndSaveProfile(Utils::ProfileEditModel model);
     // The picture picker's answer.
     void setAvatarFile(const QString& file);
-    // The page is updated: its area rebuilds.
+    // The page is updated: its area brings the body up to date (refreshInPlace) or rebuilds it.
     void update();
+    // Brings the body last made up to the editing state without making it anew: the picture, the
+    // name rule and the phone and social rows (kept rows stay as they are, so a field keeps its
+    // text, cursor and focus). False when there is no body to bring up to date.
+    bool refreshInPlace();
 
 private:
     // Owner of the callbacks that may come after the editor is gone.
@@ -135,6 +141,12 @@ private:
     QWidget* sectionTitle(const QString& text);
     // The strict name rule's message under the name field, shown while the name fails it.
     void showNameRule();
+    // What the avatar shows: the picked file, the address or the placeholder.
+    QString avatarShown() const;
+    void syncPhoneRows();
+    void syncSocialRows();
+    void syncSocialLink();
+    QWidget* socialLink();
 
     TKD::UiContext& m_ctx;
     ProfileEditorHost& m_host;
@@ -142,6 +154,16 @@ private:
     bool m_nameValid = false;
     int m_phoneEditorSerial = 0;
     QPointer<QWidget> m_invalidNameBox;
+    QPointer<QWidget> m_card;
+    QPointer<QLineEdit> m_nameField;
+    QString m_avatarShown;
+    // The rows' holders in the section column, and each shown row with what it shows.
+    QPointer<QWidget> m_phoneRows;
+    QPointer<QWidget> m_socialRows;
+    QPointer<QWidget> m_socialLinkSlot;
+    QPointer<QWidget> m_socialLink;
+    std::vector<std::pair<int, QPointer<QWidget>>> m_phoneWidgets;
+    std::vector<std::pair<const Widgets::TextController*, QPointer<QWidget>>> m_socialWidgets;
     QPointer<Widgets::TallikSwitch> m_searchSwitch;
     std::shared_ptr<Widgets::TextController> m_name;
     std::shared_ptr<Widgets::TextController> m_bio;

@@ -22,6 +22,7 @@ public:
 
     QWidget* createWidget(Utils::ViewController&, QWidget* parent) override { return editor.createWidget(parent); }
     QWidget* rightButton(QWidget* parent) override { return editor.rightButton(parent); }
+    bool refreshWidget() override { return editor.refreshInPlace(); }
     void onPageDispose() override
     {
         editor.onPageDispose();

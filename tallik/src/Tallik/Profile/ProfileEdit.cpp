@@ -204,6 +204,15 @@ QWidget* ProfileEdit::buildNameEditor(Contacts::ProfileEditor& e)
     return row;
 }
 
+bool ProfileEdit::refreshWidget()
+{
+    // The badge follows the name, which the page may have set (a verified name from its menu).
+    if (!m_badge || !m_badge->parentWidget() || !m_badge->parentWidget()->layout()) return false;
+    if (!Contacts::ProfileEditorPage::refreshWidget()) return false;
+    refreshBadge();
+    return true;
+}
+
 void ProfileEdit::refreshBadge()
 {
     if (!m_badge || !m_badge->parentWidget() || !m_badge->parentWidget()->layout()) return update();

@@ -52,6 +52,8 @@ public:
     void onDelete() override;
     void onPageDispose() override;
     void onPageActivated() override;
+    // The editor's body and the badge beside the name, brought up to date in place.
+    bool refreshWidget() override;
     void onIdentityDataUpdate() override { refreshBadge(); }
     void onVerificationStatusUpdate() override { refreshBadge(); }
 
