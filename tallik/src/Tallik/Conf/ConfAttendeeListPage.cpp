@@ -117,9 +117,9 @@ ConfAttendeeListPage::Frame ConfAttendeeListPage::frame() const
 
 bool ConfAttendeeListPage::refreshWidget()
 {
-    // The lobby's groups are made anew with the page after a change of theirs; a participant's
-    // change, a search keystroke or an invite leaves them, the search box and the rows that show
-    // the same.
+    // A change of the lobby's groups brings them up to date in place; a participant's change, a
+    // search keystroke or an invite leaves them; the search box and the rows that show the same
+    // stay in every case.
     if (!m_frame) return false;
     const Frame now = frame();
     const auto boxed = [](Frame f) { return f == Frame::Unchecked || f == Frame::Checked; };
@@ -129,7 +129,11 @@ bool ConfAttendeeListPage::refreshWidget()
         m_autoAcceptBox->setValue(now == Frame::Checked);
         m_frame = now;
     } else if (now == Frame::Lobby && m_lobbyChanged) {
-        return false;
+        // The groups follow in place: a press on one that still shows the same goes on, and the
+        // search box keeps its text and the keyboard.
+        if (!m_groups) return false;
+        m_lobby->updateSlivers(m_groups);
+        m_lobbyChanged = false;
     }
     return m_list->refresh();
 }
@@ -139,6 +143,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
     m_frame = frame();
     m_lobbyChanged = false;
     m_autoAcceptBox = nullptr;
+    m_groups = nullptr;
     auto* root = new QWidget(parent);
     root->setObjectName("confAttendees");
     auto* v = new QVBoxLayout(root);
@@ -157,6 +162,7 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
         QWidget* groups = m_lobby->createSlivers();
         groups->layout()->setContentsMargins(10, 0, 10, 0);
         cl->addWidget(groups);
+        m_groups = groups;
         cl->addSpacing(10);
         cl->addWidget(hairline("confAttendees.lobbyDelimiter", KitColors::idleLine));
         cl->addSpacing(20);
