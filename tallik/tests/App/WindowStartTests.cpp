@@ -1,6 +1,7 @@
 // A window's start: the kind read from the entry arguments, the start lines, the main window's
 // handlers and its stored session, and errors of the start turned into panic lines.
 #include "AppFixture.h"
+#include "UiSupport/UiFixture.h"
 #include "Channel/Value.h"
 #include "TKD/TkdUpdateService.h"
 #include "TKD/TkdUserSession.h"
@@ -158,6 +159,8 @@ TEST_F(WindowStart, TheInCallShareSelectionTellsTheOverlayOfItsApplicationsPage)
             panels = dynamic_cast<Tallik::Conf::Sis::SISPanelsView*>(f->view());
     ASSERT_NE(panels, nullptr);
     panels->clickPanel(int(panels->labels().size()) - 1); // "Choose apps"
+    EXPECT_EQ(reopened, 0) << "the frame is reopened on the next turn, not while it tells of its page";
+    turn();
     Tallik::Conf::Sis::SISWidget* apps = nullptr;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* f = dynamic_cast<Tallik::Conf::Sis::SISWidget*>(w);
@@ -167,6 +170,10 @@ TEST_F(WindowStart, TheInCallShareSelectionTellsTheOverlayOfItsApplicationsPage)
     EXPECT_EQ(apps->page(), Tallik::Conf::Sis::SISWidget::Page::apps);
     EXPECT_GT(reopened, id);
     EXPECT_EQ(reopened, apps->overlayId());
+    // Centred in the window.
+    const QPoint at = apps->mapTo(root, QPoint(0, 0));
+    EXPECT_EQ(at, QPoint((1000 - 720) / 2, (700 - 480) / 2));
+    UiSupport::UiFixture::grab(*root, "in-call-share-apps-reopened");
     Tallik::Widgets::OverlayLayer::removeItem(*ctx, reopened);
 }
 

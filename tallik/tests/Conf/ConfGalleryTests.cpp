@@ -152,6 +152,37 @@ TEST_F(ConfGalleryTest, TheMosaicTableAndTheOrientation)
         EXPECT_NEAR(VideoGallery::badness(c.a), c.badness, 1e-9) << c.a;
 }
 
+// The invitation tile's link request fails: the tile waits, and the gallery's next pass asks for
+// the link again; its answer shows the link in the same tile.
+TEST_F(ConfGalleryTest, AFailedInviteLinkIsAskedForAgainAtTheNextPass)
+{
+    const std::string url = "https://meet.tallik.test/join/9a1b";
+    auto gallery = aloneWithLink(url);
+    const auto invites = [&gallery] { return childrenOf<Tallik::Conf::ConfInviteSlot>(*gallery); };
+    ASSERT_EQ(invites().size(), 1u);
+    Tallik::Conf::ConfInviteSlot* invite = invites()[0];
+    ASSERT_EQ(inviteHandles.size(), 1u);
+    const tkd_zaz_api_Link failed = inviteLinks.at(&inviteHandles.back());
+    failed.onFailed(int32_t(failed.index), nullptr);
+    EXPECT_TRUE(invite->link().isEmpty());
+    EXPECT_EQ(invite->findChild<QWidget*>("confInviteLinkBox"), nullptr);
+
+    setSlots(1, 640, 480); // the own video changes its size: a pass
+    tick();
+    ASSERT_EQ(inviteHandles.size(), 2u) << "the link is asked for again";
+    ASSERT_TRUE(completeInviteLink());
+    ASSERT_EQ(invites().size(), 1u);
+    ASSERT_EQ(invites()[0], invite);
+    EXPECT_EQ(invite->link().toStdString(), url);
+    EXPECT_NE(invite->findChild<QWidget*>("confInviteLinkBox"), nullptr);
+    grab(*gallery, "conf-gallery-invite-link-asked-again");
+
+    // A pass while the link is known asks nothing more.
+    setSlots(1, 320, 240);
+    tick();
+    EXPECT_EQ(inviteHandles.size(), 2u);
+}
+
 TEST_F(ConfGalleryTest, AloneInAConferenceTheSecondTileInvites)
 {
     call->participants.resize(1);

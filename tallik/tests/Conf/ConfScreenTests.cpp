@@ -144,6 +144,40 @@ TEST_F(ConfScreenTest, TheSideBarComesAndGoesAboveTheSameShareView)
     grab(*window, "conf-share-with-side-bar-again");
 }
 
+// A share that starts or ends under the side bar swaps the view beneath it: the strip and its
+// tiles (their hover, a press, the noise pulse) stay.
+TEST_F(ConfScreenTest, TheSideBarStaysWhileTheShareAndTheSpeakerViewSwapBeneathIt)
+{
+    join();
+    state().showAS(true);
+    setSlots(2);
+    changed = true;
+    tick();
+    ASSERT_EQ(screen()->area(), ConfWidget::Area::activeSpeaker);
+    ASSERT_TRUE(screen()->hasSideBar());
+    QPointer<QWidget> bar = screen()->sideBar();
+    ASSERT_TRUE(bar);
+    const auto tiles = childrenOf<Tallik::Conf::VideoSlot>(*bar, true);
+    ASSERT_EQ(tiles.size(), 1u);
+    QPointer<QWidget> tile = tiles[0];
+
+    for (const bool sharing : {true, false}) {
+        share = sharing ? tkd_cvv_SlotInfo{300, 8, 1920, 1080, 0} : tkd_cvv_SlotInfo{};
+        changed = true;
+        tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(screen()->area(), sharing ? ConfWidget::Area::screenShare : ConfWidget::Area::activeSpeaker);
+        ASSERT_TRUE(bar) << "the side bar was made again";
+        EXPECT_EQ(screen()->sideBar(), bar.data());
+        EXPECT_TRUE(tile) << "its tile was made again";
+        EXPECT_TRUE(bar->isVisible());
+        QWidget* view = screen()->findChild<QWidget*>(sharing ? "confScreenShare" : "confActiveSpeaker");
+        ASSERT_NE(view, nullptr);
+        EXPECT_LT(bar->geometry().bottom(), view->geometry().top()) << "the strip stands above the view";
+        if (sharing) grab(*window, "conf-share-under-the-kept-side-bar");
+    }
+}
+
 // New frames of the same slots tell the call nothing again: neither the active speaker's view
 // nor the slots' layout (the engine logs each telling), in the gallery and with the side bar.
 TEST_F(ConfScreenTest, FramesOfTheSameSlotsTellTheCallNothingNew)

@@ -570,7 +570,53 @@ TEST_F(AttendeeList, WithWaitingCallersARedrawOfTheListKeepsTheLobbyAndTheSearch
     grab(*w, "conf-attendee-list-lobby-kept");
 
     page->onSessionInfoChanged();
-    EXPECT_FALSE(page->refreshWidget()) << "the lobby's groups follow the call's session";
+    EXPECT_TRUE(page->refreshWidget()) << "the lobby's groups follow the call's session in place";
+    EXPECT_TRUE(edit && action);
+    page->onPageDispose();
+}
+
+// A caller who comes to the host lobby while the host types a search: the groups take the new row
+// in place; the search box keeps its text and the keyboard, the waiting caller's row and the
+// participants' rows stay.
+TEST_F(AttendeeList, ACallerWhoComesToTheLobbyLeavesTheSearchAndTheRowsAsTheyAre)
+{
+    call->meetingId = 5;
+    waitInLobby(5);
+    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    std::unique_ptr<QWidget> w;
+    const auto draw = [&] { drawPage(*page, controller, w); };
+    draw();
+    ASSERT_EQ(w->findChildren<QWidget*>("hostLobbyRow").size(), 1u);
+    QPointer<QWidget> eve = w->findChild<QWidget*>("hostLobbyRow");
+    auto* field = childrenOf<Tallik::Widgets::SearchInput>(*w).at(0)->field();
+    QPointer<QWidget> edit = field;
+    w->activateWindow();
+    field->setFocus();
+    QTest::keyClicks(field, "o");
+    draw();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool focused = field->hasFocus();
+    ASSERT_EQ(w->findChildren<QWidget*>("attendee.participant").size(), 2u) << "Bob and Carol match";
+    QPointer<QWidget> bob = w->findChildren<QWidget*>("attendee.participant").at(0);
+
+    TKDFake::CallBridge::FakeCall& next = world->make(50, 50, 0x04);
+    next.meetingId = 5;
+    next.peerName = "Fay Waiting";
+    world->fireNewCall(next);
+    state().csList()->hostLobby().onCallApproved(50, 5, std::nullopt);
+    draw();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(edit) << "the search box was made again";
+    EXPECT_TRUE(eve) << "the waiting caller's row was made again";
+    EXPECT_TRUE(bob) << "a participant's row was made again";
+    EXPECT_EQ(field->text(), "o");
+    EXPECT_EQ(field->hasFocus(), focused);
+    const auto rows = w->findChildren<QWidget*>("hostLobbyRow");
+    int shown = 0;
+    for (QWidget* row : rows) shown += row->isVisibleTo(w.get());
+    EXPECT_EQ(shown, 2) << "the new caller is listed";
+    grab(*w, "conf-attendee-list-lobby-second-caller");
     page->onPageDispose();
 }
 

@@ -240,6 +240,28 @@ TEST_F(ShareFrame, TheMenuRunsItsRowAndCloses)
     EXPECT_TRUE(shown<Tallik::Calls::SISSelector>().empty());
 }
 
+// A row's action runs while the selector still stands in the overlay (the share window it opens
+// takes its place there); the selector leaves afterwards, unless the action took it.
+TEST_F(ShareFrame, TheMenusRowRunsBeforeTheMenuLeavesTheOverlay)
+{
+    QWidget* selector = nullptr;
+    bool shownDuringAction = false;
+    ConfViews::of(*two).showShareMenu(
+        anchor(),
+        [&] {
+            auto& layer = two->single<Tallik::Widgets::OverlayLayer>();
+            shownDuringAction = selector && layer.slotWidget() == selector;
+        },
+        [] {});
+    QCoreApplication::processEvents();
+    auto menus = shown<Tallik::Calls::SISSelector>();
+    ASSERT_EQ(menus.size(), 1u);
+    selector = menus[0];
+    menus[0]->clickRow(0);
+    EXPECT_TRUE(shownDuringAction) << "the selector left the overlay before its row ran";
+    EXPECT_TRUE(shown<Tallik::Calls::SISSelector>().empty());
+}
+
 namespace {
 
 // A page that is neither of the share selection's own.

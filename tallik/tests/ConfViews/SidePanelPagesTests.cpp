@@ -468,6 +468,72 @@ TEST_F(SidePanelPages, ThePagesSearchBoxesKeepTheTextTypedAcrossRedraws)
     }
 }
 
+// On the Recents tab a pick or a search keystroke brings the tab up to date in place: the search
+// box (its text and cursor), the rows that show the same and the scroll stay; the picked row shows
+// its radio on and the chips come above the search.
+TEST_F(SidePanelPages, TheRecentsTabFollowsAPickAndTheSearchInPlace)
+{
+    TKDFake::CallBridge::FakeCall& c = conference();
+    addParticipant(c, 1, kLocalCallId, "Me");
+    world->fireNewCall(c);
+    tick();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kRecents); });
+    state().showAttendee(true, ConfState::kInvitePage);
+    const auto panels = childrenOf<SidePanelWidget>(*window);
+    ASSERT_EQ(panels.size(), 1u);
+    std::string items;
+    for (int i = 0; i < 20; ++i)
+        items += std::string(i ? "," : "") + R"({"uid":0,"name":")" + (i % 2 ? "Bob" : "Fay") + std::to_string(i) +
+                 R"(","number":"+155501)" + std::to_string(10 + i) + R"(","time":0,"duration":60,"cost":0,"type":1})";
+    ASSERT_NO_FATAL_FAILURE(answerRecents(items));
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    settle();
+    QWidget* panel = panels.front();
+    const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*panel);
+    ASSERT_EQ(inputs.size(), 1u);
+    QPointer<Tallik::Widgets::KitLineEdit> field = inputs.front()->field();
+    auto rows = [&] {
+        std::vector<QWidget*> out;
+        for (QWidget* r : panel->findChildren<QWidget*>("confInvite.recent"))
+            if (r->isVisibleTo(panel)) out.push_back(r);
+        return out;
+    };
+    ASSERT_EQ(rows().size(), 20u);
+    QScrollBar* bar = panel->findChild<QWidget*>("confInvite.recents")->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int scrolled = bar->value();
+    const QPointer<QWidget> first = rows().front();
+    QWidget* last = rows().back();
+    QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(30, last->height() / 2));
+    settle();
+    auto page = std::dynamic_pointer_cast<ConfInvitePage>(panels.front()->pages()->currentPage());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->selection()->selection().size(), 1u);
+    ASSERT_TRUE(field) << "the search box was made again";
+    EXPECT_TRUE(first) << "a row that shows the same was made again";
+    EXPECT_EQ(bar->value(), scrolled);
+    EXPECT_NE(panel->findChild<QWidget*>("selectedContacts"), nullptr) << "the pick shows as a chip";
+    EXPECT_NE(panel->findChild<QWidget*>("confInvite.invite"), nullptr);
+
+    field->setFocus();
+    QTest::keyClicks(field, "bo");
+    settle();
+    ASSERT_TRUE(field) << "the search box was made again";
+    EXPECT_EQ(field->text(), "bo");
+    EXPECT_EQ(field->cursorPosition(), 2);
+    EXPECT_EQ(rows().size(), 10u) << "the Bobs alone";
+    // The shorter list is what the scroll area shows.
+    QWidget* list = rows().front()->parentWidget();
+    EXPECT_LT(list->height(), 1000);
+    EXPECT_TRUE(list->visibleRegion().intersects(rows().back()->geometry())) << "the rows are in view";
+    grab(*panel, "conf-invite-recents-in-place");
+    state().showAttendee(false);
+}
+
 TEST_F(SidePanelPages, TheInvitePagesContactPickerStaysWhileTheSelectionChanges)
 {
     TKDFake::CallBridge::FakeCall& c = conference();

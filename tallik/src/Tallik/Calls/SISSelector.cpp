@@ -10,6 +10,7 @@
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -73,9 +74,11 @@ void SISSelector::clickRow(int row)
 {
     const std::function<void()> action = row == 0 ? m_choose : m_stop;
     TKD::UiContext& ctx = m_ctx;
-    // Closing deletes this selector: the action is kept aside first.
-    OverlayLayer::removeWidget(ctx, this);
+    // The row's action first, while the selector is still the top item (one that opens the share
+    // window takes it away); then the selector goes, unless the action took it.
+    const QPointer<SISSelector> self(this);
     if (action) action();
+    if (self) OverlayLayer::removeWidget(ctx, self);
 }
 
 } // namespace Tallik::Calls

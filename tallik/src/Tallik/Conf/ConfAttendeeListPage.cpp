@@ -75,7 +75,6 @@ void ConfAttendeeListPage::onCallChanged()
     m_call = m_state.call();
     m_call->addListener(this);
     m_lobbyChanged = true;
-    m_callChanged = true;
     m_lobby->refreshTitle();
     update();
 }
@@ -83,7 +82,6 @@ void ConfAttendeeListPage::onCallChanged()
 void ConfAttendeeListPage::onSessionInfoChanged()
 {
     m_lobbyChanged = true;
-    m_callChanged = true;
     m_lobby->refreshTitle();
     update();
 }
@@ -119,9 +117,9 @@ ConfAttendeeListPage::Frame ConfAttendeeListPage::frame() const
 
 bool ConfAttendeeListPage::refreshWidget()
 {
-    // The lobby's groups are made anew with the page after a change of the call or its session;
-    // a lobby event brings them up to date in place, and a participant's change, a search
-    // keystroke or an invite leaves them; the search box and the rows that show the same stay.
+    // A change of the lobby's groups brings them up to date in place; a participant's change, a
+    // search keystroke or an invite leaves them; the search box and the rows that show the same
+    // stay in every case.
     if (!m_frame) return false;
     const Frame now = frame();
     const auto boxed = [](Frame f) { return f == Frame::Unchecked || f == Frame::Checked; };
@@ -131,7 +129,9 @@ bool ConfAttendeeListPage::refreshWidget()
         m_autoAcceptBox->setValue(now == Frame::Checked);
         m_frame = now;
     } else if (now == Frame::Lobby && m_lobbyChanged) {
-        if (m_callChanged || !m_groups) return false;
+        // The groups follow in place: a press on one that still shows the same goes on, and the
+        // search box keeps its text and the keyboard.
+        if (!m_groups) return false;
         m_lobby->updateSlivers(m_groups);
         m_lobbyChanged = false;
     }
@@ -142,7 +142,6 @@ QWidget* ConfAttendeeListPage::createWidget(Utils::ViewController&, QWidget* par
 {
     m_frame = frame();
     m_lobbyChanged = false;
-    m_callChanged = false;
     m_groups = nullptr;
     m_autoAcceptBox = nullptr;
     auto* root = new QWidget(parent);

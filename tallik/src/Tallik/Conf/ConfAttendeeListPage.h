@@ -35,8 +35,8 @@ public:
     QString title() const override;
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     // The list's rows in place while the parts around them stay: the check box (which takes the
-    // lobby's new value in place), or the host lobby's groups while no lobby change came (the
-    // lobby, the call or its meeting).
+    // lobby's new value in place), or the host lobby's groups, which a change of the lobby, the
+    // call or its meeting brings up to date in place too.
     bool refreshWidget() override;
     void onPageDispose() override;
     void onCallChanged() override;
@@ -63,11 +63,9 @@ private:
     std::optional<Frame> m_frame;
     // The lobby's groups shown are older than a change of the lobby, the call or its meeting.
     bool m_lobbyChanged = false;
-    // A change of the call or its session makes them anew; a lobby event brings them up to date
-    // in place.
-    bool m_callChanged = false;
-    QPointer<QWidget> m_groups;
     QPointer<Widgets::CheckBox> m_autoAcceptBox;
+    // The host lobby's groups in the lobby frame's list.
+    QPointer<QWidget> m_groups;
 };
 
 } // namespace Tallik::Conf

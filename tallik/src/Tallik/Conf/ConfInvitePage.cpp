@@ -142,9 +142,13 @@ QWidget* ConfInvitePage::createWidget(Utils::ViewController& controller, QWidget
 
 bool ConfInvitePage::refreshWidget()
 {
-    if (!m_root || m_shownTab != InviteTab::kContacts || m_tab.current() != InviteTab::kContacts) return false;
-    // The picker shows its own choices already; one made here (invited people leaving) it is told.
-    if (m_picker) m_picker->refresh();
+    if (!m_root || m_shownTab != m_tab.current() || m_tab.current() == InviteTab::kLink) return false;
+    if (m_tab.current() == InviteTab::kContacts) {
+        // The picker shows its own choices already; one made here (invited people leaving) it is told.
+        if (m_picker) m_picker->refresh();
+    } else if (!m_recents.refresh()) {
+        return false;
+    }
     Widgets::replaceInLayout(m_column, m_inviteRow, inviteRow(), m_column->count());
     return true;
 }

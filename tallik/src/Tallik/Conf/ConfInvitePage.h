@@ -5,7 +5,8 @@
 // selection; "Invite" adds a call to each, then closes the panel or returns to the attendee list.
 // The tab is remembered across runs (InviteTab); the Link and Recents tabs are InviteLink and
 // InviteRecents. On the Contacts tab a change of the selection redraws the Invite row only: the
-// picker follows the selection itself and keeps its state. GUI thread.
+// picker follows the selection itself and keeps its state; on the Recents tab a search keystroke or
+// a change of the selection brings the recents up to date in place. GUI thread.
 #include "Tallik/Conf/InviteLink.h"
 #include "Tallik/Conf/InviteRecents.h"
 #include "Tallik/Conf/InviteTab.h"
@@ -43,7 +44,8 @@ public:
 
     QString title() const override { return "Invite"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // In place on the Contacts tab (the Invite row), else false: the page is made anew.
+    // In place on the Contacts and Recents tabs (their content and the Invite row), else false: the
+    // page is made anew.
     bool refreshWidget() override;
     void onPageDispose() override;
 

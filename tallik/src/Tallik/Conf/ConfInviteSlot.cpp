@@ -64,10 +64,20 @@ ConfInviteSlot::ConfInviteSlot(TKD::UiContext& ctx, ConfState& state, QWidget* p
     setObjectName("confInviteSlot");
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(12, 12, 12, 12);
-    m_entry = ZazAPIGetInviteInfo::fromCache(ctx, m_state.call()->localPersonaUID());
-    if (m_entry) m_entryListener = m_entry->createListener([this] { rebuild(); });
     m_state.addListener(this);
+    lookUp();
     rebuild();
+}
+
+void ConfInviteSlot::lookUp()
+{
+    auto entry = ZazAPIGetInviteInfo::fromCache(m_ctx, m_state.call()->localPersonaUID());
+    if (entry == m_entry) return;
+    if (m_entry) m_entry->removeListener(m_entryListener);
+    m_entryListener.reset();
+    m_entry = std::move(entry);
+    if (m_entry) m_entryListener = m_entry->createListener([this] { rebuild(); });
+    if (m_body) rebuild();
 }
 
 ConfInviteSlot::~ConfInviteSlot()

@@ -4,7 +4,8 @@
 // after the last copy, and "Copy"; under it "Invite" attendees,
 // which opens the invite page of the side panel; while the side panel shows that page, a hint to
 // pick contacts there. A change that keeps what the tile is made for (copy, the mark's reset, the
-// link or the side panel anew) updates it in place. GUI thread.
+// link or the side panel anew) updates it in place. The invite info is looked up again at each
+// pass of the gallery, so a failed request is asked again. GUI thread.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Scheduler.h"
 #include "Tallik/Conf/ConfState.h"
@@ -39,6 +40,10 @@ public:
     double checkOpacity() const { return m_check.value(); }
     void copy();
     void invite();
+    // Looks the local persona's invite info up again, as each pass of the gallery does: the link of
+    // another call's persona, or a new request for one that failed or grew stale; the tile follows
+    // the entry it gets.
+    void lookUp();
 
     void onShowAttendeeChanged() override { rebuild(); }
 

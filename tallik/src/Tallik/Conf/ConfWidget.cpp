@@ -164,20 +164,25 @@ void ConfWidget::refreshArea()
         }
         return;
     }
+    // The shared screen and the speaker's view take each other's place under the same strip: the
+    // side bar moves over, its tiles with their hover, presses and timers.
+    QWidget* keptBar = area != Area::gallery && sideBar && m_video ? m_sideBarWidget : nullptr;
+    if (keptBar) m_video->layout()->removeWidget(keptBar);
     m_area = area;
     m_sideBar = sideBar;
     m_sideBarWidget = nullptr;
     if (m_video) {
         m_video->hide();
+        if (keptBar) keptBar->setParent(m_videoHost);
         m_video->setParent(nullptr);
         m_video->deleteLater();
     }
-    m_video = buildArea(area, sideBar);
+    m_video = buildArea(area, sideBar, keptBar);
     m_videoHost->layout()->addWidget(m_video);
     m_video->show();
 }
 
-QWidget* ConfWidget::buildArea(Area area, bool sideBar)
+QWidget* ConfWidget::buildArea(Area area, bool sideBar, QWidget* keptBar)
 {
     if (area == Area::gallery) return new VideoGallery(m_ctx, m_state, m_ms.get());
     ConfViews& views = ConfViews::of(m_ctx);
@@ -187,7 +192,7 @@ QWidget* ConfWidget::buildArea(Area area, bool sideBar)
     cl->setContentsMargins(0, 0, 0, 0);
     cl->setSpacing(0);
     if (sideBar) {
-        m_sideBarWidget = new SideBar(m_ctx, m_state, m_ms.get());
+        m_sideBarWidget = keptBar ? keptBar : new SideBar(m_ctx, m_state, m_ms.get());
         cl->addWidget(m_sideBarWidget, 25);
     }
     QWidget* main = nullptr;

@@ -5,7 +5,7 @@
 // the control panel under it and the hold bar of a call on hold. The video area is rebuilt when
 // what it shows changes, and only moves when the side panel opens or closes; the call is told at
 // every change whether to send active-speaker video; a side bar that comes or goes leaves the view
-// under it as it is. GUI thread.
+// under it as it is, and a view that changes under the side bar leaves the bar as it is. GUI thread.
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdMediaSettings.h"
 #include "Tallik/Conf/ConfState.h"
@@ -50,7 +50,8 @@ private:
     void rebuild();
     void refreshArea();
     void rebuildHoldBar();
-    QWidget* buildArea(Area area, bool sideBar);
+    // The column of area, under keptBar when given (a side bar moved over from the last one).
+    QWidget* buildArea(Area area, bool sideBar, QWidget* keptBar = nullptr);
     void askChatAvatars(const std::shared_ptr<TKD::TkdCallSessionImpl>& call);
 
     TKD::UiContext& m_ctx;

@@ -14,12 +14,14 @@
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -50,6 +52,8 @@ void InviteRecents::start(Utils::ViewPage* page)
             if (!live || !*live) return;
             m_received = items;
             m_items.reset();
+            // The view with the spinner is made anew with the rows.
+            m_view = nullptr;
             redraw();
         },
         int64_t(m_state.call()->localInfo().uid));
@@ -93,6 +97,8 @@ QWidget* InviteRecents::createWidget()
     root->setObjectName("confInvite.recents");
     auto* v = new QVBoxLayout(root);
     v->setContentsMargins(0, 0, 0, 0);
+    m_view = nullptr;
+    m_rows.forget();
     if (!m_received) {
         v->addWidget(new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent)), 0, Qt::AlignCenter);
         return root;
@@ -102,11 +108,11 @@ QWidget* InviteRecents::createWidget()
         const auto contacts = TKD::Zaz::ZazClient2::instance(m_ctx).personaContacts(m_state.call()->localPersonaUID());
         m_items = prepare(m_ctx, contacts, *m_received);
     }
-    if (!m_selection->isEmpty()) {
-        // The selection's own change redraws the page.
-        QWidget* chips = Contacts::CntList::selectedList(m_ctx, m_selection);
-        v->addWidget(chips);
-    }
+    m_view = root;
+    m_column = v;
+    m_chips = nullptr;
+    m_chipsOf.clear();
+    placeChips();
     // The embedded style, as the contact picker's beside it: no search icon.
     SearchInputOptions options;
     options.internal = true;
@@ -122,46 +128,86 @@ QWidget* InviteRecents::createWidget()
     scroll->setWidgetResizable(true);
     auto* list = new QWidget;
     auto* l = new QVBoxLayout(list);
-    for (const auto& item : shownItems()) {
-        auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(16, 8, 16, 8);
-        h->setSpacing(8);
-        // A resolved contact shows its own avatar (dual border, status); any other a plain
-        // service-user picture chosen by the user id.
-        QWidget* avatar = nullptr;
-        if (item.contact && item.contact->isResolved()) {
-            avatar = ContactAvatar::build(m_ctx, item.contact, 40, 40, ModelAvatarOptions{});
-        } else {
-            TKD::TkdAvatarInfo plain;
-            plain.isTallik = true;
-            plain.defaultIndex = int64_t(item.info.uid);
-            avatar = Avatar2::buildWidget(m_ctx, plain, 40, 40);
-        }
-        avatar->setObjectName("confInvite.recentAvatar");
-        h->addWidget(avatar);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* title = new FadeText(item.title, TextLook{16, QFont::DemiBold, KitColors::darkText});
-        title->setObjectName("confInvite.recentTitle");
-        texts->addWidget(title);
-        texts->addWidget(Mw::Recent::buildItem2Ex(m_ctx, item.info.cost, item.info.duration, item.info.time,
-                                                  item.info.type));
-        h->addLayout(texts, 1);
-        const bool on = item.contact && m_selection->testContact(*item.contact);
-        RadioBox* radio = RadioBox::build(on, [this, item](bool) { toggle(item); });
-        radio->setObjectName("confInvite.recentRadio");
-        h->addWidget(radio);
-        QWidget* pressable = Button::withChild(row, [this, item] { toggle(item); });
-        pressable->setObjectName("confInvite.recent");
-        l->addWidget(pressable);
-    }
+    m_rows.place(l, rows());
     l->addStretch(1);
+    m_rowsLayout = l;
+    m_scrollArea = scroll;
     scroll->setWidget(list);
-    // A click on a row redraws the page: the new list stands where the old one was scrolled to.
+    // The page made anew (another tab and back) stands where the old one was scrolled to.
     m_scroll.restore(scroll);
     v->addWidget(scroll, 1);
     return root;
+}
+
+bool InviteRecents::refresh()
+{
+    if (!m_view || !m_column || !m_rowsLayout || !m_items) return false;
+    placeChips();
+    m_rows.place(m_rowsLayout, rows());
+    // The list takes its new height now, and the scroll area fits its bar to it.
+    m_rowsLayout->activate();
+    if (m_scrollArea) QCoreApplication::postEvent(m_scrollArea, new QEvent(QEvent::LayoutRequest));
+    return true;
+}
+
+void InviteRecents::placeChips()
+{
+    std::vector<int64_t> ids;
+    for (const auto& entry : m_selection->selection()) ids.push_back(entry.id);
+    if (m_chips && ids == m_chipsOf) return;
+    m_chipsOf = ids;
+    // The selection's own change redraws the page.
+    Widgets::replaceInLayout(m_column, m_chips,
+                             m_selection->isEmpty() ? nullptr : Contacts::CntList::selectedList(m_ctx, m_selection), 0);
+}
+
+std::vector<Widgets::KeptRows<InviteRecents::RowKey>::Wanted> InviteRecents::rows()
+{
+    std::vector<Widgets::KeptRows<RowKey>::Wanted> out;
+    const QString q = Widgets::SearchInput::removeSpecialChars(m_search).toLower();
+    for (size_t i = 0; i < m_items->size(); ++i) {
+        const RecentItemInfoEx& item = (*m_items)[i];
+        if (!matches(item, q)) continue;
+        const bool on = item.contact && m_selection->testContact(*item.contact);
+        out.push_back({{i, on}, [this, item] { return row(item); }});
+    }
+    return out;
+}
+
+QWidget* InviteRecents::row(const RecentItemInfoEx& item)
+{
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(16, 8, 16, 8);
+    h->setSpacing(8);
+    // A resolved contact shows its own avatar (dual border, status); any other a plain
+    // service-user picture chosen by the user id.
+    QWidget* avatar = nullptr;
+    if (item.contact && item.contact->isResolved()) {
+        avatar = ContactAvatar::build(m_ctx, item.contact, 40, 40, ModelAvatarOptions{});
+    } else {
+        TKD::TkdAvatarInfo plain;
+        plain.isTallik = true;
+        plain.defaultIndex = int64_t(item.info.uid);
+        avatar = Avatar2::buildWidget(m_ctx, plain, 40, 40);
+    }
+    avatar->setObjectName("confInvite.recentAvatar");
+    h->addWidget(avatar);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = new FadeText(item.title, TextLook{16, QFont::DemiBold, KitColors::darkText});
+    title->setObjectName("confInvite.recentTitle");
+    texts->addWidget(title);
+    texts->addWidget(
+        Mw::Recent::buildItem2Ex(m_ctx, item.info.cost, item.info.duration, item.info.time, item.info.type));
+    h->addLayout(texts, 1);
+    const bool on = item.contact && m_selection->testContact(*item.contact);
+    RadioBox* radio = RadioBox::build(on, [this, item](bool) { toggle(item); });
+    radio->setObjectName("confInvite.recentRadio");
+    h->addWidget(radio);
+    QWidget* pressable = Button::withChild(row, [this, item] { toggle(item); });
+    pressable->setObjectName("confInvite.recent");
+    return pressable;
 }
 
 QString InviteRecents::numberAndName(const QString& number, const QString& name)
@@ -224,13 +270,17 @@ std::vector<RecentItemInfoEx> InviteRecents::prepare(TKD::UiContext& ctx,
     return items;
 }
 
+bool InviteRecents::matches(const RecentItemInfoEx& item, const QString& query)
+{
+    return query.isEmpty() || item.key.contains(query);
+}
+
 std::vector<RecentItemInfoEx> InviteRecents::filter(const std::vector<RecentItemInfoEx>& items, const QString& text)
 {
     const QString q = Widgets::SearchInput::removeSpecialChars(text).toLower();
-    if (q.isEmpty()) return items;
     std::vector<RecentItemInfoEx> out;
     for (const auto& i : items)
-        if (i.key.contains(q)) out.push_back(i);
+        if (matches(i, q)) out.push_back(i);
     return out;
 }
 

@@ -124,7 +124,9 @@ void VideoGallery::relayout()
     }
     const bool invites =
         std::any_of(m_pass.tiles.begin(), m_pass.tiles.end(), [n](const Tile& t) { return t.slot >= n; });
-    // The tiles follow the slots; the invitation tile stays while a pass has one.
+    // The tiles follow the slots; the invitation tile stays while a pass has one, and looks its
+    // link up again.
+    if (invites && m_inviteSlot) m_inviteSlot->lookUp();
     if (keepsTiles(slots, m_pass.tiles.size(), invites ? m_invite.data() : nullptr)) return;
     if (!invites) m_invite = nullptr;
     for (const Tile& tile : m_pass.tiles) {
@@ -135,7 +137,8 @@ void VideoGallery::relayout()
         if (m_invite)
             VideoSlot::resizeContainer(m_invite, tile.rect.width(), tile.rect.height());
         else
-            m_invite = VideoSlot::container(new ConfInviteSlot(m_ctx, m_state), tile.rect.width(), tile.rect.height());
+            m_invite = VideoSlot::container(m_inviteSlot = new ConfInviteSlot(m_ctx, m_state), tile.rect.width(),
+                                            tile.rect.height());
         addTile(m_invite, tile.rect.topLeft());
     }
 }

@@ -13,6 +13,8 @@
 
 namespace Tallik::Conf {
 
+class ConfInviteSlot;
+
 class VideoGallery : public VideoTiles {
 public:
     struct Tile {
@@ -51,6 +53,7 @@ private:
     Pass m_pass;
     // Kept from pass to pass while there is one, so its copied mark survives a resize.
     QPointer<QWidget> m_invite;
+    QPointer<ConfInviteSlot> m_inviteSlot; // in m_invite
 };
 
 } // namespace Tallik::Conf

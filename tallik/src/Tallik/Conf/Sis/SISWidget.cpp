@@ -175,9 +175,12 @@ SISWidget::PageChanged SISWidget::centreOnApps(TKD::UiContext& ctx, CallPtr call
     TKD::UiContext* c = &ctx;
     return [c, call, onReopened](const std::shared_ptr<Utils::ViewPage>& top) {
         if (kindOf(top.get()) != Page::apps) return;
-        SISWidget* fresh = nullptr;
-        showCenter(*c, call, {}, [] { return std::make_shared<SISAppsPage>(); }, &fresh);
-        if (onReopened && fresh) onReopened(fresh);
+        // On the next turn: the frame that reached the page is still telling of it.
+        c->scheduler().after(0, [c, call, onReopened] {
+            SISWidget* fresh = nullptr;
+            showCenter(*c, call, {}, [] { return std::make_shared<SISAppsPage>(); }, &fresh);
+            if (onReopened && fresh) onReopened(fresh);
+        });
     };
 }
 

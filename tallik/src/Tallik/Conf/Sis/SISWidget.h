@@ -49,7 +49,8 @@ public:
                               PageBuilder startPageBuilder = {}, SISWidget** made = nullptr);
     static int64_t showCenter(TKD::UiContext& ctx, CallPtr call, Page startPage, SISWidget** made = nullptr);
     // The owners' page-changed callback: a frame that turns to its applications page is reopened
-    // centred with a new SISAppsPage as start page; onReopened hears of the new frame.
+    // centred, on the next turn, with a new SISAppsPage as start page; onReopened hears of the new
+    // frame.
     static PageChanged centreOnApps(TKD::UiContext& ctx, CallPtr call, std::function<void(SISWidget*)> onReopened);
 
     SISViewController& controller() const { return *m_controller; }
