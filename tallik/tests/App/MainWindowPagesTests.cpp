@@ -1,13 +1,16 @@
 // The main window's selected page, its left panel and its page area; grabs of the window go to
 // <build>/app_gallery/*.png for looking at.
 #include "AppFixture.h"
+#include "TKD/TkdCSListImpl.h"
 #include "TKD/TkdUserSession.h"
+#include "TKDFake/CallBridgeFake.h"
 #include "Tallik/App/MWLeftPanel.h"
 #include "Tallik/App/MWLeftPanelButton.h"
 #include "Tallik/App/MWState.h"
 #include "Tallik/App/Main.h"
 #include "Tallik/App/MainWindowContent.h"
 #include "Tallik/App/MainWindowView.h"
+#include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Profile/ProfileManageSubscription.h"
 #include "TestSupport/TestPaths.h"
 
@@ -16,6 +19,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
+
 namespace AppTest {
 
 using namespace Tallik::App;
@@ -23,12 +28,14 @@ using namespace Tallik::App;
 namespace {
 
 struct PushedPage : Tallik::Utils::ViewPage {
+    explicit PushedPage(QString text = "Pushed") : text(std::move(text)) {}
     QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override
     {
-        auto* w = new QLabel("Pushed", parent);
+        auto* w = new QLabel(text, parent);
         w->setObjectName("pushed");
         return w;
     }
+    QString text;
 };
 
 } // namespace
@@ -167,6 +174,64 @@ TEST_F(MainWindowPages, APageChosenOverAPushedPageMakesItsScreenOnce)
         EXPECT_EQ(host->findChildren<QWidget*>("page." + nameOf(c.to)).size(), 1);
     }
     grab("main_window_contacts_after_pushed_page");
+}
+
+// Over pushed pages the call bars stay while the stack changes under them: a press on a waiting
+// call's bar held across a push, a replaced second page or a pop still selects that bar.
+TEST_F(MainWindowPages, TheCallBarsOverPushedPagesKeepAPressAcrossAStackChange)
+{
+    startSignedIn();
+    TKDFake::CallBridge::CallWorld world;
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    TKDFake::CallBridge::FakeCall& lobby = world.make(60, 60, 0x04);
+    lobby.peerName = "Ann Lee";
+    lobby.meetingId = 9;
+    world.fireNewCall(lobby);
+    TKDFake::CallBridge::FakeCall& other = world.make(61, 61, 0x10);
+    other.peerName = "Desk phone";
+    world.fireNewCall(other);
+    MainWindowView& stack = MainWindowView::instance(*ctx);
+    stack.pushPage(std::make_shared<PushedPage>("First"));
+    turn();
+    const QPointer<QWidget> area = content().shown()->findChild<QWidget*>("callBars");
+    auto* bars = dynamic_cast<Tallik::Calls::CallBarWidget*>(area.data());
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(bars->topRow(), nullptr);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        QString shows;
+    };
+    const Case cases[] = {
+        {"push", [&] { stack.pushPage(std::make_shared<PushedPage>("Second"), true); }, "Second"},
+        {"pop", [&] { stack.popPage(); }, "First"},
+        {"replaced second page", [&] { stack.setSecondPage(std::make_shared<PushedPage>("Other"), true); }, "Other"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const int target = bars->flex().selected() == 0 ? 1 : 0;
+        QPointer<QWidget> bar = bars->topRow()->findChild<QWidget*>(QString("topCallBar%1").arg(target));
+        ASSERT_TRUE(bar);
+        QTest::mousePress(bar, Qt::LeftButton, {}, bar->rect().center());
+        c.apply();
+        turn();
+        ASSERT_TRUE(area) << "the call bars were made again";
+        EXPECT_EQ(content().shown()->findChild<QWidget*>("callBars"), area.data());
+        auto* label = qobject_cast<QLabel*>(area->findChild<QWidget*>("pushed"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.shows);
+        EXPECT_EQ(area->findChildren<QWidget*>("pushed").size(), 1);
+        ASSERT_TRUE(bar) << "the bar the press went to";
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, bar->rect().center());
+        scheduler->advance(300);
+        turn();
+        EXPECT_EQ(bars->flex().selected(), target) << "the held press selected its bar";
+    }
+    grab("main_window_pushed_page_kept_call_bars");
+    stack.popToHome();
+    turn();
+    EXPECT_FALSE(area) << "the tab shows its own page again";
+    EXPECT_EQ(shownPage(), "home");
 }
 
 TEST_F(MainWindowPages, ThePersonaHeadersAvatarOpensTheSubscriptionOnTheMainWindowsPageStack)

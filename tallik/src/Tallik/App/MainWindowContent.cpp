@@ -122,8 +122,13 @@ QWidget* MainWindowContent::buildSignedIn()
 void MainWindowContent::replacePageArea()
 {
     auto* row = static_cast<QHBoxLayout*>(m_shown->layout());
-    QWidget* next = MainWindowView::instance(m_ctx).createHomeContent(m_shown);
+    QWidget* next = MainWindowView::instance(m_ctx).createHomeContent(m_shown, m_pageArea);
     m_areaFor = areaForNow();
+    // The call bars over the stack stayed; only the view inside them is new.
+    if (next == m_pageArea) {
+        row->activate();
+        return;
+    }
     // The old area may hold the control whose tap changed the page: it goes afterwards.
     if (m_pageArea) {
         row->removeWidget(m_pageArea);

@@ -6,7 +6,7 @@
 // area, with the connection bar over their top edge once the client exists. A refresh keeps
 // what is shown when its kind did not change (after a page or page-stack change the signed-in
 // layout makes its page area again, once for a stack's pop and the page notice that follows it;
-// its left panel stays). Refreshes on the session's block notice and start, the client's
+// its left panel stays, and so do the call bars over pushed pages while pages stay pushed). Refreshes on the session's block notice and start, the client's
 // connection changes, the flag notice, the selected page and the page stack. Each change of the
 // account banner shown (the signed-in layout's is the empty one) is one usage event: "profile",
 // "error", the banner's title; the run's first report is always sent. Any pointer move or wheel

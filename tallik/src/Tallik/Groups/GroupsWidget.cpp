@@ -68,14 +68,8 @@ void GroupsWidget::rebuild()
     if (m_right->layout()->count() > 0 && pages.refreshTop()) return;
     // The new page is made while the old one still shows, so a field being typed into keeps the
     // focus when its page redraws (the create page does as its name becomes valid).
-    std::vector<QPointer<QWidget>> old;
-    while (QLayoutItem* item = m_right->layout()->takeAt(0)) {
-        if (QWidget* w = item->widget()) old.emplace_back(w);
-        delete item;
-    }
-    QWidget* page = pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::small);
-    m_right->layout()->addWidget(page);
-    Profile::ViewSwap::replace(old, page);
+    Profile::ViewSwap::replaceIn(m_right->layout(),
+                                 pages.createWidgetWithTitle(m_right, Utils::ViewPageTitleType::small));
 }
 
 void GroupsWidget::buildList(std::optional<uint64_t> selected)

@@ -3,6 +3,7 @@
 // widget of the old views hands its focus to the widget of the same name in the new view, so a
 // field being typed into keeps the keys when its page redraws.
 #include <QApplication>
+#include <QLayout>
 #include <QPointer>
 #include <QWidget>
 
@@ -26,6 +27,17 @@ public:
         }
         if (focused.isEmpty()) return;
         if (auto* target = fresh->findChild<QWidget*>(focused)) target->setFocus();
+    }
+    // The widgets of layout give way to fresh, added in their place.
+    static void replaceIn(QLayout* layout, QWidget* fresh)
+    {
+        std::vector<QPointer<QWidget>> old;
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (QWidget* w = item->widget()) old.emplace_back(w);
+            delete item;
+        }
+        layout->addWidget(fresh);
+        replace(old, fresh);
     }
 };
 
