@@ -675,11 +675,9 @@ TEST_F(GroupSuggestions, TheGroupFormsKeepTheirFieldsThroughAFreshRecordAndAChan
         std::function<std::shared_ptr<Tallik::Utils::ViewPage>()> page;
         const char* field; // the field typed into
     } cases[] = {
-        {"invite", [this] { return std::make_shared<Tallik::Groups::GroupInvitePage>(ctx(), team()); },
-         "pickerSearch"},
+        {"invite", [this] { return std::make_shared<Tallik::Groups::GroupInvitePage>(ctx(), team()); }, "pickerSearch"},
         {"create", [this] { return std::make_shared<Tallik::Groups::GroupCreatePage>(ctx()); }, "nameField"},
-        {"profile", [this] { return std::make_shared<Tallik::Groups::GroupProfilePage>(ctx(), team()); },
-         "nameField"},
+        {"profile", [this] { return std::make_shared<Tallik::Groups::GroupProfilePage>(ctx(), team()); }, "nameField"},
     };
     root()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(root()));
@@ -689,10 +687,10 @@ TEST_F(GroupSuggestions, TheGroupFormsKeepTheirFieldsThroughAFreshRecordAndAChan
         settle();
         clock().advance(1);
         settle();
+        // The field itself, or the line edit of the search input of that name.
         QWidget* holder = area().page()->findChild<QWidget*>(c.field);
-        QPointer<QLineEdit> field =
-            holder ? (qobject_cast<QLineEdit*>(holder) ? qobject_cast<QLineEdit*>(holder) : holder->findChild<QLineEdit*>())
-                   : nullptr;
+        QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(holder);
+        if (!field && holder) field = holder->findChild<QLineEdit*>();
         ASSERT_TRUE(field);
         field->setFocus(Qt::MouseFocusReason);
         field->clear();
