@@ -3,6 +3,8 @@
 #include "Contacts/ContactsFixture.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Utils/NavigatorPage.h"
+#include "Tallik/Groups/GroupCreatePage.h"
+#include "Tallik/Groups/GroupInvitePage.h"
 #include "Tallik/Groups/GroupManagePage.h"
 #include "Tallik/Groups/GroupManageView.h"
 #include "Tallik/Groups/GroupMembersView.h"
@@ -660,4 +662,53 @@ TEST_F(GroupSuggestions, TheMembersRowKeepsItsSidewaysOffsetWhenTheGroupPageRedr
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(row());
     EXPECT_EQ(row()->value(), 0);
+}
+
+// The invite, create and profile pages are forms that show nothing of the group's fresh record or
+// of the persona's user: a change of either leaves the form as it is, with the text typed into
+// its field, its focus and its cursor.
+TEST_F(GroupSuggestions, TheGroupFormsKeepTheirFieldsThroughAFreshRecordAndAChangeOfThePersonasUser)
+{
+    ASSERT_TRUE(usersLink.onGroupInfoChanged && usersLink.onUserChanged);
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<Tallik::Utils::ViewPage>()> page;
+        const char* field; // the field typed into
+    } cases[] = {
+        {"invite", [this] { return std::make_shared<Tallik::Groups::GroupInvitePage>(ctx(), team()); }, "pickerSearch"},
+        {"create", [this] { return std::make_shared<Tallik::Groups::GroupCreatePage>(ctx()); }, "nameField"},
+        {"profile", [this] { return std::make_shared<Tallik::Groups::GroupProfilePage>(ctx(), team()); }, "nameField"},
+    };
+    root()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(root()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack().pushPage(c.page());
+        settle();
+        clock().advance(1);
+        settle();
+        // The field itself, or the line edit of the search input of that name.
+        QWidget* holder = area().page()->findChild<QWidget*>(c.field);
+        QPointer<QLineEdit> field = qobject_cast<QLineEdit*>(holder);
+        if (!field && holder) field = holder->findChild<QLineEdit*>();
+        ASSERT_TRUE(field);
+        field->setFocus(Qt::MouseFocusReason);
+        field->clear();
+        QTest::keyClicks(field, "Bob");
+        field->setCursorPosition(1);
+        usersLink.onGroupInfoChanged(usersLink.refId, 71);
+        usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&m_user));
+        clock().advance(1);
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(field) << "the form was made anew";
+        if (field) {
+            EXPECT_EQ(field->text(), "Bob");
+            EXPECT_TRUE(field->hasFocus());
+            EXPECT_EQ(field->cursorPosition(), 1);
+            grab(area(), QString("group-form-kept-") + c.name);
+        }
+        stack().popPage();
+        settle();
+    }
 }

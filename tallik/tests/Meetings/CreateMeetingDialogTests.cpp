@@ -110,6 +110,38 @@ TEST_F(CreateMeetingDialogTest, TheInviteInfoLoadsAtOpeningAndASaveCoversTheDial
     EXPECT_FALSE(shown("createMeetingForm")) << "saved: the dialog closes";
 }
 
+// A save that fails at once (the meeting still carries a failure, nothing to send first) is
+// reported and leaves the dialog ready: pressed again once the failure is gone, it saves and closes.
+TEST_F(CreateMeetingDialogTest, ASaveThatFailsWithinItsStartLeavesTheButtonToPressAgain)
+{
+    auto m = meeting();
+    m_native->info.flags = MeetingSave::kAttendeesFailed;
+    m->loadInfo();
+    CreateMeetingDialog::show(ctx(), nullptr, m, nullptr);
+    turn();
+    settle();
+    auto* form = dynamic_cast<CreateMeetingForm*>(shown("createMeetingForm"));
+    ASSERT_TRUE(form);
+    form->submit();
+    turn();
+    settle();
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
+    EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Save meeting failed");
+    EXPECT_FALSE(shown("meetingBusy"));
+    Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    turn();
+    settle();
+    ASSERT_TRUE(shown("createMeetingForm")) << "the dialog stays with its contents";
+    grab(*root(), "edit-meeting-failed-at-once");
+
+    m_native->info.flags = 0;
+    m->loadInfo();
+    form->submit();
+    turn();
+    settle();
+    EXPECT_FALSE(shown("createMeetingForm")) << "pressed again, nothing to change: saved and closed";
+}
+
 TEST_F(CreateMeetingDialogTest, OnClosedRunsOnceWhenTheDialogGoesAwayInBothModes)
 {
     int closed = 0;

@@ -19,6 +19,7 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 
@@ -213,4 +214,49 @@ TEST_F(NotificationEntries, AUserChangeThatShowsTheSameKeepsThePressedButton)
     rename(44, "Ann Lee");
     EXPECT_FALSE(title);
     EXPECT_EQ(titleOf(fromUserViews(list).at(0)), "Ann Lee");
+}
+
+// The user's name arriving while the entry shows: the title (and a mention's sentence, once the
+// user is resolved) take it in place and the avatar is drawn anew, so a press on Accept that
+// straddles it still lands.
+TEST_F(NotificationEntries, ANewNameOfTheUserIsWrittenInPlaceUnderAPressedButton)
+{
+    linkUsers();
+    int sent = 0;
+    NMMeetingInvite::answers(ctx()).send = [&](bool, uint64_t, auto, auto) { ++sent; };
+    NotificationList list(ctx(), nullptr);
+    UiSupport::UiFixture::onWhite(list);
+    list.setMessages({message(ZazMsgType::meetingInvite, 44, 1), message(ZazMsgType::mentionNotify, 45, 2)});
+    list.resize(NotificationList::kWidth, 400);
+    list.show();
+    QCoreApplication::processEvents();
+    const auto views = fromUserViews(list);
+    ASSERT_EQ(views.size(), 2u);
+    const QPointer<NMFromUserWidget> meeting = views[0]->user()->handle() == userFor(44) ? views[0] : views[1];
+    const QPointer<NMFromUserWidget> mention = meeting == views[0] ? views[1] : views[0];
+    const QPointer<QWidget> accept = list.findChild<QWidget*>("notification.Accept");
+    QPointer<QLabel> sentence = mention->findChild<QLabel*>("notificationText");
+    ASSERT_TRUE(accept && sentence);
+    EXPECT_EQ(titleOf(mention), "Someone") << "the mention's own name until the user is resolved";
+
+    QTest::mousePress(accept, Qt::LeftButton, {}, accept->rect().center());
+    rename(44, "Ann Lee");
+    ASSERT_TRUE(accept) << "the entry was built again under the press";
+    EXPECT_EQ(titleOf(meeting), "Ann Lee");
+    QTest::mouseRelease(accept, Qt::LeftButton, {}, accept->rect().center());
+    EXPECT_EQ(sent, 1) << "the held Accept answered";
+
+    const QPointer<QWidget> picture = mention->findChild<QWidget*>("notificationFromUserAvatar");
+    ASSERT_TRUE(picture);
+    auto& native = *static_cast<TKDFake::User*>(TKDFake::Core::instance().object(userFor(45)));
+    native.info.flags |= 2;
+    rename(45, "Bo Park");
+    ASSERT_TRUE(mention && sentence) << "the mention's entry was built again";
+    EXPECT_FALSE(picture) << "the avatar is drawn anew for the changed user";
+    EXPECT_TRUE(mention->findChild<QWidget*>("notificationFromUserAvatar"));
+    EXPECT_EQ(titleOf(mention), "Bo Park");
+    EXPECT_TRUE(sentence->accessibleName().startsWith("User Bo Park  mentioned you in '"))
+        << sentence->accessibleName().toStdString();
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(list, "notifications-renamed-in-place");
 }

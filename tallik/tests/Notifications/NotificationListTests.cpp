@@ -199,6 +199,26 @@ TEST_F(NotificationListTest, WithoutEntriesItSaysSo)
     EXPECT_TRUE(has(list, "No new notifications"));
 }
 
+// The popup takes the list's size hint: it is as tall as what it shows, a single entry or the
+// empty notice, with no floor of its own.
+TEST_F(NotificationListTest, TheListIsAsTallAsItsEntries)
+{
+    const uint32_t now = uint32_t(QDateTime::currentSecsSinceEpoch());
+    NotificationList list(ctx(), nullptr);
+    UiSupport::UiFixture::onWhite(list);
+    list.setMessages({hub(ZazMsgType::hubInviteReject, 13, "Bob Stone", now)});
+    ASSERT_EQ(list.entries().size(), 1u);
+    QWidget* entry = list.findChild<QWidget*>("notificationEntry");
+    ASSERT_TRUE(entry);
+    const int content = list.findChild<QScrollArea*>()->widget()->sizeHint().height();
+    EXPECT_EQ(list.sizeHint().height(), content);
+    EXPECT_LT(content, entry->sizeHint().height() + 20) << "the entry and the column's margins";
+    list.resize(list.sizeHint());
+    list.show();
+    QCoreApplication::processEvents();
+    UiSupport::UiFixture::grab(list, "notifications-one-entry");
+}
+
 TEST_F(NotificationListTest, ThePanelRoundsItsTwoBottomCorners)
 {
     NotificationList list(ctx(), nullptr);

@@ -30,6 +30,7 @@
 #include "UiSupport/UiFixture.h"
 #include "TestSupport/TestPaths.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Avatars/UserAvatar.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -153,6 +154,7 @@ protected:
         tkd_zaz_UsersListLink link{};
         int handle = 0;
         std::string name = "Ann Lee";
+        std::string avatar;
     };
     void signInWithOwner(CallFlowSupport::FlowPeople& people, OwnerUser& o)
     {
@@ -166,6 +168,7 @@ protected:
             if (u == &o.handle) {
                 i.uid = 77;
                 i.name = TKDFake::Core::instance().make<TKDFake::Other>().view(o.name);
+                i.avatar = TKDFake::Core::instance().make<TKDFake::Other>().view(o.avatar);
             }
             return i;
         });
@@ -1291,6 +1294,32 @@ TEST_F(NumbersTest, EveryRowOfACardAndAFoldedCardsHeaderAreFollowedBy16)
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(below("phoneNumber.+1 646 555 0102", "pnmAssigned"), PNMAssignNumberPage::kRowGap) << "open";
     UiSupport::UiFixture::grab(dialog, "numbers-assign-gaps");
+}
+
+// The owner control's avatar follows its user: a new picture of the chosen owner is drawn in the
+// control as it stands, which a change report that shows the same name leaves in place.
+TEST_F(NumbersTest, TheOwnerControlsAvatarTakesANewPictureOfTheOwnerInPlace)
+{
+    CallFlowSupport::FlowPeople people;
+    OwnerUser o;
+    signInWithOwner(people, o);
+    rows = {{4, "+1 646 555 0104", "Desk", 77, 2, 1, 0}};
+    ShownPage shown(ctx(), true);
+    ASSERT_TRUE(shown.nameFieldOf(number(4, "+1 646 555 0104", 77, 1, "Desk")));
+    const QPointer<QWidget> owners = shown.find("pnmOwner");
+    auto* field = Tallik::Widgets::childOf<Tallik::Widgets::ComboBox>(shown.body, "pnmOwner");
+    ASSERT_TRUE(owners && field);
+    auto* avatar = dynamic_cast<Tallik::Widgets::UserAvatar*>(field->leading());
+    ASSERT_TRUE(avatar) << "the owner's avatar follows its user";
+    const int builds = avatar->builds();
+    ASSERT_NE(o.link.onUserChanged, nullptr);
+    o.avatar = "https://example.invalid/ann.png";
+    o.link.onUserChanged(o.link.refId, reinterpret_cast<tkd_zaz_user*>(&o.handle));
+    ShownPage::settle();
+    EXPECT_EQ(shown.find("pnmOwner"), owners.data()) << "the owner control stays";
+    EXPECT_EQ(field->leading(), avatar);
+    EXPECT_GT(avatar->builds(), builds) << "the new picture is drawn";
+    UiSupport::UiFixture::grab(*shown.body, "numbers-page-owner-new-picture");
 }
 
 TEST_F(NumbersTest, TheOwnerFieldShowsTheOwnersAvatarOrTheNobodyIcon)

@@ -3,12 +3,12 @@
 // name, the description and social media, the new group shown in search. Saving (after uploading a
 // picked picture) creates the group through GroupInviteController; the page closes once the group
 // is created and stays with its input when creation failed.
-#include "Tallik/Groups/GroupPage.h"
+#include "Tallik/Groups/GroupFormPage.h"
 #include "Tallik/Contacts/ProfileEditorMixin.h"
 
 namespace Tallik::Groups {
 
-class GroupCreatePage : public Contacts::ProfileEditorMixin<GroupPage> {
+class GroupCreatePage : public Contacts::ProfileEditorMixin<GroupFormPage> {
 public:
     static constexpr int kSections = Contacts::ProfileEditor::sectionName | Contacts::ProfileEditor::sectionBio |
                                      Contacts::ProfileEditor::sectionSocial;

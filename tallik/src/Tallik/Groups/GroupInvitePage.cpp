@@ -18,7 +18,7 @@ bool GroupInvitePage::SelectionState::isEmpty() const
 }
 
 GroupInvitePage::GroupInvitePage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group)
-    : GroupPage(ctx, std::move(group))
+    : GroupFormPage(ctx, std::move(group))
 {
     if (m_group) _selectionState.groupId = m_group->groupId;
 }

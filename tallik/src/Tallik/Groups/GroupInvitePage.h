@@ -3,7 +3,7 @@
 // the round "next" button, active once a contact is picked, which sends the invitations of the
 // picked service users (a telephone contact's by the user of its number) through
 // GroupInviteController and closes the page at once.
-#include "Tallik/Groups/GroupPage.h"
+#include "Tallik/Groups/GroupFormPage.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +14,7 @@ class ZazContactsSelectorModel;
 
 namespace Tallik::Groups {
 
-class GroupInvitePage : public GroupPage {
+class GroupInvitePage : public GroupFormPage {
 public:
     // The page's group and the picker's selection, which outlives rebuilds of the view.
     struct SelectionState {

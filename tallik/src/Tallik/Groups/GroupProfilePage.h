@@ -6,7 +6,7 @@
 // pushes changed cards, updates the profile through GroupInviteController and pops on success;
 // "Delete group" asks, then removes the group. The cards' layout state (expanded, page) lasts
 // across the page's rebuilds.
-#include "Tallik/Groups/GroupPage.h"
+#include "Tallik/Groups/GroupFormPage.h"
 #include "Tallik/Contacts/ProfileEditorMixin.h"
 #include "Tallik/Utils/NavigatorPage.h"
 
@@ -17,7 +17,7 @@ struct UserGeneratedContentLayoutKey;
 
 namespace Tallik::Groups {
 
-class GroupProfilePage : public Contacts::ProfileEditorMixin<GroupPage>, public Utils::PageWithNavigatorProvider {
+class GroupProfilePage : public Contacts::ProfileEditorMixin<GroupFormPage>, public Utils::PageWithNavigatorProvider {
 public:
     static constexpr int kSections = Contacts::ProfileEditor::sectionName | Contacts::ProfileEditor::sectionBio |
                                      Contacts::ProfileEditor::sectionSocial |

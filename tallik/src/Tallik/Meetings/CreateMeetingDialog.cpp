@@ -157,12 +157,17 @@ void CreateMeetingDialog::edit(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::Za
         if (*formRef && (*formRef)->attendees()) selected = (*formRef)->attendees()->selectedUIDs();
         const auto changes = MeetingRepeat::changes(current, selected, meeting->ownerId());
         cover(ctx, *holder, true);
-        *pending =
-            MeetingSave::start(ctx, meeting, info, changes.remove, changes.add, [&ctx, holder, pending](bool ok) {
-                pending->reset();
-                cover(ctx, *holder, false);
-                if (ok && *holder) OverlayLayer::removeWidget(ctx, *holder);
-            });
+        // A save may end within its start (nothing to send, or a failure the meeting still
+        // carries): it is not held then, so the button can be pressed again.
+        auto ended = std::make_shared<bool>(false);
+        auto started = MeetingSave::start(ctx, meeting, info, changes.remove, changes.add,
+                                          [&ctx, holder, pending, ended](bool ok) {
+                                              *ended = true;
+                                              pending->reset();
+                                              cover(ctx, *holder, false);
+                                              if (ok && *holder) OverlayLayer::removeWidget(ctx, *holder);
+                                          });
+        if (!*ended) *pending = std::move(started);
     };
     auto* form = new CreateMeetingForm(ctx, save);
     *formRef = form;

@@ -5,6 +5,8 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "Tallik/Notifications/NMFromUserWidget.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 
 #include <QVBoxLayout>
 
@@ -29,6 +31,16 @@ QWidget* NMFromUser::buildWidget() const
     auto self = std::dynamic_pointer_cast<const NMFromUser>(weak_from_this().lock());
     if (!self) return NotificationMessage::buildWidget();
     return new NMFromUserWidget(m_ctx, std::move(self));
+}
+
+QString NMFromUser::shownName(const TKD::Zaz::ZazUser* user) const
+{
+    return user ? user->name() : QString();
+}
+
+void NMFromUser::showName(QWidget* content, const QString& name) const
+{
+    if (auto* title = Widgets::childOf<Widgets::FadeText>(content, "notificationTitle")) title->setText(name);
 }
 
 QWidget* NMFromUser::contentColumn(QVBoxLayout*& column)

@@ -1,6 +1,7 @@
 #pragma once
 // Tallik::Notifications::NMFromUser: an entry about a user (a mention, a meeting invitation or
-// removal): its view is an NMFromUserWidget, the user's avatar beside the content each kind builds.
+// removal): its view is an NMFromUserWidget, the user's avatar beside the content each kind builds;
+// a new name of the user is written into the content in place.
 #include "Tallik/Notifications/NotificationMessage.h"
 
 #include <cstdint>
@@ -21,6 +22,10 @@ public:
     QWidget* buildWidget() const override;
     // The content column beside the avatar; state rebuilds the entry (update) and holds its user.
     virtual QWidget* buildContent(NMFromUserWidget& state) const = 0;
+    // The name the content shows of user: its name.
+    virtual QString shownName(const TKD::Zaz::ZazUser* user) const;
+    // Writes name where content (made by buildContent) shows it, in place: the title.
+    virtual void showName(QWidget* content, const QString& name) const;
 
 protected:
     // An empty content column ("notificationFromUser") and its layout.

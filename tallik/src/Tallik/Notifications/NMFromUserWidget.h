@@ -1,11 +1,12 @@
 #pragma once
 // Tallik::Notifications::NMFromUserWidget: the view of an NMFromUser entry: the entry's user's
 // avatar and the entry's content. It holds the user and listens to the users lists from creation
-// to disposal, building again when that user's name or resolved state changes; the avatar follows
-// the rest (picture, presence) by itself, so the entry's buttons, presses and hovers stay.
+// to disposal; a change of that user draws the avatar anew in its place and writes a new name (or
+// its resolution) into the content in place, so the entry's buttons, presses and hovers stay.
 #include "TKD/Lifetime.h"
 #include "TKD/Zaz/ZazUsersList.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -40,10 +41,9 @@ private:
     TKD::UiContext& m_ctx;
     std::shared_ptr<const NMFromUser> m_entry;
     std::shared_ptr<TKD::Zaz::ZazUser> m_user;
-    // What the content shows of the user as built: its name and whether it is resolved (the
-    // avatar holds m_user and reloads it itself).
+    // The name the content shows.
     QString m_shownName;
-    bool m_shownResolved = false;
+    QPointer<QWidget> m_content;
     QVBoxLayout* m_box = nullptr;
     TKD::Lifetime::Token m_window;
 };

@@ -110,7 +110,7 @@ QWidget* NMMeetingInvite::buildContent(NMFromUserWidget& state) const
     auto& kept = answers(ctx);
     const auto& user = state.user();
     const bool wipe = tagView || kept.failed.count(messageId);
-    column->addLayout(buildTitle(user ? user->name() : QString(), wipe ? buildWipeButton(update, tagView) : nullptr));
+    column->addLayout(buildTitle(shownName(user.get()), wipe ? buildWipeButton(update, tagView) : nullptr));
     const uint64_t meetingId = info ? uint64_t(info->meetingId) : 0;
     auto* invite = new QWidget;
     auto* inviteRow = new QHBoxLayout(invite);

@@ -31,7 +31,7 @@ QWidget* NMMeetingRemove::buildContent(NMFromUserWidget& state) const
     QWidget* box = contentColumn(column);
     QPointer<NMFromUserWidget> view = &state;
     const auto& user = state.user();
-    column->addLayout(buildTitle(user ? user->name() : QString(), buildWipeButton([view] {
+    column->addLayout(buildTitle(shownName(user.get()), buildWipeButton([view] {
                                      if (view) view->rebuild();
                                  })));
     auto* text = NMText::label(removalRuns(info ? info->status : QString(), info ? info->meetingTitle : QString()));

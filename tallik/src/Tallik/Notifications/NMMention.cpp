@@ -35,17 +35,38 @@ QString NMMention::mentionText(const QString& name, const QString& chatName)
     return NMText::plain(runs);
 }
 
+QString NMMention::shownName(const TKD::Zaz::ZazUser* user) const
+{
+    const auto* mention = m_message->metaAs<TKD::Zaz::ZazMentionNotify>();
+    if (mention && (!user || !(user->flags() & 2))) return mention->fromName;
+    return NMFromUser::shownName(user);
+}
+
+std::shared_ptr<TKD::Zaz::ZazChat> NMMention::chat() const
+{
+    const auto* mention = m_message->metaAs<TKD::Zaz::ZazMentionNotify>();
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    if (auto persona = client ? client->selectedPersona() : nullptr; persona && persona->chatsList() && mention)
+        return persona->chatsList()->chatWithId(mention->chat);
+    return nullptr;
+}
+
+void NMMention::showName(QWidget* content, const QString& name) const
+{
+    NMFromUser::showName(content, name);
+    auto* text = content ? content->findChild<QLabel*>("notificationText") : nullptr;
+    if (!text) return;
+    const auto shown = chat();
+    const NMText::Runs runs = mentionRuns(name, shown ? shown->displayName() : QString());
+    text->setText(NMText::markup(runs));
+    text->setAccessibleName(NMText::plain(runs));
+}
+
 QWidget* NMMention::buildContent(NMFromUserWidget& state) const
 {
     const auto* mention = m_message->metaAs<TKD::Zaz::ZazMentionNotify>();
-    const auto& user = state.user();
-    // The user's name once resolved, else the name the mention carries.
-    QString name = user ? user->name() : QString();
-    if (mention && (!user || !(user->flags() & 2))) name = mention->fromName;
-    std::shared_ptr<TKD::Zaz::ZazChat> chat;
-    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
-    if (auto persona = client ? client->selectedPersona() : nullptr; persona && persona->chatsList() && mention)
-        chat = persona->chatsList()->chatWithId(mention->chat);
+    const QString name = shownName(state.user().get());
+    const std::shared_ptr<TKD::Zaz::ZazChat> chat = this->chat();
     const uint64_t target = mention ? uint64_t(mention->msgId) : 0;
     if (chat && !chat->findMessage(target) && chat->historySize() < 1000 && !chat->isHaveLoadHistoryRequest())
         chat->loadHistory(250);

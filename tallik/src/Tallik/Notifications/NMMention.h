@@ -18,8 +18,14 @@ public:
     static QString mentionText(const QString& name, const QString& chatName);
 
     QWidget* buildContent(NMFromUserWidget& state) const override;
+    // The user's display name once resolved, else the name the mention carries.
+    QString shownName(const TKD::Zaz::ZazUser* user) const override;
+    // The title and the sentence.
+    void showName(QWidget* content, const QString& name) const override;
 
 private:
+    // The mentioned chat of the selected persona, or none.
+    std::shared_ptr<TKD::Zaz::ZazChat> chat() const;
     // The popup closes, the chat jumps to the message and is selected.
     static void _openMessage(TKD::UiContext& ctx, const std::weak_ptr<NMContext>& context,
                              const std::shared_ptr<TKD::Zaz::ZazChat>& chat, uint64_t messageId);

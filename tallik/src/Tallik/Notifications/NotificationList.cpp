@@ -66,7 +66,6 @@ NotificationList::NotificationList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, scroll](int v) {
         if (m_chat && v > 0 && v == scroll->verticalScrollBar()->maximum()) m_chat->loadHistory(100);
     });
-    setMinimumHeight(200);
 
     std::weak_ptr<bool> alive = m_alive;
     ctx.scheduler().after(0, [&ctx, alive] {

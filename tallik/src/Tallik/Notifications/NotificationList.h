@@ -58,7 +58,7 @@ public:
     void onDecline(const QString& inviteId);
 
     void onNewMessage(TKD::Zaz::ZazChat&, tkd_zaz_msg*, uint32_t flags) override;
-    // As tall as the entries (shrink-wrapped), within the minimum and maximum heights.
+    // As tall as the entries (shrink-wrapped, one entry too), within the maximum height.
     QSize sizeHint() const override;
     void onMessageChanged(TKD::Zaz::ZazChat&, tkd_zaz_msg* message) override { rebuildKeeping(message); }
     void onMessageRemoved(TKD::Zaz::ZazChat&, uint64_t) override { rebuildKeeping(nullptr); }

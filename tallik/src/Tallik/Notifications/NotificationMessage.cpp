@@ -110,13 +110,18 @@ QWidget* NotificationMessage::buildDefaultLayout(const std::shared_ptr<TKD::Zaz:
     auto* row = new QHBoxLayout(view);
     row->setContentsMargins(16, 8, 16, 8);
     row->setSpacing(12);
+    row->addWidget(buildAvatar(user), 0, Qt::AlignTop);
+    row->addWidget(content, 1);
+    return view;
+}
+
+QWidget* NotificationMessage::buildAvatar(const std::shared_ptr<TKD::Zaz::ZazUser>& user) const
+{
     UserAvatar::Options options;
     options.borderType = AvatarBorderType::none;
     QWidget* avatar = UserAvatar::build(m_ctx, user, 48, 48, options);
     avatar->setObjectName("notificationFromUserAvatar");
-    row->addWidget(avatar, 0, Qt::AlignTop);
-    row->addWidget(content, 1);
-    return view;
+    return avatar;
 }
 
 QHBoxLayout* NotificationMessage::buildTitle(const QString& name, QLayout* trailing)

@@ -88,6 +88,8 @@ public:
 protected:
     // The row of the user's avatar (48 square, no border) and the content beside it, at the top.
     QWidget* buildDefaultLayout(const std::shared_ptr<TKD::Zaz::ZazUser>& user, QWidget* content) const;
+    // Its avatar of user: 48 by 48, no border ("notificationFromUserAvatar").
+    QWidget* buildAvatar(const std::shared_ptr<TKD::Zaz::ZazUser>& user) const;
     // The name on one line, fading out when too long; trailing after it when given.
     static QHBoxLayout* buildTitle(const QString& name, QLayout* trailing = nullptr);
     // The close icon that wipes the message and then calls callback (the wait indicator while

@@ -170,7 +170,8 @@ QWidget* PNMPage::ownerAvatar(uint64_t owner)
     if (user->handle()) m_shownUsers.insert(user->handle());
     UserAvatar::Options o;
     o.showStatus = false;
-    return UserAvatar::build(m_ctx, user, kOwnerAvatar, kOwnerAvatar, o);
+    // It follows its user (a new picture) itself: the owner control stays as it is.
+    return new UserAvatar(m_ctx, user, kOwnerAvatar, kOwnerAvatar, o);
 }
 
 void PNMPage::_selectNumber(const Number& number)

@@ -115,7 +115,7 @@ private:
     QWidget* deletedBlock(const PNMSelection::Number& n);
     QWidget* details();
     QString ownerName(uint64_t owner);
-    // The chosen owner's 32 px avatar, or the "nobody" icon for owner 0.
+    // The chosen owner's 32 px avatar, following its user, or the "nobody" icon for owner 0.
     QWidget* ownerAvatar(uint64_t owner);
 
     TKD::UiContext& m_ctx;
