@@ -338,14 +338,14 @@ TEST_F(GroupSuggestions, AnUnchangedRecordKeepsTheGroupPageAndAPressOnIt)
     EXPECT_EQ(name->text(), "Team Blue");
 }
 
-// A card's expanded list stays expanded when the group page is built again (here for the user's
-// requests arriving): the page keeps its cards' layout state across its rebuilds.
+// A card's expanded list stays expanded when the group page is built again: the page keeps its
+// cards' layout state across its rebuilds.
 TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupPageRebuilds)
 {
     useTestApi();
     auto page = teamPageOfAMember();
     stack().pushPage(page);
-    expectAnExpandedCardOutlives("team.test", [&page] { page->onMyPendingRequestsLoaded(); });
+    expectAnExpandedCardOutlives("team.test", [&page] { page->update(); });
     if (HasFatalFailure()) return;
     grab(area(), "group-page-profile-card-expanded");
 }
@@ -637,17 +637,21 @@ TEST_F(GroupSuggestions, TheMembersRowKeepsItsSidewaysOffsetWhenTheGroupPageRedr
     ASSERT_TRUE(row());
     ASSERT_GT(row()->maximum(), 100) << "eleven tiles are wider than the column";
     row()->setValue(100);
-    const std::function<void()> redraws[] = {
-        [&] { page->onMyPendingRequestsLoaded(); },
-        [&] { page->update(); },
+    // The user's requests reloaded unchanged leave the page as drawn; an update draws it anew.
+    const struct {
+        std::function<void()> redraw;
+        bool anew;
+    } redraws[] = {
+        {[&] { page->onMyPendingRequestsLoaded(); }, false},
+        {[&] { page->update(); }, true},
     };
-    for (const auto& redraw : redraws) {
+    for (const auto& r : redraws) {
         QPointer<QScrollArea> before = area().page()->findChild<QScrollArea*>("groupViewMemberTiles");
-        redraw();
+        r.redraw();
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
-        EXPECT_FALSE(before) << "the page was drawn anew";
+        EXPECT_EQ(before.isNull(), r.anew) << (r.anew ? "the page was drawn anew" : "the page as drawn");
         ASSERT_TRUE(row());
         EXPECT_EQ(row()->value(), 100);
     }

@@ -169,7 +169,7 @@ void GroupViewPage::_leaveGroup()
 
 void GroupViewPage::onGroupPendingInvitesLoaded(const QString& groupId)
 {
-    if (m_group && QString::number(m_group->groupId) == groupId) update();
+    if (m_group && QString::number(m_group->groupId) == groupId) redrawIfChanged();
 }
 
 void GroupViewPage::redrawIfChanged()

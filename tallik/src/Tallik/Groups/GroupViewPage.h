@@ -40,8 +40,10 @@ public:
     bool isOwner() const { return m_isOwner; }
     void _leaveGroup();
 
+    // The controller's lists reloaded (any group's, after a notice or another page's load): the
+    // page is drawn anew only when its join button would read otherwise.
     void onGroupPendingInvitesLoaded(const QString& groupId) override;
-    void onMyPendingRequestsLoaded() override { update(); }
+    void onMyPendingRequestsLoaded() override { redrawIfChanged(); }
     void onPageDispose() override;
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
 
