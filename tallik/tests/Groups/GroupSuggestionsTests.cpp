@@ -12,6 +12,7 @@
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
+#include "Tallik/Privacy/GroupPreviewPage.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
@@ -298,6 +299,44 @@ TEST_F(GroupSuggestions, AChangeOfThePersonasUserKeepsTheGroupPageUnlessItsRoles
     EXPECT_FALSE(card) << "drawn again";
     EXPECT_FALSE(page->isMember());
     EXPECT_EQ(area().page()->findChild<QWidget*>("groupViewMembers"), nullptr) << "no members link for others";
+}
+
+// In the access-control preview a fresh record of the group from the roster is shaped for each
+// category as the first was: the public still sees no description, picture or social media, the
+// contacts see the new ones.
+TEST_F(GroupSuggestions, AFreshRecordInTheGroupPreviewKeepsHiddenWhatACategoryMayNotSee)
+{
+    ASSERT_TRUE(usersLink.onGroupInfoChanged);
+    rows[1].bio = "Our team";
+    rows[1].socials = {{"twitter", "team"}};
+    TKL::AccessControl::AccessControlSummary summary;
+    summary.bioAndIm = "contacts";
+    auto preview = std::make_shared<Tallik::Privacy::GroupPreviewPage>(ctx(), summary, 71, "auto");
+    stack().pushPage(preview);
+    settle();
+    const auto record = [&](int category) {
+        auto* page = dynamic_cast<Tallik::Groups::GroupViewPage*>(preview->pages().at(size_t(category)).get());
+        return page && page->group() ? page->group()->info : TKD::Zaz::ZazContactInfo{};
+    };
+    ASSERT_EQ(record(0).bio, "Our team");
+    ASSERT_TRUE(record(2).bio.isEmpty());
+    rows[1].bio = "Our new team";
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(record(0).bio, "Our new team") << "the contacts follow the roster";
+    EXPECT_FALSE(record(0).socialIds.empty());
+    for (int category : {1, 2}) {
+        EXPECT_TRUE(record(category).bio.isEmpty()) << category;
+        EXPECT_TRUE(record(category).socialIds.empty()) << category;
+        EXPECT_TRUE(record(category).avatarUrl.isEmpty()) << category;
+    }
+    const int shown = Tallik::Privacy::ACLPreviewPage::shownIndex();
+    bool bioShown = false;
+    for (auto* l : area().page()->findChildren<QLabel*>("groupViewBio"))
+        if (l->isVisibleTo(area().page()) && l->text() == "Our new team") bioShown = true;
+    EXPECT_EQ(bioShown, shown == 0) << "the shown category " << shown;
+    grab(area(), "group-preview-fresh-record");
 }
 
 // The group page is drawn anew for a fresh record of its group only when what it shows changed: a

@@ -22,8 +22,8 @@
 namespace Tallik::Groups {
 
 GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                             std::optional<Privacy::AclPreviewLimits> aclPreview)
-    : GroupPage(ctx, std::move(group)), m_aclPreview(aclPreview)
+                             std::optional<Privacy::AclPreviewLimits> aclPreview, Reshape previewRecord)
+    : GroupPage(ctx, std::move(group)), m_aclPreview(aclPreview), m_previewRecord(std::move(previewRecord))
 {
     static uint64_t pages = 0;
     m_membersKey = "groupViewMembers." + QString::number(++pages);
@@ -45,6 +45,11 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
                       .arg(m_group->groupId)
                       .arg(subscriptionIdOf(*m_group))
                       .arg(m_group->info.phoneNumbers.size()));
+}
+
+TKD::Zaz::ZazGroupInfo GroupViewPage::shaped(TKD::Zaz::ZazGroupInfo fresh) const
+{
+    return m_previewRecord ? m_previewRecord(std::move(fresh)) : fresh;
 }
 
 void GroupViewPage::refreshRoles()

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace Tallik::ProfileCards {
@@ -27,8 +28,11 @@ class GroupView;
 
 class GroupViewPage : public GroupPage, public Utils::PageWithNavigatorProvider {
 public:
+    // In the access-control preview, previewRecord takes out of each fresh record of the group
+    // what the previewed audience may not see, as it was taken out of group.
+    using Reshape = std::function<TKD::Zaz::ZazGroupInfo(TKD::Zaz::ZazGroupInfo)>;
     GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                  std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt);
+                  std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt, Reshape previewRecord = {});
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
@@ -52,6 +56,7 @@ protected:
     // user leaves the page as drawn, so a press, a hover or a drag in it stays.
     void onUserChanged(tkd_zaz_user* user) override;
     void onGroupChanged() override { redrawIfChanged(); }
+    TKD::Zaz::ZazGroupInfo shaped(TKD::Zaz::ZazGroupInfo fresh) const override;
 
     const std::optional<Privacy::AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
 
@@ -64,6 +69,7 @@ private:
     bool m_isMember = false;
     bool m_isOwner = false;
     std::optional<Privacy::AclPreviewLimits> m_aclPreview;
+    Reshape m_previewRecord;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     // The cards' layout state (expanded lists, pager pages), kept across the page's rebuilds.
     std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey> m_cardsLayoutKey;
