@@ -265,6 +265,38 @@ TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensInANavigatorOnItsO
         << "the card's screen opens in it";
 }
 
+// Content cards that arrive after the group page was drawn take their place in it: the page stays,
+// and a press on "Group chat" held while they arrive still opens the chat.
+TEST_F(GroupSuggestions, CardsThatArriveTakeTheirPlaceInTheGroupPageAndAPressOnItOutlastsThem)
+{
+    useTestApi();
+    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
+    auto group = team();
+    group.chatId = "0000000000000471";
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), group));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> card = area().page()->findChild<QWidget*>("groupViewCard");
+    QPointer<QWidget> chat = area().page()->findChild<QWidget*>("groupAction.Group chat");
+    ASSERT_TRUE(card && chat);
+    EXPECT_FALSE(area().page()->findChild<QWidget*>("ugcLayout")) << "no cards yet";
+    QPointer<QWidget> place = area().page()->findChild<QWidget*>("groupViewCards");
+    EXPECT_FALSE(place && place->isVisibleTo(area().page())) << "an empty place takes no room";
+    const QPoint middle = chat->rect().center();
+    QTest::mousePress(chat, Qt::LeftButton, {}, middle);
+    http().sent.back()->answer(200, twelveLinksCard("team.test"));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(card) << "the page as drawn";
+    ASSERT_TRUE(chat) << "the held button";
+    EXPECT_TRUE(area().page()->findChild<QWidget*>("ugcLayout")) << "the cards arrived";
+    EXPECT_TRUE(place && place->isVisibleTo(area().page()));
+    grab(area(), "group-page-cards-in-place");
+    QTest::mouseRelease(chat, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_NE(fake().last("tkd_zaz_chl_chatWithId"), nullptr) << "the held button looked the group's chat up";
+}
+
 // A change of the persona's user that leaves membership and ownership as they were leaves the
 // group page as drawn, so a press on it still taps; one that ends the membership redraws it.
 TEST_F(GroupSuggestions, AChangeOfThePersonasUserKeepsTheGroupPageUnlessItsRolesChange)

@@ -100,9 +100,23 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
         page->m_view = view;
         return view;
     };
+    m_drawnCards = cards ? cards->contents() : ProfileCards::UgcList{};
     auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
     card->setObjectName("groupViewCard");
     return card;
+}
+
+bool GroupViewPage::refreshWidget()
+{
+    if (!m_view || !m_cards || m_cards->contents() == m_drawnCards) return false;
+    const bool member = m_isMember, owner = m_isOwner;
+    refreshRoles();
+    if (member != m_isMember || owner != m_isOwner ||
+        GroupView::shownFor(m_ctx, m_group, m_view->membersCount()) != m_view->shown())
+        return false;
+    m_drawnCards = m_cards->contents();
+    m_view->refreshCards();
+    return true;
 }
 
 void GroupViewPage::onPageDispose()

@@ -9,6 +9,7 @@
 // the roster's updates.
 #include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Groups/GroupPage.h"
+#include "Tallik/ProfileCards/UserGeneratedContent.h"
 #include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Widgets/CardScrollKeeper.h"
 
@@ -35,6 +36,9 @@ public:
                   std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt, Reshape previewRecord = {});
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // Content cards that arrived or changed while all else shows the same take their place in the
+    // drawn page, so a press, hover or scroll in it goes on; anything else draws the page anew.
+    bool refreshWidget() override;
     QWidget* rightButton(QWidget* parent) override;
     QWidget* buildMenu() override;
     // The menu's item texts, in order.
@@ -77,8 +81,9 @@ private:
     Widgets::CardScrollKeeper m_scroll;
     // The members row's offset lives under this key, one per page, while the page lives.
     QString m_membersKey;
-    // The view last drawn.
+    // The view last drawn, and the cards it shows.
     QPointer<GroupView> m_view;
+    ProfileCards::UgcList m_drawnCards;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

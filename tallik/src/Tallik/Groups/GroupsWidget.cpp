@@ -64,6 +64,8 @@ void GroupsWidget::rebuild()
         m_list->setSelectedId(selected);
     else
         buildList(selected);
+    // The same page at the same depth may bring what it shows up to date itself.
+    if (m_right->layout()->count() > 0 && pages.refreshTop()) return;
     // The new page is made while the old one still shows, so a field being typed into keeps the
     // focus when its page redraws (the create page does as its name becomes valid).
     std::vector<QPointer<QWidget>> old;
