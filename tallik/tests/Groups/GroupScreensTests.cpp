@@ -451,17 +451,21 @@ TEST_F(GroupScreensTest, TheGroupPageKeepsItsScrollOffsetWhenItRedraws)
     ASSERT_TRUE(bar());
     ASSERT_GT(bar()->maximum(), 150);
     bar()->setValue(150);
-    // Each way the page is told to redraw: the user's requests, the group's invitations, any update.
-    const std::function<void()> redraws[] = {
-        [&] { page->onMyPendingRequestsLoaded(); },
-        [&] { page->onGroupPendingInvitesLoaded("7"); },
-        [&] { page->update(); },
+    // The user's requests and the group's invitations reloaded with nothing the page shows changed
+    // leave it as drawn; any update draws it anew. The offset stays either way.
+    const struct {
+        std::function<void()> redraw;
+        bool anew;
+    } redraws[] = {
+        {[&] { page->onMyPendingRequestsLoaded(); }, false},
+        {[&] { page->onGroupPendingInvitesLoaded("7"); }, false},
+        {[&] { page->update(); }, true},
     };
-    for (const auto& redraw : redraws) {
+    for (const auto& r : redraws) {
         QPointer<QScrollArea> before = tab.findChild<QScrollArea*>("cardScroll");
-        redraw();
+        r.redraw();
         settle();
-        EXPECT_FALSE(before) << "the page was drawn anew";
+        EXPECT_EQ(before.isNull(), r.anew) << (r.anew ? "the page was drawn anew" : "the page as drawn");
         ASSERT_TRUE(bar());
         EXPECT_EQ(bar()->value(), 150);
     }
@@ -776,6 +780,56 @@ TEST_F(GroupScreensTest, InTheAccessPreviewTheLimitsAloneDecideChatJoinAndTheMen
         EXPECT_TRUE(menu->findChildren<QLabel*>().isEmpty());
         stack.dispose();
     }
+}
+
+// The user's requests and the group's invitations reloading while a group page is shown (another
+// group's request, a notice) leave the page as drawn while its join button reads the same, so a
+// press on that button outlasts them and taps; the user's own request arriving makes it "Requested".
+TEST_F(GroupScreensTest, ReloadedRequestListsKeepTheGroupPageAndAPressOnItsJoinButton)
+{
+    GroupsWidget tab(ctx());
+    UiSupport::UiFixture::onWhite(tab);
+    tab.resize(1000, 640);
+    tab.show();
+    const auto settle = [this] {
+        clock().advance(1);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+    const auto answerAll = [this](const std::string& body) {
+        for (auto& s : http().sent)
+            if (!s->done->done()) s->answer(200, body);
+    };
+    auto& stack = GroupsViewController::instance(ctx());
+    stack.setSecondPage(std::make_shared<GroupViewPage>(ctx(), group(12, "Team")), true);
+    settle();
+    answerAll(invites({}));
+    settle();
+    QPointer<QWidget> card = tab.findChild<QWidget*>("groupViewCard");
+    QPointer<QWidget> join = tab.findChild<QWidget*>("groupAction.Join group");
+    ASSERT_TRUE(card && join) << "a non-member's page with its join button";
+    const QPoint middle = join->rect().center();
+    QTest::mousePress(join, Qt::LeftButton, {}, middle);
+    controller().loadMyPendingRequests();
+    controller().loadPendingInvites("12");
+    settle();
+    answerAll(invites({invite(40, 99, "5", "5", "Other")}));
+    settle();
+    ASSERT_TRUE(card) << "the page as drawn";
+    ASSERT_TRUE(join) << "the held button";
+    const size_t sent = http().sent.size();
+    QTest::mouseRelease(join, Qt::LeftButton, {}, middle);
+    settle();
+    ASSERT_GT(http().sent.size(), sent) << "the held button asked to join";
+    grab(tab, "group-page-kept-through-request-lists");
+    answerAll(kOk);
+    settle();
+    answerAll(invites({invite(41, 12, "5", "5")}));
+    settle();
+    EXPECT_FALSE(card) << "the own request draws the page anew";
+    EXPECT_TRUE(tab.findChild<QWidget*>("groupAction.Requested"));
+    stack.popToHome();
 }
 
 TEST_F(GroupScreensTest, AnOpenGroupPageLoadsTheUsersRequestsOnceNotOnEveryRedraw)

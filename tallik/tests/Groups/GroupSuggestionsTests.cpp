@@ -14,6 +14,7 @@
 #include "Tallik/Groups/GroupProfilePage.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
+#include "Tallik/Privacy/GroupPreviewPage.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
@@ -266,6 +267,38 @@ TEST_F(GroupSuggestions, AMembersGroupPageOpensItsCardsScreensInANavigatorOnItsO
         << "the card's screen opens in it";
 }
 
+// Content cards that arrive after the group page was drawn take their place in it: the page stays,
+// and a press on "Group chat" held while they arrive still opens the chat.
+TEST_F(GroupSuggestions, CardsThatArriveTakeTheirPlaceInTheGroupPageAndAPressOnItOutlastsThem)
+{
+    useTestApi();
+    TKD_FAKE_ON(tkd_zaz_user_isInGroup, [](void*, uint64_t id) -> int32_t { return id == 71; });
+    auto group = team();
+    group.chatId = "0000000000000471";
+    stack().pushPage(std::make_shared<Tallik::Groups::GroupViewPage>(ctx(), group));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> card = area().page()->findChild<QWidget*>("groupViewCard");
+    QPointer<QWidget> chat = area().page()->findChild<QWidget*>("groupAction.Group chat");
+    ASSERT_TRUE(card && chat);
+    EXPECT_FALSE(area().page()->findChild<QWidget*>("ugcLayout")) << "no cards yet";
+    QPointer<QWidget> place = area().page()->findChild<QWidget*>("groupViewCards");
+    EXPECT_FALSE(place && place->isVisibleTo(area().page())) << "an empty place takes no room";
+    const QPoint middle = chat->rect().center();
+    QTest::mousePress(chat, Qt::LeftButton, {}, middle);
+    http().sent.back()->answer(200, twelveLinksCard("team.test"));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(card) << "the page as drawn";
+    ASSERT_TRUE(chat) << "the held button";
+    EXPECT_TRUE(area().page()->findChild<QWidget*>("ugcLayout")) << "the cards arrived";
+    EXPECT_TRUE(place && place->isVisibleTo(area().page()));
+    grab(area(), "group-page-cards-in-place");
+    QTest::mouseRelease(chat, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_NE(fake().last("tkd_zaz_chl_chatWithId"), nullptr) << "the held button looked the group's chat up";
+}
+
 // A change of the persona's user that leaves membership and ownership as they were leaves the
 // group page as drawn, so a press on it still taps; one that ends the membership redraws it.
 TEST_F(GroupSuggestions, AChangeOfThePersonasUserKeepsTheGroupPageUnlessItsRolesChange)
@@ -300,6 +333,44 @@ TEST_F(GroupSuggestions, AChangeOfThePersonasUserKeepsTheGroupPageUnlessItsRoles
     EXPECT_FALSE(card) << "drawn again";
     EXPECT_FALSE(page->isMember());
     EXPECT_EQ(area().page()->findChild<QWidget*>("groupViewMembers"), nullptr) << "no members link for others";
+}
+
+// In the access-control preview a fresh record of the group from the roster is shaped for each
+// category as the first was: the public still sees no description, picture or social media, the
+// contacts see the new ones.
+TEST_F(GroupSuggestions, AFreshRecordInTheGroupPreviewKeepsHiddenWhatACategoryMayNotSee)
+{
+    ASSERT_TRUE(usersLink.onGroupInfoChanged);
+    rows[1].bio = "Our team";
+    rows[1].socials = {{"twitter", "team"}};
+    TKL::AccessControl::AccessControlSummary summary;
+    summary.bioAndIm = "contacts";
+    auto preview = std::make_shared<Tallik::Privacy::GroupPreviewPage>(ctx(), summary, 71, "auto");
+    stack().pushPage(preview);
+    settle();
+    const auto record = [&](int category) {
+        auto* page = dynamic_cast<Tallik::Groups::GroupViewPage*>(preview->pages().at(size_t(category)).get());
+        return page && page->group() ? page->group()->info : TKD::Zaz::ZazContactInfo{};
+    };
+    ASSERT_EQ(record(0).bio, "Our team");
+    ASSERT_TRUE(record(2).bio.isEmpty());
+    rows[1].bio = "Our new team";
+    usersLink.onGroupInfoChanged(usersLink.refId, 71);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(record(0).bio, "Our new team") << "the contacts follow the roster";
+    EXPECT_FALSE(record(0).socialIds.empty());
+    for (int category : {1, 2}) {
+        EXPECT_TRUE(record(category).bio.isEmpty()) << category;
+        EXPECT_TRUE(record(category).socialIds.empty()) << category;
+        EXPECT_TRUE(record(category).avatarUrl.isEmpty()) << category;
+    }
+    const int shown = Tallik::Privacy::ACLPreviewPage::shownIndex();
+    bool bioShown = false;
+    for (auto* l : area().page()->findChildren<QLabel*>("groupViewBio"))
+        if (l->isVisibleTo(area().page()) && l->text() == "Our new team") bioShown = true;
+    EXPECT_EQ(bioShown, shown == 0) << "the shown category " << shown;
+    grab(area(), "group-preview-fresh-record");
 }
 
 // The group page is drawn anew for a fresh record of its group only when what it shows changed: a
@@ -340,14 +411,14 @@ TEST_F(GroupSuggestions, AnUnchangedRecordKeepsTheGroupPageAndAPressOnIt)
     EXPECT_EQ(name->text(), "Team Blue");
 }
 
-// A card's expanded list stays expanded when the group page is built again (here for the user's
-// requests arriving): the page keeps its cards' layout state across its rebuilds.
+// A card's expanded list stays expanded when the group page is built again: the page keeps its
+// cards' layout state across its rebuilds.
 TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupPageRebuilds)
 {
     useTestApi();
     auto page = teamPageOfAMember();
     stack().pushPage(page);
-    expectAnExpandedCardOutlives("team.test", [&page] { page->onMyPendingRequestsLoaded(); });
+    expectAnExpandedCardOutlives("team.test", [&page] { page->update(); });
     if (HasFatalFailure()) return;
     grab(area(), "group-page-profile-card-expanded");
 }
@@ -639,17 +710,21 @@ TEST_F(GroupSuggestions, TheMembersRowKeepsItsSidewaysOffsetWhenTheGroupPageRedr
     ASSERT_TRUE(row());
     ASSERT_GT(row()->maximum(), 100) << "eleven tiles are wider than the column";
     row()->setValue(100);
-    const std::function<void()> redraws[] = {
-        [&] { page->onMyPendingRequestsLoaded(); },
-        [&] { page->update(); },
+    // The user's requests reloaded unchanged leave the page as drawn; an update draws it anew.
+    const struct {
+        std::function<void()> redraw;
+        bool anew;
+    } redraws[] = {
+        {[&] { page->onMyPendingRequestsLoaded(); }, false},
+        {[&] { page->update(); }, true},
     };
-    for (const auto& redraw : redraws) {
+    for (const auto& r : redraws) {
         QPointer<QScrollArea> before = area().page()->findChild<QScrollArea*>("groupViewMemberTiles");
-        redraw();
+        r.redraw();
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         settle();
-        EXPECT_FALSE(before) << "the page was drawn anew";
+        EXPECT_EQ(before.isNull(), r.anew) << (r.anew ? "the page was drawn anew" : "the page as drawn");
         ASSERT_TRUE(row());
         EXPECT_EQ(row()->value(), 100);
     }

@@ -17,6 +17,8 @@
 #include "Tallik/Widgets/Persona/ContactPhoneSelector.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -34,6 +36,13 @@ protected:
     {
         ProfileFixture::SetUp();
         useTestApi();
+    }
+    // The block list loads and the service answers with contacts (JSON objects, comma-separated).
+    void loadBlocked(const char* contacts)
+    {
+        Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
+        http().sent.back()->answer(200, QString(R"({"retcode":0,"contacts":[%1]})").arg(contacts).toStdString());
+        settle();
     }
     size_t sentWith(const QString& what)
     {
@@ -281,11 +290,7 @@ TEST_F(AlwaysBlockTests, AReloadKeepsTheRowsThatStayAndAddContact)
     askTopFirst = true;
     auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
     openAbove(page);
-    auto load = [this](const char* contacts) {
-        Tallik::Utils::BlockList::of(ctx()).loadBlockedContacts();
-        http().sent.back()->answer(200, QString(R"({"retcode":0,"contacts":[%1]})").arg(contacts).toStdString());
-        settle();
-    };
+    auto load = [this](const char* contacts) { loadBlocked(contacts); };
     const char* bob = R"({"id":"c1","avatar":{},"subscription":{"id":"20","first_name":"Bob","avatar":{}}})";
     const char* pizza = R"({"id":"c2","avatar":{},"display_name":"Pizza place"})";
     load((std::string(bob) + "," + pizza).c_str());
@@ -303,4 +308,40 @@ TEST_F(AlwaysBlockTests, AReloadKeepsTheRowsThatStayAndAddContact)
     EXPECT_EQ(find("privacy.blocked.add"), add.data());
     load("");
     EXPECT_TRUE(find("privacy.blocked.empty")) << "an emptied list shows the placeholder";
+}
+
+// A list that turns non-empty or empty changes only what stands above "Add contact": the header and
+// list take the placeholder's place and give it back, and a press on "Add contact" held across the
+// reload still opens the add page.
+TEST_F(AlwaysBlockTests, AListThatFillsOrEmptiesKeepsAddContactAndAPressOnIt)
+{
+    askTopFirst = true;
+    auto page = std::make_shared<AccessControlAlwaysBlock>(ctx());
+    openAbove(page);
+    auto load = [this](const char* contacts) { loadBlocked(contacts); };
+    ASSERT_TRUE(find("privacy.blocked.empty"));
+    const QPointer<QWidget> add = find("privacy.blocked.add");
+    ASSERT_TRUE(add);
+    const QPoint middle = add->rect().center();
+    QTest::mousePress(add, Qt::LeftButton, {}, middle);
+    load(R"({"id":"c1","avatar":{},"subscription":{"id":"20","first_name":"Bob","avatar":{}}})");
+    ASSERT_TRUE(add) << "Add contact as it stood";
+    EXPECT_EQ(find("privacy.blocked.add"), add.data());
+    ASSERT_TRUE(find("privacy.blocked.c1"));
+    EXPECT_TRUE(find("privacy.blocked.c1")->isVisible());
+    EXPECT_EQ(find<QLabel>("privacy.blocked.count")->text(), "1 contact(s)");
+    EXPECT_FALSE(find("privacy.blocked.empty") && find("privacy.blocked.empty")->isVisible());
+    grab(window.get(), "privacy-always-block-filled-in-place");
+    QTest::mouseRelease(add, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_TRUE(dynamic_cast<AddBlockContactPage*>(area->currentPage().get())) << "the held button opened the add page";
+    area->popPage();
+    settle();
+    const QPointer<QWidget> again = find("privacy.blocked.add");
+    ASSERT_TRUE(again);
+    load("");
+    EXPECT_EQ(find("privacy.blocked.add"), again.data()) << "an emptied list keeps Add contact";
+    ASSERT_TRUE(find("privacy.blocked.empty"));
+    EXPECT_TRUE(find("privacy.blocked.empty")->isVisible());
+    EXPECT_FALSE(find("privacy.blocked.count") && find("privacy.blocked.count")->isVisible());
 }

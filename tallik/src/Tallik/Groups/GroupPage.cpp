@@ -23,7 +23,7 @@ GroupPage::GroupPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> 
             if (!m_group || m_group->groupId != groupId) return;
             auto* client = TKD::Zaz::ZazClient::single(m_ctx);
             auto persona = client ? client->selectedPersona() : nullptr;
-            if (persona && persona->usersList()) m_group = persona->usersList()->groupInfo(groupId);
+            if (persona && persona->usersList()) m_group = shaped(persona->usersList()->groupInfo(groupId));
             onGroupChanged();
         });
 }

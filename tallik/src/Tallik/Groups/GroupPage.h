@@ -51,6 +51,8 @@ protected:
     virtual void onUserChanged(tkd_zaz_user* user);
     // The users list brought a fresh record of the page's group (now m_group): the page rebuilds.
     virtual void onGroupChanged() { update(); }
+    // What the page keeps of a fresh record of its group (all of it unless a page says otherwise).
+    virtual TKD::Zaz::ZazGroupInfo shaped(TKD::Zaz::ZazGroupInfo fresh) const { return fresh; }
     bool isTop() const;
     // user is the current persona's own user.
     bool isPersonasUser(tkd_zaz_user* user) const;

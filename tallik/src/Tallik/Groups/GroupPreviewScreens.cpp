@@ -4,10 +4,11 @@
 
 namespace Tallik::Privacy {
 
-std::shared_ptr<Utils::ViewPage> GroupPreviewScreens::page(TKD::UiContext& ctx, TKD::Zaz::ZazGroupInfo group,
-                                                           const AclPreviewLimits& limits)
+std::shared_ptr<Utils::ViewPage> GroupPreviewScreens::page(
+    TKD::UiContext& ctx, TKD::Zaz::ZazGroupInfo group, const AclPreviewLimits& limits,
+    std::function<TKD::Zaz::ZazGroupInfo(TKD::Zaz::ZazGroupInfo)> previewRecord)
 {
-    return std::make_shared<Groups::GroupViewPage>(ctx, std::move(group), limits);
+    return std::make_shared<Groups::GroupViewPage>(ctx, std::move(group), limits, std::move(previewRecord));
 }
 
 const std::shared_ptr<ProfileCards::UserGeneratedContentController>& GroupPreviewScreens::cards(

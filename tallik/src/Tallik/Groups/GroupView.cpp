@@ -23,6 +23,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/CardLayoutWidget.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -223,10 +224,26 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
         column->addWidget(header);
         column->addWidget(Contacts::ContactSocialIds::build(ctx, m_group->info.socialIds));
     }
-    if (cards)
-        if (QWidget* c = cards()) column->addWidget(c);
+    // The cards stand in a place of their own, hidden while there are none.
+    m_cards = std::move(cards);
+    auto* slot = new QWidget;
+    slot->setObjectName("groupViewCards");
+    auto* slotColumn = new QVBoxLayout(slot);
+    slotColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardsSlot = slot;
+    column->addWidget(slot);
+    refreshCards();
     column->addStretch();
     m_shown = shownFor(ctx, m_group, members);
+}
+
+void GroupView::refreshCards()
+{
+    if (!m_cardsSlot) return;
+    Widgets::clearLayout(m_cardsSlot->layout());
+    QWidget* made = m_cards ? m_cards() : nullptr;
+    if (made) m_cardsSlot->layout()->addWidget(made);
+    m_cardsSlot->setVisible(made != nullptr);
 }
 
 void GroupView::onJoin()

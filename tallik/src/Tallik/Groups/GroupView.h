@@ -7,6 +7,7 @@
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "Tallik/Privacy/AclPreviewLimits.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -56,6 +57,8 @@ public:
     static Shown shownFor(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, uint32_t members);
     const Shown& shown() const { return m_shown; }
     uint32_t membersCount() const;
+    // The content cards made anew in their place (they arrived or changed); the rest stays.
+    void refreshCards();
     // The card's avatar part: the group's picture or initials, corner radius 16 (none: empty).
     static QWidget* avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, double width,
                            double height);
@@ -69,6 +72,8 @@ private:
     std::optional<TKD::Zaz::ZazGroupInfo> m_group;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
     QString m_membersKey;
+    std::function<QWidget*()> m_cards;
+    QPointer<QWidget> m_cardsSlot;
     Shown m_shown;
 };
 

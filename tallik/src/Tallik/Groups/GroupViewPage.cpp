@@ -22,8 +22,8 @@
 namespace Tallik::Groups {
 
 GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                             std::optional<Privacy::AclPreviewLimits> aclPreview)
-    : GroupPage(ctx, std::move(group)), m_aclPreview(aclPreview)
+                             std::optional<Privacy::AclPreviewLimits> aclPreview, Reshape previewRecord)
+    : GroupPage(ctx, std::move(group)), m_aclPreview(aclPreview), m_previewRecord(std::move(previewRecord))
 {
     static uint64_t pages = 0;
     m_membersKey = "groupViewMembers." + QString::number(++pages);
@@ -45,6 +45,11 @@ GroupViewPage::GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGro
                       .arg(m_group->groupId)
                       .arg(subscriptionIdOf(*m_group))
                       .arg(m_group->info.phoneNumbers.size()));
+}
+
+TKD::Zaz::ZazGroupInfo GroupViewPage::shaped(TKD::Zaz::ZazGroupInfo fresh) const
+{
+    return m_previewRecord ? m_previewRecord(std::move(fresh)) : fresh;
 }
 
 void GroupViewPage::refreshRoles()
@@ -95,9 +100,23 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
         page->m_view = view;
         return view;
     };
+    m_drawnCards = cards ? cards->contents() : ProfileCards::UgcList{};
     auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
     card->setObjectName("groupViewCard");
     return card;
+}
+
+bool GroupViewPage::refreshWidget()
+{
+    if (!m_view || !m_cards || m_cards->contents() == m_drawnCards) return false;
+    const bool member = m_isMember, owner = m_isOwner;
+    refreshRoles();
+    if (member != m_isMember || owner != m_isOwner ||
+        GroupView::shownFor(m_ctx, m_group, m_view->membersCount()) != m_view->shown())
+        return false;
+    m_drawnCards = m_cards->contents();
+    m_view->refreshCards();
+    return true;
 }
 
 void GroupViewPage::onPageDispose()
@@ -169,7 +188,7 @@ void GroupViewPage::_leaveGroup()
 
 void GroupViewPage::onGroupPendingInvitesLoaded(const QString& groupId)
 {
-    if (m_group && QString::number(m_group->groupId) == groupId) update();
+    if (m_group && QString::number(m_group->groupId) == groupId) redrawIfChanged();
 }
 
 void GroupViewPage::redrawIfChanged()

@@ -9,11 +9,13 @@
 // the roster's updates.
 #include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Groups/GroupPage.h"
+#include "Tallik/ProfileCards/UserGeneratedContent.h"
 #include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Widgets/CardScrollKeeper.h"
 
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace Tallik::ProfileCards {
@@ -27,10 +29,16 @@ class GroupView;
 
 class GroupViewPage : public GroupPage, public Utils::PageWithNavigatorProvider {
 public:
+    // In the access-control preview, previewRecord takes out of each fresh record of the group
+    // what the previewed audience may not see, as it was taken out of group.
+    using Reshape = std::function<TKD::Zaz::ZazGroupInfo(TKD::Zaz::ZazGroupInfo)>;
     GroupViewPage(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group,
-                  std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt);
+                  std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt, Reshape previewRecord = {});
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // Content cards that arrived or changed while all else shows the same take their place in the
+    // drawn page, so a press, hover or scroll in it goes on; anything else draws the page anew.
+    bool refreshWidget() override;
     QWidget* rightButton(QWidget* parent) override;
     QWidget* buildMenu() override;
     // The menu's item texts, in order.
@@ -40,8 +48,10 @@ public:
     bool isOwner() const { return m_isOwner; }
     void _leaveGroup();
 
+    // The controller's lists reloaded (any group's, after a notice or another page's load): the
+    // page is drawn anew only when its join button would read otherwise.
     void onGroupPendingInvitesLoaded(const QString& groupId) override;
-    void onMyPendingRequestsLoaded() override { update(); }
+    void onMyPendingRequestsLoaded() override { redrawIfChanged(); }
     void onPageDispose() override;
     const std::shared_ptr<ProfileCards::UserGeneratedContentController>& cards() const { return m_cards; }
 
@@ -50,6 +60,7 @@ protected:
     // user leaves the page as drawn, so a press, a hover or a drag in it stays.
     void onUserChanged(tkd_zaz_user* user) override;
     void onGroupChanged() override { redrawIfChanged(); }
+    TKD::Zaz::ZazGroupInfo shaped(TKD::Zaz::ZazGroupInfo fresh) const override;
 
     const std::optional<Privacy::AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
 
@@ -62,6 +73,7 @@ private:
     bool m_isMember = false;
     bool m_isOwner = false;
     std::optional<Privacy::AclPreviewLimits> m_aclPreview;
+    Reshape m_previewRecord;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     // The cards' layout state (expanded lists, pager pages), kept across the page's rebuilds.
     std::shared_ptr<ProfileCards::UserGeneratedContentLayoutKey> m_cardsLayoutKey;
@@ -69,8 +81,9 @@ private:
     Widgets::CardScrollKeeper m_scroll;
     // The members row's offset lives under this key, one per page, while the page lives.
     QString m_membersKey;
-    // The view last drawn.
+    // The view last drawn, and the cards it shows.
     QPointer<GroupView> m_view;
+    ProfileCards::UgcList m_drawnCards;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

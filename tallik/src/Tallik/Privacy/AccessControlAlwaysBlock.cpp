@@ -20,6 +20,7 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Text/TextLook.h"
 
 #include <QHBoxLayout>
@@ -140,28 +141,29 @@ void AccessControlAlwaysBlock::placeRows()
 
 bool AccessControlAlwaysBlock::refreshWidget()
 {
+    if (!m_middle) return false;
     const auto& contacts = Utils::BlockList::of(m_ctx).contacts();
-    if (contacts.empty() != m_shownEmpty || (!contacts.empty() && (!m_rowsBox || !m_count))) return false;
+    if (contacts.empty() != m_shownEmpty) {
+        // The header and list give way to the placeholder or the other way round; the rest stays.
+        Widgets::clearLayout(m_middle->layout());
+        fillMiddle();
+        return true;
+    }
     if (contacts.empty()) return true;
+    if (!m_rowsBox || !m_count) return false;
     m_count->setText(QString::number(contacts.size()) + " contact(s)");
     placeRows();
     return true;
 }
 
-QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget* parent)
+void AccessControlAlwaysBlock::fillMiddle()
 {
+    auto* column = static_cast<QVBoxLayout*>(m_middle->layout());
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     const auto& contacts = Utils::BlockList::of(m_ctx).contacts();
     m_shownEmpty = contacts.empty();
     m_rowsBox = nullptr;
     m_count = nullptr;
-    // The column takes the page's height: the list area gets what the header and the footer leave,
-    // and scrolls on its own, so "Add contact" stays at the bottom.
-    auto* body = new QWidget;
-    body->setObjectName("privacy.alwaysBlock");
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 16, 0, 16);
-    column->setSpacing(0);
     if (!contacts.empty()) {
         auto* header = new QWidget;
         auto* h = new QHBoxLayout(header);
@@ -202,6 +204,28 @@ QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget*
         empty->setObjectName("privacy.blocked.empty");
         column->addWidget(empty, 1);
     }
+    if (m_middle->isVisible())
+        for (int i = 0; i < column->count(); ++i)
+            if (QWidget* w = column->itemAt(i)->widget()) w->show();
+}
+
+QWidget* AccessControlAlwaysBlock::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    // The column takes the page's height: the list area gets what the header and the footer leave,
+    // and scrolls on its own, so "Add contact" stays at the bottom.
+    auto* body = new QWidget;
+    body->setObjectName("privacy.alwaysBlock");
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 16, 0, 16);
+    column->setSpacing(0);
+    auto* middle = new QWidget;
+    auto* m = new QVBoxLayout(middle);
+    m->setContentsMargins(0, 0, 0, 0);
+    m->setSpacing(0);
+    m_middle = middle;
+    fillMiddle();
+    column->addWidget(middle, 1);
     auto* footer = new QWidget;
     auto* f = new QHBoxLayout(footer);
     f->setContentsMargins(16, 16, 16, 16);

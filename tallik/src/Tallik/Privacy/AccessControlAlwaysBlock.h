@@ -24,7 +24,8 @@ public:
     QString title() const override { return "Always block"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     // A changed list keeps its count, its rows that show the same and "Add contact" in place, so a
-    // press on one outlasts a reload; made anew only when the list turns empty or stops being so.
+    // press on one outlasts a reload; a list that turns empty or stops being so changes only the
+    // part between the top and "Add contact" (the header and list, or the placeholder).
     bool refreshWidget() override;
     void onPageDispose() override;
     void onBlockedContactsChanged() override;
@@ -43,9 +44,12 @@ private:
     void leave();
     // The rows of the block list's contacts in order, kept where they show the same.
     void placeRows();
+    // The header and the list of a non-empty list, else the placeholder, into m_middle.
+    void fillMiddle();
 
     TKD::UiContext& m_ctx;
     bool m_listening = false;
+    QPointer<QWidget> m_middle;  // what stands between the top space and "Add contact"
     QPointer<QWidget> m_rowsBox; // the list's rows, the stretch under them
     QPointer<QLabel> m_count;
     bool m_shownEmpty = true;

@@ -42,8 +42,10 @@ GroupPreviewPage::GroupPreviewPage(TKD::UiContext& ctx, AccessControlSummary sum
         TKD::Zaz::ZazGroupInfo group;
         if (persona && persona->usersList()) group = persona->usersList()->groupInfo(uint64_t(groupId));
         group.groupId = uint64_t(groupId);
-        auto page = GroupPreviewScreens::page(ctx, previewRecord(std::move(group), m_summary, i),
-                                              limits(m_summary, i, joinPolicy));
+        // A fresh record the roster brings later is shaped for the category too.
+        auto page = GroupPreviewScreens::page(
+            ctx, previewRecord(std::move(group), m_summary, i), limits(m_summary, i, joinPolicy),
+            [summary = m_summary, i](TKD::Zaz::ZazGroupInfo fresh) { return previewRecord(std::move(fresh), summary, i); });
         if (const auto& cards = GroupPreviewScreens::cards(*page)) {
             std::weak_ptr<bool> alive = m_alive;
             const uint64_t key = cards->addListener([this, alive] {

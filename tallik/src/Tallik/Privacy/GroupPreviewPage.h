@@ -3,8 +3,9 @@
 // group's fresh record with the picture, description and social media removed when the category
 // may not see them, and with the limits of the category: the content cards where it may see the
 // phone numbers, "Group chat" where it may send messages, the join button on every page when the
-// group takes joins ("auto" or "manual"). A category page that redraws (its cards arrived)
-// redraws the pager.
+// group takes joins ("auto" or "manual"). A fresh record of the group from the roster is shaped
+// for each category the same way. A category page that redraws (its cards arrived) redraws the
+// pager.
 #include "Tallik/Privacy/AclPreviewLimits.h"
 #include "Tallik/Privacy/ACLPreviewPage.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
