@@ -277,10 +277,7 @@ void UserGeneratedContentContactsPickerScreen::buildContent()
                           }});
     }
     // A short list stands at the top, its rows at their own height.
-    if (QLayoutItem* last = m_rows->count() ? m_rows->itemAt(m_rows->count() - 1) : nullptr; last && last->spacerItem())
-        delete m_rows->takeAt(m_rows->count() - 1);
-    m_keptRows.place(m_rows, std::move(wanted));
-    m_rows->addStretch(1);
+    m_keptRows.placeOverStretch(m_rows, std::move(wanted));
     // "Add contacts" stays while someone is chosen.
     if (m_selectedContacts.empty()) {
         clear(m_addSlot);
