@@ -178,6 +178,40 @@ TEST_F(HomeTab, AResultHeldWhileTheFilterUpdatesStillOpensAndTheUpdateFollows)
     EXPECT_FALSE(row) << "the update drawn after the release";
 }
 
+// An update of the filter keeps the results list and every row that still shows the same, so a
+// hover, a press or a drag of the list outlasts it; a result no longer found goes.
+TEST_F(HomeTab, TheResultsKeepTheListAndTheRowsThatShowTheSameThroughAnUpdate)
+{
+    type("a");
+    ASSERT_TRUE(home().popup()->isVisible());
+    auto rowNamed = [this](const QString& name) -> QWidget* {
+        for (QWidget* r : home().popup()->findChildren<QWidget*>("homeResult")) {
+            auto* title = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(r, "rowTitle");
+            if (r->isVisible() && title && title->text() == name) return r;
+        }
+        return nullptr;
+    };
+    QPointer<QWidget> alex = rowNamed("Alex"), anna = rowNamed("Anna");
+    QPointer<QScrollArea> list = home().popup()->findChild<QScrollArea*>();
+    ASSERT_TRUE(alex && anna && list);
+    QPointer<QWidget> call = alex->findChild<QWidget*>("homeResultCall");
+    ASSERT_TRUE(call);
+    home().onContactsListUpdated();
+    redrawn();
+    EXPECT_TRUE(alex && anna && call) << "the rows stay";
+    EXPECT_TRUE(list) << "the list stays";
+    QPointer<QWidget> team = rowNamed("Team");
+    ASSERT_TRUE(team);
+    rows[2].name = "Zed"; // no longer found by the text
+    home().onContactsListUpdated();
+    redrawn();
+    EXPECT_TRUE(alex && anna) << "the rows that show the same stay";
+    EXPECT_FALSE(team) << "a result no longer found goes";
+    EXPECT_TRUE(list);
+    EXPECT_EQ(results(), 2);
+    grab(home(), "home-tab-results-kept-through-update");
+}
+
 // The persona header stands at the left pane's top left and fills its width, so its bell sits at
 // the pane's right end and the notifications popup, as wide as the header, is as wide as the pane.
 TEST_F(HomeTab, ThePersonaHeaderFillsTheLeftPanesWidth)
