@@ -345,6 +345,49 @@ TEST_F(HomeTab, TheEmptyRegularsRowStaysThroughARebuildSoAHeldAddCardStillTaps)
     grab(home(), "home-tab-empty-regulars-kept");
 }
 
+// A new height of the tab gives the cards another size: the add-contact card, closing the regulars
+// row or beside the long hint of an empty one, takes it in place, so a press on it still taps.
+TEST_F(HomeTab, AHeldAddContactCardTakesANewSizeInPlaceAndStillTaps)
+{
+    const bool withRegulars[] = {true, false};
+    for (bool regularsShown : withRegulars) {
+        SCOPED_TRACE(regularsShown ? "closing the regulars row" : "in the empty row");
+        if (!regularsShown) {
+            delete m_home;
+            m_home = nullptr;
+            rows.clear();
+        }
+        auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
+        ASSERT_NE(view, nullptr);
+        if (!regularsShown) {
+            auto list = std::static_pointer_cast<TKD::Zaz::ZazContactsList>(
+                TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList());
+            const auto* link = static_cast<TKDFake::Object*>(static_cast<void*>(list->handle()))
+                                   ->linkAs<tkd_zaz_ContactsListLink>();
+            ASSERT_TRUE(link && link->onContactsReady);
+            link->onContactsReady(link->refId);
+            redrawn();
+        }
+        QPointer<QWidget> card = view->findChild<QWidget*>("addContactCard");
+        ASSERT_TRUE(card);
+        const QSize before = card->size();
+        const QPoint middle = card->rect().center();
+        QTest::mousePress(card, Qt::LeftButton, {}, middle);
+        home().resize(home().width(), home().height() + 300);
+        redrawn();
+        ASSERT_TRUE(card) << "the same add-contact card";
+        EXPECT_GT(card->height(), before.height()) << "at the new card size";
+        EXPECT_EQ(view->findChildren<QWidget*>("addContactCard").size(), 1);
+        grab(home(), regularsShown ? "home-tab-add-card-resized" : "home-tab-empty-add-card-resized");
+        QTest::mouseRelease(card, Qt::LeftButton, {}, middle);
+        settle();
+        EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr)
+            << "the held card opened the new-contact page";
+        pages().popToHome();
+        settle();
+    }
+}
+
 // The view's rebuild on a contacts event keeps its contacts row (same filter, same card size), so
 // the tile under the pointer keeps its open panel.
 TEST_F(HomeTab, AHoveredTileKeepsItsOpenPanelThroughARebuildOfTheView)
