@@ -89,6 +89,27 @@ protected:
         clock().advance(Tallik::Contacts::ContactTile::kAnimationMs + 20);
         return h;
     }
+    // The persona's contacts list reports that its contacts are ready.
+    void contactsReady()
+    {
+        auto list = std::static_pointer_cast<TKD::Zaz::ZazContactsList>(
+            TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList());
+        const auto* link =
+            static_cast<TKDFake::Object*>(static_cast<void*>(list->handle()))->linkAs<tkd_zaz_ContactsListLink>();
+        ASSERT_TRUE(link && link->onContactsReady);
+        link->onContactsReady(link->refId);
+        redrawn();
+    }
+    // Lets a held add-contact card go: its tap opens the new-contact page, which then goes.
+    void releaseOpensTheNewContactPage(QWidget* card, QPoint at)
+    {
+        QTest::mouseRelease(card, Qt::LeftButton, {}, at);
+        settle();
+        EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr)
+            << "the held card opened the new-contact page";
+        pages().popToHome();
+        settle();
+    }
     int results() { return home().popup()->findChildren<QWidget*>("homeResult").size(); }
     // The deferred rebuilds run and the widgets they let go are gone.
     void redrawn()
@@ -318,13 +339,7 @@ TEST_F(HomeTab, TheEmptyRegularsRowStaysThroughARebuildSoAHeldAddCardStillTaps)
     redrawn();
     EXPECT_TRUE(syncing) << "the same syncing row, its ring turning on";
 
-    auto list = std::static_pointer_cast<TKD::Zaz::ZazContactsList>(
-        TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList());
-    const auto* link =
-        static_cast<TKDFake::Object*>(static_cast<void*>(list->handle()))->linkAs<tkd_zaz_ContactsListLink>();
-    ASSERT_TRUE(link && link->onContactsReady);
-    link->onContactsReady(link->refId);
-    redrawn();
+    contactsReady();
     EXPECT_FALSE(syncing) << "the ready list's row takes its place";
     QPointer<QWidget> card = view->findChild<QWidget*>("addContactCard");
     ASSERT_TRUE(card);
@@ -336,12 +351,7 @@ TEST_F(HomeTab, TheEmptyRegularsRowStaysThroughARebuildSoAHeldAddCardStillTaps)
     ASSERT_TRUE(card) << "the same add-contact card";
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(view->findChildren<QWidget*>("addContactCard").size(), 1);
-    QTest::mouseRelease(card, Qt::LeftButton, {}, middle);
-    settle();
-    EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr)
-        << "the held card opened the new-contact page";
-    pages().popToHome();
-    settle();
+    releaseOpensTheNewContactPage(card, middle);
     grab(home(), "home-tab-empty-regulars-kept");
 }
 
@@ -359,15 +369,7 @@ TEST_F(HomeTab, AHeldAddContactCardTakesANewSizeInPlaceAndStillTaps)
         }
         auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
         ASSERT_NE(view, nullptr);
-        if (!regularsShown) {
-            auto list = std::static_pointer_cast<TKD::Zaz::ZazContactsList>(
-                TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList());
-            const auto* link = static_cast<TKDFake::Object*>(static_cast<void*>(list->handle()))
-                                   ->linkAs<tkd_zaz_ContactsListLink>();
-            ASSERT_TRUE(link && link->onContactsReady);
-            link->onContactsReady(link->refId);
-            redrawn();
-        }
+        if (!regularsShown) contactsReady();
         QPointer<QWidget> card = view->findChild<QWidget*>("addContactCard");
         ASSERT_TRUE(card);
         const QSize before = card->size();
@@ -379,12 +381,7 @@ TEST_F(HomeTab, AHeldAddContactCardTakesANewSizeInPlaceAndStillTaps)
         EXPECT_GT(card->height(), before.height()) << "at the new card size";
         EXPECT_EQ(view->findChildren<QWidget*>("addContactCard").size(), 1);
         grab(home(), regularsShown ? "home-tab-add-card-resized" : "home-tab-empty-add-card-resized");
-        QTest::mouseRelease(card, Qt::LeftButton, {}, middle);
-        settle();
-        EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr)
-            << "the held card opened the new-contact page";
-        pages().popToHome();
-        settle();
+        releaseOpensTheNewContactPage(card, middle);
     }
 }
 
