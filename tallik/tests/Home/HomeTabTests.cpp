@@ -632,6 +632,19 @@ TEST_F(HomeTab, TheGroupsRowFollowsThePersonasUserAndTheGroupsRecordsOnly)
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->mapTo(row, QPoint()).x(), int(HomeView::kRowPadding)) << "inside the row's side padding";
     grab(home(), "home-tab-group-record");
+
+    // The persona's user changes again with its groups as they were: the row stays, so a press on
+    // a group outlasts the change and its release opens the group.
+    QPointer<QWidget> keptRow = row, heldTile = tile;
+    const QPoint middle = tile->rect().center();
+    QTest::mousePress(heldTile, Qt::LeftButton, {}, middle);
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&user));
+    redrawn();
+    ASSERT_TRUE(keptRow && heldTile) << "the same groups row";
+    QTest::mouseRelease(heldTile, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_NE(dynamic_cast<Tallik::Groups::GroupViewPage*>(pages().currentPage().get()), nullptr)
+        << "the held group opened";
 }
 
 // Another persona: the view that stays on screen lists that persona's user's groups (none here)

@@ -201,14 +201,16 @@ std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> HomeView::meetings() const
 
 void HomeView::reloadGroups()
 {
-    m_groupsChanged = true;
-    m_groups.clear();
+    std::vector<TKD::Zaz::ZazGroupInfo> groups;
     auto persona = ZazState::of(m_ctx).selectedPersona();
-    if (!persona) return;
-    auto user = persona->user();
-    if (!user || !user->handle() || !persona->usersList()) return;
-    for (uint32_t i = 0; i < user->groupsCount(); ++i)
-        if (const uint64_t id = user->groupId(i)) m_groups.push_back(persona->usersList()->groupInfo(id));
+    auto user = persona ? persona->user() : nullptr;
+    if (user && user->handle() && persona->usersList())
+        for (uint32_t i = 0; i < user->groupsCount(); ++i)
+            if (const uint64_t id = user->groupId(i)) groups.push_back(persona->usersList()->groupInfo(id));
+    // The same groups keep their row, so a press or hover on a group outlasts a change of the
+    // persona's user that leaves them as they were.
+    if (groups != m_groups) m_groupsChanged = true;
+    m_groups = std::move(groups);
 }
 
 QString HomeView::emptyText()
