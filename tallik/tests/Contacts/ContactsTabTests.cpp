@@ -269,6 +269,35 @@ TEST_F(ContactsTab, ARowHeldWhileTheFilterUpdatesStillOpensItsCardAndTheUpdateFo
     grab(tab(), "contacts-tab-row-held-through-update");
 }
 
+// An update of the filter, or a card opened, keeps every row that still shows the same, so the
+// pointer's hover or a press on it goes on; the row whose highlight changes is drawn anew.
+TEST_F(ContactsTab, AnUpdateKeepsTheRowsThatShowTheSame)
+{
+    tab();
+    settle();
+    auto rowsNow = shown<QWidget>(*list().rowsBox(), "contactRow");
+    ASSERT_GE(rowsNow.size(), 3u);
+    QPointer<QWidget> first = rowsNow.at(0), second = rowsNow.at(1), third = rowsNow.at(2);
+    ContactsList::shared(ctx()).filter->onListUpdated();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first && second && third) << "an update that changes nothing keeps every row";
+    list().tapRow(1);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first && third) << "the rows beside the opened one stay";
+    EXPECT_FALSE(second) << "the opened contact's row is drawn highlighted";
+    const auto after = shown<QWidget>(*list().rowsBox(), "contactRow");
+    ASSERT_EQ(after.size(), rowsNow.size());
+    EXPECT_EQ(after.at(0), first.data()) << "in its place";
+    int highlighted = 0;
+    for (QWidget* r : after)
+        if (r->property("selected").toBool()) ++highlighted;
+    EXPECT_EQ(highlighted, 1);
+    EXPECT_EQ(titles().size(), rows.size());
+    grab(tab(), "contacts-tab-rows-kept-through-update");
+}
+
 // An update of the filter in the same mode keeps the mode selector, so its open menu stays under
 // it; choosing another mode shows the new mode's selector.
 TEST_F(ContactsTab, TheModeSelectorStaysThroughAnUpdateInTheSameMode)

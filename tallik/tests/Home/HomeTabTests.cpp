@@ -89,6 +89,27 @@ protected:
         clock().advance(Tallik::Contacts::ContactTile::kAnimationMs + 20);
         return h;
     }
+    // The persona's contacts list reports that its contacts are ready.
+    void contactsReady()
+    {
+        auto list = std::static_pointer_cast<TKD::Zaz::ZazContactsList>(
+            TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList());
+        const auto* link =
+            static_cast<TKDFake::Object*>(static_cast<void*>(list->handle()))->linkAs<tkd_zaz_ContactsListLink>();
+        ASSERT_TRUE(link && link->onContactsReady);
+        link->onContactsReady(link->refId);
+        redrawn();
+    }
+    // Lets a held add-contact card go: its tap opens the new-contact page, which then goes.
+    void releaseOpensTheNewContactPage(QWidget* card, QPoint at)
+    {
+        QTest::mouseRelease(card, Qt::LeftButton, {}, at);
+        settle();
+        EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr)
+            << "the held card opened the new-contact page";
+        pages().popToHome();
+        settle();
+    }
     int results() { return home().popup()->findChildren<QWidget*>("homeResult").size(); }
     // The deferred rebuilds run and the widgets they let go are gone.
     void redrawn()
@@ -176,6 +197,40 @@ TEST_F(HomeTab, AResultHeldWhileTheFilterUpdatesStillOpensAndTheUpdateFollows)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(row) << "the update drawn after the release";
+}
+
+// An update of the filter keeps the results list and every row that still shows the same, so a
+// hover, a press or a drag of the list outlasts it; a result no longer found goes.
+TEST_F(HomeTab, TheResultsKeepTheListAndTheRowsThatShowTheSameThroughAnUpdate)
+{
+    type("a");
+    ASSERT_TRUE(home().popup()->isVisible());
+    auto rowNamed = [this](const QString& name) -> QWidget* {
+        for (QWidget* r : home().popup()->findChildren<QWidget*>("homeResult")) {
+            auto* title = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(r, "rowTitle");
+            if (r->isVisible() && title && title->text() == name) return r;
+        }
+        return nullptr;
+    };
+    QPointer<QWidget> alex = rowNamed("Alex"), anna = rowNamed("Anna");
+    QPointer<QScrollArea> list = home().popup()->findChild<QScrollArea*>();
+    ASSERT_TRUE(alex && anna && list);
+    QPointer<QWidget> call = alex->findChild<QWidget*>("homeResultCall");
+    ASSERT_TRUE(call);
+    home().onContactsListUpdated();
+    redrawn();
+    EXPECT_TRUE(alex && anna && call) << "the rows stay";
+    EXPECT_TRUE(list) << "the list stays";
+    QPointer<QWidget> team = rowNamed("Team");
+    ASSERT_TRUE(team);
+    rows[2].name = "Zed"; // no longer found by the text
+    home().onContactsListUpdated();
+    redrawn();
+    EXPECT_TRUE(alex && anna) << "the rows that show the same stay";
+    EXPECT_FALSE(team) << "a result no longer found goes";
+    EXPECT_TRUE(list);
+    EXPECT_EQ(results(), 2);
+    grab(home(), "home-tab-results-kept-through-update");
 }
 
 // The persona header stands at the left pane's top left and fills its width, so its bell sits at
@@ -284,13 +339,7 @@ TEST_F(HomeTab, TheEmptyRegularsRowStaysThroughARebuildSoAHeldAddCardStillTaps)
     redrawn();
     EXPECT_TRUE(syncing) << "the same syncing row, its ring turning on";
 
-    auto list = std::static_pointer_cast<TKD::Zaz::ZazContactsList>(
-        TKD::Zaz::ZazState::of(ctx()).selectedPersona()->contactsList());
-    const auto* link =
-        static_cast<TKDFake::Object*>(static_cast<void*>(list->handle()))->linkAs<tkd_zaz_ContactsListLink>();
-    ASSERT_TRUE(link && link->onContactsReady);
-    link->onContactsReady(link->refId);
-    redrawn();
+    contactsReady();
     EXPECT_FALSE(syncing) << "the ready list's row takes its place";
     QPointer<QWidget> card = view->findChild<QWidget*>("addContactCard");
     ASSERT_TRUE(card);
@@ -302,13 +351,38 @@ TEST_F(HomeTab, TheEmptyRegularsRowStaysThroughARebuildSoAHeldAddCardStillTaps)
     ASSERT_TRUE(card) << "the same add-contact card";
     EXPECT_TRUE(card->isVisible());
     EXPECT_EQ(view->findChildren<QWidget*>("addContactCard").size(), 1);
-    QTest::mouseRelease(card, Qt::LeftButton, {}, middle);
-    settle();
-    EXPECT_NE(dynamic_cast<Tallik::Contacts::ContactCreatePage*>(pages().currentPage().get()), nullptr)
-        << "the held card opened the new-contact page";
-    pages().popToHome();
-    settle();
+    releaseOpensTheNewContactPage(card, middle);
     grab(home(), "home-tab-empty-regulars-kept");
+}
+
+// A new height of the tab gives the cards another size: the add-contact card, closing the regulars
+// row or beside the long hint of an empty one, takes it in place, so a press on it still taps.
+TEST_F(HomeTab, AHeldAddContactCardTakesANewSizeInPlaceAndStillTaps)
+{
+    const bool withRegulars[] = {true, false};
+    for (bool regularsShown : withRegulars) {
+        SCOPED_TRACE(regularsShown ? "closing the regulars row" : "in the empty row");
+        if (!regularsShown) {
+            delete m_home;
+            m_home = nullptr;
+            rows.clear();
+        }
+        auto* view = Tallik::Widgets::childOf<HomeView>(home(), "homeView");
+        ASSERT_NE(view, nullptr);
+        if (!regularsShown) contactsReady();
+        QPointer<QWidget> card = view->findChild<QWidget*>("addContactCard");
+        ASSERT_TRUE(card);
+        const QSize before = card->size();
+        const QPoint middle = card->rect().center();
+        QTest::mousePress(card, Qt::LeftButton, {}, middle);
+        home().resize(home().width(), home().height() + 300);
+        redrawn();
+        ASSERT_TRUE(card) << "the same add-contact card";
+        EXPECT_GT(card->height(), before.height()) << "at the new card size";
+        EXPECT_EQ(view->findChildren<QWidget*>("addContactCard").size(), 1);
+        grab(home(), regularsShown ? "home-tab-add-card-resized" : "home-tab-empty-add-card-resized");
+        releaseOpensTheNewContactPage(card, middle);
+    }
 }
 
 // The view's rebuild on a contacts event keeps its contacts row (same filter, same card size), so
@@ -558,6 +632,19 @@ TEST_F(HomeTab, TheGroupsRowFollowsThePersonasUserAndTheGroupsRecordsOnly)
     ASSERT_NE(tile, nullptr);
     EXPECT_EQ(tile->mapTo(row, QPoint()).x(), int(HomeView::kRowPadding)) << "inside the row's side padding";
     grab(home(), "home-tab-group-record");
+
+    // The persona's user changes again with its groups as they were: the row stays, so a press on
+    // a group outlasts the change and its release opens the group.
+    QPointer<QWidget> keptRow = row, heldTile = tile;
+    const QPoint middle = tile->rect().center();
+    QTest::mousePress(heldTile, Qt::LeftButton, {}, middle);
+    link.onUserChanged(link.refId, reinterpret_cast<tkd_zaz_user*>(&user));
+    redrawn();
+    ASSERT_TRUE(keptRow && heldTile) << "the same groups row";
+    QTest::mouseRelease(heldTile, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_NE(dynamic_cast<Tallik::Groups::GroupViewPage*>(pages().currentPage().get()), nullptr)
+        << "the held group opened";
 }
 
 // Another persona: the view that stays on screen lists that persona's user's groups (none here)

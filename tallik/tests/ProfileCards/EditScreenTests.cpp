@@ -13,7 +13,10 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentMyPhoneNumbersEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPayMeEditScreen.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 
 #include <QFontMetrics>
@@ -237,6 +240,43 @@ TEST_F(CardScreens, MyNumbersCountTheCardsNumbersAndKeepOnlyTheOwnersOnes)
     EXPECT_EQ(buttons(*fresh), "none");
 }
 
+// A tap on a number slides that row's switch where it stands: the rows, with their live
+// subtitles, stay.
+TEST_F(CardScreens, AMyNumbersTapSlidesTheRowsSwitchInPlace)
+{
+    using Tallik::Widgets::TallikSwitch;
+    TKD::Zaz::ZazContact::SyntheticFields fields;
+    fields.userId = 7;
+    TKD::Zaz::ZazContactInfo info;
+    info.userId = 7;
+    info.phoneNumbers = {number("15550100"), number("15550111")};
+    fields.userInfo = info;
+    auto owner = TKD::Zaz::ZazContact::synthetic(ctx(), fields);
+    auto s = open<UserGeneratedContentMyPhoneNumbersEditScreen>(
+        ctx(), UserGeneratedContent::myPhoneNumbers(A::halfWidth, {number("15550100")}, owner), false);
+    const QList<QWidget*> shownRows = area().findChildren<QWidget*>("ugcNumberRow");
+    ASSERT_EQ(shownRows.size(), 2);
+    QPointer<QWidget> row = shownRows.at(1);
+    QPointer<TallikSwitch> knob = Tallik::Widgets::childOf<TallikSwitch>(row.data());
+    ASSERT_TRUE(knob);
+    EXPECT_FALSE(knob->value());
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row) << "the tapped row stays";
+    ASSERT_TRUE(knob) << "its switch stays and slides";
+    EXPECT_TRUE(knob->value());
+    EXPECT_EQ(s->selectedNumbers(), (std::set<QString>{"15550100", "15550111"}));
+    EXPECT_EQ(buttons(*s), "Delete Save");
+    EXPECT_EQ(visible("ugcNumberRow"), 2);
+    s->toggleNumber("15550111");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(knob);
+    EXPECT_FALSE(knob->value());
+    EXPECT_EQ(buttons(*s), "Delete save(off)");
+    grabArea("ugc-numbers-edit-toggled-in-place");
+}
+
 TEST_F(CardScreens, ThePickerCountsAPersonOnceAndDropsTheEarliestAtItsLimit)
 {
     rows.reserve(4);
@@ -341,6 +381,54 @@ TEST_F(CardScreens, APickerRowHeldWhileTheFilterUpdatesStillTicksItsPerson)
     clock().advance(500); // the tick's animation
     settle();
     grabArea("ugc-contacts-picker-row-held-through-update");
+}
+
+// A filter update, or a tap on another person, keeps every row, chip and the "Add contacts" button
+// that still shows the same, so a press or hover on one goes on.
+TEST_F(CardScreens, APickerKeepsTheRowsChipsAndAddButtonThatShowTheSame)
+{
+    rows.push_back({.name = "Anna", .uid = 41});
+    rows.push_back({.name = "Bob", .uid = 42});
+    rows.push_back({.name = "Carl", .uid = 43});
+    QWidget* holder = nullptr;
+    auto picker = openPicker(holder);
+    ASSERT_TRUE(picker);
+    ASSERT_NE(holder, nullptr);
+    auto anna = contactOf(0), carlContact = contactOf(2);
+    picker->toggle(anna);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QWidget*> made = holder->findChildren<QWidget*>("contactRow");
+    ASSERT_EQ(made.size(), 3);
+    QPointer<QWidget> bob, carl;
+    for (QWidget* r : made) {
+        auto* title = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(r, "rowTitle");
+        if (title && title->text() == "Bob") bob = r;
+        if (title && title->text() == "Carl") carl = r;
+    }
+    ASSERT_TRUE(bob && carl);
+    QPointer<QWidget> chip = area().findChild<QWidget*>("ugcPickedChip");
+    QPointer<QWidget> add = area().findChild<QWidget*>("ugcAddContacts");
+    ASSERT_TRUE(chip && add);
+
+    picker->filter()->onListUpdated();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bob && carl) << "the rows stay through the update";
+    EXPECT_TRUE(chip) << "the chip stays";
+    EXPECT_TRUE(add) << "Add contacts stays";
+
+    picker->toggle(carlContact);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(bob) << "a row that shows the same stays";
+    EXPECT_FALSE(carl) << "the ticked row is drawn with its tick";
+    EXPECT_TRUE(add);
+    EXPECT_EQ(visible("ugcPickedChip"), 2);
+    EXPECT_EQ(visible("contactRow"), 3);
+    EXPECT_EQ(picker->selectedContacts(), (UserGeneratedContentContactsPickerScreen::Picked{anna, carlContact}));
+    clock().advance(500); // the tick's animation
+    grabArea("ugc-contacts-picker-kept-rows");
 }
 
 TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)

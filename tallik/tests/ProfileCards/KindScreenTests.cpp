@@ -534,6 +534,52 @@ TEST_F(KindScreens, TheCaptionsCloseIconShowsWithTextAndEmptiesItWithoutTakingTh
 
 // A file removed or added redraws the files alone: the caption keeps the keys and the cursor
 // (the delete buttons never take the focus), and the grid of pictures is drawn anew.
+// Removing another link field redraws the links: the field being typed in keeps the keys with its
+// cursor or its selection where the user left them.
+TEST_F(KindScreens, ARemovedLinkFieldLeavesTheTypedFieldsCursorAndSelection)
+{
+    struct Case {
+        const char* what;
+        int cursor, selectFrom, selectLength;
+    } cases[] = {{"a cursor", 4, -1, 0},
+                 {"a selection made leftwards", 2, 2, 5},
+                 {"a selection made rightwards", 9, 4, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserGeneratedContentLinksValue v;
+        v.links = {"a.example.com", "shop.example.com", "c.example.com"};
+        auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+        QApplication::setActiveWindow(root());
+        QList<QLineEdit*> fields;
+        for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+            if (f->isVisibleTo(&area())) fields << f;
+        ASSERT_EQ(fields.size(), 3);
+        fields[1]->setFocus(Qt::MouseFocusReason);
+        if (c.selectFrom < 0)
+            fields[1]->setCursorPosition(c.cursor);
+        else if (c.cursor == c.selectFrom)
+            fields[1]->setSelection(c.selectFrom + c.selectLength, -c.selectLength);
+        else
+            fields[1]->setSelection(c.selectFrom, c.selectLength);
+        settle();
+        s->removeLink(0);
+        clock().advance(0);
+        settle();
+        ASSERT_EQ(s->links().size(), 2u);
+        QLineEdit* typed = nullptr;
+        for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+            if (f->isVisibleTo(&area()) && f->text() == "shop.example.com") typed = f;
+        ASSERT_NE(typed, nullptr);
+        EXPECT_TRUE(typed->hasFocus()) << "the keys stay in the field";
+        EXPECT_EQ(typed->cursorPosition(), c.cursor);
+        EXPECT_EQ(typed->selectionStart(), c.selectFrom);
+        EXPECT_EQ(typed->selectionLength(), c.selectLength);
+        if (c.selectFrom >= 0) grabArea("ugc-links-edit-removed-keeps-selection");
+        s->escape();
+        settle();
+    }
+}
+
 TEST_F(KindScreens, ARemovedOrAddedFileKeepsTheCaptionsFocusAndCursor)
 {
     UserGeneratedContentDocumentsValue docs;

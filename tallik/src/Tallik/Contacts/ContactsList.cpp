@@ -170,50 +170,79 @@ void ContactsList::rebuildModeSelector()
 void ContactsList::rebuildRows(bool force)
 {
     if (!m_held->mayRemake() && !force) return;
-    // The rows are made anew; the list keeps its length and offset, so it stays where it was
-    // scrolled.
+    // The list keeps its length and offset, so it stays where it was scrolled.
     const int kept = std::max(m_built, kBatch);
     Widgets::keepScrollOffset(m_scroll, [this, kept] {
-        Widgets::clearLayout(m_rows);
-        m_rows->addStretch(1);
-        m_built = 0;
         const Shared& s = shared(m_ctx);
         // A search that found nothing, the service's suggestions included, says so.
         if (s.filter && s.filter->size() == 0 && !s.search->text().trimmed().isEmpty() &&
             s.filter->isSuggestionsReady()) {
-            auto* none = Widgets::KitLabel::make("Nothing found", Widgets::KitFont::regular(14),
-                                                 QColor::fromRgba(Widgets::KitColors::grey));
-            none->setObjectName("contactsNothingFound");
-            none->setAlignment(Qt::AlignCenter);
-            none->setFixedHeight(40);
-            m_rows->insertWidget(0, none);
+            m_keys.clear();
+            m_built = 0;
+            m_keptRows.placeOverStretch(m_rows, {});
+            if (!m_nothing) {
+                auto* none = Widgets::KitLabel::make("Nothing found", Widgets::KitFont::regular(14),
+                                                     QColor::fromRgba(Widgets::KitColors::grey));
+                none->setObjectName("contactsNothingFound");
+                none->setAlignment(Qt::AlignCenter);
+                none->setFixedHeight(40);
+                m_rows->insertWidget(0, none);
+                m_nothing = none;
+            }
             return;
         }
-        buildRows(kept);
+        if (m_nothing) {
+            m_rows->removeWidget(m_nothing);
+            m_nothing->hide();
+            m_nothing->deleteLater();
+            m_nothing = nullptr;
+        }
+        placeRows(kept, true);
     });
 }
 
 void ContactsList::buildMore()
 {
-    buildRows(m_built + kBatch);
+    placeRows(m_built + kBatch, false);
 }
 
-void ContactsList::buildRows(int count)
+void ContactsList::placeRows(int count, bool fresh)
 {
     const std::shared_ptr<ZazContactsFilter>& filter = shared(m_ctx).filter;
     const int size = filter ? static_cast<int>(filter->size()) : 0;
     const int end = std::min(size, count);
-    for (int i = m_built; i < end; ++i) {
-        CntList::ItemOptions options;
-        options.abcGroup = false;
-        options.selected = m_selected;
-        options.context = true;
+    if (!fresh && end <= m_built) return;
+    const size_t known = fresh ? 0 : std::min(m_keys.size(), static_cast<size_t>(end));
+    std::vector<RowKey> keys(m_keys.begin(), m_keys.begin() + static_cast<std::ptrdiff_t>(known));
+    std::vector<Widgets::KeptRows<RowKey>::Wanted> wanted;
+    std::shared_ptr<ZazContact> previous;
+    for (int i = 0; i < end; ++i) {
         const auto index = static_cast<uint32_t>(i);
-        QWidget* row = CntList::buildItem(m_ctx, filter, index, [this, index] { tapRow(index); }, options);
-        m_held->watch(row);
-        m_rows->insertWidget(i, row);
+        if (static_cast<size_t>(i) >= known) {
+            if (!previous && i > 0) {
+                previous = filter->localObjAt(index - 1);
+                if (previous->handle()) previous->loadShortInfo(filter.get());
+            }
+            std::shared_ptr<ZazContact> contact = filter->localObjAt(index);
+            if (contact->handle()) contact->loadShortInfo(filter.get());
+            const bool selected = m_selected && contact->handle() == m_selected;
+            keys.push_back({ContactRowShows::of(*contact, previous.get(), index, false), selected});
+            previous = std::move(contact);
+        }
+        wanted.push_back({keys[static_cast<size_t>(i)], [this, filter, index] {
+                              CntList::ItemOptions options;
+                              options.abcGroup = false;
+                              options.selected = m_selected;
+                              options.context = true;
+                              QWidget* row =
+                                  CntList::buildItem(m_ctx, filter, index, [this, index] { tapRow(index); }, options);
+                              m_held->watch(row);
+                              return row;
+                          }});
     }
-    m_built = std::max(m_built, end);
+    m_keys = std::move(keys);
+    m_built = end;
+    m_keptRows.placeOverStretch(m_rows, std::move(wanted));
 }
 
 void ContactsList::tapRow(uint32_t index)

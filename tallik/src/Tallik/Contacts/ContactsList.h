@@ -5,14 +5,19 @@
 // filter, its persona and the search text are shared by every such list of the window and
 // outlive it; another persona selected swaps the filter for one of the new persona (mode All,
 // empty search). Rows follow the filter while the list is shown; an update that comes while a row
-// is held is drawn once it is let go, after its tap. The row of the open contact card is
+// is held is drawn once it is let go, after its tap, and a row that still shows the same stays
+// through an update (its hover, a press, the block menu's row). The row of the open contact card is
 // highlighted.
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazState.h"
+#include "Tallik/Contacts/ContactRowShows.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace TKD {
 class UiContext;
@@ -71,13 +76,22 @@ protected:
     void rebuild() override;
 
 private:
+    // What a row shows: a row is kept while this stays.
+    struct RowKey {
+        ContactRowShows shows;
+        bool selected = false;
+        bool operator==(const RowKey&) const = default;
+    };
+
     void listenTo(const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter);
     void rebuildModeSelector();
-    // The rows made anew, unless one is held and the filter is the same (force: another persona's).
+    // The rows brought up to date, unless one is held and the filter is the same (force: another
+    // persona's); the rows that show the same stay.
     void rebuildRows(bool force);
     void buildMore();
-    // Rows up to count (at most the filter's size) after those built.
-    void buildRows(int count);
+    // The rows up to count (at most the filter's size); those built before keep their keys unless
+    // fresh, and the rows that show the same stay.
+    void placeRows(int count, bool fresh);
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_listened;
@@ -92,6 +106,9 @@ private:
     Widgets::HeldRows* m_held = nullptr;
     uint32_t m_modeShown = 0; // the mode the selector shows
     int m_built = 0;
+    std::vector<RowKey> m_keys; // of the rows built, in order
+    Widgets::KeptRows<RowKey> m_keptRows;
+    QPointer<QWidget> m_nothing; // "Nothing found"
     bool m_listening = false;
 };
 

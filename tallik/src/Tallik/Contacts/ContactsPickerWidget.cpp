@@ -324,10 +324,7 @@ void ContactsPickerWidget::buildContent()
                           }});
     }
     // The stretch under the rows keeps them at the top of a tall list.
-    if (QLayoutItem* last = m_rows->count() ? m_rows->itemAt(m_rows->count() - 1) : nullptr; last && last->spacerItem())
-        delete m_rows->takeAt(m_rows->count() - 1);
-    m_keptRows.place(m_rows, std::move(wanted));
-    m_rows->addStretch(1);
+    m_keptRows.placeOverStretch(m_rows, std::move(wanted));
     // The Next button stays while it is wanted.
     const bool nextWanted = m_options.withNextButton && m_options.onNextCLicked && m_selected->isNotEmpty();
     if (!nextWanted && m_next) {

@@ -43,6 +43,7 @@ public:
     // Tiles of another size: the tiles stay and take it (an open panel stays open), and
     // closingWidget replaces the closing widget.
     void setTileSize(double tileHeight, double tileWidth, double paddingBottom, QWidget* closingWidget);
+    QWidget* closingWidget() const { return m_options.closingWidget; }
 
 protected:
     bool isMounted() const override { return true; }

@@ -61,7 +61,7 @@ public:
     AddCard(TKD::UiContext& ctx, QSizeF size)
     {
         setObjectName("addContactCard");
-        setFixedSize(static_cast<int>(size.width() - 6), static_cast<int>(size.height() - 6));
+        setCardSize(size);
         setCursor(Qt::PointingHandCursor);
         auto* column = new QVBoxLayout(this);
         column->addStretch(1);
@@ -70,6 +70,21 @@ public:
         auto* text = KitLabel::make("Add contact", KitFont::semibold(14), QColor::fromRgba(KitColors::accent));
         column->addWidget(text, 0, Qt::AlignHCenter);
         column->addStretch(1);
+    }
+
+    // 6 smaller than the regular card each way.
+    void setCardSize(QSizeF size)
+    {
+        setFixedSize(static_cast<int>(size.width() - 6), static_cast<int>(size.height() - 6));
+    }
+    // The card of row, where it has one, takes the new size in place.
+    static void resizeIn(QWidget* row, QSizeF size)
+    {
+        if (auto* card = row ? dynamic_cast<AddCard*>(row->objectName() == "addContactCard"
+                                                          ? row
+                                                          : row->findChild<QWidget*>("addContactCard"))
+                             : nullptr)
+            card->setCardSize(size);
     }
 
 protected:
@@ -186,14 +201,16 @@ std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> HomeView::meetings() const
 
 void HomeView::reloadGroups()
 {
-    m_groupsChanged = true;
-    m_groups.clear();
+    std::vector<TKD::Zaz::ZazGroupInfo> groups;
     auto persona = ZazState::of(m_ctx).selectedPersona();
-    if (!persona) return;
-    auto user = persona->user();
-    if (!user || !user->handle() || !persona->usersList()) return;
-    for (uint32_t i = 0; i < user->groupsCount(); ++i)
-        if (const uint64_t id = user->groupId(i)) m_groups.push_back(persona->usersList()->groupInfo(id));
+    auto user = persona ? persona->user() : nullptr;
+    if (user && user->handle() && persona->usersList())
+        for (uint32_t i = 0; i < user->groupsCount(); ++i)
+            if (const uint64_t id = user->groupId(i)) groups.push_back(persona->usersList()->groupInfo(id));
+    // The same groups keep their row, so a press or hover on a group outlasts a change of the
+    // persona's user that leaves them as they were.
+    if (groups != m_groups) m_groupsChanged = true;
+    m_groups = std::move(groups);
 }
 
 QString HomeView::emptyText()
@@ -333,10 +350,11 @@ QWidget* HomeView::regulars(QSizeF card)
     };
     if (!filter || filter->size() == 0) {
         const bool ready = m_list && std::static_pointer_cast<TKD::Zaz::ZazContactsList>(m_list)->isReady();
-        // The syncing row shows no card: only readiness counts for it.
-        const std::pair<bool, QSizeF> shows(ready, ready ? card : QSizeF());
-        const bool same = m_emptyShows == shows;
-        m_emptyShows = shows;
+        // The same readiness keeps the row: another card size resizes its add-contact card in
+        // place, so a press on it outlasts a new height of the tab.
+        const bool same = m_emptyShows && m_emptyShows->first == ready;
+        if (same && m_emptyRow && ready && m_emptyShows->second != card) AddCard::resizeIn(m_emptyRow, card);
+        m_emptyShows = std::pair<bool, QSizeF>(ready, ready ? card : QSizeF());
         return keptOr(m_emptyRow, same, [this, ready, card] { return emptyRegulars(ready, card); });
     }
     const double k = card.height() <= 185 ? 1 : 1 + (card.height() - 185) / 185 / 3;
@@ -350,8 +368,10 @@ QWidget* HomeView::regulars(QSizeF card)
                                               .closingWidget = addContactCard(card),
                                               .restorationId = "regulars"});
         },
-        [this, card, k](Contacts::ContactsRow& row) {
-            row.setTileSize(card.height(), card.width(), 7 * k, addContactCard(card));
+        [card, k](Contacts::ContactsRow& row) {
+            // The closing add-contact card stays and takes the new size.
+            AddCard::resizeIn(row.closingWidget(), card);
+            row.setTileSize(card.height(), card.width(), 7 * k, row.closingWidget());
         });
 }
 

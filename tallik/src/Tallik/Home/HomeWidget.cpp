@@ -11,6 +11,7 @@
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Contacts/CntList.h"
+#include "Tallik/Contacts/ContactRowShows.h"
 #include "Tallik/Contacts/ContactInfoPage.h"
 #include "Tallik/Home/HomeViewController.h"
 #include "Tallik/Widgets/Layout/HorizontalSplitter.h"
@@ -29,6 +30,8 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace Tallik::Home {
 
@@ -214,60 +217,93 @@ void HomeWidget::rebuildPage()
     rebuildPopup();
 }
 
-void HomeWidget::rebuildPopup()
+void HomeWidget::makeResultsList()
 {
-    if (!m_held->mayRemake()) return;
-    QLayout* layout = m_popupContent->layout();
-    Widgets::clearLayout(layout);
-    const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
-    const bool onHome = HomeViewController::instance(m_ctx).pages().size() == 1;
-    const bool visible = m_shown && filter && (onHome || m_search->field()->hasFocus());
-    m_popup->setVisible(visible);
-    if (!visible) return;
     auto* scroll = new QScrollArea;
+    scroll->setObjectName("homeResultsScroll");
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* rows = new QWidget;
-    auto* column = new QVBoxLayout(rows);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    const uint32_t size = filter->size();
-    for (uint32_t i = 0; i < size; ++i) {
-        auto* row = new QWidget;
-        row->setObjectName("homeResult");
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 8, 0);
-        Contacts::CntList::ItemOptions options;
-        options.abcGroup = false;
-        QWidget* item = Contacts::CntList::buildItem(m_ctx, filter, i, [this, i] { openEntry(i); }, options);
-        m_held->watch(item);
-        line->addWidget(item, 1);
-        auto* call = new RoundLink(36, QColor::fromRgba(KitColors::lightAccent),
-                                   TintedIcon::centred(m_ctx, "assets/img/phone.svg",
-                                                       QColor::fromRgba(KitColors::accent), {18, 18}),
-                                   [this, i] { callEntry(i); });
-        call->setObjectName("homeResultCall");
-        m_held->watch(call);
-        line->addWidget(call, 0, Qt::AlignBottom);
-        column->addWidget(row);
-    }
-    column->addStretch(1);
+    m_resultRows = new QVBoxLayout(rows);
+    m_resultRows->setContentsMargins(0, 0, 0, 0);
+    m_resultRows->setSpacing(0);
+    m_resultRows->addStretch(1);
     scroll->setWidget(rows);
-    layout->addWidget(scroll);
-    placePopup();
-    m_popup->raise();
-    // The same text's list opens where it was left; a new text's at the top.
-    Saved& s = saved(m_ctx);
-    if (s.popupGeneration != s.generation) {
-        s.popupGeneration = s.generation;
-        s.popupOffset = 0;
-    }
-    layout->activate();
-    scroll->verticalScrollBar()->setValue(s.popupOffset);
+    m_popupContent->layout()->addWidget(scroll);
+    m_resultsScroll = scroll;
     QObject::connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll, [this](int value) {
         Saved& kept = saved(m_ctx);
         if (kept.popupGeneration == kept.generation) kept.popupOffset = value;
     });
+}
+
+QWidget* HomeWidget::buildResult(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, uint32_t i)
+{
+    auto* row = new QWidget;
+    row->setObjectName("homeResult");
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 8, 0);
+    Contacts::CntList::ItemOptions options;
+    options.contact = contact;
+    options.abcGroup = false;
+    QWidget* item = Contacts::CntList::buildItem(m_ctx, saved(m_ctx).filter, i, [this, i] { openEntry(i); }, options);
+    m_held->watch(item);
+    line->addWidget(item, 1);
+    auto* call = new RoundLink(36, QColor::fromRgba(KitColors::lightAccent),
+                               TintedIcon::centred(m_ctx, "assets/img/phone.svg", QColor::fromRgba(KitColors::accent),
+                                                   {18, 18}),
+                               [this, i] { callEntry(i); });
+    call->setObjectName("homeResultCall");
+    m_held->watch(call);
+    line->addWidget(call, 0, Qt::AlignBottom);
+    return row;
+}
+
+void HomeWidget::rebuildPopup()
+{
+    if (!m_held->mayRemake()) return;
+    const std::shared_ptr<ZazContactsFilter>& filter = saved(m_ctx).filter;
+    const bool onHome = HomeViewController::instance(m_ctx).pages().size() == 1;
+    const bool visible = m_shown && filter && (onHome || m_search->field()->hasFocus());
+    m_popup->setVisible(visible);
+    if (!visible) {
+        // A hidden popup holds no results: shown again, it opens at the offset its text keeps.
+        if (m_resultsScroll) {
+            m_resultsScroll->hide();
+            m_resultsScroll->deleteLater();
+        }
+        m_resultsScroll = nullptr;
+        m_resultRows = nullptr;
+        m_results.forget();
+        return;
+    }
+    if (!m_resultsScroll) makeResultsList();
+    // Each result is kept while it shows the same contact at the same place, so a press, the
+    // pointer's hover or a drag of the list outlasts an update of the filter.
+    std::vector<KeptRows<Contacts::ContactRowShows>::Wanted> wanted;
+    const uint32_t size = filter->size();
+    std::shared_ptr<TKD::Zaz::ZazContact> previous;
+    for (uint32_t i = 0; i < size; ++i) {
+        std::shared_ptr<TKD::Zaz::ZazContact> contact = filter->localObjAt(i);
+        if (contact->handle()) contact->loadShortInfo(filter.get());
+        const std::shared_ptr<TKD::Zaz::ZazContact> before = std::exchange(previous, contact);
+        wanted.push_back({Contacts::ContactRowShows::of(*contact, before.get(), i, false),
+                          [this, contact, i] { return buildResult(contact, i); }});
+    }
+    m_results.placeOverStretch(m_resultRows, std::move(wanted));
+    placePopup();
+    m_popup->raise();
+    // The same text's list stays where it was left; a new text's starts at the top.
+    Saved& s = saved(m_ctx);
+    QScrollBar* bar = m_resultsScroll->verticalScrollBar();
+    if (s.popupGeneration != s.generation) {
+        s.popupGeneration = s.generation;
+        s.popupOffset = 0;
+        bar->setValue(0);
+        return;
+    }
+    m_popupContent->layout()->activate();
+    if (bar->value() != s.popupOffset) bar->setValue(s.popupOffset);
 }
 
 bool HomeWidget::eventFilter(QObject* watched, QEvent* event)
@@ -284,8 +320,8 @@ void HomeWidget::placePopup()
 {
     const int w = std::max(0, m_content->width() - kPopupLeft - kPopupRight);
     int h = kPopupMaxHeight;
-    if (auto* scroll = m_popup->findChild<QScrollArea*>(); scroll && scroll->widget())
-        h = std::min(kPopupMaxHeight, scroll->widget()->sizeHint().height() + 16);
+    if (m_resultsScroll && m_resultsScroll->widget())
+        h = std::min(kPopupMaxHeight, m_resultsScroll->widget()->sizeHint().height() + 16);
     m_popup->setGeometry(kPopupLeft, kPopupTop, w, h);
 }
 

@@ -4,16 +4,21 @@
 // stack. Typing searches the persona's contacts; a popup of the results (a contact row and a call
 // button each) shows over the page while the filter holds entries and the text is not empty. The
 // search filter and text outlive the widget until the user leaves the tab; an update that comes
-// while a result is held is drawn when it is let go. Named "page.home".
+// while a result is held is drawn when it is let go, and the list keeps every result that still
+// shows the same. Named "page.home".
 #include "TKD/Zaz/ZazAContactsList.h"
 #include "TKD/Zaz/ZazState.h"
+#include "Tallik/Contacts/ContactRowShows.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Widgets/Layout/SplitterState.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
 namespace TKD::Zaz {
+class ZazContact;
 class ZazContactsFilter;
 }
 namespace Tallik::Utils {
@@ -24,6 +29,7 @@ class HeldRows;
 class SearchInput;
 }
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace Tallik::Home {
@@ -72,7 +78,10 @@ private:
     void makeFilter();
     void onText(const QString& text);
     void rebuildPage();
+    // Brings the results up to date: the list and every row that shows the same stay.
     void rebuildPopup();
+    void makeResultsList();
+    QWidget* buildResult(const std::shared_ptr<TKD::Zaz::ZazContact>& contact, uint32_t index);
     void placePopup();
 
     TKD::UiContext& m_ctx;
@@ -86,6 +95,9 @@ private:
     // A result row or call button held: the results are drawn again once it is let go, so the
     // press (and its tap) outlives an update of the filter meanwhile.
     Widgets::HeldRows* m_held = nullptr;
+    QPointer<QScrollArea> m_resultsScroll;
+    QVBoxLayout* m_resultRows = nullptr;
+    Widgets::KeptRows<Contacts::ContactRowShows> m_results;
 };
 
 } // namespace Tallik::Home

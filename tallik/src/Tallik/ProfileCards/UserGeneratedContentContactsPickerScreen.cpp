@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Contacts/CntList.h"
+#include "Tallik/Contacts/ContactRowShows.h"
 #include "Tallik/ProfileCards/UGCPageViewContext.h"
 #include "Tallik/ProfileCards/UgcWrapLayout.h"
 #include "Tallik/Utils/SearchNumber.h"
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tallik::ProfileCards {
 
@@ -232,44 +234,64 @@ void UserGeneratedContentContactsPickerScreen::rebuild()
 
 void UserGeneratedContentContactsPickerScreen::buildContent()
 {
-    clear(m_stripSlot);
-    clear(m_rows);
-    clear(m_addSlot);
-    m_stripSlot->addWidget(buildSelectedContacts());
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentContactsPickerScreen>(weak.lock()); };
+    // The strip: made anew only when the chosen people or their names change.
+    std::vector<ChipKey> chips;
+    for (const auto& c : m_selectedContacts)
+        chips.push_back({c->handle(), c->userId(), ::Tallik::Contacts::CntList::nameOf(*c), c->avatarUrl()});
+    if (!m_strip || chips != m_chipsShown) {
+        clear(m_stripSlot);
+        m_strip = buildSelectedContacts();
+        m_stripSlot->addWidget(m_strip);
+        m_chipsShown = std::move(chips);
+    }
+    // The rows: each kept while it shows the same person at the same place, with the same check.
+    std::vector<Widgets::KeptRows<::Tallik::Contacts::ContactRowShows>::Wanted> wanted;
     const uint32_t n = m_contactsFilter ? m_contactsFilter->size() : 0;
+    std::shared_ptr<ZazContact> previous;
     for (uint32_t i = 0; i < n; ++i) {
         std::shared_ptr<ZazContact> contact = m_contactsFilter->at(i);
+        const std::shared_ptr<ZazContact> before = std::exchange(previous, contact);
         if (!contact || !contact->isValidObj()) continue;
         contact->loadShortInfo(m_contactsFilter.get());
-        ::Tallik::Contacts::CntList::ItemOptions options;
-        options.contact = contact;
-        options.suggestionsMark = true;
-        options.checked = isSelected(*contact);
-        QWidget* item = ::Tallik::Contacts::CntList::buildItem(
-            m_ctx, m_contactsFilter, i,
-            [self, contact] {
-                if (auto p = self()) p->toggle(contact);
-            },
-            options);
-        // The press lands on the contact row (a header may stand above it).
-        QWidget* pressed = item->objectName() == "contactRow" ? item : item->findChild<QWidget*>("contactRow");
-        if (m_held && pressed) m_held->watch(pressed);
-        m_rows->addWidget(item);
+        const bool checked = isSelected(*contact);
+        wanted.push_back({::Tallik::Contacts::ContactRowShows::of(*contact, before.get(), i, checked),
+                          [this, self, contact, i, checked] {
+                              ::Tallik::Contacts::CntList::ItemOptions options;
+                              options.contact = contact;
+                              options.suggestionsMark = true;
+                              options.checked = checked;
+                              QWidget* item = ::Tallik::Contacts::CntList::buildItem(
+                                  m_ctx, m_contactsFilter, i,
+                                  [self, contact] {
+                                      if (auto p = self()) p->toggle(contact);
+                                  },
+                                  options);
+                              // The press lands on the contact row (a header may stand above it).
+                              QWidget* pressed = item->objectName() == "contactRow"
+                                                     ? item
+                                                     : item->findChild<QWidget*>("contactRow");
+                              if (m_held && pressed) m_held->watch(pressed);
+                              return item;
+                          }});
     }
     // A short list stands at the top, its rows at their own height.
-    m_rows->addStretch(1);
-    if (!m_selectedContacts.empty()) {
+    m_keptRows.placeOverStretch(m_rows, std::move(wanted));
+    // "Add contacts" stays while someone is chosen.
+    if (m_selectedContacts.empty()) {
+        clear(m_addSlot);
+        m_add = nullptr;
+    } else if (!m_add) {
         ButtonTextOptions look;
         look.width = std::nullopt;
-        QWidget* add = Button::withText(
+        m_add = Button::withText(
             [self] {
                 if (auto p = self()) p->addContacts();
             },
             "Add contacts", look);
-        add->setObjectName("ugcAddContacts");
-        m_addSlot->addWidget(add);
+        m_add->setObjectName("ugcAddContacts");
+        m_addSlot->addWidget(m_add);
     }
 }
 

@@ -4,7 +4,11 @@
 // drops it) and a list with check boxes. At most `limit` people are chosen: one more drops the
 // earliest. A person counts once whichever contact object the list hands out (ZazContact::isSame).
 // "Add contacts" closes with the chosen contacts in the order chosen; back and Escape with none.
+// A redraw keeps every row, the strip and "Add contacts" while they show the same, so a press or
+// hover on one outlasts the filter's events and a tap elsewhere.
+#include "Tallik/Contacts/ContactRowShows.h"
 #include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -66,8 +70,16 @@ private:
     void deselectContact(const TKD::Zaz::ZazContact& contact);
     void finish(Outcome outcome);
     void release();
-    // The strip, the rows and "Add contacts" anew; the search field stays as it is, and the list
-    // keeps its offset.
+    // What a chip shows.
+    struct ChipKey {
+        const void* handle = nullptr;
+        uint64_t userId = 0;
+        QString name, avatar;
+        bool operator==(const ChipKey&) const = default;
+    };
+
+    // Brings the strip, the rows and "Add contacts" up to date; the search field stays as it is,
+    // and the list keeps its offset.
     void rebuild();
     void buildContent();
     QWidget* buildSelectedContacts();
@@ -82,6 +94,9 @@ private:
     QPointer<QVBoxLayout> m_stripSlot, m_rows, m_addSlot;
     QPointer<QScrollArea> m_rowsArea;
     QPointer<Widgets::HeldRows> m_held;
+    Widgets::KeptRows<::Tallik::Contacts::ContactRowShows> m_keptRows;
+    QPointer<QWidget> m_strip, m_add;
+    std::vector<ChipKey> m_chipsShown;
     // In the order chosen; a person at most once (isSame).
     Picked m_selectedContacts;
 };

@@ -202,9 +202,35 @@ void UserGeneratedContentLinksEditScreen::removeLink(int index)
     for (int i : m_invalid)
         if (i != index) marks.insert(i > index ? i - 1 : i);
     m_invalid = std::move(marks);
-    // A field after the removed one keeps the keys; the removed one takes them along.
+    // A field after the removed one keeps the keys, with its cursor and selection; the removed one
+    // takes them along.
+    const Caret caret = caretOf(m_focusLink);
     m_focusLink = m_focusLink == index ? -1 : m_focusLink > index ? m_focusLink - 1 : m_focusLink;
     itemsChanged();
+    restoreCaret(m_focusLink, caret);
+}
+
+UserGeneratedContentLinksEditScreen::Caret UserGeneratedContentLinksEditScreen::caretOf(int index) const
+{
+    const auto at = static_cast<size_t>(index);
+    QLineEdit* field = index >= 0 && at < m_fields.size() ? m_fields[at].data() : nullptr;
+    if (!field || !field->hasFocus()) return {};
+    return {field->cursorPosition(), field->selectionStart(), field->selectionLength()};
+}
+
+void UserGeneratedContentLinksEditScreen::restoreCaret(int index, const Caret& caret)
+{
+    const auto at = static_cast<size_t>(index);
+    QLineEdit* field = index >= 0 && at < m_fields.size() ? m_fields[at].data() : nullptr;
+    if (!field || caret.cursor < 0) return;
+    if (caret.selectionStart >= 0 && caret.selectionLength > 0) {
+        // The cursor ends where it stood, at either end of the selection.
+        const bool atStart = caret.cursor == caret.selectionStart;
+        field->setSelection(atStart ? caret.selectionStart + caret.selectionLength : caret.selectionStart,
+                            atStart ? -caret.selectionLength : caret.selectionLength);
+    } else {
+        field->setCursorPosition(caret.cursor);
+    }
 }
 
 void UserGeneratedContentLinksEditScreen::setDisplayPreview(bool on)

@@ -3,9 +3,9 @@
 // link fields of 256 characters with their delete buttons, "+ Add link" and "Display link
 // preview". A field is checked when it loses the focus (a text without a scheme is checked with
 // "http://" before it) and shows "Invalid URL" until it gets the focus again; any invalid field
-// blocks Save. A mark comes and goes in place, and added or removed fields redraw only the links,
-// so the focus and the cursor stay where the user put them. Links are saved as typed; each gets
-// the preview of the same link on the card, else the first favicon of its address.
+// blocks Save. A mark comes and goes in place, and added or removed fields redraw only the links;
+// the field that holds the keys keeps them with its cursor and selection. Links are saved as
+// typed; each gets the preview of the same link on the card, else the first favicon of its address.
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
 
 #include <QLineEdit>
@@ -55,7 +55,18 @@ protected:
     QWidget* buildItems() override;
 
 private:
+    // Where the cursor and the selection of a field stand.
+    struct Caret {
+        int cursor = -1;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
     std::vector<QString> filledLinks() const;
+    // The caret of link field index while it holds the keys (none otherwise), and the same caret
+    // given to the field now at index.
+    Caret caretOf(int index) const;
+    void restoreCaret(int index, const Caret& caret);
     // The field's outline and "Invalid URL" as its mark says, in place; the page is drawn anew
     // when the field is not on screen.
     void showMark(int index);

@@ -5,7 +5,9 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
+#include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QVBoxLayout>
 
@@ -53,7 +55,15 @@ void UserGeneratedContentMyPhoneNumbersEditScreen::save()
 void UserGeneratedContentMyPhoneNumbersEditScreen::toggleNumber(const QString& e164)
 {
     if (!m_selectedNumbers.erase(e164)) m_selectedNumbers.insert(e164);
-    update();
+    const bool selected = m_selectedNumbers.count(e164) > 0;
+    // The row's switch slides to the new state where it stands; the page is drawn anew only when
+    // the row is not on screen.
+    const auto [from, to] = m_switches.equal_range(e164);
+    if (from == to) return update();
+    for (auto it = from; it != to; ++it)
+        if (!it->second || !it->second->isVisible()) return update();
+    for (auto it = from; it != to; ++it) it->second->setValue(selected);
+    changed();
 }
 
 QWidget* UserGeneratedContentMyPhoneNumbersEditScreen::buildBody(QWidget* parent)
@@ -67,6 +77,7 @@ QWidget* UserGeneratedContentMyPhoneNumbersEditScreen::buildBody(QWidget* parent
     column->addSpacing(8);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     const auto owner = content() ? content()->contact() : nullptr;
+    m_switches.clear();
     for (size_t i = 0; owner && i < owner->totalNumbers(); ++i) {
         const auto number = owner->number(i);
         if (!number) continue;
@@ -86,6 +97,7 @@ QWidget* UserGeneratedContentMyPhoneNumbersEditScreen::buildBody(QWidget* parent
         options.withBottomPadding = true;
         auto* item = new ContactPhoneNumbersItem(m_ctx, owner, *number, options);
         item->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_switches.emplace(e164, Widgets::childOf<TallikSwitch>(item));
         line->addWidget(item);
         column->addWidget(row);
     }

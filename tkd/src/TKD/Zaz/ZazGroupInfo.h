@@ -23,6 +23,7 @@ struct ZazGroupInfo {
     // The group's avatar: the info's picture and initials of its display name, not a service
     // user, the info's user id as default picture, no "+N" count.
     TkdAvatarInfo avatarInfo() const;
+    bool operator==(const ZazGroupInfo&) const = default;
 };
 
 } // namespace TKD::Zaz

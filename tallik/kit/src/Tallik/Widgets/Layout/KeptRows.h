@@ -56,6 +56,16 @@ public:
         }
         return out;
     }
+    // The same for a list whose rows stand at the top over a closing stretch: the rows go above
+    // it, and the stretch is put back under them.
+    std::vector<QWidget*> placeOverStretch(QBoxLayout* l, std::vector<Wanted> wanted)
+    {
+        if (QLayoutItem* last = l->count() ? l->itemAt(l->count() - 1) : nullptr; last && last->spacerItem())
+            delete l->takeAt(l->count() - 1);
+        std::vector<QWidget*> out = place(l, std::move(wanted));
+        l->addStretch(1);
+        return out;
+    }
     // Forgets the rows (their layout went with its widgets).
     void forget() { m_rows.clear(); }
 
