@@ -576,91 +576,62 @@ TEST_F(AttendeeList, WithWaitingCallersARedrawOfTheListKeepsTheLobbyAndTheSearch
 }
 
 // A caller who comes to the host lobby while the host types a search: the groups take the new row
-// in place; the search box keeps its text and the keyboard, the waiting caller's row and the
-// participants' rows stay.
+// in place; the search box keeps its text, cursor and the keyboard, the waiting caller's row and the
+// participants' rows that show stay.
 TEST_F(AttendeeList, ACallerWhoComesToTheLobbyLeavesTheSearchAndTheRowsAsTheyAre)
 {
     call->meetingId = 5;
     waitInLobby(5);
-    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
-    Tallik::Utils::ViewController controller(*two, page);
-    std::unique_ptr<QWidget> w;
-    const auto draw = [&] { drawPage(*page, controller, w); };
-    draw();
-    ASSERT_EQ(w->findChildren<QWidget*>("hostLobbyRow").size(), 1u);
-    QPointer<QWidget> eve = w->findChild<QWidget*>("hostLobbyRow");
-    auto* field = childrenOf<Tallik::Widgets::SearchInput>(*w).at(0)->field();
-    QPointer<QWidget> edit = field;
-    w->activateWindow();
-    field->setFocus();
-    QTest::keyClicks(field, "o");
-    draw();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const bool focused = field->hasFocus();
-    ASSERT_EQ(w->findChildren<QWidget*>("attendee.participant").size(), 2u) << "Bob and Carol match";
-    QPointer<QWidget> bob = w->findChildren<QWidget*>("attendee.participant").at(0);
+    struct Case {
+        QString typed;
+        int matches;
+    };
+    uint64_t next = 48;
+    for (const Case& c : {Case{"o", 2}, Case{"bo", 1}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
+        Tallik::Utils::ViewController controller(*two, page);
+        std::unique_ptr<QWidget> w;
+        const auto draw = [&] { drawPage(*page, controller, w); };
+        draw();
+        w->activateWindow();
+        const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*w);
+        ASSERT_FALSE(inputs.empty());
+        auto* field = inputs[0]->field();
+        QPointer<QWidget> edit = field;
+        field->setFocus();
+        QTest::keyClicks(field, c.typed);
+        draw();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const size_t callers = w->findChildren<QWidget*>("hostLobbyRow").size();
+        QPointer<QWidget> eve = w->findChild<QWidget*>("hostLobbyRow");
+        std::vector<QPointer<QWidget>> shown;
+        for (QWidget* row : w->findChildren<QWidget*>("attendee.participant"))
+            if (row->isVisibleTo(w.get())) shown.emplace_back(row);
+        ASSERT_TRUE(eve);
+        ASSERT_EQ(int(shown.size()), c.matches);
 
-    TKDFake::CallBridge::FakeCall& next = world->make(50, 50, 0x04);
-    next.meetingId = 5;
-    next.peerName = "Fay Waiting";
-    world->fireNewCall(next);
-    state().csList()->hostLobby().onCallApproved(50, 5, std::nullopt);
-    draw();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(edit) << "the search box was made again";
-    EXPECT_TRUE(eve) << "the waiting caller's row was made again";
-    EXPECT_TRUE(bob) << "a participant's row was made again";
-    EXPECT_EQ(field->text(), "o");
-    EXPECT_EQ(field->hasFocus(), focused);
-    const auto rows = w->findChildren<QWidget*>("hostLobbyRow");
-    int shown = 0;
-    for (QWidget* row : rows) shown += row->isVisibleTo(w.get());
-    EXPECT_EQ(shown, 2) << "the new caller is listed";
-    grab(*w, "conf-attendee-list-lobby-second-caller");
-    page->onPageDispose();
-}
-
-// A caller who comes to the lobby while the host types a search brings the lobby's groups up to
-// date in place: the search box keeps its text, cursor and focus, the rows that show the same stay.
-TEST_F(AttendeeList, ALobbyEventKeepsTheSearchBeingTypedAndTheRowsThatStay)
-{
-    call->meetingId = 5;
-    waitInLobby(5);
-    auto page = std::make_shared<Tallik::Conf::ConfAttendeeListPage>(state());
-    Tallik::Utils::ViewController controller(*two, page);
-    std::unique_ptr<QWidget> w;
-    const auto draw = [&] { drawPage(*page, controller, w); };
-    draw();
-    w->activateWindow();
-    const auto inputs = childrenOf<Tallik::Widgets::SearchInput>(*w);
-    ASSERT_FALSE(inputs.empty());
-    QPointer<QWidget> edit = inputs[0]->field();
-    auto* field = inputs[0]->field();
-    field->setFocus();
-    QTest::keyClicks(field, "bo");
-    draw();
-    QPointer<QWidget> eve = w->findChild<QWidget*>("hostLobbyRow");
-    QPointer<QWidget> bob;
-    for (QWidget* row : w->findChildren<QWidget*>("attendee.participant"))
-        if (row->isVisibleTo(w.get())) bob = row;
-    ASSERT_TRUE(eve && bob);
-
-    TKDFake::CallBridge::FakeCall& late = world->make(48, 48, 0x04);
-    late.meetingId = 5;
-    late.peerName = "Fay Late";
-    world->fireNewCall(late);
-    state().csList()->hostLobby().onCallApproved(48, 5, std::nullopt);
-    draw();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(edit) << "the search box was made again";
-    EXPECT_EQ(field->text(), "bo");
-    EXPECT_EQ(field->cursorPosition(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), field) << "the typing goes on in the same box";
-    EXPECT_TRUE(eve) << "a caller's row that shows the same stays";
-    EXPECT_TRUE(bob && bob->isVisibleTo(w.get())) << "the list's shown row stays";
-    EXPECT_EQ(w->findChildren<QWidget*>("hostLobbyRow").size(), 2u) << "the new caller shows";
-    grab(*w, "conf-attendee-list-lobby-event");
-    page->onPageDispose();
+        TKDFake::CallBridge::FakeCall& late = world->make(next, next, 0x04);
+        late.meetingId = 5;
+        late.peerName = "Fay Late";
+        world->fireNewCall(late);
+        state().csList()->hostLobby().onCallApproved(next, 5, std::nullopt);
+        ++next;
+        draw();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(edit) << "the search box was made again";
+        EXPECT_EQ(field->text(), c.typed);
+        EXPECT_EQ(field->cursorPosition(), c.typed.size());
+        EXPECT_EQ(QApplication::focusWidget(), field) << "the typing goes on in the same box";
+        EXPECT_TRUE(eve) << "a caller's row that shows the same stays";
+        for (const QPointer<QWidget>& row : shown)
+            EXPECT_TRUE(row && row->isVisibleTo(w.get())) << "a participant's shown row stays";
+        int listed = 0;
+        for (QWidget* row : w->findChildren<QWidget*>("hostLobbyRow")) listed += row->isVisibleTo(w.get());
+        EXPECT_EQ(size_t(listed), callers + 1) << "the new caller is listed";
+        grab(*w, "conf-attendee-list-lobby-caller-" + c.typed);
+        page->onPageDispose();
+    }
 }
 
 // The host's "Auto-accept guests" follows the lobby's value, which the main window sends back after
