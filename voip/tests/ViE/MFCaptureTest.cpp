@@ -10,6 +10,7 @@
 #include "ViE/Factory.h"
 #include "ViE/MFCaptureModule.h"
 #include "ViE/MFDeviceInfo.h"
+#include "ViE/MFHelper.h"
 
 #include "TestSupport/LogCapture.h"
 #include "TestSupport/WaitFor.h"
@@ -191,6 +192,21 @@ TEST_F(ViEMFCapture, ExcludedNamesAndNodesThatDoNotAnswerAreLeftOut)
     EXPECT_EQ(info->devices()[0]->name(), "Cam A");
     EXPECT_EQ(log.countContaining("[mf] Failed to create a media source: "), 1u);
     EXPECT_EQ(log.count("[mf] Failed to create device(id=1): "), 1u);
+}
+
+TEST_F(ViEMFCapture, AnEnumerationThatFailsIsLoggedAndLeavesTheListEmpty)
+{
+    camera();
+    const int32_t failed = resultOfErrno(EACCES);
+    MFDeviceInfo::setSourcesForTests([this, failed] {
+        return MFDeviceInfo::Enumeration(nodes->sources(nodes), failed);
+    });
+    TestSupport::LogCapture log;
+    auto info = MFDeviceInfo::create();
+    EXPECT_EQ(info->NumberOfDevices(), 0u);
+    EXPECT_EQ(info->findDevice("/dev/video0"), nullptr);
+    EXPECT_EQ(log.count(Log::FLT, "[mf] Failed to enumerate devices sources: " + errorText(failed)), 1u);
+    EXPECT_EQ(log.countContaining("MFDevice::MFDevice("), 0u);
 }
 
 TEST_F(ViEMFCapture, TheListedCapabilityStreamsFramesOfItsSize)

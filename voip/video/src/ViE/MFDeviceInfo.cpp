@@ -4,6 +4,7 @@
 #include "Media/Video/Capture/V4l2DeviceInfo.h"
 #include "Media/Video/Capture/VideoCaptureFactory.h"
 #include "ViE/Engine.h"
+#include "ViE/MFHelper.h"
 
 #include <fcntl.h>
 
@@ -18,12 +19,15 @@ MFDeviceInfo::Sources& testSources()
 }
 
 // The machine's nodes that capture video by streaming, in node order.
-std::vector<MFDevice::Activation> machineSources()
+MFDeviceInfo::Enumeration machineSources()
 {
     using Media::Video::Capture::V4l2DeviceInfo;
     const std::shared_ptr<Media::Video::Capture::V4l2Io> io = Media::Video::Capture::V4l2Io::machine();
+    int error = 0;
+    const std::vector<std::string> nodes = V4l2DeviceInfo::videoNodes(&error);
+    if (error != 0) return {{}, resultOfErrno(error)};
     std::vector<MFDevice::Activation> out;
-    for (const std::string& node : V4l2DeviceInfo::videoNodes()) {
+    for (const std::string& node : nodes) {
         const int fd = io->open(node, O_RDWR | O_NONBLOCK);
         if (fd < 0) continue;
         if (V4l2DeviceInfo::QueryCapture(*io, fd, nullptr, nullptr)) out.push_back({node, io});
@@ -80,7 +84,12 @@ void MFDeviceInfo::refresh()
 {
     m_devices.clear();
     m_records.clear();
-    const std::vector<MFDevice::Activation> sources = testSources() ? testSources()() : machineSources();
+    const Enumeration found = testSources() ? testSources()() : machineSources();
+    if (found.result < 0) {
+        LOG_FLT("[mf] Failed to enumerate devices sources: %s", errorText(found.result).c_str());
+        return;
+    }
+    const std::vector<MFDevice::Activation>& sources = found.sources;
     for (size_t i = 0; i < sources.size(); ++i) {
         std::unique_ptr<MFDevice> device = MFDevice::create(sources[i]);
         if (!device) {

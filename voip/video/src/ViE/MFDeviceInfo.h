@@ -2,7 +2,8 @@
 // qv::ViE::MFDeviceInfo: the "mf" engine's device list, a snapshot taken at creation: the
 // video4linux capture nodes as MFDevice objects it owns (excluded names left out), or, with the
 // synthetic camera selected, that camera's list. No device is a DirectShow one. findDevice answers
-// the first device with exactly that unique id.
+// the first device with exactly that unique id. An enumeration that fails is logged and leaves the
+// list empty.
 
 #include "ViE/ListedDeviceInfo.h"
 #include "ViE/MFDevice.h"
@@ -16,7 +17,15 @@ namespace qv::ViE {
 
 class MFDeviceInfo final : public ListedDeviceInfo {
 public:
-    using Sources = std::function<std::vector<MFDevice::Activation>()>;
+    // The capture nodes an enumeration found, or the result code of an enumeration that failed.
+    struct Enumeration {
+        Enumeration(std::vector<MFDevice::Activation> found = {}, int32_t code = 0)
+            : sources(std::move(found)), result(code)
+        {}
+        std::vector<MFDevice::Activation> sources;
+        int32_t result;
+    };
+    using Sources = std::function<Enumeration()>;
 
     static std::unique_ptr<MFDeviceInfo> create();
     // True when the list is the synthetic camera's (its capture goes through the media layer).

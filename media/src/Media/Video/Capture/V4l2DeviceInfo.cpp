@@ -9,6 +9,7 @@
 #include <linux/videodev2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -90,28 +91,35 @@ uint32_t V4l2DeviceInfo::fourccOfType(VideoType type)
     }
 }
 
-std::vector<std::string> V4l2DeviceInfo::videoNodes()
+std::vector<std::string> V4l2DeviceInfo::videoNodes(int* error)
 {
     std::vector<std::string> nodes;
+    int failure = 0;
     if (udev* u = udev_new()) {
         udev_enumerate* e = udev_enumerate_new(u);
-        udev_enumerate_add_match_subsystem(e, "video4linux");
-        udev_enumerate_scan_devices(e);
-        udev_list_entry* entry;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e))
-        {
-            if (udev_device* d = udev_device_new_from_syspath(u, udev_list_entry_get_name(entry))) {
-                if (const char* node = udev_device_get_devnode(d)) nodes.emplace_back(node);
-                udev_device_unref(d);
+        int r = e ? udev_enumerate_add_match_subsystem(e, "video4linux") : -ENOMEM;
+        if (r >= 0) r = udev_enumerate_scan_devices(e);
+        if (r < 0) {
+            failure = -r;
+        } else {
+            udev_list_entry* entry;
+            udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e))
+            {
+                if (udev_device* d = udev_device_new_from_syspath(u, udev_list_entry_get_name(entry))) {
+                    if (const char* node = udev_device_get_devnode(d)) nodes.emplace_back(node);
+                    udev_device_unref(d);
+                }
             }
         }
-        udev_enumerate_unref(e);
+        if (e) udev_enumerate_unref(e);
         udev_unref(u);
     } else {
         std::error_code ec;
         for (auto& f : std::filesystem::directory_iterator("/dev", ec))
             if (f.path().filename().string().rfind("video", 0) == 0) nodes.push_back(f.path().string());
+        if (ec) failure = ec.value();
     }
+    if (error) *error = failure;
     // /dev/video2 before /dev/video10.
     std::sort(nodes.begin(), nodes.end(), [](const std::string& a, const std::string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;

@@ -40,7 +40,9 @@ public:
     // The layer's type of a V4L2 fourcc; kUnknown for formats it does not convert.
     static VideoType typeOfFourcc(uint32_t fourcc);
     static uint32_t fourccOfType(VideoType type);
-    static std::vector<std::string> videoNodes();
+    // The machine's video4linux nodes; error (when given) gets the errno of an enumeration that
+    // failed, 0 when it did not.
+    static std::vector<std::string> videoNodes(int* error = nullptr);
     // True when the open node captures video by streaming; then its card and bus names (when asked).
     static bool QueryCapture(V4l2Io& io, int fd, std::string* card, std::string* bus);
     // True when the open node's current input reports vertically flipped (bottom-up) pictures.
