@@ -116,6 +116,18 @@ TEST(CallHistoryGroupList, KeepsGroupsNewestFirstWithDistinctTimes)
     EXPECT_EQ(list.at(3), nullptr);
 }
 
+TEST(CallHistory, StartsOfflineForItsPersonaAndClient)
+{
+    ACallHistory h(nullptr, 0x1234567890ull, 2);
+    EXPECT_EQ(h.ownerUid(), 0x1234567890ull);
+    EXPECT_EQ(h.clientIndex(), 2u);
+    EXPECT_FALSE(h.isReady());
+    EXPECT_EQ(h.channel(), ACallHistory::kNoChannel);
+    EXPECT_EQ(h.syncTime(), 0u);
+    EXPECT_EQ(h.pendingLoad(), 0u);
+    EXPECT_EQ(h.size(), 0u);
+}
+
 TEST(CallHistory, RequestPackets)
 {
     const std::string zero24 = " 000000000000000000000000000000000000000000000000";

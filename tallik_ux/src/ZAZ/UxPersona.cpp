@@ -27,7 +27,7 @@ ZAZ::UI::AContactsList* UxPersona::createContactsList()
 
 ZAZ::UI::ACallHistory* UxPersona::createCallHistory()
 {
-    auto* history = new UxPhoneHistory(m_netClient.get());
+    auto* history = new UxPhoneHistory(m_netClient.get(), m_uid);
     history->load(kRecentCalls);
     return history;
 }

@@ -21,7 +21,8 @@ public:
     static_assert(sizeof(Link) == sizeof(tkd_zaz_PhoneHistoryLink));
 
     // Outgoing calls raise the peers' activity scores in the client's priority manager.
-    explicit UxPhoneHistory(UI::NetClient* client, uint32_t clientIndex = 0) : ACallHistory(client, clientIndex)
+    explicit UxPhoneHistory(UI::NetClient* client, uint64_t ownerUid = 0, uint32_t clientIndex = 0)
+        : ACallHistory(client, ownerUid, clientIndex)
     {
         if (client) attachPriorityManager(client->priorityManager());
     }

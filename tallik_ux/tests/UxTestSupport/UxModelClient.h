@@ -58,7 +58,7 @@ public:
     using TestPersona::TestPersona;
     ZAZ::UI::ACallHistory* createCallHistory() override
     {
-        auto* h = new ZAZ::UxPhoneHistory(m_netClient.get(), 0);
+        auto* h = new ZAZ::UxPhoneHistory(m_netClient.get());
         tkd_zaz_ph_setLink(TKD::handleOf<tkd_zaz_ph>(static_cast<ZAZ::UI::ACallHistory*>(h)), &g_historyLink);
         h->load(40);
         return h;

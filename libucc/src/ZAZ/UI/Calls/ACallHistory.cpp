@@ -28,7 +28,8 @@ It placeOf(It begin, It end, uint64_t ts)
 
 } // namespace
 
-ACallHistory::ACallHistory(NetClient* client, uint32_t clientIndex) : m_client(client), m_clientIndex(clientIndex)
+ACallHistory::ACallHistory(NetClient* client, uint64_t ownerUid, uint32_t clientIndex)
+    : m_client(client), m_ownerUid(ownerUid), m_clientIndex(clientIndex)
 {
     if (m_client) m_client->addRef();
 }

@@ -45,8 +45,9 @@ public:
     // What a history request asks for.
     enum class Load : uint8_t { Page, Group, Sync, GroupSync };
 
-    // clientIndex: the client that shows the persona (0 the main client).
-    explicit ACallHistory(NetClient* client, uint32_t clientIndex = 0);
+    // ownerUid: the persona's user; clientIndex: the client that shows the persona (0 the main
+    // client). Offline, with nothing pending.
+    explicit ACallHistory(NetClient* client, uint64_t ownerUid = 0, uint32_t clientIndex = 0);
     ~ACallHistory() override;
 
     void setOwnerUid(uint64_t uid) noexcept { m_ownerUid = uid; }
