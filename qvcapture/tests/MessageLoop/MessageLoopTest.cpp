@@ -9,6 +9,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <future>
 #include <string>
 #include <stdexcept>
 #include <system_error>
@@ -147,6 +148,30 @@ TEST(MessageThread, StopBeforeStartMakesTheWaitReturn)
     t->start(true);
     t->stop(true);
     EXPECT_FALSE(t->isRunning());
+}
+
+TEST(MessageThread, AWakeUpPostedBeforeQuitIsStillTaken)
+{
+    RefObj::Ptr<NamedThread> t = RefObj::Ptr<NamedThread>::adopt(new NamedThread());
+    t->start(true);
+    // The loop is held in a synchronous call while a task and then quit are posted: the wake-up that
+    // comes first is taken, so the task runs before the loop ends.
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::thread caller([&] {
+        t->sendCall([&] {
+            entered.set_value();
+            released.wait();
+        });
+    });
+    entered.get_future().wait();
+    bool ran = false;
+    t->postCall([&] { ran = true; });
+    t->quit();
+    release.set_value();
+    caller.join();
+    t->stop(true);
+    EXPECT_TRUE(ran);
 }
 
 } // namespace

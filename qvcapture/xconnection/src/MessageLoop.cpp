@@ -37,10 +37,10 @@ void MessageLoop::destroyCmdWindow()
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_cmdWindow >= 0) ::close(m_cmdWindow);
     m_cmdWindow = -1;
+    m_posted.clear();
     // Calls sent to a window that is gone return unrun.
     for (SyncCall* call : m_syncCalls) call->done = true;
     m_syncCalls.clear();
-    m_syncPosted = 0;
     m_syncDone.notify_all();
 }
 
@@ -50,19 +50,31 @@ bool MessageLoop::hasCmdWindow() const
     return m_cmdWindow >= 0;
 }
 
-void MessageLoop::wake(uint64_t count)
+bool MessageLoop::signal()
 {
-    // Under m_lock.
-    if (m_cmdWindow < 0) return;
-    if (::write(m_cmdWindow, &count, sizeof count) != sizeof count)
-        LOG_FLT("Can't Post WMU_WAKEUP Message: 0x%08X", static_cast<unsigned>(errno));
+    if (m_cmdWindow < 0) return false;
+    const uint64_t one = 1;
+    return ::write(m_cmdWindow, &one, sizeof one) == sizeof one;
+}
+
+bool MessageLoop::takePosted(uint32_t& message)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_posted.empty()) return false;
+    message = m_posted.front();
+    m_posted.pop_front();
+    return true;
 }
 
 void MessageLoop::postCall(Task task)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_tasks.push_back(std::move(task));
-    wake(1);
+    if (m_cmdWindow < 0) return; // queued until a later post wakes the loop
+    if (signal())
+        m_posted.push_back(WMU_WAKEUP);
+    else
+        LOG_FLT("Can't Post WMU_WAKEUP Message: 0x%08X", static_cast<unsigned>(errno));
 }
 
 void MessageLoop::sendCall(const Task& task)
@@ -75,8 +87,7 @@ void MessageLoop::sendCall(const Task& task)
     std::unique_lock<std::mutex> guard(m_lock);
     if (m_cmdWindow < 0) return;
     m_syncCalls.push_back(&call);
-    ++m_syncPosted;
-    wake(1);
+    signal();
     m_syncDone.wait(guard, [&call] { return call.done; });
 }
 
@@ -98,8 +109,7 @@ void MessageLoop::quit()
 {
     m_running = false;
     std::lock_guard<std::mutex> guard(m_lock);
-    m_quitPosted = true;
-    wake(1);
+    if (signal()) m_posted.push_back(WMU_QUIT);
 }
 
 void MessageLoop::drainTasks()
@@ -224,18 +234,15 @@ void MessageLoop::run()
         if (n > 0 && (p.revents & POLLIN)) {
             uint64_t count = 0;
             if (::read(fd, &count, sizeof count) == sizeof count) {
-                bool quitPosted;
-                uint64_t syncPosted;
-                {
-                    std::lock_guard<std::mutex> guard(m_lock);
-                    quitPosted = std::exchange(m_quitPosted, false);
-                    syncPosted = std::exchange(m_syncPosted, 0);
-                }
-                if (quitPosted && count > 0) --count;
-                count -= std::min(count, syncPosted);
                 runSyncCalls();
-                for (uint64_t i = 0; i < count && m_running; ++i) dispatch(WMU_WAKEUP);
-                if (quitPosted) dispatch(WMU_QUIT);
+                // Posted messages in posting order. The first one is what the wait returned, so it
+                // is dispatched even when quit came meanwhile; running is tested after each.
+                uint32_t message = 0;
+                if (takePosted(message)) {
+                    do {
+                        dispatch(message);
+                    } while (m_running && takePosted(message));
+                }
             }
         }
         if (!m_running) break;

@@ -1,11 +1,12 @@
 #pragma once
 // QVCapture::MessageLoop: the capture subsystem's message loop on one thread. Any thread posts tasks
 // (postCall) and asks it to end (quit); repeating timers (setTimer) run on the loop's thread.
-// The command window of the loop is an eventfd: each post writes one wake-up (message 1025), quit
-// writes the quit wake-up (1026), a blocking sendCall delivers 1027 and timers arrive as message
-// 275, all through onCmdWindowMessage. The loop owns its tasks and timer functions; queued tasks that never ran
-// are destroyed with it. Timer ids come from a stack: the first is 15, then 14 … 0, then 31 … 16
-// after the table grows by 16.
+// The command window of the loop is an eventfd that signals its message queue: each post queues one
+// wake-up (message 1025), quit the quit wake-up (1026); the loop takes them in posting order and
+// tests running after each. A blocking sendCall delivers 1027 before the posted messages, and timers
+// arrive as message 275 once none is queued, all through onCmdWindowMessage. The loop owns its
+// tasks and timer functions; queued tasks that never ran are destroyed with it. Timer ids come
+// from a stack: the first is 15, then 14 … 0, then 31 … 16 after the table grows by 16.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -85,7 +86,10 @@ private:
     void drainTasks();
     // Runs the synchronous calls that wait (the loop's thread).
     void runSyncCalls();
-    void wake(uint64_t count);
+    // Under m_lock: signals the command window; false when there is none or the write failed.
+    bool signal();
+    // The oldest posted message; false when none is queued.
+    bool takePosted(uint32_t& message);
     void destroyCmdWindow();
 
     std::vector<Timer*> m_timerSlots;
@@ -94,9 +98,9 @@ private:
     uint32_t m_timersInUse = 0;
     const uint32_t m_growStep = 16;
     std::deque<Task> m_tasks;
-    bool m_quitPosted = false;
+    // Messages posted to the command window, oldest first.
+    std::deque<uint32_t> m_posted;
     std::deque<SyncCall*> m_syncCalls;
-    uint64_t m_syncPosted = 0;
     std::condition_variable m_syncDone;
     std::atomic<std::thread::id> m_loopThread{};
     std::atomic<uint64_t> m_waits{0};
