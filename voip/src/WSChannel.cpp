@@ -114,8 +114,7 @@ WSChannel::~WSChannel()
 std::string WSChannel::userAgent()
 {
     const VoIPService& s = VoIPService::instance();
-    const Utils::Version v = VoIPService::version();
-    return s.getName() + "_" + s.getVersionText() + "/" + s.getPlatform() + " (VOIP " + v.toString() + ")";
+    return s.getName() + "_" + s.getVersionText() + "/" + s.getPlatform();
 }
 
 std::string WSChannel::url(bool replace) const
@@ -155,8 +154,7 @@ void WSChannel::start(const Notice& notice)
     const bool chat = m_line.chatMode == ChatMode::On || m_line.chatMode == ChatMode::Off;
     hello.chat = chat ? m_line.chatMode : toWire(ChatMode::NotSent);
     hello.rtp = true;
-    const VoIPService& s = VoIPService::instance();
-    hello.ua = s.getName() + "_" + s.getVersionText() + "/" + s.getPlatform();
+    hello.ua = userAgent();
     m_ws2sip.frameWriter().writeHello(hello);
     flushWriter();
 }
@@ -177,6 +175,7 @@ void WSChannel::connect(bool replace)
     const uint16_t port = static_cast<uint16_t>(parsed.getPort());
     auto* ws = new WS2SIPProtocol(weak_from_this(), parsed.pathAndQuery.str().empty() ? "/" : parsed.pathAndQuery.str(),
                                   hostPort);
+    ws->userAgent = userAgent() + " (VOIP " + VoIPService::version().toString() + ")";
     Protocols::IProtocol* bottom = ws;
     if (parsed.isSecure()) bottom = new WinSSLTransport(SSLEngine::instance(), m_loop, bottom, host.c_str());
     std::string connectHost = host;
