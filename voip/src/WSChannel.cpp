@@ -83,7 +83,8 @@ WSChannel::WSChannel(const Notice& start, ASIO::EventLoop& loop)
             m_sid = static_cast<uint32_t>(std::strtoul(sid, nullptr, 10));
             m_key = static_cast<uint32_t>(std::strtoul(std::getenv("WS_KEY"), nullptr, 10));
             m_replacePending = true;
-            LOG_INF("Use WS_SID=[%u] and WS_KEY=[] env vars", m_sid);
+            // The id as set; the key's place stays empty.
+            LOG_INF("Use WS_SID=[%s] and WS_KEY=[%s] env vars", Log::outsideText(sid, 20).c_str(), "");
         }
         m_sbcInfo->sid = m_sid;
         m_sbcInfo->key = m_key;
