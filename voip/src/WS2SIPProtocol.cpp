@@ -52,9 +52,7 @@ int32_t readHead(std::string_view head, std::string& location)
 
 WS2SIPProtocol::WS2SIPProtocol(std::weak_ptr<WSChannel> channel, std::string path, std::string host)
     : WSProtocol(2048, 1048576), m_channel(std::move(channel)), m_path(std::move(path)), m_host(std::move(host))
-{
-    userAgent = WSChannel::userAgent();
-}
+{}
 
 void WS2SIPProtocol::onConnected(ASIO::IOStream* stream)
 {

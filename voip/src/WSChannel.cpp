@@ -83,7 +83,8 @@ WSChannel::WSChannel(const Notice& start, ASIO::EventLoop& loop)
             m_sid = static_cast<uint32_t>(std::strtoul(sid, nullptr, 10));
             m_key = static_cast<uint32_t>(std::strtoul(std::getenv("WS_KEY"), nullptr, 10));
             m_replacePending = true;
-            LOG_INF("Use WS_SID=[%u] and WS_KEY=[] env vars", m_sid);
+            // The id as set; the key's place stays empty.
+            LOG_INF("Use WS_SID=[%s] and WS_KEY=[%s] env vars", Log::outsideText(sid, 20).c_str(), "");
         }
         m_sbcInfo->sid = m_sid;
         m_sbcInfo->key = m_key;
@@ -114,8 +115,7 @@ WSChannel::~WSChannel()
 std::string WSChannel::userAgent()
 {
     const VoIPService& s = VoIPService::instance();
-    const Utils::Version v = VoIPService::version();
-    return s.getName() + "_" + s.getVersionText() + "/" + s.getPlatform() + " (VOIP " + v.toString() + ")";
+    return s.getName() + "_" + s.getVersionText() + "/" + s.getPlatform();
 }
 
 std::string WSChannel::url(bool replace) const
@@ -155,8 +155,7 @@ void WSChannel::start(const Notice& notice)
     const bool chat = m_line.chatMode == ChatMode::On || m_line.chatMode == ChatMode::Off;
     hello.chat = chat ? m_line.chatMode : toWire(ChatMode::NotSent);
     hello.rtp = true;
-    const VoIPService& s = VoIPService::instance();
-    hello.ua = s.getName() + "_" + s.getVersionText() + "/" + s.getPlatform();
+    hello.ua = userAgent();
     m_ws2sip.frameWriter().writeHello(hello);
     flushWriter();
 }
@@ -177,6 +176,7 @@ void WSChannel::connect(bool replace)
     const uint16_t port = static_cast<uint16_t>(parsed.getPort());
     auto* ws = new WS2SIPProtocol(weak_from_this(), parsed.pathAndQuery.str().empty() ? "/" : parsed.pathAndQuery.str(),
                                   hostPort);
+    ws->userAgent = userAgent() + " (VOIP " + VoIPService::version().toString() + ")";
     Protocols::IProtocol* bottom = ws;
     if (parsed.isSecure()) bottom = new WinSSLTransport(SSLEngine::instance(), m_loop, bottom, host.c_str());
     std::string connectHost = host;

@@ -85,6 +85,7 @@ public:
     // The URL of the next connection, without the key's value (for logs and tests).
     std::string loggedUrl(bool replace) const;
 
+    // "VoIP_<version>/<platform>": the hello's user agent; the upgrade request adds " (VOIP x.y.z)".
     static std::string userAgent();
     // The first 96 bits of an IPv6 address as text ending in ':' (2001:db8::5 → "2001:db8::").
     static std::string ipv6Prefix(const std::string& address);

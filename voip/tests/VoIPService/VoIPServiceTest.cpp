@@ -66,7 +66,8 @@ TEST(VoIPService, StartsOnceAndHonoursDeveloperSwitchesOnlyInADevelopmentBuild)
     EXPECT_FALSE(qv::DevKnobs::develop());
     ::unsetenv("ZN_IS_DEVELOP");
     ::unsetenv("ZN_SECURE_MEDIA");
-    EXPECT_EQ(qv::WSChannel::userAgent(), "VoIP_0.4.74/Windows (VOIP 0.4.74)");
+    // The hello carries the name alone; the upgrade request adds the engine version.
+    EXPECT_EQ(qv::WSChannel::userAgent(), "VoIP_0.4.74/Windows");
 }
 
 TEST(VoIPService, StopsOnTheEngineLoopAndStartsAgain)

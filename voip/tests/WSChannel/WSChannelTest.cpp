@@ -70,6 +70,22 @@ TEST(WSChannelRules, WelcomeKeepsTheFirstIdAndKeyAndNeverLeavesTls)
     EXPECT_EQ(c->baseUrl(), "wss://localhost:3/");
 }
 
+// A start without a session id of its own resumes the one of WS_SID and WS_KEY; the log names the
+// id as it was set and never the key.
+TEST(WSChannelRules, EnvironmentSessionIsResumedAndLoggedWithoutItsKey)
+{
+    ::setenv("WS_SID", "0042", 1);
+    ::setenv("WS_KEY", "918273", 1);
+    TestSupport::LogCapture log;
+    ASIO::EventLoop loop(false);
+    auto c = channel(loop, "wss://localhost:1/", 0, 0);
+    ::unsetenv("WS_SID");
+    ::unsetenv("WS_KEY");
+    EXPECT_EQ(log.count("Use WS_SID=[0042] and WS_KEY=[] env vars"), 1u) << log.lines();
+    EXPECT_EQ(log.lines().find("918273"), std::string::npos) << log.lines();
+    EXPECT_EQ(c->loggedUrl(true), "wss://localhost:1/ws2sip.42?key=********&mode=replace");
+}
+
 // A new channel of a session starts the welcome over: its numbers, the gateway URL and the IPv6
 // prefix; the STUN server, the report URL and the local address stay until new ones come.
 TEST(WSChannelRules, ANewChannelResetsOnlyTheWelcomeNumbersTheGatewayAndThePrefix)
