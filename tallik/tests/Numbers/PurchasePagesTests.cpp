@@ -48,6 +48,14 @@ protected:
                                                [this](void*, const tkd_zaz_PNMLink* l) { link = *l; });
         pnm = std::make_unique<ZazPhoneNumberManager>(ctx(), TKDFake::Handle{&native});
     }
+    // The dialog shown white and active, its first layout done.
+    static void showActive(PNMDialog& dialog)
+    {
+        onWhite(dialog);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QCoreApplication::processEvents();
+    }
     void TearDown() override
     {
         pnm.reset();
@@ -482,10 +490,7 @@ TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResult
 {
     auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
     PNMDialog dialog(ctx(), buy);
-    onWhite(dialog);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QCoreApplication::processEvents();
+    showActive(dialog);
     auto* field = dialog.findChild<QLineEdit*>("pnmBuyDigits");
     ASSERT_NE(field, nullptr);
     field->setFocus(Qt::MouseFocusReason);
@@ -612,10 +617,7 @@ TEST_F(PurchasePagesTest, ASearchsEndShowsTheOfferedCountriesAndKeepsAPressOnThe
     TKD_FAKE_ON(tkd_zaz_api_chn_availableNumberCount, [](void*) { return uint32_t(0); });
     auto buy = std::make_shared<PNMBuyNumberPage>(ctx(), true);
     PNMDialog dialog(ctx(), buy);
-    onWhite(dialog);
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    QCoreApplication::processEvents();
+    showActive(dialog);
     auto visible = [&](const QString& name) -> QWidget* {
         for (auto* w : dialog.findChildren<QWidget*>(name))
             if (w->isVisibleTo(&dialog)) return w;
