@@ -120,6 +120,21 @@ TEST_F(PhoneHistoryTest, EventsReachListenersAndTheNotificationCentre)
     EXPECT_EQ(changes.size(), 2u);
 }
 
+// A listener whose call closes another screen removes that screen's listener: the removed one is
+// not called for the event under way.
+TEST_F(PhoneHistoryTest, AListenerRemovedDuringAnEventHearsNoMoreOfIt)
+{
+    std::vector<std::string> heard;
+    std::shared_ptr<TKD::Zaz::ZazPHListener> second;
+    auto first = history->createListener([&](void*, bool) {
+        heard.push_back("first");
+        history->removeListener(second);
+    });
+    second = history->createListener([&](void*, bool) { heard.push_back("second"); });
+    link.onGroupChanged(int32_t(link.index), TKDFake::Handle{&groups[0]}, 1);
+    EXPECT_EQ(heard, std::vector<std::string>{"first"});
+}
+
 TEST_F(PhoneHistoryTest, EventWithAnUnknownIndexIsLoggedAndTellsNobody)
 {
     int heard = 0;

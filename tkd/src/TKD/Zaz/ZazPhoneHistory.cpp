@@ -88,8 +88,12 @@ void ZazPhoneHistory::__onGroupChanged(UiContext& ctx, int32_t index, tkd_zaz_ph
     std::shared_ptr<ZazPhoneHistory> self = byIndex(ctx, index);
     if (!self) return;
     const auto listeners = self->m_listeners;
-    for (const auto& l : listeners)
+    // A listener removed by an earlier one's call (its screen closed) hears nothing more.
+    for (const auto& l : listeners) {
+        const auto& now = self->m_listeners;
+        if (std::find(now.begin(), now.end(), l) == now.end()) continue;
         if (l->onGroupChanged) l->onGroupChanged(group, flag != 0);
+    }
 }
 
 void ZazPhoneHistory::__onAlertAdded(UiContext& ctx, int32_t index, tkd_zaz_phg*)
