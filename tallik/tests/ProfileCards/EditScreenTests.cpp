@@ -327,6 +327,40 @@ TEST_F(CardScreens, ThePickerCountsAPersonOnceAndDropsTheEarliestAtItsLimit)
     EXPECT_FALSE(*picked) << "no page stack";
 }
 
+// The choice is keyed by identity: whichever of two contact objects is chosen first, the other
+// shows the same tick, and a tap on it acts on its own identity.
+TEST_F(CardScreens, ThePickerKeysItsChoiceByIdentityTheSameEitherWay)
+{
+    rows.reserve(2);
+    rows.push_back({.name = "Anna", .uid = 41});
+    rows.push_back({.name = "Anna (book)", .uid = 41, .abId = 5});
+    auto open = [&] {
+        UserGeneratedContentContactsPickerScreen::push(context, 3, [](auto) {});
+        settle();
+        return std::dynamic_pointer_cast<UserGeneratedContentContactsPickerScreen>(stack().currentPage());
+    };
+    auto picker = open();
+    ASSERT_TRUE(picker);
+    auto byId = contactOf(0), byBook = contactOf(1);
+    picker->toggle(byId);
+    const bool bookTicked = picker->isSelected(*byBook);
+    picker->toggle(byBook);
+    EXPECT_EQ(picker->selectedContacts(), (UserGeneratedContentContactsPickerScreen::Picked{byId, byBook}))
+        << "a tap on the other object chose it, it did not drop the first";
+    settle();
+    grabArea("ugc-contacts-picker-identities");
+    picker->toggle(byBook);
+    EXPECT_EQ(picker->selectedContacts(), (UserGeneratedContentContactsPickerScreen::Picked{byId}))
+        << "dropping one identity keeps the other";
+    stack().currentPage()->onBack();
+
+    picker = open();
+    ASSERT_TRUE(picker);
+    picker->toggle(byBook);
+    EXPECT_EQ(picker->isSelected(*byId), bookTicked) << "the same tick whichever was chosen first";
+    stack().currentPage()->onBack();
+}
+
 // A tap builds the picker's rows anew; the list stays where the user scrolled it.
 TEST_F(CardScreens, APickerTapKeepsTheListWhereItWasScrolled)
 {

@@ -143,24 +143,48 @@ void UserGeneratedContentContactsPickerScreen::setSearchText(const QString& text
     rebuild();
 }
 
+bool UserGeneratedContentContactsPickerScreen::ContactIdentity::operator==(const ContactIdentity& other) const
+{
+    if (contact == other.contact) return true;
+    return contact && other.contact && contact->sameContactHash() == other.contact->sameContactHash() &&
+           contact->isSame(*other.contact);
+}
+
+size_t UserGeneratedContentContactsPickerScreen::ContactIdentity::Hash::operator()(
+    const ContactIdentity& identity) const
+{
+    return identity.contact ? identity.contact->sameContactHash() : 0;
+}
+
+UserGeneratedContentContactsPickerScreen::ContactIdentity UserGeneratedContentContactsPickerScreen::identityOf(
+    const ZazContact& contact)
+{
+    // A lookup key only: it does not own the contact.
+    return {std::shared_ptr<const ZazContact>(std::shared_ptr<const ZazContact>(), &contact)};
+}
+
 bool UserGeneratedContentContactsPickerScreen::isSelected(const ZazContact& contact) const
 {
-    return std::any_of(m_selectedContacts.begin(), m_selectedContacts.end(),
-                       [&](const auto& c) { return c->isSame(contact); });
+    return m_selectedContactIdentities.contains(identityOf(contact));
 }
 
 void UserGeneratedContentContactsPickerScreen::selectContact(const std::shared_ptr<ZazContact>& contact)
 {
-    if (isSelected(*contact)) return;
-    if (m_limit > 0 && static_cast<int>(m_selectedContacts.size()) >= m_limit)
+    if (!m_selectedContactIdentities.insert(ContactIdentity{contact}).second) return;
+    if (m_limit > 0 && static_cast<int>(m_selectedContacts.size()) >= m_limit) {
+        m_selectedContactIdentities.erase(ContactIdentity{m_selectedContacts.front()});
         m_selectedContacts.erase(m_selectedContacts.begin());
+    }
     m_selectedContacts.push_back(contact);
 }
 
 void UserGeneratedContentContactsPickerScreen::deselectContact(const ZazContact& contact)
 {
+    const ContactIdentity identity = identityOf(contact);
+    if (!m_selectedContactIdentities.erase(identity)) return;
+    // Every chosen contact of that identity; one of another identity keeps its place and its key.
     m_selectedContacts.erase(std::remove_if(m_selectedContacts.begin(), m_selectedContacts.end(),
-                                            [&](const auto& c) { return c->isSame(contact); }),
+                                            [&](const auto& c) { return ContactIdentity{c} == identity; }),
                              m_selectedContacts.end());
 }
 

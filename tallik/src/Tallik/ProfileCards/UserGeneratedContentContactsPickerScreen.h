@@ -2,7 +2,8 @@
 // Tallik::ProfileCards::UserGeneratedContentContactsPickerScreen: the "Contacts" page the contacts
 // card adds people from: a search over all contacts, a strip of the chosen ones (a tap on a chip
 // drops it) and a list with check boxes. At most `limit` people are chosen: one more drops the
-// earliest. A person counts once whichever contact object the list hands out (ZazContact::isSame).
+// earliest. A person counts once whichever contact object the list hands out: the choice is keyed
+// by the contact's identity (ZazContact::isSame within ZazContact::sameContactHash).
 // "Add contacts" closes with the chosen contacts in the order chosen; back and Escape with none.
 // A redraw keeps every row, the strip and "Add contacts" while they show the same, so a press or
 // hover on one outlasts the filter's events and a tap elsewhere.
@@ -15,9 +16,11 @@
 #include <QString>
 #include <QVBoxLayout>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace TKD {
@@ -66,6 +69,17 @@ public:
     const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter() const { return m_contactsFilter; }
 
 private:
+    // One person, whichever contact object stands for them: equal when the hashes agree and
+    // isSame holds, so the relation is the same both ways.
+    struct ContactIdentity {
+        std::shared_ptr<const TKD::Zaz::ZazContact> contact;
+        bool operator==(const ContactIdentity& other) const;
+        struct Hash {
+            size_t operator()(const ContactIdentity& identity) const;
+        };
+    };
+    static ContactIdentity identityOf(const TKD::Zaz::ZazContact& contact);
+
     void selectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
     void deselectContact(const TKD::Zaz::ZazContact& contact);
     void finish(Outcome outcome);
@@ -97,8 +111,9 @@ private:
     Widgets::KeptRows<::Tallik::Contacts::ContactRowShows> m_keptRows;
     QPointer<QWidget> m_strip, m_add;
     std::vector<ChipKey> m_chipsShown;
-    // In the order chosen; a person at most once (isSame).
+    // In the order chosen; a person at most once, as the identities say.
     Picked m_selectedContacts;
+    std::unordered_set<ContactIdentity, ContactIdentity::Hash> m_selectedContactIdentities;
 };
 
 } // namespace Tallik::ProfileCards
