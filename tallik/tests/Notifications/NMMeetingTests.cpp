@@ -162,6 +162,38 @@ TEST_F(NMMeetingTest, AnAnswerDisablesBothButtonsAndARefusalOtherThanTheNetworkO
     EXPECT_EQ(shown(list, "notificationWipe"), wipesBefore + 1);
 }
 
+TEST_F(NMMeetingTest, AListRebuildAfterAnAnswerEndedShowsTheEntryAsItNowStands)
+{
+    NMMeeting::Done done;
+    NMMeeting::Failed fail;
+    NMMeeting::answers(ctx()).send = [&](bool, uint64_t, NMMeeting::Done d, NMMeeting::Failed f) {
+        done = std::move(d);
+        fail = std::move(f);
+    };
+    NotificationList list(ctx(), nullptr);
+    UiSupport::UiFixture::onWhite(list);
+    list.setMessages({meeting(ZazMsgType::meetingInvite, 7, "pending")});
+    list.resize(NotificationList::kWidth, 300);
+    list.show();
+    QTest::mouseClick(named(list, "notification.Accept"), Qt::LeftButton);
+    ASSERT_TRUE(named(list, "notification.Accept.busy"));
+    // The request ends; the entry is not redrawn for that. Another event redraws the list: the
+    // message still waits for an answer, so Accept and Decline act again.
+    done();
+    list.rebuild();
+    EXPECT_TRUE(named(list, "notification.Accept"));
+    EXPECT_FALSE(named(list, "notification.Accept.busy"));
+    const size_t wipes = shown(list, "notificationWipe");
+    // A refusal marks the message: the list's next redraw offers the wipe on the entry it shows.
+    QTest::mouseClick(named(list, "notification.Decline"), Qt::LeftButton);
+    list.rebuild(); // the entry's view is made again while the answer runs
+    fail(TKD::TallikError(TKD::TallikError::Service, 17, std::nullopt, QString("Not allowed")));
+    list.rebuild();
+    EXPECT_EQ(shown(list, "notificationWipe"), wipes + 1);
+    EXPECT_TRUE(named(list, "notification.Decline"));
+    UiSupport::UiFixture::grab(list, "notifications-meeting-answer-ended");
+}
+
 TEST_F(NMMeetingTest, AFromUserEntrysAvatarIs48SquareWithoutABorder)
 {
     NotificationList list(ctx(), nullptr);

@@ -260,3 +260,48 @@ TEST_F(NotificationEntries, ANewNameOfTheUserIsWrittenInPlaceUnderAPressedButton
     QCoreApplication::processEvents();
     UiSupport::UiFixture::grab(list, "notifications-renamed-in-place");
 }
+
+TEST_F(NotificationEntries, AKeptMentionGoesOnSeekingItsMessageAtEachListRedraw)
+{
+    int chat = 0;
+    int32_t ref = -1;
+    int loading = 0;
+    uint32_t held = 0;
+    TKD_FAKE_ON(tkd_zaz_chat_setRefId, [&ref](void*, int32_t id) { ref = id; });
+    TKD_FAKE_ON(tkd_zaz_chat_getRefId, [&ref](void*) { return ref; });
+    TKD_FAKE_ON(tkd_zaz_chat_historySize, [&held](void*) { return held; });
+    TKD_FAKE_ON(tkd_zaz_chat_isHaveLoadHistoryRequest, [&loading](void*) { return loading; });
+    const auto model = TKD::Zaz::ZazChat::byImpl(ctx(), TKDFake::Handle{&chat});
+    TKD_FAKE_ON(tkd_zaz_chl_chatWithId, [&ref](void*, void*) { return ref; });
+    auto mention = message(ZazMsgType::mentionNotify, 45, 2);
+    auto meta = std::get<TKD::Zaz::ZazMentionNotify>(mention->meta);
+    meta.chat = "c1";
+    meta.msgId = 77;
+    mention->meta = meta;
+    auto asks = [] {
+        int n = 0;
+        for (const auto& c : fake().calls()) n += c.name == "tkd_zaz_chat_tryLoadMoreMessages" && c.args.at(1) == "250";
+        return n;
+    };
+    NotificationList list(ctx(), nullptr);
+    list.setMessages({mention});
+    list.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asks(), 1) << "the first build asks for older messages";
+    QPointer<QWidget> view = list.findChild<NMFromUserWidget*>();
+    // Each redraw of the list asks again while the message is missing, the chat holds fewer than
+    // 1000 and loads none; the view stays.
+    struct Case {
+        int loading;
+        uint32_t held;
+        int more;
+    };
+    for (const Case& c : {Case{0, 250, 1}, Case{1, 250, 0}, Case{0, 1000, 0}}) {
+        loading = c.loading;
+        held = c.held;
+        const int before = asks();
+        list.rebuild();
+        EXPECT_EQ(asks() - before, c.more) << c.loading << " " << c.held;
+        EXPECT_TRUE(view) << "the mention's view is kept";
+    }
+}

@@ -69,6 +69,7 @@ void NMMeetingInvite::_onFailed(TKD::UiContext& ctx, uint64_t messageId, bool ac
 {
     auto& s = answers(ctx);
     s.pending.erase(messageId);
+    ++s.turns[messageId];
     if (error.type != TKD::TallikError::Network) s.failed.insert(messageId);
     if (update) update();
     Widgets::TallikWarningDialog::showError(ctx, accept ? "Fail accept invite" : "Fail reject invite", error);
@@ -80,13 +81,25 @@ void NMMeetingInvite::answer(TKD::UiContext& ctx, uint64_t messageId, uint64_t m
     auto& a = answers(ctx);
     if (a.pending.count(messageId)) return;
     a.pending[messageId] = accept;
+    ++a.turns[messageId];
     // The tag comes with the service's update of the message: completion only ends the wait.
-    auto done = [&ctx, messageId] { answers(ctx).pending.erase(messageId); };
+    auto done = [&ctx, messageId] {
+        auto& s = answers(ctx);
+        s.pending.erase(messageId);
+        ++s.turns[messageId];
+    };
     auto failed = [&ctx, messageId, accept, update](const TKD::TallikError& e) {
         _onFailed(ctx, messageId, accept, e, update);
     };
     send(accept, meetingId, done, failed);
     if (update) update();
+}
+
+QString NMMeetingInvite::shows() const
+{
+    const auto& turns = answers(m_ctx).turns;
+    const auto it = turns.find(m_message->ts);
+    return QString::number(it == turns.end() ? 0 : it->second);
 }
 
 QWidget* NMMeetingInvite::buildContent(NMFromUserWidget& state) const

@@ -30,9 +30,10 @@ public:
     using Send = std::function<void(bool accept, uint64_t meetingId, Done, Failed)>;
     struct Answers {
         explicit Answers(TKD::UiContext&) {}
-        std::map<uint64_t, bool> pending; // message id: true accepting, false declining
-        std::set<uint64_t> failed;        // refused for another reason than the network
-        Send send;                        // none: the native requests
+        std::map<uint64_t, bool> pending;   // message id: true accepting, false declining
+        std::set<uint64_t> failed;          // refused for another reason than the network
+        std::map<uint64_t, uint32_t> turns; // message id: answers started, ended or refused
+        Send send;                          // none: the native requests
     };
 
     static Answers& answers(TKD::UiContext& ctx);
@@ -45,6 +46,9 @@ public:
     static QLabel* startLabel(const TKD::Zaz::ZazMeetingInfo* info);
 
     QWidget* buildContent(NMFromUserWidget& state) const override;
+    // The turns of the message's answers: a list rebuild after an answer started, ended or was
+    // refused shows the entry as it now stands, not the view made before.
+    QString shows() const override;
 
 private:
     // An answer failed: it ends; unless the network failed, the entry offers the wipe button.

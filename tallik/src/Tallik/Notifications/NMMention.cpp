@@ -62,14 +62,21 @@ void NMMention::showName(QWidget* content, const QString& name) const
     text->setAccessibleName(NMText::plain(runs));
 }
 
+void NMMention::seekMessage(const std::shared_ptr<TKD::Zaz::ZazChat>& chat) const
+{
+    const auto* mention = m_message->metaAs<TKD::Zaz::ZazMentionNotify>();
+    const uint64_t target = mention ? uint64_t(mention->msgId) : 0;
+    if (chat && !chat->findMessage(target) && chat->historySize() < 1000 && !chat->isHaveLoadHistoryRequest())
+        chat->loadHistory(250);
+}
+
 QWidget* NMMention::buildContent(NMFromUserWidget& state) const
 {
     const auto* mention = m_message->metaAs<TKD::Zaz::ZazMentionNotify>();
     const QString name = shownName(state.user().get());
     const std::shared_ptr<TKD::Zaz::ZazChat> chat = this->chat();
     const uint64_t target = mention ? uint64_t(mention->msgId) : 0;
-    if (chat && !chat->findMessage(target) && chat->historySize() < 1000 && !chat->isHaveLoadHistoryRequest())
-        chat->loadHistory(250);
+    seekMessage(chat);
 
     QVBoxLayout* column = nullptr;
     QWidget* box = contentColumn(column);

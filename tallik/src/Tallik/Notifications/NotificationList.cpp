@@ -222,6 +222,7 @@ void NotificationList::rebuildKeeping(const void* changed, bool keep)
                 if (s.view && s.key == key && s.flags == flags && s.shows == shows) {
                     view = s.view;
                     s.view = nullptr;
+                    m_entries[i]->shownAgain();
                     break;
                 }
         if (!view) view = m_entries[i]->createWidget();

@@ -76,6 +76,8 @@ public:
     // What the entry's view shows of the models that the list follows (the groups, the pending
     // invites): a view made for the same message is kept while this stays. Here: nothing.
     virtual QString shows() const { return {}; }
+    // The list keeps the view made for this message over a rebuild (it is not built again).
+    virtual void shownAgain() const {}
 
     // A pill button of the entries ("notification.<label>", ".busy" added while its answer runs).
     static constexpr int kBusySize = 20;
