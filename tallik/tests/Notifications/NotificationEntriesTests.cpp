@@ -288,7 +288,7 @@ TEST_F(NotificationEntries, AKeptMentionGoesOnSeekingItsMessageAtEachListRedraw)
     list.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(asks(), 1) << "the first build asks for older messages";
-    QPointer<QWidget> view = list.findChild<NMFromUserWidget*>();
+    QPointer<QWidget> view = Tallik::Widgets::childOf<NMFromUserWidget>(&list);
     // Each redraw of the list asks again while the message is missing, the chat holds fewer than
     // 1000 and loads none; the view stays.
     struct Case {
