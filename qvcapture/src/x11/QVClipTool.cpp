@@ -147,7 +147,10 @@ void QVClipTool::applyFrom(const uint8_t* src, uint32_t srcStride, CaptureFrame&
     if (area.empty()) return;
     // Each pixel depends on src alone: raw where no region claims it, then the regions' own forms.
     if (src != f.pixels) copyRaw(src, srcStride, f, area);
-    for (const Rect& r : m_hidden.rects()) obscureFrom(src, srcStride, f, intersect(r, box), area);
+    // The mosaic is laid from the top left of each rectangle of hidden within the box, in its banded form.
+    PixelRegion hiddenInBox = m_hidden;
+    hiddenInBox.intersect(box);
+    for (const Rect& r : hiddenInBox.rects()) obscureFrom(src, srcStride, f, r, area);
     PixelRegion outside(area);
     outside.subtract(PixelRegion(box));
     for (const Rect& r : outside.rects()) clear(f, r);

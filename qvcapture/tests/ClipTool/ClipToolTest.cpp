@@ -118,6 +118,27 @@ TEST(QVClipTool, ObscureMakesBlocksOfTheirAverageFromTheTopLeft)
     EXPECT_EQ(img.at(1, 1), 0u) << "outside the rectangle";
 }
 
+// Two unshared windows side by side hide one region, whose mosaic is laid from its own top left: the block at
+// columns 18-33 spans the join at column 20. Thin shared windows at both edges make the whole frame the box.
+TEST(QVClipTool, AdjoiningHiddenWindowsMakeOneMosaic)
+{
+    Image img(64, 32, 0);
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 64; ++x) img.pixels[(y * 64 + x) * 4] = static_cast<uint8_t>(x < 20 ? 0 : 160);
+    QVClipTool t;
+    t.setArea(0, 0, 64, 32, 96);
+    t.addWindowRegion(Rect{0, 0, 2, 32}, true);
+    t.addWindowRegion(Rect{60, 0, 64, 32}, true);
+    t.addWindowRegion(Rect{2, 0, 20, 32}, false);
+    t.addWindowRegion(Rect{20, 0, 60, 32}, false);
+    t.apply(img.frame);
+    EXPECT_EQ(img.frame.clipRight, 64);
+    EXPECT_EQ(img.at(18, 5) & 0xFF, 160u * 14 / 16) << "two columns of 0 and fourteen of 160";
+    EXPECT_EQ(img.at(33, 20), img.at(18, 5));
+    EXPECT_EQ(img.at(34, 5) & 0xFF, 160u);
+    EXPECT_EQ(img.at(1, 5), 0xFF000000u) << "shared and opaque";
+}
+
 // The grab's list on a 64 x 64 monitor at (0, 0), with two shared windows that leave (24, 24) of
 // their bounding box uncovered: the uncovered rest is hidden (pixelated inside the box) only when
 // no unshared window was seen on the monitor; otherwise it keeps its captured pixels.

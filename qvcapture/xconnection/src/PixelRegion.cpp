@@ -29,6 +29,46 @@ void cut(const Rect& a, const Rect& b, std::vector<Rect>& out)
 
 } // namespace
 
+void PixelRegion::normalize()
+{
+    if (m_rects.size() < 2) return;
+    std::vector<int32_t> edges;
+    edges.reserve(m_rects.size() * 2);
+    for (const Rect& r : m_rects) {
+        edges.push_back(r.top);
+        edges.push_back(r.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<Rect> out;
+    std::vector<std::pair<int32_t, int32_t>> spans, above;
+    size_t aboveFirst = 0;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int32_t top = edges[i], bottom = edges[i + 1];
+        spans.clear();
+        // The rectangles are disjoint and every edge is a band edge, so a rectangle meets a band whole or not at all.
+        for (const Rect& r : m_rects)
+            if (r.top <= top && r.bottom >= bottom) spans.emplace_back(r.left, r.right);
+        std::sort(spans.begin(), spans.end());
+        size_t n = 0;
+        for (const auto& s : spans) {
+            if (n && s.first <= spans[n - 1].second)
+                spans[n - 1].second = std::max(spans[n - 1].second, s.second);
+            else
+                spans[n++] = s;
+        }
+        spans.resize(n);
+        if (!spans.empty() && spans == above && out[aboveFirst].bottom == top) {
+            for (size_t k = aboveFirst; k < out.size(); ++k) out[k].bottom = bottom;
+            continue;
+        }
+        above = spans;
+        aboveFirst = out.size();
+        for (const auto& s : spans) out.push_back({s.first, top, s.second, bottom});
+    }
+    m_rects.swap(out);
+}
+
 void PixelRegion::set(const Rect& r)
 {
     m_rects.clear();
@@ -43,6 +83,7 @@ void PixelRegion::subtract(const PixelRegion& other)
         m_rects.swap(next);
         if (m_rects.empty()) return;
     }
+    normalize();
 }
 
 void PixelRegion::unite(const PixelRegion& other)
@@ -50,6 +91,7 @@ void PixelRegion::unite(const PixelRegion& other)
     PixelRegion extra = other;
     extra.subtract(*this);
     m_rects.insert(m_rects.end(), extra.m_rects.begin(), extra.m_rects.end());
+    normalize();
 }
 
 void PixelRegion::intersect(const Rect& box)
@@ -60,6 +102,7 @@ void PixelRegion::intersect(const Rect& box)
         if (!r.empty()) next.push_back(r);
     }
     m_rects.swap(next);
+    normalize();
 }
 
 Rect PixelRegion::boundingBox() const noexcept

@@ -1,6 +1,8 @@
 #pragma once
 // QVCapture::PixelRegion: a set of pixels as disjoint rectangles (right and bottom exclusive), standing in for the
-// system's region objects: union, difference, intersection with a box, bounding box. Plain value.
+// system's region objects: union, difference, intersection with a box, bounding box. Plain value. After every
+// change the rectangles are in the system's banded form: bands of rows sorted top to bottom, each band's
+// rectangles sorted left to right with touching ones joined, and a band that repeats the one above joined to it.
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +37,8 @@ public:
     const std::vector<Rect>& rects() const noexcept { return m_rects; }
 
 private:
+    void normalize();
+
     std::vector<Rect> m_rects;
 };
 
