@@ -86,12 +86,12 @@ TEST_F(NewChat, AnAnswerOfTheSuggestionsThatChangesNoRowKeepsTheRowsAndAChangedO
     page->selector()->filter->onListUpdated();
     EXPECT_EQ(page->contactRows(), rows);
     EXPECT_EQ(area().findChildren<QWidget*>("contactsModeSelector"), modes);
-    // It brings another user: the list is built again, with that user.
+    // It brings another user: that user's row is added under the one that stays.
     addPerson({50, "Bonnie"});
     page->selector()->filter->onListUpdated();
     const auto after = page->contactRows();
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_NE(after[0], rows[0]);
+    EXPECT_EQ(after[0], rows[0]);
     EXPECT_EQ(rowName(after[1]), "Bonnie");
     page->selector()->filter->onListUpdated();
     EXPECT_EQ(page->contactRows(), after);
@@ -280,6 +280,42 @@ TEST_F(NewChat, AChangeOfTheChatsListThatShowsNothingNewKeepsTheRows)
     EXPECT_EQ(titles(*page), (std::vector<std::string>{"Three of us"}));
     ASSERT_EQ(page->chatRows().size(), 1u);
     grabArea("chatpages_new_chat_chats_list_change");
+}
+
+// A pick redraws only what shows otherwise: the picked row (its check), not the other rows, the
+// mode selector or an existing chat that stays, so a hover or press on them goes on.
+TEST_F(NewChat, APickKeepsTheOtherRowsTheModeSelectorAndTheChatsThatStay)
+{
+    addPeople();
+    addChat({.title = "Team"}, {kMe, 20, 30});
+    auto page = open();
+    const auto modes = area().findChildren<QWidget*>("contactsModeSelector");
+    ASSERT_EQ(modes.size(), 1u);
+    const auto before = page->contactRows();
+    ASSERT_EQ(before.size(), 2u); // the service users Bob and Carol
+    pick(*page, "Bob");
+    const auto rows = page->contactRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(rows[0], before[0]) << "Bob's row shows its check";
+    EXPECT_TRUE(rowPicked(rows[0]));
+    EXPECT_FALSE(rowPicked(rows[1]));
+    EXPECT_EQ(rows[1], before[1]) << "Carol's row stays";
+    EXPECT_EQ(area().findChildren<QWidget*>("contactsModeSelector"), modes);
+    const auto chats = page->chatRows();
+    ASSERT_EQ(chats.size(), 1u);
+    QPointer<QWidget> heading = area().findChild<QWidget*>("existingChatsHeading");
+    ASSERT_FALSE(heading.isNull());
+
+    QPointer<QWidget> box = rowCheck(rows[1]);
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(page->selector()->selectedUIDs(), (std::vector<uint64_t>{20, 30}));
+    EXPECT_EQ(page->chatRows(), chats) << "Team holds both: its row stays";
+    EXPECT_EQ(area().findChild<QWidget*>("existingChatsHeading"), heading.data());
+    EXPECT_EQ(page->contactRows()[0], rows[0]) << "Bob's row stays while Carol is picked";
+    EXPECT_TRUE(rowPicked(page->contactRows()[0]));
+    EXPECT_TRUE(rowPicked(page->contactRows()[1]));
+    grabArea("chatpages_new_chat_two_picked");
 }
 
 TEST_F(NewChat, ClickingAnExistingChatSelectsItAndThePageStays)

@@ -173,16 +173,24 @@ QWidget* CompactContactPicker::buildContactItem(TKD::UiContext& ctx, uint32_t in
 
 void CompactContactPicker::addContactItems(TKD::UiContext& ctx, const std::shared_ptr<ZazContactsSelectorModel>& model,
                                            const std::shared_ptr<ZazContactsFilter>& filter, uint32_t limit,
-                                           QBoxLayout& column, FilterRows& shown)
+                                           QBoxLayout& column, FilterRows& shown,
+                                           Widgets::KeptRows<Contacts::ContactRowShows>& rows, int from)
 {
-    const uint32_t rows = std::min(filter->size(), limit);
+    const uint32_t n = std::min(filter->size(), limit);
     std::vector<const void*> contacts;
-    contacts.reserve(rows);
-    for (uint32_t i = 0; i < rows; ++i) {
-        contacts.push_back(filter->localObjAt(i)->handle());
-        column.addWidget(buildContactItem(ctx, i, model, filter));
+    contacts.reserve(n);
+    std::vector<Widgets::KeptRows<Contacts::ContactRowShows>::Wanted> wanted;
+    std::shared_ptr<ZazContact> previous;
+    for (uint32_t i = 0; i < n; ++i) {
+        std::shared_ptr<ZazContact> contact = filter->localObjAt(i);
+        const std::shared_ptr<ZazContact> before = std::exchange(previous, contact);
+        contacts.push_back(contact->handle());
+        if (contact->handle()) contact->loadShortInfo(filter.get());
+        wanted.push_back({Contacts::ContactRowShows::of(*contact, before.get(), i, model->testContact(*contact)),
+                          [&ctx, model, filter, i] { return buildContactItem(ctx, i, model, filter); }});
     }
     shown.show(std::move(contacts));
+    rows.place(&column, std::move(wanted), from);
 }
 
 void CompactContactPicker::onModelChanged()
@@ -303,20 +311,7 @@ QWidget* CompactContactPicker::buildSuggestions(FilterRows& shown, bool loading)
 void CompactContactPicker::fillSuggestions(QVBoxLayout& column, FilterRows& shown, bool loading)
 {
     const uint32_t n = m_filter->size();
-    std::vector<const void*> contacts;
-    contacts.reserve(n);
-    std::vector<Widgets::KeptRows<Contacts::ContactRowShows>::Wanted> wanted;
-    std::shared_ptr<ZazContact> previous;
-    for (uint32_t i = 0; i < n; ++i) {
-        std::shared_ptr<ZazContact> contact = m_filter->localObjAt(i);
-        const std::shared_ptr<ZazContact> before = std::exchange(previous, contact);
-        contacts.push_back(contact->handle());
-        if (contact->handle()) contact->loadShortInfo(m_filter.get());
-        wanted.push_back({Contacts::ContactRowShows::of(*contact, before.get(), i, m_model->testContact(*contact)),
-                          [this, i] { return buildContactItem(m_ctx, i, m_model, m_filter); }});
-    }
-    shown.show(std::move(contacts));
-    m_dropRows.place(&column, std::move(wanted));
+    addContactItems(m_ctx, m_model, m_filter, n, column, shown, m_dropRows);
     if (loading && !m_dropProgress) {
         m_dropProgress = buildContactItem(m_ctx, n, m_model, m_filter);
         column.addWidget(m_dropProgress);

@@ -61,11 +61,13 @@ public:
     static QWidget* buildContactItem(TKD::UiContext& ctx, uint32_t index,
                                      const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
                                      std::shared_ptr<TKD::Zaz::ZazContactsFilter> filter = nullptr);
-    // The rows of the filter's first contacts, at most limit, added to column; shown takes their
-    // contacts.
+    // The rows of the filter's first contacts, at most limit, laid out in column from its index from
+    // on; shown takes their contacts. A row is kept while it shows the same contact at the same
+    // place with the same check, so a hover or press on it goes on.
     static void addContactItems(TKD::UiContext& ctx, const std::shared_ptr<TKD::Zaz::ZazContactsSelectorModel>& model,
                                 const std::shared_ptr<TKD::Zaz::ZazContactsFilter>& filter, uint32_t limit,
-                                QBoxLayout& column, FilterRows& shown);
+                                QBoxLayout& column, FilterRows& shown,
+                                Widgets::KeptRows<Contacts::ContactRowShows>& rows, int from = 0);
     // Picks or unpicks contact; nothing for a contact without a model.
     static void toggle(TKD::Zaz::ZazContactsSelectorModel& model, const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
 

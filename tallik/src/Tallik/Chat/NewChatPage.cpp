@@ -10,7 +10,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "Tallik/Chat/CompactContactPicker.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Contacts/ContactsPickerModeSelector.h"
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/ChatsListWidget.h"
@@ -194,15 +194,17 @@ void NewChatPage::draw()
 {
     fillChats();
     m_shownChats = chatsShown();
-    Widgets::clearLayout(m_modeSlot);
-    m_shownMode = 0;
-    if (const auto& filter = m_selector->filter) {
-        m_shownMode = filter->mode();
-        m_modeSlot->addWidget(Contacts::ContactsPickerModeSelector::build(m_ctx, filter->mode(),
-                                                                whileAlive(*this, [](NewChatPage& p, uint32_t mode) {
-                                                                    if (const auto& f = p.m_selector->filter)
-                                                                        f->setFilter(mode, f->text());
-                                                                })));
+    const auto& filter = m_selector->filter;
+    if (!filter || !m_mode || filter->mode() != m_shownMode) {
+        QWidget* mode = nullptr;
+        if (filter)
+            mode = Contacts::ContactsPickerModeSelector::build(m_ctx, filter->mode(),
+                                                               whileAlive(*this, [](NewChatPage& p, uint32_t chosen) {
+                                                                   if (const auto& f = p.m_selector->filter)
+                                                                       f->setFilter(chosen, f->text());
+                                                               }));
+        Widgets::replaceInLayout(m_modeSlot, m_mode, mode, 0);
+        m_shownMode = filter ? filter->mode() : 0;
     }
     fillContacts();
 }
@@ -223,43 +225,59 @@ bool NewChatPage::showsNoResults() const
 
 void NewChatPage::fillChats()
 {
-    Widgets::clearLayout(m_chatsSlot);
-    if (m_existingChats.empty() || !m_chatsSlot) return;
-    m_chatsSlot->addSpacing(20);
-    auto* heading = KitLabel::make("Existing chats", KitFont::regular(14), QColor::fromRgba(KitColors::grey));
-    heading->setObjectName("existingChatsHeading");
-    m_chatsSlot->addWidget(heading);
+    if (!m_chatsSlot) return;
+    std::vector<Widgets::KeptRows<const void*>::Wanted> wanted;
+    if (m_existingChats.empty()) {
+        Widgets::replaceInLayout(m_chatsSlot, m_heading, nullptr, 0);
+    } else if (!m_heading) {
+        auto* heading = KitLabel::make("Existing chats", KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+        heading->setObjectName("existingChatsHeading");
+        heading->setContentsMargins(0, 20, 0, 0);
+        Widgets::replaceInLayout(m_chatsSlot, m_heading, heading, 0);
+    }
     const size_t shown = std::min(m_existingChats.size(), m_showMore ? kExpandedChats : kCollapsedChats);
     for (size_t i = 0; i < shown; ++i) {
-        // The chats list's own row; a click selects the chat and the page stays.
-        QWidget* row = ChatsListWidget::buildItem(m_ctx, m_existingChats[i].chat,
-                                                  [&ctx = m_ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& chat) {
-                                                      TKD::Zaz::ZazState::of(ctx).selectChat(chat);
-                                                  });
-        row->setObjectName("existingChat");
-        m_chatsSlot->addWidget(row);
+        std::shared_ptr<ZazChat> chat = m_existingChats[i].chat;
+        wanted.push_back({chat.get(), [this, chat] {
+                              // The chats list's own row; a click selects the chat and the page stays.
+                              QWidget* row = ChatsListWidget::buildItem(
+                                  m_ctx, chat, [&ctx = m_ctx](const std::shared_ptr<TKD::Zaz::ZazChat>& picked) {
+                                      TKD::Zaz::ZazState::of(ctx).selectChat(picked);
+                                  });
+                              row->setObjectName("existingChat");
+                              return row;
+                          }});
     }
-    if (m_existingChats.size() > kCollapsedChats) {
+    m_chatRows.place(m_chatsSlot, std::move(wanted), m_heading ? 1 : 0);
+    const bool linkWanted = m_existingChats.size() > kCollapsedChats;
+    if (m_link && (!linkWanted || m_linkSaysLess != m_showMore))
+        Widgets::replaceInLayout(m_chatsSlot, m_link, nullptr, 0);
+    if (linkWanted && !m_link) {
         auto* link = Link::span(whileAlive(*this, [](NewChatPage& p) { p.toggleShowMore(); }), KitFont::semibold(14),
                                 QColor::fromRgba(KitColors::accent), m_showMore ? "Show less" : "Show more");
         link->setObjectName("moreLessButton");
+        m_link = link;
         m_chatsSlot->addWidget(link, 0, Qt::AlignLeft);
+        link->show();
+        m_linkSaysLess = m_showMore;
     }
 }
 
 void NewChatPage::fillContacts()
 {
-    Widgets::clearLayout(m_contactsSlot);
-    m_shownContacts.clear();
     m_shownNoResults = false;
     const auto& filter = m_selector->filter;
-    if (!filter || !m_contactsSlot) return;
-    if (showsNoResults()) {
-        m_contactsSlot->addWidget(noResults());
-        m_shownNoResults = true;
+    if (!m_contactsSlot) return;
+    if (!filter || showsNoResults()) {
+        m_contactRows.place(m_contactsSlot, {});
+        m_shownContacts.clear();
+        if (filter && !m_noResults) Widgets::replaceInLayout(m_contactsSlot, m_noResults, noResults(), 0);
+        m_shownNoResults = filter != nullptr;
         return;
     }
-    CompactContactPicker::addContactItems(m_ctx, m_selector, filter, filter->size(), *m_contactsSlot, m_shownContacts);
+    Widgets::replaceInLayout(m_contactsSlot, m_noResults, nullptr, 0);
+    CompactContactPicker::addContactItems(m_ctx, m_selector, filter, filter->size(), *m_contactsSlot, m_shownContacts,
+                                          m_contactRows);
 }
 
 void NewChatPage::toggleShowMore()

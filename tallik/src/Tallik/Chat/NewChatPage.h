@@ -11,6 +11,8 @@
 // chats' rows follow their chats themselves).
 #include "TKD/Zaz/ZazChatsListListenerMixin.h"
 #include "Tallik/Chat/FilterRows.h"
+#include "Tallik/Contacts/ContactRowShows.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Chat/GroupChatsProvider.h"
 #include "Tallik/Chat/NewChatMode.h"
 #include "Tallik/Chat/NewChatNextButton.h"
@@ -104,8 +106,17 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
     std::shared_ptr<TKD::Zaz::ZazChatsList> m_chatsList;
 
-    // What the list shows.
+    // What the list shows. Its parts are kept while they show the same, so a hover or press on one
+    // goes on: the contact rows by contact, place and check, the existing chats by chat, the heading,
+    // the link while its text holds and the mode selector while its mode does.
     FilterRows m_shownContacts;
+    Widgets::KeptRows<Contacts::ContactRowShows> m_contactRows;
+    Widgets::KeptRows<const void*> m_chatRows;
+    QPointer<QWidget> m_heading;
+    QPointer<QWidget> m_link;
+    bool m_linkSaysLess = false;
+    QPointer<QWidget> m_mode;
+    QPointer<QWidget> m_noResults;
     std::vector<const void*> m_shownChats;
     uint32_t m_shownMode = 0;
     bool m_shownNoResults = false;
