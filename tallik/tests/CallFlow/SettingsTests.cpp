@@ -8,9 +8,11 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include "Tallik/Widgets/Controls/ClickMask.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
@@ -248,4 +250,95 @@ TEST_F(SettingsTests, ARightClickOnARowsControlOffersDelete)
         settle();
     }
     EXPECT_EQ(find<QLineEdit>("flow.settings.pin")->contextMenuPolicy(), Qt::NoContextMenu);
+}
+
+// A pick, an add or a delete brings the page up to date in place: the PIN field keeps its focus,
+// its cursor and what is being typed when another row's trash button (which takes no focus) is
+// pressed, and the rows, the empty text and the add button still follow what is set.
+TEST_F(SettingsTests, ARedrawKeepsThePinFieldAndShowsTheSetRows)
+{
+    askTopFirst = true; // as the tabs' areas do
+    addFlow(7);
+    auto page = FlowMenuAdditionalOptions::make(ctx(), 7);
+    ASSERT_TRUE(page);
+    showPage(page);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    settle();
+    // The shown rows of the list in their order ("empty" for the empty text, "add" for the button).
+    auto rows = [&] {
+        QStringList out;
+        QWidget* body = find("flow.settings");
+        if (!body) return out;
+        QLayout* l = body->layout();
+        for (int i = 0; i < l->count(); ++i)
+            if (QWidget* w = l->itemAt(i)->widget(); w && w->isVisible())
+                out << (w->objectName().isEmpty() ? QString("?") : w->objectName().mid(QString("flow.settings.").size()));
+        return out;
+    };
+    EXPECT_EQ(rows(), QStringList({"empty", "add"}));
+    QWidget* add = find("flow.settings.add");
+    page->add("Voice");
+    settle();
+    EXPECT_EQ(rows(), QStringList({"Voice", "add"}));
+    EXPECT_EQ(find("flow.settings.add"), add) << "the add button is kept";
+    for (const char* item : {"Retries", "Admin pin"}) page->add(item);
+    settle();
+    EXPECT_EQ(rows(), QStringList({"Retries", "Voice", "Admin pin", "add"}));
+
+    QPointer<QLineEdit> pin = find<QLineEdit>("flow.settings.pin");
+    ASSERT_TRUE(pin);
+    pin->setFocus();
+    QTest::keyClicks(pin, "4821");
+    pin->setCursorPosition(2);
+    ASSERT_TRUE(pin->hasFocus());
+    QWidget* voice = find("flow.settings.Voice");
+    ASSERT_TRUE(voice);
+    auto* trash = voice->findChild<QWidget*>("flow.settings.delete");
+    ASSERT_TRUE(trash);
+    EXPECT_EQ(trash->focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(trash, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(page->config().settings.voice);
+    EXPECT_EQ(rows(), QStringList({"Retries", "Admin pin", "add"}));
+    ASSERT_TRUE(pin) << "the field was made anew";
+    EXPECT_EQ(find<QLineEdit>("flow.settings.pin"), pin.data());
+    EXPECT_TRUE(pin->hasFocus());
+    EXPECT_EQ(pin->text(), "4821");
+    EXPECT_EQ(pin->cursorPosition(), 2);
+    QTest::keyClicks(pin, "5");
+    EXPECT_EQ(pin->text(), "48521");
+    EXPECT_TRUE(find<Tallik::Widgets::RoundLink>("flow.apply") &&
+                !find<Tallik::Widgets::RoundLink>("flow.apply")->disabled());
+
+    // With all nine set the add button goes; a delete brings it back.
+    for (const QString& item : page->addable()) page->add(item);
+    settle();
+    EXPECT_EQ(rows(), QStringList({"Timeout prompt", "Unsupported option prompt", "Max attempts prompt", "Retries",
+                                   "Timeout", "Voice", "Repeat key", "Admin pin", "Visual IVR"}));
+    EXPECT_EQ(find<QLineEdit>("flow.settings.pin"), pin.data());
+    QTest::mouseClick(find("flow.settings.Timeout")->findChild<QWidget*>("flow.settings.delete"), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(rows(), QStringList({"Timeout prompt", "Unsupported option prompt", "Max attempts prompt", "Retries",
+                                   "Voice", "Repeat key", "Admin pin", "Visual IVR", "add"}));
+    // The column and its kept rows took their new heights at once.
+    QWidget* body = find("flow.settings");
+    EXPECT_EQ(body->height(), body->heightForWidth(body->width()));
+    for (QWidget* row : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (row->isVisible() && row->heightForWidth(row->width()) > 0)
+            EXPECT_EQ(row->height(), row->heightForWidth(row->width())) << row->objectName().toStdString();
+    grab(window.get(), "callflow-settings-refreshed");
+    // Deleting the PIN row empties the field; emptied of rows, the page shows the text again.
+    for (const char* row : {"Admin pin", "Timeout prompt", "Unsupported option prompt", "Max attempts prompt",
+                            "Retries", "Voice", "Repeat key", "Visual IVR"}) {
+        QTest::mouseClick(find(QString("flow.settings.") + row)->findChild<QWidget*>("flow.settings.delete"),
+                          Qt::LeftButton);
+        settle();
+    }
+    EXPECT_EQ(rows(), QStringList({"empty", "add"}));
+    EXPECT_FALSE(page->config().settings.adminPin);
+    page->add("Admin pin");
+    settle();
+    ASSERT_TRUE(find<QLineEdit>("flow.settings.pin"));
+    EXPECT_EQ(find<QLineEdit>("flow.settings.pin")->text(), "");
 }

@@ -300,12 +300,40 @@ QWidget* FlowMenuAdditionalOptions::row(const QString& title, const QString& hin
 
 QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto self = [weak] { return std::static_pointer_cast<FlowMenuAdditionalOptions>(weak.lock()); };
     auto* body = FlowUi::vbox(30);
     body->setObjectName("flow.settings");
-    auto* layout = body->layout();
+    m_body = body;
+    m_rows.forget();
+    placeRows();
+    QWidget* page = scrollContent(body, parent);
+    // A press on a control that takes no focus (a row's trash button) would hand the focus to the
+    // list and take it from the PIN field; the list is still reached with Tab.
+    page->setFocusPolicy(Qt::TabFocus);
+    return page;
+}
+
+bool FlowMenuAdditionalOptions::refreshWidget()
+{
+    if (!m_body) return false;
+    placeRows();
+    // The column and the list take their new heights now, not on the next turn of the loop: the
+    // scroll to a new row measures them.
+    m_body->layout()->activate();
+    if (QScrollArea* area = scrollArea(); area && area->widget() && area->widget()->layout())
+        area->widget()->layout()->activate();
+    updateTitle();
+    return true;
+}
+
+void FlowMenuAdditionalOptions::placeRows()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak] { return std::static_pointer_cast<FlowMenuAdditionalOptions>(weak.lock()); };
+    QWidget* body = m_body;
     auto& s = m_flow.config.settings;
+    // Each row is made only when no row shows the same already (the makers run here, at once).
+    std::vector<Widgets::KeptRows<RowKey>::Wanted> wanted;
+    auto want = [&](RowKey key, std::function<QWidget*()> make) { wanted.push_back({std::move(key), std::move(make)}); };
     // A drop-down of the values; mark: the current one is marked in the list.
     auto choice = [this, self](const QString& shown, std::vector<QString> values,
                                std::function<void(const QString&)> set, bool mark = true) -> QWidget* {
@@ -348,121 +376,108 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
                 prompt));
         };
         // The prompt's text is shown whole.
-        QWidget* shown = FlowAudioPromptPreview::forPrompt(m_ctx, *prompt, KitColors::darkText, std::nullopt);
-        QWidget* card = FlowUi::card(FlowUi::chevronRow(m_ctx, shown), edit);
-        card->setMinimumHeight(56);
-        layout->addWidget(row(
-            p.title, p.hint, card,
-            [self, number] {
-                if (auto page = self()) {
-                    page->m_flow.config.defaultPrompts.remove(number);
-                    page->edited();
-                }
-            },
-            edit));
+        want({p.title, {}, {}, *prompt}, [&, edit, number, p, drawn = *prompt] {
+            QWidget* shown = FlowAudioPromptPreview::forPrompt(m_ctx, drawn, KitColors::darkText, std::nullopt);
+            QWidget* card = FlowUi::card(FlowUi::chevronRow(m_ctx, shown), edit);
+            card->setMinimumHeight(56);
+            return row(
+                p.title, p.hint, card,
+                [self, number] {
+                    if (auto page = self()) {
+                        page->m_flow.config.defaultPrompts.remove(number);
+                        page->edited();
+                    }
+                },
+                edit);
+        });
     }
-    if (s.attempts) {
+    // A drop-down setting's row: delete resets the setting.
+    using Settings = TKL::Ivr::IvrSettings;
+    auto setting = [&](const QString& title, const QString& hint, const QString& shown, std::vector<QString> values,
+                       std::function<void(const QString&)> set, std::function<void(Settings&)> reset,
+                       bool mark = true) {
         any = true;
-        layout->addWidget(
-            row("Retries",
+        want({title, shown, values, std::nullopt}, [&, title, hint, shown, values, set, reset, mark] {
+            return row(title, hint, choice(shown, values, set, mark), [self, reset] {
+                if (auto p = self()) {
+                    reset(p->m_flow.config.settings);
+                    p->edited();
+                }
+            });
+        });
+    };
+    if (s.attempts)
+        setting("Retries",
                 QString::fromUtf8(
                     "Number of times to repeat a menu if user doesn\u2019t make a choice before call is disconnected"),
-                choice(QString::number(*s.attempts), {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
-                       [this](const QString& v) { m_flow.config.settings.attempts = v.toLongLong(); }),
-                [self] {
-                    if (auto p = self()) {
-                        p->m_flow.config.settings.attempts.reset();
-                        p->edited();
-                    }
-                }));
-    }
-    if (s.timeout) {
-        any = true;
-        layout->addWidget(row("Timeout", "Duration in seconds to wait for user input",
-                              choice(QString::number(*s.timeout), {"15", "30", "45", "60"},
-                                     [this](const QString& v) { m_flow.config.settings.timeout = v.toLongLong(); }),
-                              [self] {
-                                  if (auto p = self()) {
-                                      p->m_flow.config.settings.timeout.reset();
-                                      p->edited();
-                                  }
-                              }));
-    }
-    if (s.voice) {
-        any = true;
-        layout->addWidget(row("Voice", "Voice to use for converting text to speech",
-                              choice(*s.voice, {"Jane", "John"},
-                                     [this](const QString& v) { m_flow.config.settings.voice = v; }),
-                              [self] {
-                                  if (auto p = self()) {
-                                      p->m_flow.config.settings.voice.reset();
-                                      p->edited();
-                                  }
-                              }));
-    }
+                QString::number(*s.attempts), {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
+                [this](const QString& v) { m_flow.config.settings.attempts = v.toLongLong(); },
+                [](Settings& x) { x.attempts.reset(); });
+    if (s.timeout)
+        setting("Timeout", "Duration in seconds to wait for user input", QString::number(*s.timeout),
+                {"15", "30", "45", "60"}, [this](const QString& v) { m_flow.config.settings.timeout = v.toLongLong(); },
+                [](Settings& x) { x.timeout.reset(); });
+    if (s.voice)
+        setting("Voice", "Voice to use for converting text to speech", *s.voice, {"Jane", "John"},
+                [this](const QString& v) { m_flow.config.settings.voice = v; }, [](Settings& x) { x.voice.reset(); });
     if (repeatKeySet()) {
-        any = true;
         std::vector<QString> keys;
         for (int k : freeKeys()) keys.push_back(FlowModelUtils::keyToLetter(k));
-        layout->addWidget(row("Repeat key", "Key to re-play the menu prompt",
-                              choice(
-                                  *s.repeatKey, keys,
-                                  [this](const QString& v) { m_flow.config.settings.repeatKey = v; }, false),
-                              [self] {
-                                  if (auto p = self()) {
-                                      p->m_flow.config.settings.repeatKey.reset();
-                                      p->edited();
-                                  }
-                              }));
+        setting(
+            "Repeat key", "Key to re-play the menu prompt", *s.repeatKey, keys,
+            [this](const QString& v) { m_flow.config.settings.repeatKey = v; },
+            [](Settings& x) { x.repeatKey.reset(); }, false);
     }
     if (pinSet()) {
         any = true;
-        auto* pin = new QLineEdit(m_pin);
-        pin->setObjectName("flow.settings.pin");
-        pin->setEchoMode(QLineEdit::Password);
-        pin->setMaxLength(kMaxPin);
-        pin->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), pin));
-        QObject::connect(pin, &QLineEdit::textEdited, pin, [self](const QString& t) {
-            if (auto p = self()) p->setPin(t);
+        // Keyed by its title alone: the field, its focus and what is being typed outlast a redraw.
+        want({"Admin pin", {}, {}, std::nullopt}, [&] {
+            auto* pin = new QLineEdit(m_pin);
+            pin->setObjectName("flow.settings.pin");
+            pin->setEchoMode(QLineEdit::Password);
+            pin->setMaxLength(kMaxPin);
+            pin->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,6}"), pin));
+            QObject::connect(pin, &QLineEdit::textEdited, pin, [self](const QString& t) {
+                if (auto p = self()) p->setPin(t);
+            });
+            return row("Admin pin", "PIN allowing to re-record prompt for any Message option during the call", pin,
+                       [self] {
+                           if (auto p = self()) {
+                               p->m_pin.clear();
+                               p->m_flow.config.settings.adminPin.reset();
+                               p->edited();
+                           }
+                       });
         });
-        layout->addWidget(row("Admin pin", "PIN allowing to re-record prompt for any Message option during the call",
-                              pin, [self] {
-                                  if (auto p = self()) {
-                                      p->m_pin.clear();
-                                      p->m_flow.config.settings.adminPin.reset();
-                                      p->edited();
-                                  }
-                              }));
     }
-    if (s.visual) {
-        any = true;
-        layout->addWidget(row("Visual IVR", "Controls if Visual IVR is allowed on this Flow",
-                              choice(*s.visual ? "On" : "Off", {"On", "Off"},
-                                     [this](const QString& v) { m_flow.config.settings.visual = v == "On"; }),
-                              [self] {
-                                  if (auto p = self()) {
-                                      p->m_flow.config.settings.visual.reset();
-                                      p->edited();
-                                  }
-                              }));
-    }
-    if (!any) layout->addWidget(FlowUi::text("Customize your IVR by overriding default options", KitColors::grey, 15));
-    m_addButton = nullptr;
-    if (!addable().empty()) {
-        auto* add = new Widgets::OutlinedAddButton(m_ctx, "Add option", 48, [self](QWidget*) {
-            if (auto p = self()) p->openAddMenu(false);
+    if (s.visual)
+        setting("Visual IVR", "Controls if Visual IVR is allowed on this Flow", *s.visual ? "On" : "Off",
+                {"On", "Off"}, [this](const QString& v) { m_flow.config.settings.visual = v == "On"; },
+                [](Settings& x) { x.visual.reset(); });
+    if (!any)
+        want({{}, "empty", {}, std::nullopt},
+             [] {
+                 QWidget* text = FlowUi::text("Customize your IVR by overriding default options", KitColors::grey, 15);
+                 text->setObjectName("flow.settings.empty");
+                 return text;
+             });
+    const bool addable = !this->addable().empty();
+    if (addable)
+        want({{}, "add", {}, std::nullopt}, [&] {
+            auto* add = new Widgets::OutlinedAddButton(m_ctx, "Add option", 48, [self](QWidget*) {
+                if (auto p = self()) p->openAddMenu(false);
+            });
+            add->setObjectName("flow.settings.add");
+            m_addButton = add;
+            return add;
         });
-        add->setObjectName("flow.settings.add");
-        m_addButton = add;
-        layout->addWidget(add);
-    }
+    m_rows.place(static_cast<QBoxLayout*>(body->layout()), std::move(wanted));
+    if (!addable) m_addButton = nullptr;
     // The wrapped hints need their height at the column's width.
     if (const int height = body->heightForWidth(kContentWidth); height > 0) body->setMinimumHeight(height);
-    QWidget* page = scrollContent(body, parent);
     if (any && !m_marker.isEmpty())
         m_ctx.scheduler().after(0, [self] {
             if (auto p = self()) p->scrollToMarker();
         });
-    return page;
 }
 } // namespace Tallik::CallFlow

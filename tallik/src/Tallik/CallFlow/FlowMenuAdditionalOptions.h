@@ -5,8 +5,10 @@
 // added row scrolls into view) and deleted per row (its trash button or right click). Every change
 // acts on the store's in-memory flow at once; only Apply sends it (Back undoes nothing). The admin
 // PIN field masks what is typed, takes at most 6 digits and is written into the settings on Apply.
+#include "TKL/Ivr/IvrPrompt.h"
 #include "TKL/Ivr/IvrWidget.h"
 #include "Tallik/Utils/ViewPage.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QPointer>
@@ -14,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace TKD {
@@ -34,6 +37,9 @@ public:
     QString title() const override { return "Additional options"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     QWidget* rightButton(QWidget* parent) override;
+    // Keeps the rows that show the same, the PIN field always, so its focus and typing outlast a
+    // pick, an add or a delete.
+    bool refreshWidget() override;
 
     const TKL::Ivr::IvrRootConfig& config() const { return m_flow.config; }
     // The add menu's items: what is not set yet.
@@ -53,6 +59,16 @@ public:
     std::vector<int> freeKeys() const;
 
 private:
+    // What a row shows: its title, a drop-down's value and items, a prompt's card.
+    struct RowKey {
+        QString title;
+        QString shown;
+        std::vector<QString> values;
+        std::optional<TKL::Ivr::IvrPrompt> prompt;
+        bool operator==(const RowKey&) const = default;
+    };
+    // The set fields' rows in their order, or the empty text, then the add button, into m_body.
+    void placeRows();
     bool repeatKeySet() const;
     // The PIN row shows while the settings hold a PIN or the field holds text.
     bool pinSet() const;
@@ -68,6 +84,8 @@ private:
     QString m_pin;
     QString m_marker; // the title of the row to scroll into view
     QPointer<QWidget> m_addButton;
+    QPointer<QWidget> m_body;
+    Widgets::KeptRows<RowKey> m_rows;
 };
 
 } // namespace Tallik::CallFlow
