@@ -10,10 +10,12 @@
 #include "Tallik/CallFlow/WidgetIvrItem.h"
 
 #include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <QLabel>
@@ -368,4 +370,41 @@ TEST_F(PresetsTests, ARefusedSaveShowsTheLoadedPresetAgainAndTheLineWaitsWhileRe
     EXPECT_FALSE(panel->busy());
     EXPECT_EQ(panel->caption(), "Ring in Tallik");
     EXPECT_EQ(http().sent.size(), 2u) << "a refused save loads nothing again";
+}
+
+// A load, a save and the reload after it bring the section up to date in place: the card (with its
+// hover and focus) stays, clickable only while nothing runs, and the wait indicator stays through
+// the save and the reload.
+TEST_F(PresetsTests, TheSectionStaysThroughASaveAndItsReload)
+{
+    auto* panel = loadedPanel("ring_tallik");
+    ASSERT_EQ(http().sent.size(), 1u);
+    QPointer<Tallik::Widgets::PanelCard> card = panel->findChild<Tallik::Widgets::PanelCard*>("card");
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isTappable());
+    card->setFocusPolicy(Qt::StrongFocus);
+    card->setFocus();
+    ASSERT_EQ(card->window()->focusWidget(), card.data());
+    panel->select(preset("ring_cell"));
+    settle();
+    ASSERT_EQ(http().sent.size(), 2u);
+    ASSERT_TRUE(card) << "the card is kept";
+    EXPECT_FALSE(card->isTappable()) << "no click while the save runs";
+    QPointer<QWidget> wait = panel->findChild<QWidget*>("flow.presets.content")->layout()->itemAt(0)->widget();
+    ASSERT_TRUE(wait);
+    http().sent[1]->answer(200, R"({"retcode":0,"ivr":{"id":"ring_cell"}})");
+    settle();
+    ASSERT_EQ(http().sent.size(), 3u);
+    EXPECT_TRUE(wait) << "the wait indicator runs on through the reload";
+    ASSERT_TRUE(card);
+    EXPECT_FALSE(card->isTappable());
+    http().sent[2]->answer(200, R"({"retcode":0,"ivr":{"id":"ring_cell"}})");
+    settle();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isTappable());
+    EXPECT_EQ(card->window()->focusWidget(), card.data());
+    EXPECT_EQ(panel->findChildren<Tallik::Widgets::PanelCard*>("card").size(), 1);
+    auto* caption = panel->findChild<QLabel*>("flow.presets.caption");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "Ring your cell phone");
 }

@@ -6,9 +6,10 @@
 #include "TKL/Ivr/TSRGetIvrPreset.h"
 #include "TKL/Ivr/TSRSetIvrPreset.h"
 #include "TallikRest/AccessToken.h"
-#include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/Panel.h"
+#include "Tallik/Widgets/Layout/PanelCard.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Progress/WaitIndicator.h"
 #include "Tallik/CallFlow/WidgetIvrItem.h"
@@ -144,31 +145,44 @@ void IvrPresetsPanel::select(const IvrPreset& preset)
 
 void IvrPresetsPanel::rebuild()
 {
-    FlowUi::clear(m_layout);
-    Widgets::NavSectionOptions o;
-    o.caption = "Additional settings";
-    o.icon = "phone.svg";
-    o.name = "Incoming calls";
-    // The content stands indented under the title, in line with its name.
-    auto* content = new QWidget;
-    content->setObjectName("flow.presets.content");
-    auto* indented = new QHBoxLayout(content);
-    indented->setContentsMargins(Widgets::Panel::kTextIndent, 0, 0, 0);
-    if (busy()) {
-        indented->addWidget(Widgets::WaitIndicator::build(m_ctx, 16));
-    } else {
-        auto* label = new QLabel(caption());
-        label->setTextFormat(Qt::PlainText);
-        label->setObjectName("flow.presets.caption");
-        indented->addWidget(label);
+    if (!m_card) {
+        Widgets::NavSectionOptions o;
+        o.caption = "Additional settings";
+        o.icon = "phone.svg";
+        o.name = "Incoming calls";
+        // The content stands indented under the title, in line with its name.
+        auto* content = new QWidget;
+        content->setObjectName("flow.presets.content");
+        m_line = new QHBoxLayout(content);
+        m_line->setContentsMargins(Widgets::Panel::kTextIndent, 0, 0, 0);
+        m_line->addStretch(1);
+        o.child = content;
+        QWidget* section = Widgets::Panel::navSection(m_ctx, o, this);
+        m_card = section->findChild<Widgets::PanelCard*>("card");
+        m_layout->addWidget(section);
     }
-    indented->addStretch(1);
-    o.child = content;
+    auto* label = m_shown && m_shown->objectName() == "flow.presets.caption" ? static_cast<QLabel*>(m_shown) : nullptr;
+    if (!m_shown || busy() == bool(label)) {
+        QWidget* next = nullptr;
+        if (busy()) {
+            next = Widgets::WaitIndicator::build(m_ctx, 16);
+        } else {
+            next = label = new QLabel;
+            label->setTextFormat(Qt::PlainText);
+            label->setObjectName("flow.presets.caption");
+        }
+        if (m_shown)
+            Widgets::replaceInLayout(m_line, m_shown, next);
+        else
+            m_line->insertWidget(0, m_shown = next);
+    }
+    if (label) label->setText(caption());
     if (!busy() && m_loaded)
-        o.onClick = [this, alive = std::weak_ptr<bool>(m_alive)] {
+        m_card->setOnTap([this, alive = std::weak_ptr<bool>(m_alive)] {
             if (auto a = alive.lock(); a && *a) open();
-        };
-    m_layout->addWidget(Widgets::Panel::navSection(m_ctx, o, this));
+        });
+    else
+        m_card->setOnTap({});
 }
 
 } // namespace Tallik::CallFlow

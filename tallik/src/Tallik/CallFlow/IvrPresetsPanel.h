@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace TKD {
@@ -22,6 +23,9 @@ class ZazContact;
 }
 namespace TKL {
 class TallikServerRequest;
+}
+namespace Tallik::Widgets {
+class PanelCard;
 }
 
 namespace Tallik::CallFlow {
@@ -49,6 +53,7 @@ public:
 
 private:
     void load();
+    // Brings the section up to date in place: its card stays, only the line under the title changes.
     void rebuild();
     std::optional<int64_t> personaHeader() const;
 
@@ -63,6 +68,9 @@ private:
     bool m_loading = false;
     bool m_saving = false;
     QVBoxLayout* m_layout;
+    Widgets::PanelCard* m_card = nullptr;
+    QHBoxLayout* m_line = nullptr;
+    QWidget* m_shown = nullptr; // the wait indicator or the caption
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -14,6 +14,15 @@ TappableWidget::TappableWidget(std::function<void()> onTap, QWidget* parent)
     if (m_onTap) setCursor(Qt::PointingHandCursor);
 }
 
+void TappableWidget::setOnTap(std::function<void()> onTap)
+{
+    m_onTap = std::move(onTap);
+    if (m_onTap)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
 void TappableWidget::mousePressEvent(QMouseEvent* event)
 {
     if (!m_onTap) return QWidget::mousePressEvent(event);

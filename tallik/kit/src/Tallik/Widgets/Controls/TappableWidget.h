@@ -13,6 +13,8 @@ namespace Tallik::Widgets {
 class TappableWidget : public QWidget {
 public:
     bool isTappable() const { return bool(m_onTap); }
+    // A new callback (none: no clicks) for a widget that stays on screen, with the cursor to match.
+    void setOnTap(std::function<void()> onTap);
     void setTabbable(bool on);
     // Focused by Tab or Backtab and still holding the focus.
     bool keyFocused() const { return m_keyFocus && hasFocus(); }
