@@ -37,6 +37,7 @@ bool QVClipTool::buildRegions(const std::vector<ZOrderWindow>& windows,
         addScratch(v.shared);
     }
     if (!hiddenSeen) hideRest();
+    clipHiddenToSharedBox();
     return hadShared != m_hasShared || hadHidden != m_hasHidden || shared != m_shared.rects() ||
            hidden != m_hidden.rects();
 }
@@ -147,10 +148,8 @@ void QVClipTool::applyFrom(const uint8_t* src, uint32_t srcStride, CaptureFrame&
     if (area.empty()) return;
     // Each pixel depends on src alone: raw where no region claims it, then the regions' own forms.
     if (src != f.pixels) copyRaw(src, srcStride, f, area);
-    // The mosaic is laid from the top left of each rectangle of hidden within the box, in its banded form.
-    PixelRegion hiddenInBox = m_hidden;
-    hiddenInBox.intersect(box);
-    for (const Rect& r : hiddenInBox.rects()) obscureFrom(src, srcStride, f, r, area);
+    // Hidden lies within the box already (clipHiddenToSharedBox), each block laid from its banded rectangle's top left.
+    for (const Rect& r : m_hidden.rects()) obscureFrom(src, srcStride, f, intersect(r, box), area);
     PixelRegion outside(area);
     outside.subtract(PixelRegion(box));
     for (const Rect& r : outside.rects()) clear(f, r);
@@ -167,8 +166,14 @@ void QVClipTool::obscure(CaptureFrame& f, const Rect& rect)
     obscureFrom(f.pixels, f.stride, f, r, r);
 }
 
+void QVClipTool::clipHiddenToSharedBox()
+{
+    if (m_hasShared && m_hasHidden) m_hidden.intersect(m_shared.boundingBox());
+}
+
 void QVClipTool::apply(CaptureFrame& f)
 {
+    clipHiddenToSharedBox();
     applyFrom(f.pixels, f.stride, f, Rect{0, 0, static_cast<int32_t>(f.width), static_cast<int32_t>(f.height)});
 }
 

@@ -30,6 +30,11 @@ public:
     // recomputed whole. Sets the clip rectangle. src may be the frame's own pixels.
     void applyFrom(const uint8_t* src, uint32_t srcStride, CaptureFrame& frame, const Rect& area) const;
     static void obscure(CaptureFrame& frame, const Rect& r);
+
+private:
+    // Hidden becomes its part within the shared bounding box, once when the regions are finished, so that each
+    // apply lays the mosaic from the banded rectangles of that part.
+    void clipHiddenToSharedBox();
 };
 
 } // namespace QVCapture
