@@ -379,7 +379,7 @@ TEST_F(PresetsTests, TheSectionStaysThroughASaveAndItsReload)
 {
     auto* panel = loadedPanel("ring_tallik");
     ASSERT_EQ(http().sent.size(), 1u);
-    QPointer<Tallik::Widgets::PanelCard> card = panel->findChild<Tallik::Widgets::PanelCard*>("card");
+    QPointer<Tallik::Widgets::PanelCard> card = Tallik::Widgets::childOf<Tallik::Widgets::PanelCard>(panel, "card");
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isTappable());
     card->setFocusPolicy(Qt::StrongFocus);
@@ -403,7 +403,7 @@ TEST_F(PresetsTests, TheSectionStaysThroughASaveAndItsReload)
     ASSERT_TRUE(card);
     EXPECT_TRUE(card->isTappable());
     EXPECT_EQ(card->window()->focusWidget(), card.data());
-    EXPECT_EQ(panel->findChildren<Tallik::Widgets::PanelCard*>("card").size(), 1);
+    EXPECT_EQ(Tallik::Widgets::childrenOf<Tallik::Widgets::PanelCard>(panel, "card").size(), 1);
     auto* caption = panel->findChild<QLabel*>("flow.presets.caption");
     ASSERT_TRUE(caption);
     EXPECT_EQ(caption->text(), "Ring your cell phone");

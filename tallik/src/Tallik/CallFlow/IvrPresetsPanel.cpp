@@ -7,6 +7,7 @@
 #include "TKL/Ivr/TSRSetIvrPreset.h"
 #include "TallikRest/AccessToken.h"
 #include "Tallik/CallFlow/IvrCallFlowSelector.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/Panel.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
@@ -158,7 +159,7 @@ void IvrPresetsPanel::rebuild()
         m_line->addStretch(1);
         o.child = content;
         QWidget* section = Widgets::Panel::navSection(m_ctx, o, this);
-        m_card = section->findChild<Widgets::PanelCard*>("card");
+        m_card = Widgets::childOf<Widgets::PanelCard>(section, "card");
         m_layout->addWidget(section);
     }
     auto* label = m_shown && m_shown->objectName() == "flow.presets.caption" ? static_cast<QLabel*>(m_shown) : nullptr;
