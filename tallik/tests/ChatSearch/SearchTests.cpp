@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "TKD/Zaz/ZazSearchResult.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <gtest/gtest.h>
@@ -346,6 +347,37 @@ TEST_F(Search, SwitchingChatsEndsTheSearchAndEmptiesTheText)
     EXPECT_EQ(state->request(), nullptr);
     EXPECT_EQ(state->result(), nullptr);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_msr_destroy"), 1u);
+}
+
+TEST_F(Search, ARedrawOfTheScreenKeepsTheButtonsSoAHeldPressStillSteps)
+{
+    listed(3);
+    state->_openResult(natives[1]->info.ts);
+    other->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QWidget* next = state->upDownButtons()->findChild<QWidget*>("searchNext");
+    QWidget* previous = state->upDownButtons()->findChild<QWidget*>("searchPrevious");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(previous, nullptr);
+    const QPointer<QWidget> keptNext(next);
+    // A typing notice or a new message redraws the chat screen, which builds the search row again,
+    // between the press on next and its release.
+    QTest::mousePress(next, Qt::LeftButton);
+    state->buildInput(host.get());
+    QApplication::processEvents();
+    ASSERT_FALSE(keptNext.isNull());
+    EXPECT_EQ(state->upDownButtons()->findChildren<QWidget*>("searchNext").size(), 1);
+    EXPECT_EQ(state->upDownButtons()->findChild<QWidget*>("searchPrevious"), previous);
+    QTest::mouseRelease(next, Qt::LeftButton);
+    EXPECT_EQ(openedTs, natives[2]->info.ts);
+    EXPECT_EQ(state->openCount(), 2);
+    QApplication::processEvents();
+    // The same two buttons now stand for the new position: next is off at the last message.
+    EXPECT_EQ(state->upDownButtons()->findChild<QWidget*>("searchNext"), next);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(state->openCount(), 2);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    EXPECT_EQ(openedTs, natives[1]->info.ts);
 }
 
 } // namespace ChatSearchTest

@@ -27,14 +27,24 @@ namespace {
 // A chevron of the previous and next buttons: dark and clickable when enabled, grey when not.
 class NavButton : public QWidget {
 public:
-    NavButton(TKD::UiContext& ctx, bool up, bool enabled, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), m_ctx(ctx), m_up(up), m_enabled(enabled)
+    NavButton(TKD::UiContext& ctx, bool up, QWidget* parent) : QWidget(parent), m_ctx(ctx), m_up(up)
     {
         setObjectName(up ? "searchPrevious" : "searchNext");
         setFixedSize(ChatSearchState::kNavColumnWidth, ChatSearchState::kNavIconSize);
-        Widgets::Link::attach(this, {std::move(onTap), nullptr, !enabled, nullptr, nullptr});
+        m_link = Widgets::Link::attach(this, {[this] {
+                                                  if (m_enabled && m_onTap) m_onTap();
+                                              },
+                                              nullptr, true, nullptr, nullptr});
     }
     bool enabled() const { return m_enabled; }
+    void setTarget(bool enabled, std::function<void()> onTap)
+    {
+        m_onTap = std::move(onTap);
+        if (enabled == m_enabled) return;
+        m_enabled = enabled;
+        m_link->setDisabled(!enabled);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -56,7 +66,9 @@ protected:
 private:
     TKD::UiContext& m_ctx;
     bool m_up;
-    bool m_enabled;
+    bool m_enabled = false;
+    std::function<void()> m_onTap;
+    Widgets::Link* m_link = nullptr;
 };
 
 } // namespace
@@ -277,14 +289,23 @@ void ChatSearchState::_upDownBtns()
 {
     if (!m_upDown) return;
     QLayout* column = m_upDown->layout();
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
+    if (needShowRequestWidget() || !m_result) {
+        while (QLayoutItem* item = column->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->deleteLater();
+            }
+            delete item;
+        }
+        m_previous = nullptr;
+        m_next = nullptr;
+        return;
     }
-    if (needShowRequestWidget() || !m_result) return;
     const int idx = m_request ? int(m_request->getResultIdx(*m_result)) : -1;
-    column->addWidget(_navButton(idx - 1, true));
-    column->addWidget(_navButton(idx + 1, false));
+    QWidget* previous = _navButton(idx - 1, true);
+    QWidget* next = _navButton(idx + 1, false);
+    if (column->indexOf(previous) < 0) column->addWidget(previous);
+    if (column->indexOf(next) < 0) column->addWidget(next);
 }
 
 QWidget* ChatSearchState::_navButton(int position, bool up)
@@ -303,7 +324,10 @@ QWidget* ChatSearchState::_navButton(int position, bool up)
             if (!alive.expired()) _openResult(ts);
         };
     }
-    return new NavButton(m_ctx, up, enabled, std::move(onTap), m_upDown);
+    QPointer<QWidget>& kept = up ? m_previous : m_next;
+    if (!kept) kept = new NavButton(m_ctx, up, m_upDown);
+    static_cast<NavButton*>(kept.data())->setTarget(enabled, std::move(onTap));
+    return kept;
 }
 
 } // namespace Tallik::Chat

@@ -93,6 +93,8 @@ private:
     void _notify();
     void _changed();
     void _upDownBtns();
+    // The button for a position: made once while the buttons show, then brought up to date in
+    // place, so a screen redraw keeps a press or hover on it.
     QWidget* _navButton(int position, bool up);
     QString searchText() const;
 
@@ -102,6 +104,8 @@ private:
     QPointer<QWidget> m_row;
     QPointer<Widgets::SearchInput> m_input;
     QPointer<QWidget> m_upDown;
+    QPointer<QWidget> m_previous; // in m_upDown while the buttons show
+    QPointer<QWidget> m_next;
     QPointer<ChatSearchRequestWidget> m_requestWidget;
     QPointer<SearchResultWidget> m_resultWidget;
     bool m_focusRegistered = false;
