@@ -378,17 +378,34 @@ TEST_F(VoiceCallThroughBridgeTest, APrivateAsdParticipantCountsOnlyWithVideoAndW
     EXPECT_EQ(reports.load(), 1);
     b->channel->stop();
 
-    // Without a session at the timeout the report is not sent, and not tried again later.
+    // Without a session at the timeout the report is not sent, and not tried again later: neither
+    // kind 0 nor, once a participant came and went, kind 1.
+    VoETest::writeToneWav(sounds, "busy_tone.wav", 16000, 3000, 620.0);
     auto c = join("nobody", 0x94, 1700.0);
     std::atomic<int> unsent{0};
     c->channel->setAloneReport([&](bool) { ++unsent; });
     s = c->settings;
     s.aloneCheck = true;
     s.aloneTimeout = 3;
+    s.leftAloneCheck = true;
+    s.leftAloneTimeout = 1;
     c->channel->setup(s);
     tick(*c->channel, 3);
-    c->channel->setSession(std::make_shared<qv::VoIPSession>());
+    auto late = std::make_shared<qv::VoIPSession>();
+    c->channel->setSession(late);
+    c->channel->setup(s); // the channel takes its session at a setup
     tick(*c->channel, 5);
+    EXPECT_EQ(unsent.load(), 0);
+    late->getController().parseRT(rt("NOTIFY-JOIN 201 audio None 0 Speaker False Strict Relaxed False \"N\" 1 "
+                                      "False 0 0 0 0 0 0 0 0 False 0") +
+                                       rt("NOTIFY-ENDOFJOINING"),
+                                  false);
+    c->channel->onSessionsChanged();
+    tick(*c->channel, 0); // the evaluation has seen the participant
+    late->getController().parseRT(rt("NOTIFY-DROP 201"), false);
+    c->channel->onSessionsChanged();
+    EXPECT_TRUE(waitFor([&] { return c->hears(620.0); })) << "left alone: the busy tone";
+    tick(*c->channel, 3);
     EXPECT_EQ(unsent.load(), 0);
     c->channel->stop();
 }

@@ -58,8 +58,9 @@ void Channel::checkAnalogLevel()
 void Channel::reportAlone(bool leftAlone)
 {
     if (m_aloneReported) return;
-    if (m_sessionRef.expired()) return;
+    // Once per channel: a report that found no session is not tried again, of either kind.
     m_aloneReported = true;
+    if (m_sessionRef.expired()) return;
     LOG_EVT("Channel(id=%u): alone report (%s)", m_id, leftAlone ? "left alone" : "nobody joined");
     if (m_aloneReport) m_aloneReport(leftAlone);
 }
