@@ -283,6 +283,63 @@ TEST_F(GroupScreensTest, TheTabShowsItsSectionsAndTheNotSelectedPage)
     pages.popToHome();
 }
 
+// The list brings its rows up to date in place: a tile that shows the same stays (the pointer over
+// it keeps its highlight), one whose look changes (selected now) is made anew, a group that goes
+// takes its tile with it.
+TEST_F(GroupScreensTest, TheListKeepsTheTilesThatShowTheSameThroughItsRebuilds)
+{
+    GroupsWidget tab(ctx());
+    tab.resize(1000, 640);
+    tab.show();
+    auto* list = static_cast<GroupsList*>(tab.list());
+    ASSERT_TRUE(list);
+    GroupsList::Sections s;
+    s.owned = {group(1, "Design"), group(2, "Support")};
+    s.member = {group(3, "Sales")};
+    list->showSections(s);
+    QCoreApplication::processEvents();
+    auto tileNamed = [list](const QString& name) -> GroupWidget* {
+        for (auto* t : Tallik::Widgets::childrenOf<GroupWidget>(list, "groupTile"))
+            if (t->isVisible() && t->values().name == name) return t;
+        return nullptr;
+    };
+    QPointer<GroupWidget> design = tileNamed("Design"), support = tileNamed("Support"), sales = tileNamed("Sales");
+    ASSERT_TRUE(design && support && sales);
+    QPointer<QWidget> header = list->findChild<QLabel*>("groupsSection");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(support, &enter);
+    const QColor hovered = support->grab().toImage().pixelColor(2, 50);
+
+    list->showSections(s); // as a users-list or filter event does with nothing changed
+    list->setSelectedId(3); // redraws on the next turn
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(design) << "an unchanged tile was made anew";
+    EXPECT_TRUE(support) << "the hovered tile was made anew";
+    EXPECT_TRUE(header) << "a section header was made anew";
+    EXPECT_FALSE(sales) << "the tile that turned selected kept its old look";
+    ASSERT_NE(tileNamed("Sales"), nullptr);
+    EXPECT_EQ(support->grab().toImage().pixelColor(2, 50), hovered) << "the hover highlight went";
+    EXPECT_NE(hovered, QColor(Qt::white));
+
+    s.owned = {group(2, "Support")};
+    list->showSections(s);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(design);
+    EXPECT_EQ(tileNamed("Design"), nullptr);
+    EXPECT_TRUE(support) << "a tile that stays in its place was made anew";
+    std::vector<std::pair<int, QString>> placed;
+    for (auto* t : Tallik::Widgets::childrenOf<GroupWidget>(list, "groupTile"))
+        if (t->isVisible()) placed.emplace_back(t->y(), t->values().name);
+    std::sort(placed.begin(), placed.end());
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].second, "Support");
+    EXPECT_EQ(placed[1].second, "Sales");
+    grab(tab, "groups-tab-kept");
+}
+
 // The tab's home page has no group and shows its own view, the placeholder of an empty selection.
 TEST_F(GroupScreensTest, TheHomePageIsTheGroupNotSelectedView)
 {

@@ -18,6 +18,7 @@
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
+#include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
@@ -198,6 +199,40 @@ TEST_F(ProfileEditPageTest, TheRedrawnBadgeStandsBesideTheNameAtOnce)
     EXPECT_TRUE(b->isVisible());
     EXPECT_GE(b->mapTo(window.get(), QPoint()).x(), nameField()->mapTo(window.get(), QPoint()).x() + nameField()->width())
         << "after the field";
+}
+
+// The badge is brought up to date in place: its box stays through every key and identity update
+// (a hover or press on it goes on), and a running wait indicator keeps turning while the check runs.
+TEST_F(ProfileEditPageTest, TheBadgeAndItsWaitIndicatorStayWhileTheNameCheckRuns)
+{
+    namespace KitColors = Tallik::Widgets::KitColors;
+    open();
+    QPointer<QWidget> box = find<QWidget>("profile.edit.badge");
+    ASSERT_TRUE(box);
+    replaceName("Cy Od");
+    ASSERT_EQ(badge(), "waiting");
+    EXPECT_EQ(find<QWidget>("profile.edit.badge"), box.data());
+    clock().advance(ProfileEdit::kNameCheckMs);
+    settle();
+    ASSERT_EQ(sentCount("check_name"), 1u);
+    ASSERT_EQ(badge(), "busy");
+    QPointer<Tallik::Widgets::Spinner> spinner = Tallik::Widgets::childOf<Tallik::Widgets::Spinner>(box.data());
+    ASSERT_TRUE(spinner);
+
+    typeKey("e"); // a verified name while the check still runs: the box turns blue, the indicator turns on
+    ASSERT_EQ(badge(), "busy");
+    EXPECT_EQ(badgeFill(), QColor::fromRgba(KitColors::lightAccent));
+    EXPECT_TRUE(box) << "the badge was made anew";
+    EXPECT_TRUE(spinner) << "the wait indicator was made anew";
+    EXPECT_EQ(find<QWidget>("profile.edit.badge"), box.data());
+    grab(window.get(), "profile-edit-checking");
+
+    sentTo("check_name")->answer(200, R"({"retcode":0,"result":"verified"})");
+    settle();
+    EXPECT_EQ(badge(), "verified");
+    EXPECT_TRUE(box);
+    EXPECT_EQ(find<QWidget>("profile.edit.badge"), box.data());
+    EXPECT_TRUE(box->isVisible());
 }
 
 TEST_F(ProfileEditPageTest, AVerifiedNameKeepsTheBlueBoxWhileBusyAndTurnsGreyWhileWaiting)

@@ -45,6 +45,7 @@ public:
         std::optional<Invite> ownRequest;
         int newRequests = 0;
         int64_t defaultIndex = 0; // the whole subscription id: the painter reduces it
+        bool operator==(const Values&) const = default;
     };
 
     GroupWidget(TKD::UiContext& ctx, std::optional<TKD::Zaz::ZazGroupInfo> group, OnTap onTap, Options options,

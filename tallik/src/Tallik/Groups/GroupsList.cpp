@@ -245,16 +245,6 @@ QWidget* GroupsList::sectionHeader(const QString& text)
 
 void GroupsList::rebuildList()
 {
-    while (m_listLayout->count() > 1) {
-        QLayoutItem* item = m_listLayout->takeAt(0);
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    int at = 0;
-    auto put = [&](QWidget* w) { m_listLayout->insertWidget(at++, w); };
     const std::optional<uint64_t> selected = m_options.selectedId;
     TKD::UiContext& ctx = m_ctx;
     auto select = m_options.onSelect;
@@ -267,31 +257,42 @@ void GroupsList::rebuildList()
         if (persona && persona->usersList()) info = persona->usersList()->groupInfo(inv->group.id.toULongLong());
         select(info);
     };
+    std::vector<Widgets::KeptRows<RowKey>::Wanted> wanted;
+    auto header = [&](const QString& title) {
+        wanted.push_back({RowKey{.title = title}, [this, title] { return sectionHeader(title); }});
+    };
+    auto tile = [&](RowKey key) {
+        GroupWidget::Options o;
+        o.invite = key.invite;
+        o.isSelected = key.selected;
+        o.lastItem = key.last;
+        o.onRequestsClick = m_options.onReviewRequests;
+        const std::optional<ZazGroupInfo> group = key.group;
+        wanted.push_back({std::move(key), [&ctx, group, tap, o] { return new GroupWidget(ctx, group, tap, o); }});
+    };
     auto groupSection = [&](const QString& title, const std::vector<ZazGroupInfo>& list) {
         if (list.empty()) return;
-        put(sectionHeader(title));
-        for (size_t i = 0; i < list.size(); ++i) {
-            GroupWidget::Options o;
-            o.isSelected = selected && list[i].groupId == *selected;
-            o.lastItem = i + 1 == list.size();
-            o.onRequestsClick = m_options.onReviewRequests;
-            put(new GroupWidget(ctx, list[i], tap, o));
-        }
+        header(title);
+        for (size_t i = 0; i < list.size(); ++i)
+            tile({.group = list[i],
+                  .values = GroupWidget::valuesFor(ctx, list[i], std::nullopt, false),
+                  .selected = selected && list[i].groupId == *selected,
+                  .last = i + 1 == list.size()});
     };
     if (!m_sections.requests.empty()) {
-        put(sectionHeader("Your requests"));
+        header("Your requests");
         for (size_t i = 0; i < m_sections.requests.size(); ++i) {
-            GroupWidget::Options o;
-            o.invite = m_sections.requests[i];
-            o.isSelected = selected && m_sections.requests[i].group.id.toULongLong() == *selected;
-            o.lastItem = i + 1 == m_sections.requests.size();
-            o.onRequestsClick = m_options.onReviewRequests;
-            put(new GroupWidget(ctx, std::nullopt, tap, o));
+            const Invite& invite = m_sections.requests[i];
+            tile({.invite = invite,
+                  .values = GroupWidget::valuesFor(ctx, std::nullopt, invite, false),
+                  .selected = selected && invite.group.id.toULongLong() == *selected,
+                  .last = i + 1 == m_sections.requests.size()});
         }
     }
     groupSection("Groups owned by you", m_sections.owned);
     groupSection(QString::fromUtf8("Groups you\u2019re in"), m_sections.member);
     groupSection("Suggestions", m_sections.suggestions);
+    m_rows.place(m_listLayout, std::move(wanted));
 }
 
 } // namespace Tallik::Groups

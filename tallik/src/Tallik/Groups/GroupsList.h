@@ -2,11 +2,13 @@
 // Tallik::Groups::GroupsList: the left pane of the Groups tab: the persona header, the search
 // field (its text kept for the run), and the sections "Your requests", "Groups owned by you",
 // "Groups you’re in" and "Suggestions" (each shown only with entries), with the round add button
-// in the corner. Recomputes on search, persona, user and suggestion changes, rebuilding on the
-// next turn of the event loop.
+// in the corner. Recomputes on search, persona, user and suggestion changes, bringing the rows up
+// to date in place on the next turn of the event loop.
 #include "TKD/TkdUserSession.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "Tallik/Groups/GroupInvitesListenerMixin.h"
+#include "Tallik/Groups/GroupWidget.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "TallikRest/Group/GroupInvite.h"
 
 #include <QPointer>
@@ -68,6 +70,17 @@ private:
     void scheduleRebuild();
     void rebuildList();
     QWidget* sectionHeader(const QString& text);
+    // One row of the list as it shows: a section's header (title only) or a tile of a group or a
+    // request, with what the tile shows, whether it is selected and whether it ends its section.
+    struct RowKey {
+        QString title;
+        std::optional<TKD::Zaz::ZazGroupInfo> group;
+        std::optional<Invite> invite;
+        GroupWidget::Values values;
+        bool selected = false;
+        bool last = false;
+        bool operator==(const RowKey&) const = default;
+    };
 
     TKD::UiContext& m_ctx;
     Options m_options;
@@ -76,6 +89,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContactsListListener> m_filterListener;
     std::shared_ptr<TKD::Zaz::ZazUsersListListener> m_usersListener;
     QVBoxLayout* m_listLayout = nullptr;
+    // A row stays while it shows the same, so a hover or press on it outlasts the models' events.
+    Widgets::KeptRows<RowKey> m_rows;
     QWidget* m_addButton = nullptr;
     bool m_rebuildPending = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/RoundBox.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -198,9 +199,7 @@ QWidget* ProfileEdit::buildNameEditor(Contacts::ProfileEditor& e)
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
     h->addWidget(e.buildNameEditor(), 1, Qt::AlignTop);
-    QWidget* box = buildBadge();
-    m_badge = box;
-    h->addWidget(box, 0, Qt::AlignTop);
+    h->addWidget(buildBadge(), 0, Qt::AlignTop);
     return row;
 }
 
@@ -216,18 +215,36 @@ bool ProfileEdit::refreshWidget()
 void ProfileEdit::refreshBadge()
 {
     if (!m_badge || !m_badge->parentWidget() || !m_badge->parentWidget()->layout()) return update();
-    QWidget* fresh = buildBadge();
-    delete m_badge->parentWidget()->layout()->replaceWidget(m_badge, fresh);
-    m_badge->hide();
-    m_badge->deleteLater();
-    m_badge = fresh;
-    // Shown at once where the old one stood, not a turn later.
-    if (QWidget* row = fresh->parentWidget(); row && row->isVisible()) fresh->show();
+    fillBadge();
 }
 
 QWidget* ProfileEdit::buildBadge()
 {
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* box = new BadgeBox([weak, this](QWidget* anchor) {
+        if (weak.lock()) onBadgeTap(anchor);
+    });
+    box->setObjectName("profile.edit.badge");
+    box->setFixedSize(kBadgeSize, kBadgeSize);
+    auto* inner = new QVBoxLayout(box);
+    inner->setContentsMargins(0, 0, 0, 0);
+    m_badge = box;
+    m_badgeRound = nullptr;
+    m_badgeContent = nullptr;
+    m_badgeShows.reset();
+    fillBadge();
+    return box;
+}
+
+void ProfileEdit::fillBadge()
+{
     const Badge shown = badge();
+    const QColor fill = QColor::fromRgba(badgeFilled() ? KitColors::lightAccent : KitColors::lightGreyFill);
+    m_badge->setProperty("badge", badgeName(shown));
+    if (m_badgeRound && m_badgeContent && m_badgeShows == shown) {
+        if (m_badgeRound->fill() != fill) m_badgeRound->setFill(fill);
+        return;
+    }
     const QSize size(kBadgeContent, kBadgeContent);
     QWidget* content = nullptr;
     switch (shown) {
@@ -251,21 +268,20 @@ QWidget* ProfileEdit::buildBadge()
         break;
     }
     content->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badgeShows = shown;
+    if (m_badgeRound && m_badgeContent) {
+        m_badgeRound->setFill(fill);
+        QWidget* old = m_badgeContent;
+        Widgets::replaceInLayout(m_badgeRound->layout(), old, content);
+        m_badgeContent = content;
+        return;
+    }
     const int pad = (kBadgeSize - kBadgeContent) / 2;
-    const QColor fill = QColor::fromRgba(badgeFilled() ? KitColors::lightAccent : KitColors::lightGreyFill);
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* box = new BadgeBox([weak, this](QWidget* anchor) {
-        if (weak.lock()) onBadgeTap(anchor);
-    });
-    box->setObjectName("profile.edit.badge");
-    box->setProperty("badge", badgeName(shown));
-    box->setFixedSize(kBadgeSize, kBadgeSize);
-    auto* inner = new QVBoxLayout(box);
-    inner->setContentsMargins(0, 0, 0, 0);
     auto* round = new Widgets::RoundBox(content, QMargins(pad, pad, pad, pad), kBadgeRadius, fill, std::nullopt);
     round->setAttribute(Qt::WA_TransparentForMouseEvents);
-    inner->addWidget(round);
-    return box;
+    m_badge->layout()->addWidget(round);
+    m_badgeRound = round;
+    m_badgeContent = content;
 }
 
 std::vector<QWidget*> ProfileEdit::buildUGCEditor()

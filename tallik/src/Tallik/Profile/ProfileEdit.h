@@ -18,6 +18,10 @@
 
 #include <optional>
 
+namespace Tallik::Widgets {
+class RoundBox;
+}
+
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
 struct UserGeneratedContentLayoutKey;
@@ -66,9 +70,12 @@ public:
 
 private:
     QString editedName() const;
-    // The badge beside the name; refreshBadge makes it again in place, the name field keeps the focus.
+    // The badge beside the name. refreshBadge brings it up to date in place: the box stays (a hover or
+    // press on it goes on), its fill follows, and its content is made anew only when what it shows
+    // changes, so a running wait indicator keeps turning through keys and identity updates.
     QWidget* buildBadge();
     void refreshBadge();
+    void fillBadge();
     void onBadgeTap(QWidget* badge);
     void showVerifiedNames(QWidget* badge);
     void cancelNameCheck();
@@ -81,6 +88,9 @@ private:
     bool m_nameWillBeVerified = false;
     TKD::Scheduler::Id m_nameCheck = 0;
     QPointer<QWidget> m_badge;
+    QPointer<Widgets::RoundBox> m_badgeRound; // in m_badge
+    QPointer<QWidget> m_badgeContent;         // in m_badgeRound
+    std::optional<Badge> m_badgeShows;        // what m_badgeContent shows
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
     std::shared_ptr<ProfileCards::UserGeneratedContentController> m_cards;
     // The cards' layout state (expanded, page), kept across the page's rebuilds.

@@ -30,6 +30,11 @@ public:
     RoundBox(QWidget* content, QMargins padding, const BoxDecoration& decoration, QWidget* parent = nullptr);
 
     QColor fill() const { return m_fill; }
+    void setFill(QColor fill)
+    {
+        m_fill = fill;
+        update();
+    }
     qreal radius() const { return m_radius; }
 
 protected:
