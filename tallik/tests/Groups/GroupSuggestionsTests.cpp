@@ -88,6 +88,22 @@ protected:
             return index < list.size() ? handleOf(*list[index]) : nullptr;
         });
     }
+    // The members page of team() pushed and drawn, its group filter holding inFilter members.
+    Tallik::Groups::GroupMembersView* openMembers(const uint32_t& inFilter)
+    {
+        fakeGroupFilter(inFilter);
+        stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), team()));
+        settle();
+        clock().advance(1);
+        settle();
+        return dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    }
+    // The member rows on show: those that a drawing dropped are gone first.
+    static QList<QWidget*> memberRows(QWidget* view)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChildren<QWidget*>("groupMemberRow");
+    }
     int m_user = 0, m_users = 0;
     tkd_zaz_UsersListLink usersLink{};
     int m_groupFilter = 0;
@@ -163,20 +179,9 @@ TEST_F(GroupSuggestions, TheMembersViewKeepsItsRowsWhenAUserChangeChangesNothing
 {
     ASSERT_TRUE(usersLink.onUserChanged);
     uint32_t inFilter = 2;
-    fakeGroupFilter(inFilter);
-    stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), team()));
-    settle();
-    clock().advance(1);
-    settle();
-    QPointer<Tallik::Groups::GroupMembersView> view =
-        dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    QPointer<Tallik::Groups::GroupMembersView> view = openMembers(inFilter);
     ASSERT_TRUE(view);
-    // The rows on show: those that a drawing dropped are gone first.
-    auto rowsOf = [](QWidget* v) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return v->findChildren<QWidget*>("groupMemberRow");
-    };
-    const QList<QWidget*> members = rowsOf(view);
+    const QList<QWidget*> members = memberRows(view);
     ASSERT_EQ(members.size(), 2);
     QPointer<QWidget> first = members.front();
     const size_t pages = stack().pages().size();
@@ -186,7 +191,7 @@ TEST_F(GroupSuggestions, TheMembersViewKeepsItsRowsWhenAUserChangeChangesNothing
     clock().advance(1);
     settle();
     ASSERT_TRUE(view);
-    EXPECT_EQ(rowsOf(view), members);
+    EXPECT_EQ(memberRows(view), members);
     ASSERT_TRUE(first) << "the row under the press stays";
     QTest::mouseRelease(first, Qt::LeftButton, {}, first->rect().center());
     settle();
@@ -199,8 +204,41 @@ TEST_F(GroupSuggestions, TheMembersViewKeepsItsRowsWhenAUserChangeChangesNothing
     usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&someone));
     clock().advance(1);
     settle();
-    EXPECT_EQ(rowsOf(view).size(), 3);
+    EXPECT_EQ(memberRows(view).size(), 3);
     grabArea("groups_members_rows_kept");
+}
+
+// A change that does change the sections (another member joins) keeps the rows that show the same:
+// a press under way on one of them still opens its member.
+TEST_F(GroupSuggestions, TheMembersViewKeepsItsUnchangedRowsWhenTheMembersChange)
+{
+    ASSERT_TRUE(usersLink.onUserChanged);
+    uint32_t inFilter = 2;
+    QPointer<Tallik::Groups::GroupMembersView> view = openMembers(inFilter);
+    ASSERT_TRUE(view);
+    const QList<QWidget*> members = memberRows(view);
+    ASSERT_EQ(members.size(), 2);
+    QPointer<QWidget> first = members.front(), second = members.back();
+    const size_t pages = stack().pages().size();
+    const int before = view->redraws();
+    QTest::mousePress(first, Qt::LeftButton, {}, first->rect().center());
+    inFilter = 3;
+    int someone = 0;
+    usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&someone));
+    clock().advance(1);
+    settle();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->redraws() - before, 1);
+    const QList<QWidget*> now = memberRows(view);
+    ASSERT_EQ(now.size(), 3) << "the new member has its row";
+    ASSERT_TRUE(first) << "the row under the press stays";
+    ASSERT_TRUE(second);
+    EXPECT_EQ(now.at(0), first.data());
+    EXPECT_EQ(now.at(1), second.data());
+    EXPECT_TRUE(first->isVisibleTo(view));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, first->rect().center());
+    settle();
+    EXPECT_EQ(stack().pages().size(), pages + 1) << "the click opened the member";
 }
 
 // Typing in the members search narrows the sections under a field that stays, with its focus
