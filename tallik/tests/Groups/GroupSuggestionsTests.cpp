@@ -15,6 +15,8 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
 #include "Tallik/Privacy/GroupPreviewPage.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentStore.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
@@ -335,6 +337,43 @@ TEST_F(GroupSuggestions, CardsThatArriveTakeTheirPlaceInTheGroupPageAndAPressOnI
     QTest::mouseRelease(chat, Qt::LeftButton, {}, middle);
     settle();
     EXPECT_NE(fake().last("tkd_zaz_chl_chatWithId"), nullptr) << "the held button looked the group's chat up";
+}
+
+// Cards that change while they are on show stay in the layout drawn: the layout follows its
+// controller itself, so a card's state in it is not lost to the page.
+TEST_F(GroupSuggestions, ChangedCardsOfAGroupPageKeepTheirLayout)
+{
+    useTestApi();
+    Tallik::ProfileCards::UserGeneratedContentStore::of(ctx()).now = [this] { return clock().now(); };
+    auto page = teamPageOfAMember();
+    stack().pushPage(page);
+    http().sent.back()->answer(200, twelveLinksCard("team.test"));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> card = area().page()->findChild<QWidget*>("groupViewCard");
+    QPointer<QWidget> layout = area().page()->findChild<QWidget*>("ugcLayout");
+    ASSERT_TRUE(card && layout);
+    const auto before = page->cards()->contents();
+    QPointer<QWidget> oldCard = shownCardExpand();
+    ASSERT_TRUE(oldCard);
+    clock().advance(Tallik::ProfileCards::UserGeneratedContentStore::kAliveMs); // past the cached cards
+    const size_t sent = http().sent.size();
+    page->cards()->pullContents();
+    settle();
+    ASSERT_EQ(http().sent.size(), sent + 1) << "the cards asked again";
+    http().sent.back()->answer(200, twelveLinksCard("other.test"));
+    settle();
+    ASSERT_NE(page->cards()->contents(), before) << "other cards";
+    page->update();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(card) << "the page as drawn";
+    ASSERT_TRUE(layout) << "the layout drawn";
+    EXPECT_EQ(area().page()->findChild<QWidget*>("ugcLayout"), layout.data());
+    EXPECT_TRUE(layout->isVisibleTo(area().page()));
+    EXPECT_FALSE(oldCard) << "the layout shows the new card in place of the old";
+    EXPECT_NE(shownCardExpand(), nullptr);
+    grab(area(), "group-page-cards-changed-in-place");
 }
 
 // A change of the persona's user that leaves membership and ownership as they were leaves the
