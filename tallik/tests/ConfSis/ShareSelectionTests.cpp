@@ -164,6 +164,28 @@ protected:
         return view;
     }
 
+    // The panels page of session shown at 600 x 170, counting its closings in closed; the preview
+    // reports a change when newPicture is set.
+    std::unique_ptr<SISPanelsView> panelsWithPictures(const std::shared_ptr<TKD::TkdCallSessionImpl>& session,
+                                                      int& closed, bool& newPicture)
+    {
+        TKD_FAKE_ON(tkd_dcb_refreshPreview,
+                    [&newPicture](tkd_dcb*) { return int32_t(std::exchange(newPicture, false)); });
+        auto view =
+            std::make_unique<SISPanelsView>(ctx(), session, SISPanelsView::Actions{[&closed] { ++closed; }, [] {}});
+        onWhite(*view);
+        view->resize(600, 170);
+        view->show();
+        turn();
+        return view;
+    }
+    static SISPanel* panelOf(QWidget& view, const QString& label)
+    {
+        for (SISPanel* p : Tallik::Widgets::childrenOf<SISPanel>(&view, "sis.panel"))
+            if (p->label() == label) return p;
+        return nullptr;
+    }
+
     std::unique_ptr<TKDFake::CallBridge::CallWorld> world;
     std::deque<Bridge> bridges;
     TKDFake::Other texts;
@@ -499,17 +521,10 @@ TEST_F(ShareSelection, ShareIsTheKitsSolidButtonAndAPartialSelectionHalvesOnlyTh
 TEST_F(ShareSelection, APanelKeepsItsPressWhileANewPictureArrives)
 {
     bool newPicture = false;
-    TKD_FAKE_ON(tkd_dcb_refreshPreview, [&newPicture](tkd_dcb*) { return int32_t(std::exchange(newPicture, false)); });
     int closed = 0;
     auto session = call();
-    SISPanelsView view(ctx(), session, {[&] { ++closed; }, [] {}});
-    onWhite(view);
-    view.resize(600, 170);
-    view.show();
-    turn();
-    QPointer<SISPanel> desktop2;
-    for (QWidget* w : view.findChildren<QWidget*>("sis.panel"))
-        if (auto* p = dynamic_cast<SISPanel*>(w); p && p->label() == "Desktop 2") desktop2 = p;
+    const auto view = panelsWithPictures(session, closed, newPicture);
+    QPointer<SISPanel> desktop2 = panelOf(*view, "Desktop 2");
     ASSERT_TRUE(desktop2);
     QWidget* preview = nullptr;
     for (QWidget* w : desktop2->findChildren<QWidget*>())
@@ -567,6 +582,35 @@ TEST_F(ShareSelection, AnInfoOrMonitorsEventWithTheSameMonitorsKeepsThePanelsSoA
     EXPECT_FALSE(desktop2);
     EXPECT_EQ(view.labels(), (QStringList{"Desktop 2", "Desktop 1", "Desktop 3", "Choose apps"}));
     EXPECT_EQ(Tallik::Widgets::childrenOf<SISPanel>(&view, "sis.panel").size(), 4);
+}
+
+// A monitor whose preview texture registers (or that takes another size) keeps its panel: its
+// preview shows the new texture in place, and a press on a panel goes on.
+TEST_F(ShareSelection, ANewPreviewTextureKeepsThePanelsSoAPressGoesOn)
+{
+    bool newPicture = false;
+    int closed = 0;
+    auto session = call();
+    const auto view = panelsWithPictures(session, closed, newPicture);
+    QPointer<SISPanel> desktop2 = panelOf(*view, "Desktop 2"), apps = panelOf(*view, "Choose apps");
+    ASSERT_TRUE(desktop2 && apps);
+    QTest::mousePress(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    bridges[0].monitors[1].textureId = 18;
+    bridges[0].monitors[1].width = 2560;
+    newPicture = true;
+    clock().advance(SISPanelsView::kPreviewMs);
+    turn();
+    ASSERT_TRUE(desktop2) << "the panel under the press is kept";
+    ASSERT_TRUE(apps);
+    EXPECT_EQ(Tallik::Widgets::childrenOf<SISPanel>(view.get(), "sis.panel").size(), 3);
+    auto* preview = Tallik::Widgets::childOf<SISPreview>(desktop2.data());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->textureId(), 18) << "the new texture, in place";
+    EXPECT_DOUBLE_EQ(preview->pictureRect().height(), 1080 * 144.0 / 2560) << "the wider monitor's picture";
+    QTest::mouseRelease(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    EXPECT_EQ(bridges[0].selected, 1);
+    EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(ShareSelection, TheApplicationsListKeepsWhereTheUserScrolledItAcrossItsRebuilds)
