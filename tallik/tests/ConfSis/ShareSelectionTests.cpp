@@ -676,6 +676,43 @@ TEST_F(ShareSelection, AChangedWindowsAnswerKeepsThePressOnShareAndOnAutoshare)
     grab(*view, "share-apps-after-title-change");
 }
 
+// The native side ending the selection (the shared window closed) while "Autoshare new items" is
+// held changes the picture above it only: the box keeps its press, and its release switches it.
+TEST_F(ShareSelection, AnAnswerThatEndsTheSelectionKeepsThePressOnAutoshare)
+{
+    auto session = call();
+    const std::unique_ptr<SISAppsView> view = appsWithItems(session);
+    view->clickItem(0, bridges[0].items[0].at(0).id);
+    turn();
+    ASSERT_EQ(view->selectedMonitor(), 0);
+    QPointer<QWidget> autoshare = view->findChild<QWidget*>("sis.autoshare");
+    QPointer<QWidget> preview = view->findChild<QWidget*>("sis.preview");
+    ASSERT_TRUE(autoshare && preview);
+    QPointer<QWidget> box = autoshare->findChild<QWidget*>("box");
+    ASSERT_TRUE(box);
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    bridges[0].clear();
+    bridges[0].selected = -1;
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    EXPECT_EQ(view->selectedMonitor(), -1);
+    EXPECT_FALSE(preview) << "no monitor to preview";
+    QLabel* none = view->findChild<QLabel*>("sis.noPreview");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->isVisibleTo(view.get()));
+    ASSERT_TRUE(autoshare && box) << "the held box stays";
+    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
+    turn();
+    EXPECT_TRUE(bridges[0].newWindows);
+    // A selection again brings the preview back over the same box.
+    view->clickItem(1, bridges[0].items[1].at(0).id);
+    turn();
+    ASSERT_TRUE(autoshare);
+    ASSERT_NE(view->findChild<QWidget*>("sis.preview"), nullptr);
+    EXPECT_EQ(view->findChildren<QLabel*>("sis.noPreview").size(), 0);
+    grab(*view, "share-apps-autoshare-kept");
+}
+
 // The 1 s answers keep coming while the user presses a window: a title that changes, a window that
 // opens and one that closes leave the pressed box (and the other boxes) in place, so the release
 // still chooses the window; the changed title shows at once.
@@ -711,4 +748,48 @@ TEST_F(ShareSelection, APressOnAWindowGoesOnWhileTheWindowsAnswerChanges)
     EXPECT_EQ(editor->objectName(), "sis.item.selected") << "its mark is set in place";
     EXPECT_TRUE(view->isPartial(0));
     grab(*view, "share-apps-press-across-answer");
+}
+
+// A monitor that comes while a window of another is pressed adds its row under the others: the
+// rows of the monitors still there stay, so the release still chooses the window.
+TEST_F(ShareSelection, AMonitorThatComesKeepsTheRowsOfTheOthersAndAPressOnAWindow)
+{
+    auto session = call();
+    const std::unique_ptr<SISAppsView> view = appsWithItems(session);
+    auto desktops = [&] {
+        QStringList out;
+        for (QWidget* d : view->findChildren<QWidget*>("sis.desktop"))
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (!l->text().isEmpty()) out << l->text();
+        return out;
+    };
+    QPointer<QWidget> terminal;
+    for (QWidget* w : view->findChildren<QWidget*>("sis.item"))
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->toolTip() == "Terminal") terminal = w;
+    QPointer<QWidget> first = view->findChild<QWidget*>("sis.desktop");
+    ASSERT_TRUE(terminal && first);
+    QTest::mousePress(terminal, Qt::LeftButton, {}, terminal->rect().center());
+    Bridge& b = bridges[0];
+    b.monitors.push_back({3200, 0, 1280, 1024, 9, {}});
+    b.items[2] = {{"Player", 31}};
+    view->onDCMonitorsChanged();
+    turn();
+    ASSERT_TRUE(terminal) << "the pressed window's box is kept";
+    ASSERT_TRUE(first);
+    EXPECT_EQ(desktops(), (QStringList{"Desktop 1 - Select all apps", "Desktop 2 - Select all apps",
+                                       "Desktop 3 - Select all apps"}));
+    EXPECT_TRUE(terminal->isVisibleTo(view.get()));
+    QTest::mouseRelease(terminal, Qt::LeftButton, {}, terminal->rect().center());
+    turn();
+    EXPECT_TRUE(b.find(21)->selected);
+    EXPECT_EQ(view->selectedMonitor(), 1);
+    grab(*view, "share-apps-monitor-came");
+    // One that goes takes only its own row.
+    b.monitors.pop_back();
+    b.items.erase(2);
+    view->onDCMonitorsChanged();
+    turn();
+    EXPECT_TRUE(first && terminal);
+    EXPECT_EQ(desktops(), (QStringList{"Desktop 1 - Select all apps", "Desktop 2 - Select all apps"}));
 }
