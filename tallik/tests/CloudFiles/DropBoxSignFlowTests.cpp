@@ -412,6 +412,58 @@ TEST_F(DropBoxSignFlowTest, PlainSignersKeepThePickingOrderAcrossSearches)
     EXPECT_EQ(keys(*got), "<ROLE:SIGNER>0=1;<ROLE:SIGNER>1=2;");
 }
 
+// The apply button coming and going changes only the right of the signer pickers' title row: the
+// close button stays, with the focus it holds.
+TEST_F(DropBoxSignFlowTest, TheSignerPickersKeepTheirCloseButtonWhileApplyComesAndGoes)
+{
+    struct Case {
+        const char* what;
+        const char* apply;
+        const char* grab;
+        std::function<QWidget*()> open;
+        std::function<void(QWidget*)> on, off;
+    } cases[] = {
+        {"plain", "dbsSignersApply", "dbs-title-kept-plain.png",
+         [&] {
+             DBSSelectSignersScreen::select(ctx(), members(), [](const auto&) {});
+             return DBSSelectSignersScreen::current(ctx());
+         },
+         [](QWidget* s) { static_cast<DBSSelectSignersScreen*>(s)->toggle(1); },
+         [](QWidget* s) { static_cast<DBSSelectSignersScreen*>(s)->toggle(1); }},
+        {"template", "dbsTemplateSignersApply", "dbs-title-kept-template.png",
+         [&] {
+             DBSSelectTemplateSignersScreen::select(
+                 ctx(), members(), [](const auto&) {}, {"Client"},
+                 DBSSelectTemplateSignersScreen::Roles{{"Client", members()[0]}});
+             return DBSSelectTemplateSignersScreen::current(ctx());
+         },
+         nullptr, [](QWidget* s) { static_cast<DBSSelectTemplateSignersScreen*>(s)->clearRole("Client"); }},
+    };
+    for (const Case& c : cases) {
+        QWidget* s = c.open();
+        ASSERT_TRUE(s) << c.what;
+        s->window()->resize(632, 632);
+        s->window()->show();
+        QCoreApplication::processEvents();
+        QPointer<QWidget> close = child(s, "roundClose");
+        ASSERT_TRUE(close) << c.what;
+        close->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(s->window()->focusWidget(), close.data()) << c.what;
+        if (c.on) c.on(s);
+        EXPECT_TRUE(child(s, c.apply)) << c.what;
+        c.off(s);
+        EXPECT_FALSE(child(s, c.apply)) << c.what;
+        ASSERT_TRUE(close) << c.what << ": the close button stays";
+        EXPECT_EQ(child(s, "roundClose"), close.data()) << c.what;
+        EXPECT_EQ(s->window()->focusWidget(), close.data()) << c.what << ": with its focus";
+        EXPECT_TRUE(close->isVisibleTo(s)) << c.what;
+        grab(s, c.grab);
+        DBSSelectSignersScreen::close(ctx());
+        DBSSelectTemplateSignersScreen::close(ctx());
+        settle();
+    }
+}
+
 TEST_F(DropBoxSignFlowTest, TemplateRolesSurviveThePickerAndApplyNeedsEveryRole)
 {
     std::optional<SignersSelection::Signers> got;

@@ -164,6 +164,28 @@ protected:
         return view;
     }
 
+    // The panels page of session shown at 600 x 170, counting its closings in closed; the preview
+    // reports a change when newPicture is set.
+    std::unique_ptr<SISPanelsView> panelsWithPictures(const std::shared_ptr<TKD::TkdCallSessionImpl>& session,
+                                                      int& closed, bool& newPicture)
+    {
+        TKD_FAKE_ON(tkd_dcb_refreshPreview,
+                    [&newPicture](tkd_dcb*) { return int32_t(std::exchange(newPicture, false)); });
+        auto view =
+            std::make_unique<SISPanelsView>(ctx(), session, SISPanelsView::Actions{[&closed] { ++closed; }, [] {}});
+        onWhite(*view);
+        view->resize(600, 170);
+        view->show();
+        turn();
+        return view;
+    }
+    static SISPanel* panelOf(QWidget& view, const QString& label)
+    {
+        for (SISPanel* p : Tallik::Widgets::childrenOf<SISPanel>(&view, "sis.panel"))
+            if (p->label() == label) return p;
+        return nullptr;
+    }
+
     std::unique_ptr<TKDFake::CallBridge::CallWorld> world;
     std::deque<Bridge> bridges;
     TKDFake::Other texts;
@@ -499,17 +521,10 @@ TEST_F(ShareSelection, ShareIsTheKitsSolidButtonAndAPartialSelectionHalvesOnlyTh
 TEST_F(ShareSelection, APanelKeepsItsPressWhileANewPictureArrives)
 {
     bool newPicture = false;
-    TKD_FAKE_ON(tkd_dcb_refreshPreview, [&newPicture](tkd_dcb*) { return int32_t(std::exchange(newPicture, false)); });
     int closed = 0;
     auto session = call();
-    SISPanelsView view(ctx(), session, {[&] { ++closed; }, [] {}});
-    onWhite(view);
-    view.resize(600, 170);
-    view.show();
-    turn();
-    QPointer<SISPanel> desktop2;
-    for (QWidget* w : view.findChildren<QWidget*>("sis.panel"))
-        if (auto* p = dynamic_cast<SISPanel*>(w); p && p->label() == "Desktop 2") desktop2 = p;
+    const auto view = panelsWithPictures(session, closed, newPicture);
+    QPointer<SISPanel> desktop2 = panelOf(*view, "Desktop 2");
     ASSERT_TRUE(desktop2);
     QWidget* preview = nullptr;
     for (QWidget* w : desktop2->findChildren<QWidget*>())
@@ -567,6 +582,35 @@ TEST_F(ShareSelection, AnInfoOrMonitorsEventWithTheSameMonitorsKeepsThePanelsSoA
     EXPECT_FALSE(desktop2);
     EXPECT_EQ(view.labels(), (QStringList{"Desktop 2", "Desktop 1", "Desktop 3", "Choose apps"}));
     EXPECT_EQ(Tallik::Widgets::childrenOf<SISPanel>(&view, "sis.panel").size(), 4);
+}
+
+// A monitor whose preview texture registers (or that takes another size) keeps its panel: its
+// preview shows the new texture in place, and a press on a panel goes on.
+TEST_F(ShareSelection, ANewPreviewTextureKeepsThePanelsSoAPressGoesOn)
+{
+    bool newPicture = false;
+    int closed = 0;
+    auto session = call();
+    const auto view = panelsWithPictures(session, closed, newPicture);
+    QPointer<SISPanel> desktop2 = panelOf(*view, "Desktop 2"), apps = panelOf(*view, "Choose apps");
+    ASSERT_TRUE(desktop2 && apps);
+    QTest::mousePress(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    bridges[0].monitors[1].textureId = 18;
+    bridges[0].monitors[1].width = 2560;
+    newPicture = true;
+    clock().advance(SISPanelsView::kPreviewMs);
+    turn();
+    ASSERT_TRUE(desktop2) << "the panel under the press is kept";
+    ASSERT_TRUE(apps);
+    EXPECT_EQ(Tallik::Widgets::childrenOf<SISPanel>(view.get(), "sis.panel").size(), 3);
+    auto* preview = Tallik::Widgets::childOf<SISPreview>(desktop2.data());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->textureId(), 18) << "the new texture, in place";
+    EXPECT_DOUBLE_EQ(preview->pictureRect().height(), 1080 * 144.0 / 2560) << "the wider monitor's picture";
+    QTest::mouseRelease(desktop2, Qt::LeftButton, {}, desktop2->rect().center());
+    EXPECT_EQ(bridges[0].selected, 1);
+    EXPECT_EQ(shares(), 1u);
+    EXPECT_EQ(closed, 1);
 }
 
 TEST_F(ShareSelection, TheApplicationsListKeepsWhereTheUserScrolledItAcrossItsRebuilds)
@@ -632,6 +676,43 @@ TEST_F(ShareSelection, AChangedWindowsAnswerKeepsThePressOnShareAndOnAutoshare)
     grab(*view, "share-apps-after-title-change");
 }
 
+// The native side ending the selection (the shared window closed) while "Autoshare new items" is
+// held changes the picture above it only: the box keeps its press, and its release switches it.
+TEST_F(ShareSelection, AnAnswerThatEndsTheSelectionKeepsThePressOnAutoshare)
+{
+    auto session = call();
+    const std::unique_ptr<SISAppsView> view = appsWithItems(session);
+    view->clickItem(0, bridges[0].items[0].at(0).id);
+    turn();
+    ASSERT_EQ(view->selectedMonitor(), 0);
+    QPointer<QWidget> autoshare = view->findChild<QWidget*>("sis.autoshare");
+    QPointer<QWidget> preview = view->findChild<QWidget*>("sis.preview");
+    ASSERT_TRUE(autoshare && preview);
+    QPointer<QWidget> box = autoshare->findChild<QWidget*>("box");
+    ASSERT_TRUE(box);
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    bridges[0].clear();
+    bridges[0].selected = -1;
+    clock().advance(SISAppsView::kItemsMs);
+    turn();
+    EXPECT_EQ(view->selectedMonitor(), -1);
+    EXPECT_FALSE(preview) << "no monitor to preview";
+    QLabel* none = view->findChild<QLabel*>("sis.noPreview");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->isVisibleTo(view.get()));
+    ASSERT_TRUE(autoshare && box) << "the held box stays";
+    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
+    turn();
+    EXPECT_TRUE(bridges[0].newWindows);
+    // A selection again brings the preview back over the same box.
+    view->clickItem(1, bridges[0].items[1].at(0).id);
+    turn();
+    ASSERT_TRUE(autoshare);
+    ASSERT_NE(view->findChild<QWidget*>("sis.preview"), nullptr);
+    EXPECT_EQ(view->findChildren<QLabel*>("sis.noPreview").size(), 0);
+    grab(*view, "share-apps-autoshare-kept");
+}
+
 // The 1 s answers keep coming while the user presses a window: a title that changes, a window that
 // opens and one that closes leave the pressed box (and the other boxes) in place, so the release
 // still chooses the window; the changed title shows at once.
@@ -667,4 +748,48 @@ TEST_F(ShareSelection, APressOnAWindowGoesOnWhileTheWindowsAnswerChanges)
     EXPECT_EQ(editor->objectName(), "sis.item.selected") << "its mark is set in place";
     EXPECT_TRUE(view->isPartial(0));
     grab(*view, "share-apps-press-across-answer");
+}
+
+// A monitor that comes while a window of another is pressed adds its row under the others: the
+// rows of the monitors still there stay, so the release still chooses the window.
+TEST_F(ShareSelection, AMonitorThatComesKeepsTheRowsOfTheOthersAndAPressOnAWindow)
+{
+    auto session = call();
+    const std::unique_ptr<SISAppsView> view = appsWithItems(session);
+    auto desktops = [&] {
+        QStringList out;
+        for (QWidget* d : view->findChildren<QWidget*>("sis.desktop"))
+            for (QLabel* l : d->findChildren<QLabel*>())
+                if (!l->text().isEmpty()) out << l->text();
+        return out;
+    };
+    QPointer<QWidget> terminal;
+    for (QWidget* w : view->findChildren<QWidget*>("sis.item"))
+        for (QLabel* l : w->findChildren<QLabel*>())
+            if (l->toolTip() == "Terminal") terminal = w;
+    QPointer<QWidget> first = view->findChild<QWidget*>("sis.desktop");
+    ASSERT_TRUE(terminal && first);
+    QTest::mousePress(terminal, Qt::LeftButton, {}, terminal->rect().center());
+    Bridge& b = bridges[0];
+    b.monitors.push_back({3200, 0, 1280, 1024, 9, {}});
+    b.items[2] = {{"Player", 31}};
+    view->onDCMonitorsChanged();
+    turn();
+    ASSERT_TRUE(terminal) << "the pressed window's box is kept";
+    ASSERT_TRUE(first);
+    EXPECT_EQ(desktops(), (QStringList{"Desktop 1 - Select all apps", "Desktop 2 - Select all apps",
+                                       "Desktop 3 - Select all apps"}));
+    EXPECT_TRUE(terminal->isVisibleTo(view.get()));
+    QTest::mouseRelease(terminal, Qt::LeftButton, {}, terminal->rect().center());
+    turn();
+    EXPECT_TRUE(b.find(21)->selected);
+    EXPECT_EQ(view->selectedMonitor(), 1);
+    grab(*view, "share-apps-monitor-came");
+    // One that goes takes only its own row.
+    b.monitors.pop_back();
+    b.items.erase(2);
+    view->onDCMonitorsChanged();
+    turn();
+    EXPECT_TRUE(first && terminal);
+    EXPECT_EQ(desktops(), (QStringList{"Desktop 1 - Select all apps", "Desktop 2 - Select all apps"}));
 }

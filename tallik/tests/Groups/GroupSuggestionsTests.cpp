@@ -15,6 +15,8 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Groups/GroupsList.h"
 #include "Tallik/Privacy/GroupPreviewPage.h"
+#include "Tallik/ProfileCards/UserGeneratedContentController.h"
+#include "Tallik/ProfileCards/UserGeneratedContentStore.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViewScreen.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 
@@ -87,6 +89,22 @@ protected:
             auto list = shown();
             return index < list.size() ? handleOf(*list[index]) : nullptr;
         });
+    }
+    // The members page of team() pushed and drawn, its group filter holding inFilter members.
+    Tallik::Groups::GroupMembersView* openMembers(const uint32_t& inFilter)
+    {
+        fakeGroupFilter(inFilter);
+        stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), team()));
+        settle();
+        clock().advance(1);
+        settle();
+        return dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    }
+    // The member rows on show: those that a drawing dropped are gone first.
+    static QList<QWidget*> memberRows(QWidget* view)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return view->findChildren<QWidget*>("groupMemberRow");
     }
     int m_user = 0, m_users = 0;
     tkd_zaz_UsersListLink usersLink{};
@@ -163,20 +181,9 @@ TEST_F(GroupSuggestions, TheMembersViewKeepsItsRowsWhenAUserChangeChangesNothing
 {
     ASSERT_TRUE(usersLink.onUserChanged);
     uint32_t inFilter = 2;
-    fakeGroupFilter(inFilter);
-    stack().pushPage(std::make_shared<Tallik::Groups::GroupMembersPage>(ctx(), team()));
-    settle();
-    clock().advance(1);
-    settle();
-    QPointer<Tallik::Groups::GroupMembersView> view =
-        dynamic_cast<Tallik::Groups::GroupMembersView*>(area().page()->findChild<QWidget*>("groupMembersView"));
+    QPointer<Tallik::Groups::GroupMembersView> view = openMembers(inFilter);
     ASSERT_TRUE(view);
-    // The rows on show: those that a drawing dropped are gone first.
-    auto rowsOf = [](QWidget* v) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return v->findChildren<QWidget*>("groupMemberRow");
-    };
-    const QList<QWidget*> members = rowsOf(view);
+    const QList<QWidget*> members = memberRows(view);
     ASSERT_EQ(members.size(), 2);
     QPointer<QWidget> first = members.front();
     const size_t pages = stack().pages().size();
@@ -186,7 +193,7 @@ TEST_F(GroupSuggestions, TheMembersViewKeepsItsRowsWhenAUserChangeChangesNothing
     clock().advance(1);
     settle();
     ASSERT_TRUE(view);
-    EXPECT_EQ(rowsOf(view), members);
+    EXPECT_EQ(memberRows(view), members);
     ASSERT_TRUE(first) << "the row under the press stays";
     QTest::mouseRelease(first, Qt::LeftButton, {}, first->rect().center());
     settle();
@@ -199,8 +206,41 @@ TEST_F(GroupSuggestions, TheMembersViewKeepsItsRowsWhenAUserChangeChangesNothing
     usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&someone));
     clock().advance(1);
     settle();
-    EXPECT_EQ(rowsOf(view).size(), 3);
+    EXPECT_EQ(memberRows(view).size(), 3);
     grabArea("groups_members_rows_kept");
+}
+
+// A change that does change the sections (another member joins) keeps the rows that show the same:
+// a press under way on one of them still opens its member.
+TEST_F(GroupSuggestions, TheMembersViewKeepsItsUnchangedRowsWhenTheMembersChange)
+{
+    ASSERT_TRUE(usersLink.onUserChanged);
+    uint32_t inFilter = 2;
+    QPointer<Tallik::Groups::GroupMembersView> view = openMembers(inFilter);
+    ASSERT_TRUE(view);
+    const QList<QWidget*> members = memberRows(view);
+    ASSERT_EQ(members.size(), 2);
+    QPointer<QWidget> first = members.front(), second = members.back();
+    const size_t pages = stack().pages().size();
+    const int before = view->redraws();
+    QTest::mousePress(first, Qt::LeftButton, {}, first->rect().center());
+    inFilter = 3;
+    int someone = 0;
+    usersLink.onUserChanged(usersLink.refId, reinterpret_cast<tkd_zaz_user*>(&someone));
+    clock().advance(1);
+    settle();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->redraws() - before, 1);
+    const QList<QWidget*> now = memberRows(view);
+    ASSERT_EQ(now.size(), 3) << "the new member has its row";
+    ASSERT_TRUE(first) << "the row under the press stays";
+    ASSERT_TRUE(second);
+    EXPECT_EQ(now.at(0), first.data());
+    EXPECT_EQ(now.at(1), second.data());
+    EXPECT_TRUE(first->isVisibleTo(view));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, first->rect().center());
+    settle();
+    EXPECT_EQ(stack().pages().size(), pages + 1) << "the click opened the member";
 }
 
 // Typing in the members search narrows the sections under a field that stays, with its focus
@@ -297,6 +337,43 @@ TEST_F(GroupSuggestions, CardsThatArriveTakeTheirPlaceInTheGroupPageAndAPressOnI
     QTest::mouseRelease(chat, Qt::LeftButton, {}, middle);
     settle();
     EXPECT_NE(fake().last("tkd_zaz_chl_chatWithId"), nullptr) << "the held button looked the group's chat up";
+}
+
+// Cards that change while they are on show stay in the layout drawn: the layout follows its
+// controller itself, so a card's state in it is not lost to the page.
+TEST_F(GroupSuggestions, ChangedCardsOfAGroupPageKeepTheirLayout)
+{
+    useTestApi();
+    Tallik::ProfileCards::UserGeneratedContentStore::of(ctx()).now = [this] { return clock().now(); };
+    auto page = teamPageOfAMember();
+    stack().pushPage(page);
+    http().sent.back()->answer(200, twelveLinksCard("team.test"));
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> card = area().page()->findChild<QWidget*>("groupViewCard");
+    QPointer<QWidget> layout = area().page()->findChild<QWidget*>("ugcLayout");
+    ASSERT_TRUE(card && layout);
+    const auto before = page->cards()->contents();
+    QPointer<QWidget> oldCard = shownCardExpand();
+    ASSERT_TRUE(oldCard);
+    clock().advance(Tallik::ProfileCards::UserGeneratedContentStore::kAliveMs); // past the cached cards
+    const size_t sent = http().sent.size();
+    page->cards()->pullContents();
+    settle();
+    ASSERT_EQ(http().sent.size(), sent + 1) << "the cards asked again";
+    http().sent.back()->answer(200, twelveLinksCard("other.test"));
+    settle();
+    ASSERT_NE(page->cards()->contents(), before) << "other cards";
+    page->update();
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(card) << "the page as drawn";
+    ASSERT_TRUE(layout) << "the layout drawn";
+    EXPECT_EQ(area().page()->findChild<QWidget*>("ugcLayout"), layout.data());
+    EXPECT_TRUE(layout->isVisibleTo(area().page()));
+    EXPECT_FALSE(oldCard) << "the layout shows the new card in place of the old";
+    EXPECT_NE(shownCardExpand(), nullptr);
+    grab(area(), "group-page-cards-changed-in-place");
 }
 
 // A change of the persona's user that leaves membership and ownership as they were leaves the

@@ -10,6 +10,8 @@
 #include "VisualIvrFixture.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QTest>
 
 #include <map>
 
@@ -92,6 +94,43 @@ TEST_F(PersonaFlow, ExtensionRowsDialSendsTheKeyAndChatWaitsForTheLookup)
     EXPECT_TRUE(posts().empty()) << "the chat row sends no command";
 
     menu->pressExtension(items[0]);
+    ASSERT_TRUE(postsReach(1));
+    EXPECT_EQ(posts(), (std::vector<std::string>{R"({"serial":"s5","digits":"1"})"}));
+}
+
+// A later answer of the same step with another welcome and one extension fewer changes the text
+// in place and keeps the other rows: a press held on one of them still sends its key.
+TEST_F(PersonaFlow, ANewAnswerOfTheStepKeepsTheExtensionRowsStillThere)
+{
+    IvrCallRoutes::setSteps(*module, kCall, account, {{kPersona, 0}});
+    showPanel();
+    pollOnce();
+    auto* menu = dynamic_cast<VisualIvrOneNumberMenu*>(panel->currentView());
+    ASSERT_NE(menu, nullptr);
+    const auto rows = visible<QWidget>("ivr.extension");
+    ASSERT_EQ(rows.size(), 3u);
+    QPointer<QWidget> dial = rows[0], room = rows[2];
+    QPointer<QLabel> welcome = panel->findChild<QLabel*>("ivr.welcome");
+    ASSERT_TRUE(welcome);
+    const QPoint at = dial->rect().center();
+    QTest::mousePress(dial, Qt::LeftButton, {}, at);
+    TKL::Ivr::IvrResponse next = ctx->single<TKL::Ivr::VisualIvr>().lastResponse;
+    TKL::Ivr::IvrPrompt busy;
+    busy.prefer = "text";
+    busy.text = "Ann is in a meeting";
+    next.welcome = busy;
+    next.extensionItems->erase(next.extensionItems->begin() + 1); // the chat row goes
+    panel->setResponse(next);
+    turn();
+    ASSERT_EQ(panel->currentView(), menu);
+    ASSERT_TRUE(dial && room) << "the rows still wanted stay";
+    ASSERT_TRUE(welcome);
+    EXPECT_EQ(welcome->text(), "Ann is in a meeting");
+    std::vector<QString> texts;
+    for (auto* l : visible<QLabel>("ivr.extension.text")) texts.push_back(l->text());
+    EXPECT_EQ(texts, (std::vector<QString>{"Call anyway", "Connect to meeting room"}));
+    UiSupport::UiFixture::grab(*panel, "visual-ivr-one-number-kept");
+    QTest::mouseRelease(dial, Qt::LeftButton, {}, at);
     ASSERT_TRUE(postsReach(1));
     EXPECT_EQ(posts(), (std::vector<std::string>{R"({"serial":"s5","digits":"1"})"}));
 }

@@ -3,12 +3,8 @@
 #include "Tallik/ESign/ElevatedContainer.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
-#include "Tallik/Widgets/Controls/Button.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Controls/RadioBox.h"
-#include "Tallik/Widgets/Controls/RoundLink.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -50,9 +46,11 @@ DBSSelectSignersScreen::DBSSelectSignersScreen(TKD::UiContext& ctx, SignDialog::
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 0, 16, 12);
     v->setSpacing(10);
-    m_titleSlot = new QVBoxLayout;
-    v->addLayout(m_titleSlot);
     QPointer<DBSSelectSignersScreen> self(this);
+    m_title = SignDialog::applyTitle(ctx, "Select signers", [&ctx, self] {
+        if (self) SignDialog::close(ctx, self.data());
+    });
+    v->addWidget(m_title.row);
     m_column = SignDialog::addMemberColumn(ctx, v, std::move(members), 6, [self](const QString& text) {
         if (self) self->setSearchText(text);
     });
@@ -85,25 +83,13 @@ void DBSSelectSignersScreen::returnResult()
 
 void DBSSelectSignersScreen::refreshTitle()
 {
-    const bool apply = !m_selection.empty();
-    if (m_titleApply == apply) return;
-    m_titleApply = apply;
-    TKD::UiContext& ctx = m_ctx;
     QPointer<DBSSelectSignersScreen> self(this);
-    clearLayout(m_titleSlot);
-    auto* closeButton = Button::roundClose(ctx, [&ctx, self] {
-        if (self) SignDialog::close(ctx, self.data());
-    });
-    QWidget* right = nullptr;
-    if (!apply) {
-        right = Button::roundPlaceholder();
-    } else {
-        right = Button::roundApply(ctx, [self] {
+    SignDialog::setApply(
+        m_ctx, m_title, !m_selection.empty(),
+        [self] {
             if (self) self->returnResult();
-        });
-        right->setObjectName("dbsSignersApply");
-    }
-    m_titleSlot->addWidget(SignDialog::titleRow(closeButton, "Select signers", right));
+        },
+        "dbsSignersApply");
 }
 
 void DBSSelectSignersScreen::rebuildRows()

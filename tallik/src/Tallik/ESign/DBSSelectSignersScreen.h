@@ -47,8 +47,7 @@ private:
     TKD::UiContext& m_ctx;
     Callback m_callback;
     SignersSelection m_selection;
-    QVBoxLayout* m_titleSlot = nullptr;
-    std::optional<bool> m_titleApply; // whether the title row shown has the apply button
+    SignDialog::ApplyTitle m_title;
     SignDialog::MemberColumn m_column;
     std::map<uint64_t, QPointer<Widgets::RadioBox>> m_marks; // of the rows shown
 };

@@ -5,14 +5,11 @@
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Avatars/Avatar.h"
-#include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
-#include "Tallik/Widgets/Controls/RoundLink.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -126,25 +123,13 @@ void DBSSelectTemplateSignersScreen::returnResult()
 
 void DBSSelectTemplateSignersScreen::refreshTitle()
 {
-    const bool apply = complete();
-    if (m_titleApply == apply) return;
-    m_titleApply = apply;
-    TKD::UiContext& ctx = m_ctx;
     QPointer<DBSSelectTemplateSignersScreen> self(this);
-    clearLayout(m_titleSlot);
-    auto* closeButton = Button::roundClose(ctx, [&ctx, self] {
-        if (self) SignDialog::close(ctx, self.data());
-    });
-    QWidget* right = nullptr;
-    if (apply) {
-        right = Button::roundApply(ctx, [self] {
+    SignDialog::setApply(
+        m_ctx, m_title, complete(),
+        [self] {
             if (self) self->returnResult();
-        });
-        right->setObjectName("dbsTemplateSignersApply");
-    } else {
-        right = Button::roundPlaceholder();
-    }
-    m_titleSlot->addWidget(SignDialog::titleRow(closeButton, "Select signers", right));
+        },
+        "dbsTemplateSignersApply");
 }
 
 void DBSSelectTemplateSignersScreen::fillBox(const QString& role)
@@ -175,9 +160,10 @@ void DBSSelectTemplateSignersScreen::build()
 {
     TKD::UiContext& ctx = m_ctx;
     QPointer<DBSSelectTemplateSignersScreen> self(this);
-    m_titleSlot = new QVBoxLayout;
-    m_titleSlot->setContentsMargins(0, 0, 0, 0);
-    m_column->addLayout(m_titleSlot);
+    m_title = SignDialog::applyTitle(ctx, "Select signers", [&ctx, self] {
+        if (self) SignDialog::close(ctx, self.data());
+    });
+    m_column->addWidget(m_title.row);
     refreshTitle();
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);

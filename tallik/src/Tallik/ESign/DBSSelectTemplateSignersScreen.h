@@ -60,8 +60,7 @@ private:
     QStringList m_roleNames;
     Roles m_roles;
     QVBoxLayout* m_column = nullptr;
-    QVBoxLayout* m_titleSlot = nullptr;
-    std::optional<bool> m_titleApply;        // whether the title row shown has the apply button
+    SignDialog::ApplyTitle m_title;
     std::map<QString, QHBoxLayout*> m_boxes; // each role's member box
 };
 

@@ -1,6 +1,9 @@
 #include "Tallik/ESign/SignDialog.h"
 
+#include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -8,6 +11,7 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -37,6 +41,30 @@ QWidget* titleRow(QWidget* left, const QString& title, QWidget* right)
     h->addWidget(t, 1);
     h->addWidget(right);
     return row;
+}
+
+ApplyTitle applyTitle(TKD::UiContext& ctx, const QString& title, std::function<void()> onClose)
+{
+    ApplyTitle t;
+    t.right = Widgets::Button::roundPlaceholder();
+    t.row = titleRow(Widgets::Button::roundClose(ctx, std::move(onClose)), title, t.right);
+    return t;
+}
+
+void setApply(TKD::UiContext& ctx, ApplyTitle& title, bool apply, std::function<void()> onApply, const char* name)
+{
+    if (title.apply == apply) return;
+    const bool first = !title.apply;
+    title.apply = apply;
+    if (first && !apply) return; // the row was made with the empty space
+    QWidget* right = nullptr;
+    if (apply) {
+        right = Widgets::Button::roundApply(ctx, std::move(onApply));
+        right->setObjectName(name);
+    } else {
+        right = Widgets::Button::roundPlaceholder();
+    }
+    Widgets::replaceInLayout(title.row->layout(), title.right, right);
 }
 
 QWidget* text(const QString& text, int size, QRgb color, const char* name)

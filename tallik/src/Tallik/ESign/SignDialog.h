@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -77,6 +78,17 @@ void close(TKD::UiContext& ctx, const Screen* screen = nullptr)
 Members filter(const Members& members, const QString& text);
 // The 600-wide title row: the left button, the centred title, the right widget.
 QWidget* titleRow(QWidget* left, const QString& title, QWidget* right);
+// The signer pickers' title row: the round close button, the title, and at the right the round
+// apply button while applying is allowed, else an empty space of its size. Only that right part
+// changes, so the close button keeps its hover and focus.
+struct ApplyTitle {
+    QWidget* row = nullptr;
+    QWidget* right = nullptr;
+    std::optional<bool> apply; // whether right is the apply button
+};
+ApplyTitle applyTitle(TKD::UiContext& ctx, const QString& title, std::function<void()> onClose);
+// Puts the apply button (onApply, named name) or the empty space at the right when that changes.
+void setApply(TKD::UiContext& ctx, ApplyTitle& title, bool apply, std::function<void()> onApply, const char* name);
 // A line of text in the flow's look.
 QWidget* text(const QString& text, int size, QRgb color, const char* name = nullptr);
 

@@ -23,7 +23,6 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
@@ -191,9 +190,8 @@ void GroupMembersView::redrawSections()
     ++m_redraws;
     // Sections that would show the same stay as they are, with a press under way on a row.
     if (shownKey(loadedMembers()) == m_shownKey) return;
-    // Only the sections are drawn anew; the list keeps its scroll position.
+    // Only the rows that changed are made anew; the list keeps its scroll position.
     const int offset = m_scroll ? m_scroll->verticalScrollBar()->value() : 0;
-    clearLayout(m_sections);
     buildSections(m_sections);
     if (m_scroll) {
         m_sections->activate();
@@ -346,53 +344,77 @@ QWidget* GroupMembersView::memberRow(const std::vector<std::shared_ptr<TKD::Zaz:
     return row;
 }
 
+QWidget* GroupMembersView::headerRow(const QString& text, bool withLink)
+{
+    auto* row = new QWidget;
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(16, 14, 16, 6);
+    auto* label = KitLabel::make(text, KitFont::semibold(13), QColor::fromRgba(KitColors::grey));
+    label->setObjectName("groupMembersSection");
+    l->addWidget(label);
+    l->addStretch();
+    if (withLink) {
+        TKD::UiContext& ctx = m_ctx;
+        const Push push = m_push;
+        QPointer<GroupMembersView> self(this);
+        auto* link = new Widgets::TapBox(
+            KitLabel::make("+ Invite members", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)),
+            // The view's record as it is at the tap.
+            [&ctx, push, self] {
+                if (self) push(std::make_shared<GroupInvitePage>(ctx, self->m_group));
+            });
+        link->setObjectName("groupInviteLink");
+        l->addWidget(link);
+    }
+    return row;
+}
+
 void GroupMembersView::buildSections(QVBoxLayout* column)
 {
+    using Wanted = Widgets::KeptRows<QString>::Wanted;
+    std::vector<Wanted> rows;
     if (!m_group) {
         m_shownKey = shownKey({});
-        column->addStretch();
+        m_rows.placeOverStretch(column, std::move(rows));
         return;
     }
     const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> members = loadedMembers();
     m_shownKey = shownKey(members);
     const GroupMembersPage::Headers h =
         GroupMembersPage::headers(m_requests.size(), m_invitations.size(), members.size(), m_isOwner);
-    TKD::UiContext& ctx = m_ctx;
-    const Push push = m_push;
-    QPointer<GroupMembersView> self(this);
+    const QChar sep(0x1F);
     auto header = [&](const QString& text, int index) {
-        auto* row = new QWidget;
-        auto* l = new QHBoxLayout(row);
-        l->setContentsMargins(16, 14, 16, 6);
-        auto* label = KitLabel::make(text, KitFont::semibold(13), QColor::fromRgba(KitColors::grey));
-        label->setObjectName("groupMembersSection");
-        l->addWidget(label);
-        l->addStretch();
-        if (h.linkAt == index) {
-            auto* link = new Widgets::TapBox(
-                KitLabel::make("+ Invite members", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)),
-                // The view's record as it is at the tap.
-                [&ctx, push, self] {
-                    if (self) push(std::make_shared<GroupInvitePage>(ctx, self->m_group));
-                });
-            link->setObjectName("groupInviteLink");
-            l->addWidget(link);
-        }
-        column->addWidget(row);
+        const bool withLink = h.linkAt == index;
+        rows.push_back({"h" + QString::number(index) + sep + text + sep + (withLink ? "link" : ""),
+                        [this, text, withLink] { return headerRow(text, withLink); }});
+    };
+    auto invites = [&](const std::vector<Invite>& list, bool withApprove) {
+        for (const Invite& i : list)
+            rows.push_back({QString(withApprove ? "r" : "i") + sep + i.id + sep + i.member.subscriptionId + sep +
+                                inviteName(i),
+                            [this, i, withApprove] { return inviteRow(i, withApprove); }});
     };
     if (!h.requests.isEmpty()) {
         header(h.requests, 0);
-        for (const auto& i : m_requests) column->addWidget(inviteRow(i, true));
+        invites(m_requests, true);
     }
     if (!h.invitations.isEmpty()) {
         header(h.invitations, 1);
-        for (const auto& i : m_invitations) column->addWidget(inviteRow(i, false));
+        invites(m_invitations, false);
     }
     if (!h.members.isEmpty()) {
         header(h.members, 2);
-        for (size_t i = 0; i < members.size(); ++i) column->addWidget(memberRow(members, i));
+        for (size_t i = 0; i < members.size(); ++i) {
+            const auto& c = members[i];
+            const QString letter =
+                GroupMembersPage::indexLetter(c->sortKey(), i ? members[i - 1]->sortKey() : QString());
+            rows.push_back({QStringList{"m", QString::number(quintptr(c->handle())), QString::number(c->userId()),
+                                        c->info().displayName(), letter, QString::number(c->flags())}
+                                .join(sep),
+                            [this, members, i] { return memberRow(members, i); }});
+        }
     }
-    column->addStretch();
+    m_rows.placeOverStretch(column, std::move(rows));
 }
 
 } // namespace Tallik::Groups

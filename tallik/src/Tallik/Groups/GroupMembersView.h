@@ -4,11 +4,13 @@
 // members; the owner gets "+ Invite members" in the first section's header and "Remove from Group"
 // on a member's secondary click (not on the persona's own row). It holds the group's members
 // filter for its life. A search, a reload of the group's pending list and a change of a user bring
-// the sections up to date on the next turn of the event loop: they are drawn anew only when what
-// they show (the rows, their names, letters and badges, the headers) changed, so a press on a row
-// under way lands; the search field and the list's scroll position stay. Named "groupMembersView".
+// the sections up to date on the next turn of the event loop: only when what they show (the rows,
+// their names, letters and badges, the headers) changed, and then in place: a row that shows the
+// same stays, so a press on it under way lands; the search field and the list's scroll position
+// stay. Named "groupMembersView".
 #include "TKD/Zaz/ZazGroupInfo.h"
 #include "TallikRest/Group/GroupInvite.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -68,6 +70,7 @@ private:
     void filter(const QString& text);
     void redrawSoon();
     void redrawSections();
+    // Brings the section rows in column up to date: a row that shows the same is kept.
     void buildSections(QVBoxLayout* column);
     // The loaded members of the filter, in filter order.
     std::vector<std::shared_ptr<TKD::Zaz::ZazContact>> loadedMembers() const;
@@ -75,6 +78,7 @@ private:
     QString shownKey(const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& members) const;
     // The name an invite row shows for its member.
     QString inviteName(const Invite& invite) const;
+    QWidget* headerRow(const QString& text, bool withLink);
     QWidget* inviteRow(const Invite& invite, bool withApprove);
     QWidget* memberRow(const std::vector<std::shared_ptr<TKD::Zaz::ZazContact>>& members, size_t i);
 
@@ -90,6 +94,8 @@ private:
     QPointer<QVBoxLayout> m_sections;
     bool m_redrawPending = false;
     QString m_shownKey;
+    // The section rows, by what each shows.
+    Widgets::KeptRows<QString> m_rows;
     int m_redraws = 0;
 };
 

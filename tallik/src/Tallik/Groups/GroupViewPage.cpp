@@ -114,8 +114,11 @@ bool GroupViewPage::refreshWidget()
     if (member != m_isMember || owner != m_isOwner ||
         GroupView::shownFor(m_ctx, m_group, m_view->membersCount()) != m_view->shown())
         return false;
+    const bool hadCards = !m_drawnCards.empty();
     m_drawnCards = m_cards->contents();
-    m_view->refreshCards();
+    // A cards layout on show follows its controller itself, keeping the cards still shown alike:
+    // only cards that come or go change the place.
+    if (!hadCards || m_drawnCards.empty()) m_view->refreshCards();
     return true;
 }
 

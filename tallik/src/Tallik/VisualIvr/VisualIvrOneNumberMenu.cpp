@@ -76,37 +76,55 @@ void VisualIvrOneNumberMenu::setResponse(const IvrResponse& response)
 void VisualIvrOneNumberMenu::build()
 {
     auto* v = static_cast<QVBoxLayout*>(layout());
-    clearLayout(v);
-    m_menu = nullptr;
     if (!hasExtensions(m_response)) {
+        clearLayout(v);
+        m_welcome = nullptr;
+        m_rowsColumn = nullptr;
+        m_rows.forget();
         m_menu = new VisualIvrMainMenu(m_ctx, m_response);
         v->addWidget(m_menu);
         return;
     }
-    if (IvrContext::isWrittenPrompt(m_response.welcome)) {
-        QLabel* welcome = KitLabel::make(IvrContext::promptText(m_response.welcome), KitFont::regular(16),
-                                         QColor::fromRgba(KitColors::grey));
-        welcome->setObjectName("ivr.welcome");
-        welcome->setWordWrap(true);
-        v->addWidget(welcome);
-        v->addSpacing(20);
+    if (!m_rowsColumn) {
+        clearLayout(v);
+        m_menu = nullptr;
+        m_rows.forget();
+        m_welcome = KitLabel::make(QString(), KitFont::regular(16), QColor::fromRgba(KitColors::grey));
+        m_welcome->setObjectName("ivr.welcome");
+        m_welcome->setWordWrap(true);
+        m_welcome->setContentsMargins(0, 0, 0, 20);
+        v->addWidget(m_welcome);
+        // Each row 10 below what stands over it.
+        m_rowsColumn = new QVBoxLayout;
+        m_rowsColumn->setContentsMargins(0, 10, 0, 0);
+        m_rowsColumn->setSpacing(10);
+        v->addLayout(m_rowsColumn);
+        v->addStretch(1);
     }
-    for (const IvrExtensionItem& item : *m_response.extensionItems) {
-        const Row look = rowOf(item.type);
-        auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(16);
-        h->addWidget(IvrCircle::withIcon(m_ctx, look.icon, QColor::fromRgba(KitColors::accent), Qt::white));
-        QLabel* text = KitLabel::make(look.text, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
-        text->setObjectName("ivr.extension.text");
-        h->addWidget(text, 1);
-        auto* button = new ScaleAnimationButton(m_ctx, row, [this, item] { pressExtension(item); });
-        button->setObjectName("ivr.extension");
-        v->addSpacing(10);
-        v->addWidget(button);
-    }
-    v->addStretch(1);
+    // The welcome changes in place, and rows still wanted stay with a press or animation on them.
+    const bool written = IvrContext::isWrittenPrompt(m_response.welcome);
+    m_welcome->setText(written ? IvrContext::promptText(m_response.welcome) : QString());
+    m_welcome->setVisible(written);
+    std::vector<Widgets::KeptRows<IvrExtensionItem>::Wanted> rows;
+    for (const IvrExtensionItem& item : *m_response.extensionItems)
+        rows.push_back({item, [this, item] { return extensionRow(item); }});
+    m_rows.place(m_rowsColumn, std::move(rows));
+}
+
+QWidget* VisualIvrOneNumberMenu::extensionRow(const IvrExtensionItem& item)
+{
+    const Row look = rowOf(item.type);
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(16);
+    h->addWidget(IvrCircle::withIcon(m_ctx, look.icon, QColor::fromRgba(KitColors::accent), Qt::white));
+    QLabel* text = KitLabel::make(look.text, KitFont::regular(16), QColor::fromRgba(KitColors::darkText));
+    text->setObjectName("ivr.extension.text");
+    h->addWidget(text, 1);
+    auto* button = new ScaleAnimationButton(m_ctx, row, [this, item] { pressExtension(item); });
+    button->setObjectName("ivr.extension");
+    return button;
 }
 
 void VisualIvrOneNumberMenu::pressExtension(const IvrExtensionItem& item)

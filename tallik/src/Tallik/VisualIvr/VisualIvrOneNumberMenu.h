@@ -3,10 +3,17 @@
 // welcome prompt and one row per extension (call anyway, voice mail, meeting room, message).
 // Pressing a row sends its key, except a chat row with a chat key: that hangs up and opens the
 // private chat with the user the number lookup finds for the key (waiting for the lookup's update
-// when it is not found yet). Without extensions it is the ordinary main menu.
+// when it is not found yet). Without extensions it is the ordinary main menu. A new response of
+// the step changes the welcome in place and keeps the rows of extensions still there, with a
+// press or an animation on them.
 #include "TKD/Zaz/ZazClient.h"
 #include "Tallik/VisualIvr/IvrRequestSlot.h"
+#include "TKL/Ivr/IvrExtensionItem.h"
 #include "Tallik/VisualIvr/IvrStepView.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
+
+class QLabel;
+class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
@@ -38,6 +45,7 @@ public:
 private:
     bool hasExtensions(const TKL::Ivr::IvrResponse& r) const;
     void build();
+    QWidget* extensionRow(const TKL::Ivr::IvrExtensionItem& item);
     void sendMessageAndHangup(const TKD::Zaz::ZazNLCEntry& entry);
 
     TKD::UiContext& m_ctx;
@@ -45,6 +53,10 @@ private:
     IvrRequestSlot m_slot;
     QString m_pendingChatKey;
     VisualIvrMainMenu* m_menu = nullptr;
+    // The extensions' form: the welcome above the rows, one per extension.
+    QLabel* m_welcome = nullptr;
+    QVBoxLayout* m_rowsColumn = nullptr;
+    Widgets::KeptRows<TKL::Ivr::IvrExtensionItem> m_rows;
     TKD::Zaz::ZazClient* m_listening = nullptr;
 };
 

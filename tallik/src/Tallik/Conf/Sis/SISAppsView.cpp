@@ -33,6 +33,15 @@ using namespace Tallik::Widgets;
 
 namespace {
 
+QWidget* noPreview()
+{
+    QLabel* none = KitLabel::make(SISAppsView::kNoPreview, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
+    none->setObjectName("sis.noPreview");
+    none->setFixedSize(300, 206);
+    none->setAlignment(Qt::AlignCenter);
+    return none;
+}
+
 constexpr int kItemColumns = 2;
 
 // An application window of the list: its title in a bordered box (accent when selected). The box
@@ -259,45 +268,60 @@ void SISAppsView::rebuild(bool whenChanged)
     for (const auto& m : monitors)
         if (m.index == m_selected) selected = &m;
 
-    // The left column, the list and the Share button are each made again only when what they show
-    // changed: a changed list leaves a press on "Share" or on "Autoshare new items" going.
+    // The left column, the list and the Share button are each brought up to date only when what
+    // they show changed: a changed list leaves a press on "Share" or on "Autoshare new items"
+    // going, and so does another selected monitor, which changes only the picture.
     const TKD::TkdMonitorInfo none{};
     const LeftShows left{!monitors.empty(), selected != nullptr, selected ? *selected : none};
     if (!m_leftShows || *m_leftShows != left) {
         m_leftShows = left;
-        clearLayout(m_left);
-        m_preview = nullptr;
-        m_autoshare = nullptr;
-        // The left column stands only while there is a monitor.
-        if (!monitors.empty()) {
+        if (monitors.empty()) {
+            // The left column stands only while there is a monitor.
+            clearLayout(m_left);
+            m_picture = nullptr;
+            m_preview = nullptr;
+            m_autoshareRow = nullptr;
+            m_autoshare = nullptr;
+            m_left->addStretch(1);
+        } else {
+            // The picture follows the selected monitor; "Autoshare new items" stays with its press.
+            auto* preview = dynamic_cast<SISPreview*>(m_picture);
+            QWidget* picture = nullptr; // made anew: the other kind of picture
             if (selected) {
-                auto* preview = new SISPreview(m_ctx, QSize(300, 206),
-                                               QSize(int(selected->width), int(selected->height)), selected->textureId);
-                preview->setObjectName("sis.preview");
-                m_left->addWidget(preview);
-                m_preview = preview;
-            } else {
-                QLabel* none = KitLabel::make(kNoPreview, KitFont::regular(14), QColor::fromRgba(KitColors::grey));
-                none->setObjectName("sis.noPreview");
-                none->setFixedSize(300, 206);
-                none->setAlignment(Qt::AlignCenter);
-                m_left->addWidget(none);
+                const QSize size(int(selected->width), int(selected->height));
+                if (preview) {
+                    preview->setMonitor(size, selected->textureId);
+                } else {
+                    preview = new SISPreview(m_ctx, QSize(300, 206), size, selected->textureId);
+                    preview->setObjectName("sis.preview");
+                    picture = preview;
+                }
+            } else if (!m_picture || preview) {
+                picture = noPreview();
+                preview = nullptr;
             }
-            QWidget* autoshare = CheckBox::withRightLabel(
-                m_ctx, Qt::AlignLeft, shown.newWindows,
-                [this](bool on) {
-                    m_dc->setSelectNewWindows(on);
-                    rebuild();
-                },
-                "Autoshare new items");
-            autoshare->setObjectName("sis.autoshare");
-            m_autoshare = Widgets::childOf<CheckBox>(autoshare, "box");
-            m_left->addWidget(autoshare);
+            m_preview = preview;
+            if (!m_autoshareRow) {
+                clearLayout(m_left);
+                m_picture = picture;
+                m_left->addWidget(m_picture);
+                m_autoshareRow = CheckBox::withRightLabel(
+                    m_ctx, Qt::AlignLeft, shown.newWindows,
+                    [this](bool on) {
+                        m_dc->setSelectNewWindows(on);
+                        rebuild();
+                    },
+                    "Autoshare new items");
+                m_autoshareRow->setObjectName("sis.autoshare");
+                m_autoshare = Widgets::childOf<CheckBox>(m_autoshareRow, "box");
+                m_left->addWidget(m_autoshareRow);
+                m_left->addStretch(1);
+            } else if (picture) {
+                replaceInLayout(m_left, m_picture, picture);
+            }
         }
-        m_left->addStretch(1);
-    } else if (m_autoshare) {
-        m_autoshare->setValue(shown.newWindows);
     }
+    if (m_autoshare) m_autoshare->setValue(shown.newWindows);
 
     const RightShows right{shown.monitors, shown.items, shown.partial, shown.selected};
     // The user's own step brings the list up to date too: a check box the model refused shows the
@@ -330,32 +354,59 @@ void SISAppsView::rebuild(bool whenChanged)
 
 void SISAppsView::buildList(const Shown& shown)
 {
-    // The new rows are laid out on the next turn: the list keeps where the user had scrolled it.
+    // Rows made anew are laid out on the next turn: the list keeps where the user had scrolled it.
     if (const int offset = m_scroll->verticalScrollBar()->value(); offset > 0) m_scrollTarget = offset;
-    clearLayout(m_right);
+    // The rows of monitors still there stay, with a press on one of their boxes.
+    std::vector<MonitorRow> old = std::move(m_rows);
     m_rows.clear();
+    std::map<int, MonitorRow> made;
+    std::vector<Widgets::KeptRows<int>::Wanted> wanted;
+    for (const auto& m : shown.monitors) {
+        const int k = m.index;
+        wanted.push_back({k, [this, k, &made] {
+                              made[k] = monitorRow(k);
+                              return made[k].section.data();
+                          }});
+    }
+    m_sections.placeOverStretch(m_right, std::move(wanted));
     for (size_t at = 0; at < shown.monitors.size(); ++at) {
         const int k = shown.monitors[at].index;
-        QWidget* desktop = CheckBox::withRightLabel(
-            m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
-            "Desktop " + QString::number(k + 1) + " - Select all apps");
-        desktop->setObjectName("sis.desktop");
-        m_right->addWidget(desktop);
-        // The windows wrap left to right from the top-left, kItemColumns to a line.
-        auto* grid = new QGridLayout;
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setSpacing(8);
-        grid->setColumnStretch(kItemColumns, 1);
-        m_right->addLayout(grid);
-        MonitorRow row;
-        row.index = k;
-        row.box = Widgets::childOf<CheckBox>(desktop, "box", Qt::FindDirectChildrenOnly);
-        row.grid = grid;
-        m_rows.push_back(std::move(row));
+        if (auto m = made.find(k); m != made.end()) {
+            m_rows.push_back(std::move(m->second));
+        } else {
+            auto kept = std::find_if(old.begin(), old.end(), [k](const MonitorRow& r) { return r.index == k; });
+            m_rows.push_back(std::move(*kept));
+            if (m_rows.back().box) m_rows.back().box->setValue(k == m_selected);
+        }
         placeItems(m_rows.back(), shown.items[at], shown.partial[at]);
     }
-    m_right->addStretch(1);
     showNewParts();
+}
+
+SISAppsView::MonitorRow SISAppsView::monitorRow(int k)
+{
+    auto* section = new QWidget;
+    section->setObjectName("sis.monitor");
+    auto* v = new QVBoxLayout(section);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(m_right->spacing());
+    QWidget* desktop = CheckBox::withRightLabel(
+        m_ctx, Qt::AlignLeft, k == m_selected, [this, k](bool) { clickDesktop(k); },
+        "Desktop " + QString::number(k + 1) + " - Select all apps");
+    desktop->setObjectName("sis.desktop");
+    v->addWidget(desktop);
+    // The windows wrap left to right from the top-left, kItemColumns to a line.
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(8);
+    grid->setColumnStretch(kItemColumns, 1);
+    v->addLayout(grid);
+    MonitorRow row;
+    row.index = k;
+    row.section = section;
+    row.box = Widgets::childOf<CheckBox>(desktop, "box", Qt::FindDirectChildrenOnly);
+    row.grid = grid;
+    return row;
 }
 
 void SISAppsView::updateList(const Shown& shown)

@@ -7,11 +7,14 @@
 // second and whether a preview changed every 100 ms. Each window shows its application's icon
 // (the native loader's picture, kept per application until the view goes). The preview column, the
 // list and "Share" are each made again only when what they show changed, so an answer that changes
-// the windows leaves a press on "Share" or "Autoshare new items" going; the list keeps the rows of
-// its monitors and the boxes of windows still there, so a press on one of them goes on too.
+// the windows leaves a press on "Share" or "Autoshare new items" going (another selected monitor
+// changes only the picture above "Autoshare new items"); the list keeps the rows of
+// its monitors still there and the boxes of windows still there, so a press on one of them goes on
+// too.
 #include "TKD/Scheduler.h"
 #include "TKD/TkdDisplayCapture.h"
 #include "Tallik/Utils/AppIconsCache.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -83,12 +86,15 @@ private:
     };
     struct MonitorRow {
         int index = -1;
+        QPointer<QWidget> section; // the box and the windows' grid
         QPointer<Widgets::CheckBox> box;
         QGridLayout* grid = nullptr;
         std::vector<ItemRow> items;
     };
-    // The list made anew (another set of monitors), or brought up to date in place.
+    // The list for another set of monitors (the rows of those still there kept), or brought up to
+    // date in place.
     void buildList(const Shown& shown);
+    MonitorRow monitorRow(int k);
     void updateList(const Shown& shown);
     // Keeps the boxes of windows still there (title and mark set in place), adds the new ones and
     // drops those gone, in the answer's order.
@@ -121,6 +127,10 @@ private:
     std::optional<Shown> m_shown;
     // The selected monitor's preview, repainted when the native side has a new picture.
     QPointer<QWidget> m_preview;
+    // The left column's picture (the preview, or the text that none is selected) and the
+    // "Autoshare new items" row under it, while there is a monitor.
+    QWidget* m_picture = nullptr;
+    QWidget* m_autoshareRow = nullptr;
     QScrollArea* m_scroll = nullptr;
     // Where the list stood before a rebuild: restored once the new list reaches that far (or the
     // user scrolls first).
@@ -131,6 +141,7 @@ private:
     std::optional<LeftShows> m_leftShows;
     std::optional<RightShows> m_rightShows;
     std::vector<MonitorRow> m_rows;
+    Widgets::KeptRows<int> m_sections; // of m_rows, by monitor index
     bool m_shareEnabled = false;
     QPointer<Widgets::CheckBox> m_autoshare;
 };

@@ -116,11 +116,22 @@ void SISPanelsView::rebuild()
     // Every build shows the previews as they are now.
     m_dc->refreshPreview();
     const auto monitors = m_dc->monitors();
-    const bool same = !m_panels.empty() && monitors == m_shownMonitors &&
+    // The same monitors in the same order (a preview texture that registered, another size) keep
+    // their panels: only the previews change.
+    const auto indices = [](const std::vector<TKD::TkdMonitorInfo>& list) {
+        std::vector<int32_t> out;
+        for (const auto& m : list) out.push_back(m.index);
+        return out;
+    };
+    const bool same = !m_panels.empty() && indices(monitors) == indices(m_shownMonitors) &&
                       std::all_of(m_panels.begin(), m_panels.end(), [](const auto& p) { return !p.isNull(); });
     if (same) {
         for (size_t k = 0; k < m_panels.size(); ++k) m_panels[k]->setSelected(m_selected == m_values[k]);
+        for (size_t k = 0; k < monitors.size(); ++k)
+            if (auto* preview = Widgets::childOf<SISPreview>(m_panels[k].data()))
+                preview->setMonitor(QSize(int(monitors[k].width), int(monitors[k].height)), monitors[k].textureId);
         for (SISPreview* preview : Widgets::childrenOf<SISPreview>(m_content)) preview->update();
+        m_shownMonitors = monitors;
         return;
     }
     auto* grid = static_cast<QGridLayout*>(m_content->layout());

@@ -54,10 +54,11 @@ protected:
 
 private:
     // Draws the panels again: the same monitors keep their panels, whose marks follow the
-    // selection in place (a press on one of them goes on); other monitors build them anew.
+    // selection and whose previews a new texture or size in place (a press on one of them goes
+    // on); a monitor that comes or goes builds them anew.
     void rebuild();
     // A new picture: the previews are painted again in place while the panels stay as they are
-    // (a press on one of them with them); the panels are built again only when they changed.
+    // (a press on one of them with them); the monitors changed, rebuild decides.
     void onPreviewChanged();
     void updateSelectedPanel();
     // A panel taken: a monitor's (value its index) or "Choose apps".

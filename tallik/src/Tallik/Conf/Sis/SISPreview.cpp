@@ -14,6 +14,14 @@ SISPreview::SISPreview(TKD::UiContext& ctx, QSize box, QSize monitor, int64_t te
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void SISPreview::setMonitor(QSize monitor, int64_t textureId)
+{
+    if (monitor == m_monitor && textureId == m_textureId) return;
+    m_monitor = monitor;
+    m_textureId = textureId;
+    update();
+}
+
 QRectF SISPreview::pictureRect() const
 {
     const QSizeF s = VideoSlot::calcTextureSize(width(), height(), m_monitor.width(), m_monitor.height());

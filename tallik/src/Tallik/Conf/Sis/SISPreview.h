@@ -20,6 +20,8 @@ public:
     SISPreview(TKD::UiContext& ctx, QSize box, QSize monitor, int64_t textureId, QWidget* parent = nullptr);
 
     int64_t textureId() const { return m_textureId; }
+    // Another size or texture of the same monitor, painted in place.
+    void setMonitor(QSize monitor, int64_t textureId);
     // Where the picture stands in the box.
     QRectF pictureRect() const;
 
