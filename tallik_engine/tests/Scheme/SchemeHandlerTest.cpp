@@ -239,6 +239,15 @@ TEST_F(SchemeTasks, PrivateChatNeedsAllDigitsAndANonZeroId)
     }
 }
 
+TEST_F(SchemeTasks, ARefusedPeerIdIsLoggedEscapedOnOneLine)
+{
+    // The id is the service's text: a line break in it must not start a forged log line.
+    TestUtil::LogCapture::get().clear();
+    EXPECT_TRUE(runTask(std::make_unique<TKE::UI::StartPrivateChatTask>("4\r\n[INF] forged"), 0).empty());
+    EXPECT_TRUE(TestUtil::LogCapture::get().has(Log::WRN, "StartPrivateChatTask bad peer id [4\\r\\n[INF] forged]"));
+    EXPECT_FALSE(TestUtil::LogCapture::get().has(Log::WRN, "\n"));
+}
+
 TEST_F(SchemeTasks, TelLinksWaitForASessionThenOpenThePhoneTab)
 {
     auto handler = SchemeHandler::bindInstance();

@@ -1,9 +1,8 @@
 #include "TKE/UI/StartPrivateChatTask.h"
 
 #include "Log/Log.h"
+#include "Log/Redact.h"
 #include "TKE/DecimalId.h"
-
-#include <algorithm>
 
 namespace TKE::UI {
 
@@ -11,8 +10,8 @@ void StartPrivateChatTask::run()
 {
     const std::optional<uint64_t> peer = DecimalId::parseAll(m_subscriptionId);
     if (!peer || *peer == 0) {
-        LOG_WRN("StartPrivateChatTask bad peer id [%.*s]", int(std::min<size_t>(m_subscriptionId.size(), 64)),
-                m_subscriptionId.c_str());
+        // The id comes from the service: escaped, it cannot end the line.
+        LOG_WRN("StartPrivateChatTask bad peer id [%s]", Log::outsideText(m_subscriptionId, 64).c_str());
         return;
     }
     LOG_INF("StartPrivateChatTask peerId %llu", static_cast<unsigned long long>(*peer));
