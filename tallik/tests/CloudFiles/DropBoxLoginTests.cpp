@@ -125,6 +125,38 @@ TEST_F(DropBoxLoginTest, ThePollsChecksKeepTheAddressAndItsSelection)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The authorize address comes in while the content waits under the veil: the veiled content and
+// its turning spinner stay, the address shows under the wait.
+TEST_F(DropBoxLoginTest, TheAddressComingInLeavesTheVeiledContentAndItsSpinner)
+{
+    DropBoxLoginScreen::show(ctx(), DBLSMode::dropBox);
+    auto* screen = DropBoxLoginScreen::current(ctx());
+    ASSERT_TRUE(screen);
+    screen->resize(600, 560);
+    screen->loginDropBox();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> veil, spinner;
+    for (auto* w : screen->findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<Tallik::Widgets::Veil*>(w); v && v->child()) {
+            veil = v;
+            spinner = v->centred();
+        }
+    ASSERT_TRUE(veil && spinner);
+    EXPECT_TRUE(screen->findChild<QWidget*>("dropBoxWaiting"));
+    EXPECT_FALSE(screen->findChild<QWidget*>("dropBoxAddress"));
+    last().answer(200, R"({"retcode":0,"uri":"https://www.db.test/oauth2/authorize?state=s3"})");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(veil) << "the same veiled content";
+    EXPECT_TRUE(spinner) << "the same spinner";
+    auto* address = screen->findChild<QLabel*>("dropBoxAddress");
+    ASSERT_TRUE(address);
+    EXPECT_EQ(address->text(), "https://www.db.test/oauth2/authorize?state=s3");
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(screen->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-login-address-in-place.png"));
+    DropBoxLoginScreen::hide(ctx());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(DropBoxLoginTest, WhateverItsModeTheDialogTellsAccessErrorsAndClosesOnEitherLink)
 {
     using Tallik::Widgets::TallikWarningDialog;

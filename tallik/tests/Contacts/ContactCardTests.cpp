@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QPointer>
@@ -343,6 +344,41 @@ TEST_F(ContactCard, AnExternalNumbersRingShowsOnlyWhileItsLookupIsOut)
         EXPECT_EQ(subtitle->text(), "Mobile");
         EXPECT_EQ(item.findChild<QWidget*>("numberWait") != nullptr, *e164 != 0);
     }
+}
+
+// A local number looked up without a price keeps its ring: a later update of its entry that
+// changes nothing shown leaves the same ring turning, one with a price puts the price in its place.
+TEST_F(ContactCard, ALocalNumbersRingOutlastsAnUpdateThatChangesNothingShown)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardLocalNumber;
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.kind = 1;
+    number.raw = number.display = "(202) 555-0199";
+    number.e164 = "12025550199";
+    ContactPhoneNumbersItem item(ctx(), nullptr, number, options);
+    TKD::Zaz::ZazNLCEntry free;
+    free.number = "12025550199";
+    free.loaded = true;
+    item.onNLEntryUpdate(free);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> ring = item.findChild<QWidget*>("numberWait");
+    ASSERT_TRUE(ring);
+    item.onNLEntryUpdate(free);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ring) << "the same ring";
+    EXPECT_EQ(item.findChild<QWidget*>("numberWait"), ring.data());
+    TKD::Zaz::ZazNLCEntry priced = free;
+    priced.callPrice = 1200;
+    item.onNLEntryUpdate(priced);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(item.findChild<QWidget*>("numberWait"));
+    auto* subtitle = item.findChild<QLabel*>("numberSubtitle");
+    ASSERT_TRUE(subtitle);
+    EXPECT_EQ(subtitle->text(), "$0.012");
+    item.resize(360, 60);
+    onWhite(item);
+    grab(item, "contact-number-local-priced");
 }
 
 // Without actions the row's chat and call icons are drawn at a quarter opacity by the icons

@@ -139,6 +139,56 @@ TEST_F(Invite, TheDialInDialogCentresItsTitleKeepsTheListIn75AndGoesBackOnAPick)
     grab(*dialog, "dial-in-numbers-dialog");
 }
 
+// The picker's list follows its search by itself: the field, and a row that still shows, stay
+// with the focus, the cursor and a press on the row, so a dialog that holds the picker need not
+// build it anew for a key.
+TEST_F(Invite, TheDialInSearchFiltersTheListInPlaceKeepingTheFieldAndTheRowsThatStay)
+{
+    const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234"),
+                                     number("GB", "+44 20 7946")};
+    DialNumbersSelector::chosen(ctx()).clear();
+    int back = 0, searched = 0;
+    DialNumbersSelector selector;
+    std::unique_ptr<QWidget> dialog(selector.buildDialog(ctx(), [&] { ++back; }, all, [&] { ++searched; }));
+    dialog->resize(600, 600);
+    dialog->show();
+    QApplication::setActiveWindow(dialog.get());
+    auto rowOf = [&](const QString& display) -> QWidget* {
+        for (QWidget* row : dialog->findChildren<QWidget*>("dialRow"))
+            if (row->isVisible())
+                for (auto* l : row->findChildren<QLabel*>("dialDisplay"))
+                    if (l->text() == display) return row;
+        return nullptr;
+    };
+    QPointer<QWidget> germany = rowOf("+49 30 1234");
+    ASSERT_TRUE(germany);
+    QLineEdit* field = Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(dialog.get(), "dialSearch")->field();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    field->setFocus();
+    QTest::keyClicks(field, "G");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(dialog.get(), "dialSearch")->field(), field);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(field->cursorPosition(), 1);
+    ASSERT_TRUE(germany);
+    // A press on the row (the list takes the focus), held while the next key narrows the list.
+    QTest::mousePress(germany, Qt::LeftButton, {}, germany->rect().center());
+    QTest::keyClicks(field, "e");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(searched, 2);
+    EXPECT_EQ(field->text(), "Ge");
+    int shown = 0;
+    for (QWidget* row : dialog->findChildren<QWidget*>("dialRow")) shown += row->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1) << "only Germany";
+    ASSERT_TRUE(germany) << "the row that stays is the same";
+    EXPECT_EQ(rowOf("+49 30 1234"), germany.data());
+    grab(*dialog, "dial-in-numbers-searched-in-place");
+    QTest::mouseRelease(germany, Qt::LeftButton, {}, germany->rect().center());
+    EXPECT_EQ(back, 1) << "the press held across the keys picks";
+    ASSERT_EQ(DialNumbersSelector::chosen(ctx()).size(), 1u);
+    EXPECT_EQ(DialNumbersSelector::chosen(ctx()).back().display, "+49 30 1234");
+}
+
 TEST_F(Invite, TheDialInPagePopsOnAPickAndDisposesItsSearchWithThePage)
 {
     const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234")};

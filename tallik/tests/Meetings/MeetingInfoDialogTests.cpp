@@ -14,8 +14,12 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Text/KitLineEdit.h"
+#include "Tallik/Widgets/Text/SearchInput.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,6 +33,14 @@ using namespace Tallik::Meetings;
 using TKD::Zaz::Api::ZazError;
 
 namespace {
+
+// Runs the posted events, the deletions of replaced widgets among them.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 class MeetingInfoDialogTest : public MeetingsSupport::MeetingsFixture {
 protected:
@@ -47,6 +59,38 @@ protected:
     }
     // Thursday 14 May 2026, 10:00 local time.
     uint32_t start() const { return uint32_t(QDateTime(QDate(2026, 5, 14), QTime(10, 0)).toSecsSinceEpoch()); }
+    // Runs body over the info dialog, then the invitation dialog, of one meeting, each shown with
+    // its dial-in picker open; body gets the dialog and the meeting model it shows.
+    void inBothDialInPickers(const std::function<void(QWidget&, const std::shared_ptr<TKD::Zaz::ZazMeeting>&)>& body)
+    {
+        TKDFake::Meeting& m = native(49, "Weekly sync", start());
+        m.attendees = {{100, 1, 0}, {300, 3, 0}};
+        TKD_FAKE_ON(tkd_zaz_mm_needMeeting, [&](void*, uint64_t) -> void* { return m.handle(); });
+        int managerObject = 0;
+        auto manager = TKD::Zaz::ZazMeetingsManager::create(ctx(), TKDFake::Handle{&managerObject}, 100);
+        const bool expanded = MeetingInfoDialog::dialSectionExpanded();
+        MeetingInfoDialog::dialSectionExpanded() = true;
+        auto meeting = model(m);
+        MeetingInfoDialog info(ctx(), meeting);
+        ViewMeetingInviteDialog invite(ctx(), 49, manager);
+        int dialog = 0;
+        for (QWidget* w : {static_cast<QWidget*>(&info), static_cast<QWidget*>(&invite)}) {
+            SCOPED_TRACE(dialog++ == 0 ? "info dialog" : "invitation dialog");
+            w->resize(640, 720);
+            onWhite(*w);
+            w->show();
+            QApplication::setActiveWindow(w);
+            settle();
+            QWidget* more = w->findChild<QWidget*>("addMoreCountries");
+            ASSERT_TRUE(more);
+            QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
+            settle();
+            body(*w, w == &info ? meeting : invite.meeting());
+            w->hide();
+        }
+        EXPECT_EQ(info.mode(), MeetingInfoDialog::Mode::normal);
+        MeetingInfoDialog::dialSectionExpanded() = expanded;
+    }
 };
 
 } // namespace
@@ -459,18 +503,6 @@ TEST_F(MeetingInfoDialogTest, AnAttendeeRowLaysOutAvatarNameAndTagAndOpensItsMen
     QCoreApplication::sendEvent(plain.get(), &right);
 }
 
-namespace {
-
-// Runs the posted events, the deletions of replaced widgets among them.
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
-} // namespace
-
 TEST_F(MeetingInfoDialogTest, AnUpdateKeepsTheFrameAndTheScrollAndMakesOnlyChangedDetailsAgain)
 {
     TKDFake::Meeting& m = native(47, "Weekly sync", start(), 5, 62);
@@ -572,44 +604,47 @@ TEST_F(MeetingInfoDialogTest, APressOnAcceptOutlastsAnUpdateOfTheInvitation)
 // it, as they are.
 TEST_F(MeetingInfoDialogTest, TheDialInPickerOutlastsTheTenSecondCheckAndMeetingUpdates)
 {
-    TKDFake::Meeting& m = native(49, "Weekly sync", start());
-    m.attendees = {{100, 1, 0}, {300, 3, 0}};
-    TKD_FAKE_ON(tkd_zaz_mm_needMeeting, [&](void*, uint64_t) -> void* { return m.handle(); });
-    int managerObject = 0;
-    auto manager = TKD::Zaz::ZazMeetingsManager::create(ctx(), TKDFake::Handle{&managerObject}, 100);
-    const bool expanded = MeetingInfoDialog::dialSectionExpanded();
-    MeetingInfoDialog::dialSectionExpanded() = true;
-    auto meeting = model(m);
-    MeetingInfoDialog info(ctx(), meeting);
-    ViewMeetingInviteDialog invite(ctx(), 49, manager);
-    int dialog = 0;
-    for (QWidget* w : {static_cast<QWidget*>(&info), static_cast<QWidget*>(&invite)}) {
-        SCOPED_TRACE(dialog++ == 0 ? "info dialog" : "invitation dialog");
-        w->resize(640, 720);
-        onWhite(*w);
-        w->show();
-        settle();
-        QWidget* more = w->findChild<QWidget*>("addMoreCountries");
-        ASSERT_TRUE(more);
-        QTest::mouseClick(more, Qt::LeftButton, {}, more->rect().center());
-        settle();
-        QPointer<QWidget> back = w->findChild<QWidget*>("roundBack");
-        QPointer<QWidget> search = w->findChild<QWidget*>("dialSearch");
+    inBothDialInPickers([&](QWidget& w, const std::shared_ptr<TKD::Zaz::ZazMeeting>& shown) {
+        QPointer<QWidget> back = w.findChild<QWidget*>("roundBack");
+        QPointer<QWidget> search = w.findChild<QWidget*>("dialSearch");
         ASSERT_TRUE(back && search) << "the picker shows";
         QTest::mousePress(back, Qt::LeftButton, {}, back->rect().center());
         canCallNow = !canCallNow;
         clock().advance(MeetingInfoDialog::kCheckMs);
-        TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), w == &info ? meeting : invite.meeting());
+        TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), shown);
         settle();
         ASSERT_TRUE(back) << "the same back button";
         EXPECT_TRUE(search);
-        if (w == &info) grab(*w, "meeting-info-picker-kept");
+        if (dynamic_cast<MeetingInfoDialog*>(&w)) grab(w, "meeting-info-picker-kept");
         QTest::mouseRelease(back, Qt::LeftButton, {}, back->rect().center());
         settle();
-        EXPECT_FALSE(w->findChild<QWidget*>("dialSearch")) << "the held back button went back";
-        EXPECT_TRUE(w->findChild<QWidget*>("addMoreCountries"));
-        w->hide();
-    }
-    EXPECT_EQ(info.mode(), MeetingInfoDialog::Mode::normal);
-    MeetingInfoDialog::dialSectionExpanded() = expanded;
+        EXPECT_FALSE(w.findChild<QWidget*>("dialSearch")) << "the held back button went back";
+        EXPECT_TRUE(w.findChild<QWidget*>("addMoreCountries"));
+    });
+}
+
+// A key in the picker's search filters its list in place: both dialogs keep the picker, its field
+// with the focus and the cursor, and a press held on back.
+TEST_F(MeetingInfoDialogTest, TheDialInPickerOutlastsTheKeysOfItsSearch)
+{
+    inBothDialInPickers([&](QWidget& w, const std::shared_ptr<TKD::Zaz::ZazMeeting>&) {
+        QPointer<QWidget> back = w.findChild<QWidget*>("roundBack");
+        auto* input = Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(&w, "dialSearch");
+        ASSERT_TRUE(back && input) << "the picker shows";
+        QPointer<QLineEdit> field = input->field();
+        field->setFocus();
+        QTest::mousePress(back, Qt::LeftButton, {}, back->rect().center());
+        QTest::keyClicks(field, "Ge");
+        settle();
+        ASSERT_TRUE(back) << "the same back button";
+        ASSERT_TRUE(field) << "the same field";
+        EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(&w, "dialSearch")->field(), field.data());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->text(), "Ge");
+        EXPECT_EQ(field->cursorPosition(), 2);
+        if (dynamic_cast<MeetingInfoDialog*>(&w)) grab(w, "meeting-info-picker-searched");
+        QTest::mouseRelease(back, Qt::LeftButton, {}, back->rect().center());
+        settle();
+        EXPECT_FALSE(w.findChild<QWidget*>("dialSearch")) << "the held back button went back";
+    });
 }

@@ -1,9 +1,14 @@
 #include "Meetings/MeetingsFixture.h"
 #include "TKD/Zaz/Api/ZazAPIRequest.h"
+#include "TKD/Zaz/ZazMeetingsManager.h"
 #include "Tallik/Meetings/MeetingWidget.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 
 #include <QCoreApplication>
+#include <QPointer>
+#include <QTest>
 
 using namespace Tallik::Meetings;
 using Tallik::Widgets::MIState;
@@ -78,4 +83,36 @@ TEST_F(MeetingTileTest, AnAnswerFromOneTileCoversEveryTileOfTheMeetingUntilItEnd
     UiFixture::grab(a, "meeting-tile-invite");
     b.answer(false);
     EXPECT_EQ(sent, (std::vector<bool>{true, false}));
+}
+
+// A meeting renamed elsewhere changes the tile's title in
+// place: an answer button held through the update is the same button and answers when let go.
+TEST_F(MeetingTileTest, ARenameKeepsTheHeldButtonAndShowsTheNewTitleInPlace)
+{
+    TKDFake::Meeting& invite = native(83, "Offsite", 1780000000);
+    invite.info.value1 = TKD::Zaz::ZazMeeting::kInvitePending;
+    auto m = model(invite);
+    MeetingWidget tile(ctx(), MeetingWidget::valuesOf(m), m);
+    std::vector<bool> sent;
+    tile.answerRequest = [&](bool accept, uint64_t, uint64_t, auto, auto) {
+        sent.push_back(accept);
+        return std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest>();
+    };
+    tile.show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> accept = tile.findChild<QWidget*>("meetingTile.Accept");
+    ASSERT_TRUE(accept);
+    QTest::mousePress(accept, Qt::LeftButton, {}, accept->rect().center());
+    invite.info.title = keep("Offsite, day two");
+    m->loadInfo();
+    TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), m);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(accept) << "the same button";
+    auto* title = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(&tile, "meetingTileTitle");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), "Offsite, day two");
+    QTest::mouseRelease(accept, Qt::LeftButton, {}, accept->rect().center());
+    EXPECT_EQ(sent, std::vector<bool>{true});
+    QCoreApplication::processEvents();
+    UiFixture::grab(tile, "meeting-tile-renamed");
 }

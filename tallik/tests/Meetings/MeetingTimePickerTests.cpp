@@ -18,6 +18,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
@@ -359,4 +361,32 @@ TEST_F(MeetingTimePickerTest, WheelsOfAFacePutAwayStopListeningToTheirController
     // A picker going with a face put away but not yet deleted lets go of its wheels first.
     p->setAdvanced(false);
     p.reset();
+}
+
+TEST_F(MeetingTimePickerTest, SwitchingFacesKeepsTheLinkAndTheListWhereItWasScrolled)
+{
+    clockOf(true);
+    auto p = picker(10, 0);
+    p->resize(220, MeetingTimePickerWidget::kHeight);
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+    auto* list = p->findChild<QScrollArea*>("meetingTimeSlots");
+    ASSERT_TRUE(list);
+    list->verticalScrollBar()->setValue(3 * 36);
+    QWidget* link = p->findChild<QWidget*>("meetingTimeFace");
+    ASSERT_TRUE(link);
+    // "more", then "less", each tapped on the link under the pointer.
+    for (const char* text : {"less", "more"}) {
+        QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(p->findChild<QWidget*>("meetingTimeFace"), link) << text;
+        auto* label = link->findChild<QLabel*>();
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), text);
+    }
+    EXPECT_FALSE(p->advanced());
+    EXPECT_EQ(p->findChild<QScrollArea*>("meetingTimeSlots"), list);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(p->listScroll(), 3 * 36);
+    grab(*p, "meeting-time-list-after-switch");
 }

@@ -467,6 +467,62 @@ TEST_F(NumbersTest, AChangeReportThatLeavesThePanelsNumbersAsTheyWereLeavesAPres
     UiSupport::UiFixture::grab(panel, "numbers-manage-after-report");
 }
 
+// A report that changes the owner's other numbers or the wait brings the panel up to date in place:
+// "Assign number" and the rows that stay remain (a press on one goes through), the veil comes and
+// goes over the same rows, and a kept row asks first once its number is the owner's only one.
+TEST_F(NumbersTest, AReportThatChangesOtherNumbersOrTheWaitKeepsTheLinkAndTheRowsThatStay)
+{
+    linkManager();
+    int32_t pending = 0;
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>("tkd_zaz_pnm_isHavePendingRequest",
+                                                                                [&pending](void*) { return pending; });
+    rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0}, {2, "+1 646 555 0102", "Desk", 44, 2, 1, 0}};
+    ManageNumbersPanel::Options o;
+    o.owner = 44;
+    o.caption = "External communication";
+    o.lastNumberQuestion = "Do you want to unassign the last number and make this group inactive?";
+    ManageNumbersPanel panel(ctx(), o);
+    panel.resize(450, 260);
+    onWhite(panel);
+    panel.show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> link = panel.findChild<QWidget*>("manageNumbersAssign");
+    QPointer<QWidget> box = panel.findChild<QWidget*>("manageNumbersRows");
+    QPointer<QWidget> first = panel.findChild<QWidget*>("manageNumbersUnlink.+1 415 555 0101");
+    ASSERT_TRUE(link && box && first);
+    // Another number comes while the first one's icon is held.
+    rows.push_back({4, "+1 305 555 0104", "", 44, 2, 1, 0});
+    pressAcrossAReport(first);
+    EXPECT_TRUE(link) << "the same link";
+    EXPECT_TRUE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 305 555 0104"));
+    // The wait veils the same rows and leaves them again.
+    pending = 1;
+    pnmLink.onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* veil = firstOf<Tallik::Widgets::Veil>(panel);
+    ASSERT_TRUE(veil);
+    EXPECT_EQ(veil->child(), box.data());
+    UiSupport::UiFixture::grab(panel, "numbers-manage-veiled-in-place");
+    pending = 0;
+    pnmLink.onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(firstOf<Tallik::Widgets::Veil>(panel));
+    ASSERT_TRUE(link && box && first);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(first->isVisible());
+    UiSupport::UiFixture::grab(panel, "numbers-manage-unveiled-in-place");
+    // Left with the first number alone, its kept icon asks before unassigning it.
+    rows = {rows[0]};
+    pnmLink.onChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(first);
+    const size_t saves = TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo");
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    EXPECT_EQ(TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"), saves);
+    EXPECT_TRUE(Tallik::Widgets::TallikConfirmDialog::pending(ctx()));
+}
+
 TEST_F(NumbersTest, TheAssignPageLeadsToBuyingOrTheSubscriptionOrConvertingAndWaitsForTheManager)
 {
     int32_t ableToBuy = 0, pending = 0;

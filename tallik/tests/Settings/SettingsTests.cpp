@@ -15,6 +15,7 @@
 #include "Tallik/Widgets/Controls/CheckBox.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Controls/Slider2.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
@@ -417,6 +418,61 @@ TEST_F(SettingsTest, TheChosenSectionStaysAcrossVisitsOfTheTab)
     }
     SettingsWidget again(ctx());
     EXPECT_EQ(PreferencesPage::curPage(ctx()), SettingsPage::updates);
+}
+
+// A tap on the menu brings the page up to date in place: the items stay with the pointer's hover,
+// the chosen one shows tinted, and a tap on the chosen one leaves its section, the focus in it and
+// its scrolled body as they are.
+TEST_F(SettingsTest, AMenuTapKeepsTheMenuItemsTheBodyAndTheFocusInTheSection)
+{
+    PreferencesPage::curPage(ctx()) = SettingsPage::audio;
+    {
+        SettingsWidget tab(ctx());
+        UiFixture::onWhite(tab);
+        tab.resize(1000, 640);
+        tab.show();
+        QApplication::setActiveWindow(&tab);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&tab));
+        auto item = [&](const char* name) {
+            return dynamic_cast<Tallik::Widgets::HoverBg*>(tab.findChild<QWidget*>(QString("settingsMenu.") + name));
+        };
+        QPointer<Tallik::Widgets::HoverBg> audio = item("Audio"), video = item("Video");
+        ASSERT_TRUE(audio && video);
+        QTest::mouseMove(video, video->rect().center());
+        QTest::mouseClick(video, Qt::LeftButton, {}, video->rect().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(PreferencesPage::curPage(ctx()), SettingsPage::video);
+        EXPECT_TRUE(has(tab, "Video source"));
+        ASSERT_TRUE(audio && video) << "the same items";
+        EXPECT_EQ(item("Video"), video.data());
+        EXPECT_TRUE(video->hovered());
+        EXPECT_EQ(video->fill(), QColor::fromRgba(Tallik::Widgets::KitColors::lightAccent));
+        EXPECT_EQ(audio->fill(), QColor(Qt::white));
+        auto* videoText = video->findChild<QLabel*>();
+        ASSERT_TRUE(videoText);
+        EXPECT_EQ(videoText->font().weight(), Tallik::Widgets::KitFont::semibold(15).weight());
+        grabTo(tab, "settings-video-in-place");
+
+        QPointer<QWidget> section = tab.findChild<QWidget*>("videoControls");
+        ASSERT_TRUE(section);
+        QWidget* focused = nullptr;
+        for (QWidget* w : section->findChildren<QWidget*>())
+            if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus)) {
+                focused = w;
+                break;
+            }
+        ASSERT_TRUE(focused) << "a control of the section takes the keys";
+        focused->setFocus();
+        QPointer<QScrollArea> body = qobject_cast<QScrollArea*>(section->parentWidget());
+        for (QWidget* up = section; up && !body; up = up->parentWidget()) body = qobject_cast<QScrollArea*>(up);
+        ASSERT_TRUE(body);
+        QTest::mouseClick(video, Qt::LeftButton, {}, video->rect().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(section) << "the chosen section stays";
+        EXPECT_TRUE(body) << "in the same body";
+        EXPECT_TRUE(focused->hasFocus());
+    }
+    PreferencesPage::curPage(ctx()) = SettingsPage::audio;
 }
 
 TEST_F(SettingsTest, TheDebugSectionShowsTheCallSessionListWithoutTheScrollableBodyAndNoMenuItem)

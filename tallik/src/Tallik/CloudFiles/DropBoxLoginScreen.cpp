@@ -3,7 +3,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Widgets/Controls/TapBox.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -20,6 +20,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace Tallik::CloudFiles {
 
@@ -237,41 +239,54 @@ void DropBoxLoginScreen::rebuild()
 {
     const Shows shows{busy(), m_linking != nullptr, m_linking ? m_linking->authorizeAddress() : QString()};
     if (m_shows == shows) return;
-    m_shows = shows;
+    const std::optional<Shows> before = std::exchange(m_shows, shows);
     auto* column = static_cast<QVBoxLayout*>(layout());
-    clearLayout(column);
-    column->setContentsMargins(40, 16, 40, 24);
-    column->setSpacing(12);
-    // The banner, the texts and both buttons lie under the busy veil while the link steps or a
-    // check of the mode's account run.
-    QWidget* content = m_mode == DBLSMode::dropBox ? dropBoxContent() : signContent();
-    column->addWidget(ProgressOverlay::optimized(m_ctx, content, busy()));
-    if (m_linking) {
-        auto* wait = KitLabel::make("Waiting for the link in your browser...", KitFont::regular(13),
-                                    QColor::fromRgba(KitColors::accent));
-        wait->setObjectName("dropBoxWaiting");
-        column->addWidget(wait, 0, Qt::AlignHCenter);
-        // Without a browser to open it, the person opens the address by hand.
-        if (const QString address = m_linking->authorizeAddress(); !address.isEmpty()) {
-            auto* hint = KitLabel::make("If your browser did not open, open this address:", KitFont::regular(13),
-                                        QColor::fromRgba(KitColors::grey));
-            hint->setAlignment(Qt::AlignHCenter);
-            column->addWidget(hint, 0, Qt::AlignHCenter);
-            auto* shown = KitLabel::make(address, KitFont::regular(13), QColor::fromRgba(KitColors::darkText));
-            shown->setObjectName("dropBoxAddress");
-            shown->setTextFormat(Qt::PlainText);
-            shown->setWordWrap(true);
-            shown->setAlignment(Qt::AlignHCenter);
-            shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-            column->addWidget(shown);
-            auto* copy = new Widgets::TapBox(KitLabel::make("Copy address", KitFont::semibold(13),
-                                                            QColor::fromRgba(KitColors::accent)),
-                                             [address] { QGuiApplication::clipboard()->setText(address); });
-            copy->setObjectName("dropBoxCopyAddress");
-            column->addWidget(copy, 0, Qt::AlignHCenter);
-        }
+    if (!before) {
+        column->setContentsMargins(40, 16, 40, 24);
+        column->setSpacing(12);
+        column->addStretch();
     }
-    column->addStretch();
+    // The banner, the texts and both buttons lie under the busy veil while the link steps or a
+    // check of the mode's account run; they are made anew only when the veil comes or goes, so
+    // its spinner turns on while the wait below follows the link steps.
+    if (!before || before->busy != shows.busy) {
+        QWidget* content = m_mode == DBLSMode::dropBox ? dropBoxContent() : signContent();
+        Widgets::replaceInLayout(column, m_body, ProgressOverlay::optimized(m_ctx, content, shows.busy), 0);
+    }
+    if (!before || before->linking != shows.linking || before->address != shows.address)
+        Widgets::replaceInLayout(column, m_wait, shows.linking ? linkWait(shows.address) : nullptr, 1);
+}
+
+QWidget* DropBoxLoginScreen::linkWait(const QString& address)
+{
+    auto* box = new QWidget;
+    box->setObjectName("dropBoxLinkWait");
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* wait = KitLabel::make("Waiting for the link in your browser...", KitFont::regular(13),
+                                QColor::fromRgba(KitColors::accent));
+    wait->setObjectName("dropBoxWaiting");
+    column->addWidget(wait, 0, Qt::AlignHCenter);
+    // Without a browser to open it, the person opens the address by hand.
+    if (address.isEmpty()) return box;
+    auto* hint = KitLabel::make("If your browser did not open, open this address:", KitFont::regular(13),
+                                QColor::fromRgba(KitColors::grey));
+    hint->setAlignment(Qt::AlignHCenter);
+    column->addWidget(hint, 0, Qt::AlignHCenter);
+    auto* shown = KitLabel::make(address, KitFont::regular(13), QColor::fromRgba(KitColors::darkText));
+    shown->setObjectName("dropBoxAddress");
+    shown->setTextFormat(Qt::PlainText);
+    shown->setWordWrap(true);
+    shown->setAlignment(Qt::AlignHCenter);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    column->addWidget(shown);
+    auto* copy = new Widgets::TapBox(
+        KitLabel::make("Copy address", KitFont::semibold(13), QColor::fromRgba(KitColors::accent)),
+        [address] { QGuiApplication::clipboard()->setText(address); });
+    copy->setObjectName("dropBoxCopyAddress");
+    column->addWidget(copy, 0, Qt::AlignHCenter);
+    return box;
 }
 
 } // namespace Tallik::CloudFiles

@@ -54,10 +54,13 @@ private:
     struct Texts {
         QString heading, description, primary, secondary;
     };
-    // Remakes the content when what it shows changed (the veil, the wait and the address): a
-    // check that starts or ends while the same is shown leaves the widgets, and a selection in the
-    // address, as they are.
+    // Brings the content up to date: the veiled or bare banner, texts and buttons are made anew
+    // only when the veil comes or goes, the wait of the link steps (with the address) only when it
+    // changes; a check that starts or ends while the same is shown leaves the widgets, and a
+    // selection in the address, as they are.
     void rebuild();
+    // The wait of the link steps, with the authorize address to open by hand once it is known.
+    static QWidget* linkWait(const QString& address);
     // The banner, the texts and both buttons of the mode's account.
     QWidget* dropBoxContent();
     QWidget* signContent();
@@ -78,6 +81,8 @@ private:
         bool operator==(const Shows&) const = default;
     };
     std::optional<Shows> m_shows;
+    QPointer<QWidget> m_body; // the banner, texts and buttons, veiled while busy
+    QPointer<QWidget> m_wait; // while the link steps run
 };
 
 } // namespace Tallik::CloudFiles

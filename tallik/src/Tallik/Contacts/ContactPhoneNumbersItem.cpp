@@ -148,16 +148,26 @@ std::optional<QString> ContactPhoneNumbersItem::subtitleText(Flavor flavor, cons
 
 void ContactPhoneNumbersItem::rebuildSubtitle()
 {
-    Widgets::clearLayout(m_subtitle);
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
     const bool ready = m_entry && m_entry->loaded;
     const std::optional<QString> text =
         m_options.countrySubtitle
             ? std::optional(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(m_number.country))
             : subtitleText(m_options.flavor, m_number, m_entry);
+    // A ring while the lookup is out (external), or while a looked-up local number has no price. A
+    // number without its E.164 form (as typed, not yet in the service's form) is never looked up.
+    const bool lookedUp = !m_number.e164.isEmpty();
+    const bool ring = !m_options.countrySubtitle &&
+                      ((m_options.flavor == Flavor::contactCardExternalNumber && lookedUp && !ready) ||
+                       (m_options.flavor == Flavor::contactCardLocalNumber && ready && !text));
+    // An update that leaves the text and the ring as they are leaves the ring turning.
+    const std::pair<std::optional<QString>, bool> shows{text, ring};
+    if (m_subtitleShown == shows) return;
+    m_subtitleShown = shows;
+    Widgets::clearLayout(m_subtitle);
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
     // An external number's subtitle in the stacked form wraps to at most two lines, the last
     // ending in an ellipsis; the one-line form cuts every subtitle to one line.
     const bool twoLines = m_options.vertical && !m_options.countrySubtitle &&
@@ -176,12 +186,6 @@ void ContactPhoneNumbersItem::rebuildSubtitle()
         label->setObjectName("numberSubtitle");
         row->addWidget(label, twoLines ? 1 : 0);
     }
-    // A ring while the lookup is out (external), or while a looked-up local number has no price. A
-    // number without its E.164 form (as typed, not yet in the service's form) is never looked up.
-    const bool lookedUp = !m_number.e164.isEmpty();
-    const bool ring = !m_options.countrySubtitle &&
-                      ((m_options.flavor == Flavor::contactCardExternalNumber && lookedUp && !ready) ||
-                       (m_options.flavor == Flavor::contactCardLocalNumber && ready && !text));
     if (ring) {
         QWidget* w = WaitIndicator::build(m_ctx, 12);
         w->setObjectName("numberWait");

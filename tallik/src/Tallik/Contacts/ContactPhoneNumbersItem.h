@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace TKD {
 class UiContext;
@@ -69,6 +70,8 @@ private:
     Options m_options;
     std::optional<TKD::Zaz::ZazNLCEntry> m_entry;
     QVBoxLayout* m_subtitle = nullptr;
+    // What the subtitle shows: its text and whether the ring turns.
+    std::optional<std::pair<std::optional<QString>, bool>> m_subtitleShown;
     bool m_listening = false;
 };
 

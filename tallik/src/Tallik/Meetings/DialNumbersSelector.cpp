@@ -14,10 +14,12 @@
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -133,10 +135,44 @@ void DialNumbersSelector::dispose()
 
 QString DialNumbersSelector::shownKey(const std::vector<Number>& all) const
 {
-    QStringList parts{m_search ? m_search->text() : QString()};
+    QStringList parts;
     for (const Number& n : all) parts << n.country + '/' + n.display + '/' + n.e164 + '/' + n.international;
     return parts.join(QChar(0x1F));
 }
+
+namespace {
+
+// What a row of the list shows: the number and the letter at its left.
+struct DialRowKey {
+    DialNumbersSelector::Number number;
+    QString letter;
+    bool operator==(const DialRowKey&) const = default;
+};
+
+QWidget* dialRow(TKD::UiContext& ctx, const DialNumbersSelector::Number& n, const QString& letter,
+                 const std::function<void()>& onPicked)
+{
+    auto* row = new QWidget;
+    row->setObjectName("dialRow");
+    row->setCursor(Qt::PointingHandCursor);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* cell = KitLabel::make(letter, KitFont::semibold(16), QColor::fromRgba(KitColors::lineGrey));
+    cell->setObjectName("dialLetter");
+    cell->setFixedSize(25, 50);
+    line->addWidget(cell);
+    line->addSpacing(20);
+    line->addWidget(DialNumbersSelector::phoneItem(ctx, n), 1);
+    Link::Options link;
+    link.onTap = [&ctx, n, onPicked] {
+        DialNumbersSelector::pick(ctx, n);
+        if (onPicked) onPicked();
+    };
+    Link::attach(row, std::move(link));
+    return row;
+}
+
+} // namespace
 
 QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<void()> onPicked,
                                           const std::vector<Number>& all, std::function<void()> onSearch)
@@ -147,16 +183,39 @@ QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<voi
     box->setObjectName("dialNumbersSelector");
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
-    SearchInputOptions options;
+    auto* rows = new QWidget;
+    auto* list = new QVBoxLayout(rows);
+    list->setContentsMargins(margins.left(), 20, margins.right(), 20);
+    list->setSpacing(0);
+    list->addStretch(1);
+    // The list follows the search in place: the rows that show the same stay (with a hover or a
+    // press on them), as do the field and whatever holds the list.
+    auto kept = std::make_shared<KeptRows<DialRowKey>>();
     auto search = m_search;
-    options.onChanged = [search, onSearch](const QString& text) {
+    auto refill = [&ctx, all, onPicked, kept, list, search] {
+        std::vector<KeptRows<DialRowKey>::Wanted> wanted;
+        QString previous;
+        for (const Number& n : filtered(all, search->text())) {
+            const QString country = countryOf(n);
+            const QString letter = country.left(1);
+            DialRowKey key{n, !previous.isEmpty() && previous.startsWith(letter) ? QString() : letter};
+            wanted.push_back({key, [&ctx, key, onPicked] { return dialRow(ctx, key.number, key.letter, onPicked); }});
+            previous = country;
+        }
+        kept->placeOverStretch(list, std::move(wanted));
+    };
+    refill();
+    QPointer<QWidget> alive(rows);
+    SearchInputOptions options;
+    options.onChanged = [search, onSearch, refill, alive](const QString& text) {
         search->setText(text);
-        search->keepFocus(); // the owner's rebuild hides this field before it makes the next
+        search->keepFocus(); // an owner that builds the picker anew hides this field first
+        if (alive) refill();
         if (onSearch) onSearch();
     };
     auto* field = new SearchInput(ctx, std::move(options));
     field->setObjectName("dialSearch");
-    // The rebuilt field shows the search and keeps the keys and the cursor the old one had.
+    // A field built anew shows the search and keeps the keys and the cursor the old one had.
     m_search->bind(field->field());
     auto* fieldBox = new QVBoxLayout;
     fieldBox->setContentsMargins(margins.left(), 20, margins.right(), 0);
@@ -165,36 +224,6 @@ QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<voi
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto* rows = new QWidget;
-    auto* list = new QVBoxLayout(rows);
-    list->setContentsMargins(margins.left(), 20, margins.right(), 20);
-    list->setSpacing(0);
-    QString previous;
-    for (const Number& n : filtered(all, m_search->text())) {
-        const QString country = countryOf(n);
-        auto* row = new QWidget;
-        row->setObjectName("dialRow");
-        row->setCursor(Qt::PointingHandCursor);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(0, 0, 0, 0);
-        const QString letter = country.left(1);
-        auto* cell = KitLabel::make(!previous.isEmpty() && previous.startsWith(letter) ? QString() : letter,
-                                    KitFont::semibold(16), QColor::fromRgba(KitColors::lineGrey));
-        cell->setObjectName("dialLetter");
-        cell->setFixedSize(25, 50);
-        line->addWidget(cell);
-        line->addSpacing(20);
-        line->addWidget(phoneItem(ctx, n), 1);
-        Link::Options link;
-        link.onTap = [&ctx, n, onPicked] {
-            pick(ctx, n);
-            if (onPicked) onPicked();
-        };
-        Link::attach(row, std::move(link));
-        list->addWidget(row);
-        previous = country;
-    }
-    list->addStretch(1);
     scroll->setWidget(rows);
     // The list lies on its page's or dialog's white.
     scroll->viewport()->setAutoFillBackground(false);

@@ -49,7 +49,8 @@ public:
     static QWidget* phoneItem(TKD::UiContext& ctx, const Number& number);
     // Releases the search text; a widget built after it starts with an empty search.
     void dispose();
-    // What a picker built now over all shows (the search and the numbers): equal keys, equal pickers.
+    // What a picker built now over all shows (its numbers; the search refills its list in place):
+    // equal keys, equal pickers.
     QString shownKey(const std::vector<Number>& all) const;
 
     static constexpr int kDialogSize = 600;

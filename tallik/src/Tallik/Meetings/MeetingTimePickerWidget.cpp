@@ -7,7 +7,6 @@
 #include "Tallik/Meetings/WheelMath.h"
 #include "Tallik/Meetings/AMPMWheelWidget.h"
 #include "Tallik/Meetings/NumbersWheelWidget.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -119,20 +118,28 @@ void MeetingTimePickerWidget::chooseSlot(int index)
 
 void MeetingTimePickerWidget::rebuild()
 {
-    clearLayout(m_column);
-    m_list = nullptr;
-    auto* top = new QHBoxLayout;
-    top->addStretch();
-    QPointer<MeetingTimePickerWidget> self(this);
-    auto* link = new Widgets::TapBox(KitLabel::make(m_advanced ? "less" : "more", KitFont::semibold(14),
-                                                     QColor::fromRgba(KitColors::accent)),
-                                      [self] {
-                                          if (self) self->setAdvanced(!self->m_advanced);
-                                      });
-    link->setObjectName("meetingTimeFace");
-    top->addWidget(link);
-    m_column->addLayout(top);
-    m_column->addWidget(m_advanced ? advancedFace() : simpleFace(), 1);
+    // The link and each face are made once: a switch shows the other face, so the list keeps its
+    // offset and the link its hover across switches.
+    if (!m_faceLink) {
+        auto* top = new QHBoxLayout;
+        top->addStretch();
+        QPointer<MeetingTimePickerWidget> self(this);
+        m_faceText = KitLabel::make(QString(), KitFont::semibold(14), QColor::fromRgba(KitColors::accent));
+        m_faceLink = new Widgets::TapBox(m_faceText, [self] {
+            if (self) self->setAdvanced(!self->m_advanced);
+        });
+        m_faceLink->setObjectName("meetingTimeFace");
+        top->addWidget(m_faceLink);
+        m_column->addLayout(top);
+    }
+    m_faceText->setText(m_advanced ? "less" : "more");
+    QWidget*& face = m_advanced ? m_wheels : m_slots;
+    if (!face) {
+        face = m_advanced ? advancedFace() : simpleFace();
+        m_column->addWidget(face, 1);
+    }
+    if (QWidget* other = m_advanced ? m_slots : m_wheels) other->hide();
+    face->show();
 }
 
 QWidget* MeetingTimePickerWidget::simpleFace()

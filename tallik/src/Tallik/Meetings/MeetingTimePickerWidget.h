@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -43,7 +44,7 @@ public:
 
     bool advanced() const { return m_advanced; }
     void setAdvanced(bool advanced);
-    // The simple list's scroll offset.
+    // The simple list's scroll offset (it stays while the wheels show).
     int listScroll() const;
     // A click on slot i of the simple list.
     void chooseSlot(int index);
@@ -73,6 +74,10 @@ private:
     int m_lastMinute;
     QVBoxLayout* m_column = nullptr;
     QScrollArea* m_list = nullptr;
+    QWidget* m_faceLink = nullptr; // "more" / "less"
+    QLabel* m_faceText = nullptr;
+    QWidget* m_slots = nullptr;  // the simple face, once made
+    QWidget* m_wheels = nullptr; // the advanced face, once made
 };
 
 } // namespace Tallik::Meetings

@@ -262,9 +262,7 @@ MeetingWidget::Shape MeetingWidget::shape() const
     out.buttons = buttons(m_values);
     out.live = m_values.live;
     out.dynamic = m_values.dynamic;
-    out.alert = m_values.alert;
     out.withMeeting = m_meeting != nullptr;
-    out.title = m_values.title;
     out.ownerId = m_meeting ? m_meeting->ownerId() : 0;
     return out;
 }
@@ -275,10 +273,16 @@ void MeetingWidget::rebuild()
     m_timeText =
         MeetingTimeText::text(s, [this] { return TallikUtils::DateTimeUtils::formatDateAndTime(m_values.start); });
     // The buttons stay while they show the same thing, so a press, hover or focus on them outlives
-    // the countdown's ticks and the meeting's updates.
+    // the countdown's ticks and the meeting's updates; the title and the time line follow in place.
     const Shape now = shape();
     if (m_built && *m_built == now) {
-        if (m_timeLabel) m_timeLabel->setText(m_timeText);
+        if (m_titleView && !m_values.dynamic) m_titleView->setText(m_values.title);
+        if (m_timeLabel) {
+            m_timeLabel->setText(m_timeText);
+            QPalette pal = m_timeLabel->palette();
+            pal.setColor(QPalette::WindowText, QColor::fromRgba(timeColor()));
+            m_timeLabel->setPalette(pal);
+        }
     } else {
         buildChildren();
         m_built = now;
@@ -286,6 +290,11 @@ void MeetingWidget::rebuild()
     syncBusyCover();
     update();
     arm();
+}
+
+QRgb MeetingWidget::timeColor() const
+{
+    return m_values.alert ? 0xFFC40000 : m_values.live ? 0xFFF3F4F6 : 0xFF8993A4;
 }
 
 void MeetingWidget::syncBusyCover()
@@ -314,6 +323,7 @@ void MeetingWidget::buildChildren()
     auto* row = static_cast<QHBoxLayout*>(layout());
     clearLayout(row);
     m_timeLabel = nullptr;
+    m_titleView = nullptr;
     row->setContentsMargins(16, 12, 12, 12);
     row->setSpacing(12);
     const bool live = m_values.live;
@@ -332,9 +342,9 @@ void MeetingWidget::buildChildren()
     title->setObjectName("meetingTileTitle");
     title->setFixedHeight(22);
     col->addWidget(title);
+    m_titleView = title;
     if (!m_values.dynamic) {
-        const QRgb color = m_values.alert ? 0xFFC40000 : live ? 0xFFF3F4F6 : 0xFF8993A4;
-        auto* time = KitLabel::make(m_timeText, KitFont::regular(14), QColor::fromRgba(color));
+        auto* time = KitLabel::make(m_timeText, KitFont::regular(14), QColor::fromRgba(timeColor()));
         time->setObjectName("meetingTileTime");
         col->addWidget(time);
         m_timeLabel = time;

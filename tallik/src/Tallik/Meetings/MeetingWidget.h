@@ -31,6 +31,9 @@ struct TallikError;
 namespace TKD::Zaz {
 struct ZazMeetinsListener;
 }
+namespace Tallik::Widgets {
+class FadeText;
+}
 namespace TKD::Zaz::Api {
 class ZazAPICacheEntry;
 }
@@ -85,17 +88,19 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    // What the tile's children show; a build that keeps it updates the time line in place.
+    // What the tile's children are made for; a build that keeps it updates the title and the time
+    // line (its text and colour) in place.
     struct Shape {
         Buttons buttons = Buttons::none;
-        bool live = false, dynamic = false, alert = false, withMeeting = false;
-        QString title;
+        bool live = false, dynamic = false, withMeeting = false;
         uint64_t ownerId = 0;
         bool operator==(const Shape&) const = default;
     };
     Shape shape() const;
     void rebuild();
     void buildChildren();
+    // The time line's colour: red when the start is near, light on a live tile, else grey.
+    QRgb timeColor() const;
     // Covers the tile while it is busy, over whatever the build made.
     void syncBusyCover();
     // Re-arms the countdown: every second up to 3661 s before the start, else every minute.
@@ -111,6 +116,7 @@ private:
     QString m_timeText;
     std::optional<Shape> m_built;
     QPointer<QLabel> m_timeLabel;
+    QPointer<Widgets::FadeText> m_titleView;
     uint64_t m_timer = 0;
     bool m_secondTimer = false; // the armed timer is the 1-second one (the minute one only re-arms)
     std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_listener;

@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/InkButton.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -106,11 +107,19 @@ void ManageNumbersPanel::rebuild()
     const bool pending = m && m->isHavePendingRequest();
     if (m_shown && m_shown->first == numbers && m_shown->second == pending) return;
     m_shown.emplace(numbers, pending);
+    // While there are numbers the section stays, with "Assign number" and the rows that show the
+    // same number (a hover or a press on one goes on); the veil comes and goes over the rows.
+    if (!numbers.empty() && m_section && m_rowsBox) {
+        placeRows(numbers);
+        veilRows(pending);
+        return;
+    }
     auto* column = static_cast<QVBoxLayout*>(layout());
     clearLayout(column);
+    m_section = m_rowsBox = m_veil = nullptr;
+    m_rows.forget();
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    QPointer<ManageNumbersPanel> self(this);
     TKD::UiContext& ctx = m_ctx;
     const uint64_t owner = m_options.owner;
     auto assign = [&ctx, owner] { PNMAssignNumberPage::showDialog(ctx, owner); };
@@ -146,25 +155,65 @@ void ManageNumbersPanel::rebuild()
     auto* rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(16);
-    for (const auto& n : numbers) {
-        auto* icon = new AssetIcon(m_ctx, "assets/img/unlinked.svg", {18, 18}, QColor::fromRgba(KitColors::red),
-                                   [self, n, count = numbers.size()] {
-                                       if (self) self->unlink(n, count);
-                                   });
-        icon->setObjectName("manageNumbersUnlink." + n.number);
-        rowsColumn->addWidget(PhoneNumberWidget::build(m_ctx, n, icon, false));
-    }
+    m_rowsBox = rows;
+    placeRows(numbers);
     // The kit's section: the caption with the link at its right over the card of the rows, which
     // wait under the veil while a request runs.
     NavSectionOptions o;
     o.caption = m_options.caption;
     o.captionWidget = link;
-    o.child = pending ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, rows) : rows;
+    if (pending) m_veil = WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, rows);
+    o.child = pending ? m_veil.data() : rows;
     o.titleType = PanelTitleType::noTitle;
     o.topMargin = m_options.topMargin;
     QWidget* section = Panel::navSection(m_ctx, o);
     section->setObjectName("manageNumbersSection");
     column->addWidget(section);
+    m_section = section;
+}
+
+void ManageNumbersPanel::placeRows(const std::vector<TKD::Zaz::ZazPNMNumber>& numbers)
+{
+    QPointer<ManageNumbersPanel> self(this);
+    std::vector<Widgets::KeptRows<TKD::Zaz::ZazPNMNumber>::Wanted> wanted;
+    for (const auto& n : numbers)
+        wanted.push_back({n, [this, self, n] {
+                              // The count is the one shown when the icon is tapped.
+                              auto* icon = new AssetIcon(m_ctx, "assets/img/unlinked.svg", {18, 18},
+                                                         QColor::fromRgba(KitColors::red), [self, n] {
+                                                             if (self && self->m_shown)
+                                                                 self->unlink(n, self->m_shown->first.size());
+                                                         });
+                              icon->setObjectName("manageNumbersUnlink." + n.number);
+                              return PhoneNumberWidget::build(m_ctx, n, icon, false);
+                          }});
+    m_rows.place(static_cast<QVBoxLayout*>(m_rowsBox->layout()), std::move(wanted));
+}
+
+void ManageNumbersPanel::veilRows(bool pending)
+{
+    if (pending == (m_veil != nullptr)) return;
+    QWidget* shown = m_veil ? m_veil.data() : m_rowsBox.data();
+    auto* holder = shown->parentWidget() ? qobject_cast<QBoxLayout*>(shown->parentWidget()->layout()) : nullptr;
+    if (!holder) return;
+    if (pending) {
+        // The veil takes the rows as its child (which takes them out of the card's layout) and
+        // their place in the card.
+        const int at = holder->indexOf(m_rowsBox);
+        QWidget* veil = WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, m_rowsBox);
+        holder->removeWidget(m_rowsBox);
+        holder->insertWidget(at, veil);
+        m_veil = veil;
+        m_rowsBox->show();
+        veil->show();
+        return;
+    }
+    // The rows take the veil's place again; the veil goes without them.
+    QWidget* veil = m_veil;
+    delete holder->replaceWidget(veil, m_rowsBox);
+    m_rowsBox->show();
+    m_veil = nullptr;
+    Widgets::dropWidget(veil);
 }
 
 } // namespace Tallik::Numbers

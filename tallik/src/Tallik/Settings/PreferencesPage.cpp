@@ -12,6 +12,9 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Badges/UpdateBadge.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
+
+#include <QLabel>
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -46,31 +49,76 @@ void PreferencesPage::choose(SettingsPage page)
     update();
 }
 
-QWidget* PreferencesPage::menuItem(SettingsPage page, const QString& label, const QString& icon)
+QWidget* PreferencesPage::menuPicture(SettingsPage page, const QString& icon) const
 {
     const bool chosen = curPage(m_ctx) == page;
+    QWidget* picture = new AssetIcon(m_ctx, "assets/img/" + icon, {24, 24},
+                                     QColor::fromRgba(chosen ? KitColors::accent : KitColors::grey));
+    if (page == SettingsPage::updates) picture = new UpdateBadge(m_ctx, picture);
+    return picture;
+}
+
+void PreferencesPage::showChoice(const MenuItem& item) const
+{
+    const bool chosen = curPage(m_ctx) == item.page;
+    // Tinted when chosen, white otherwise, highlighted under the pointer.
+    item.box->setFills(QColor::fromRgba(chosen ? KitColors::lightAccent : KitColors::lightGreyFill),
+                       chosen ? QColor::fromRgba(KitColors::lightAccent) : QColor(Qt::white));
+    item.label->setFont(chosen ? KitFont::semibold(15) : KitFont::regular(15));
+}
+
+QWidget* PreferencesPage::menuItem(SettingsPage page, const QString& label, const QString& icon)
+{
     auto* row = new QWidget;
     auto* l = new QHBoxLayout(row);
     l->setContentsMargins(16, 10, 16, 10);
     l->setSpacing(12);
-    QWidget* picture = new AssetIcon(m_ctx, "assets/img/" + icon, {24, 24},
-                                     QColor::fromRgba(chosen ? KitColors::accent : KitColors::grey));
-    if (page == SettingsPage::updates) picture = new UpdateBadge(m_ctx, picture);
+    QWidget* picture = menuPicture(page, icon);
     l->addWidget(picture);
-    l->addWidget(KitLabel::make(label, chosen ? KitFont::semibold(15) : KitFont::regular(15),
-                                QColor::fromRgba(KitColors::darkText)),
-                 1);
-    // Tinted when chosen, white otherwise, highlighted under the pointer, with the click cursor.
+    QLabel* text = KitLabel::make(label, KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    l->addWidget(text, 1);
+    // With the click cursor; a tap chooses the section.
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     HoverBg::Options look;
-    look.normal = chosen ? QColor::fromRgba(KitColors::lightAccent) : QColor(Qt::white);
-    look.hover = QColor::fromRgba(chosen ? KitColors::lightAccent : KitColors::lightGreyFill);
     look.onTapUp = [this, weak, page] {
         if (weak.lock()) choose(page);
     };
     auto* item = new HoverBg(row, look);
     item->setObjectName("settingsMenu." + label);
+    m_menu.push_back({page, icon, item, picture, text, curPage(m_ctx) == page});
+    showChoice(m_menu.back());
     return item;
+}
+
+bool PreferencesPage::refreshWidget()
+{
+    const SettingsPage page = curPage(m_ctx);
+    // The debug section stands without the scrollable body: to or from it the page is made anew.
+    if (!m_section || (page == SettingsPage::debug) != (m_sectionPage == SettingsPage::debug)) return false;
+    for (const MenuItem& item : m_menu)
+        if (!item.box || !item.picture || !item.label) return false;
+    // The menu keeps its items, with the hover and the press on them: the choice shows in place.
+    for (MenuItem& item : m_menu) {
+        showChoice(item);
+        const bool chosen = page == item.page;
+        if (chosen == item.chosen) continue;
+        item.chosen = chosen;
+        // The icon, which takes no input, is drawn anew in its other colour.
+        QWidget* picture = item.picture;
+        if (QLayout* row = picture->parentWidget() ? picture->parentWidget()->layout() : nullptr) {
+            Widgets::replaceInLayout(row, picture, menuPicture(item.page, item.icon));
+            item.picture = picture;
+        }
+    }
+    if (m_sectionPage == page) return true;
+    // Another section takes the place of the one shown, which goes (with its devices and previews).
+    QWidget* shown = m_section;
+    QLayout* holder = shown->parentWidget() ? shown->parentWidget()->layout() : nullptr;
+    if (!holder) return false;
+    QWidget* next = content();
+    if (page != SettingsPage::debug) next->setFixedWidth(kContentWidth);
+    Widgets::replaceInLayout(holder, shown, next);
+    return true;
 }
 
 QWidget* PreferencesPage::content()
@@ -95,6 +143,7 @@ QWidget* PreferencesPage::content()
 
 QWidget* PreferencesPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
+    m_menu.clear();
     auto* menu = new QWidget;
     menu->setObjectName("settingsMenu");
     auto* column = new QVBoxLayout(menu);

@@ -28,6 +28,8 @@ SettingsWidget::~SettingsWidget()
 
 void SettingsWidget::rebuild()
 {
+    // The same page at the same depth may bring what it shows up to date itself.
+    if (layout()->count() > 0 && SettingsViewController::instance(m_ctx).refreshTop()) return;
     Widgets::clearLayout(layout());
     layout()->addWidget(SettingsViewController::instance(m_ctx).createWidgetWithTitle(this));
 }

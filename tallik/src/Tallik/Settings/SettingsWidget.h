@@ -1,6 +1,7 @@
 #pragma once
-// Tallik::Settings::SettingsWidget: the Settings tab: the tab's page stack with its title, rebuilt
-// whenever the stack changes. Named "page.settings".
+// Tallik::Settings::SettingsWidget: the Settings tab: the tab's page stack with its title, made
+// anew when the stack shows another page; a change of the page on show it brings up to date in
+// place when the page can. Named "page.settings".
 #include <QWidget>
 
 #include <memory>

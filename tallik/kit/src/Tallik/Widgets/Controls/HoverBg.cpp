@@ -23,6 +23,13 @@ std::optional<QColor> HoverBg::fill() const
     return m_options.normal;
 }
 
+void HoverBg::setFills(QColor hover, std::optional<QColor> normal)
+{
+    m_options.hover = hover;
+    m_options.normal = normal;
+    update();
+}
+
 void HoverBg::paintEvent(QPaintEvent*)
 {
     const auto color = fill();

@@ -29,6 +29,8 @@ public:
     bool hovered() const { return m_hovered; }
     // The fill drawn now, none when nothing is drawn.
     std::optional<QColor> fill() const;
+    // Other fills, under the pointer and away from it; the hover state stays.
+    void setFills(QColor hover, std::optional<QColor> normal);
 
 protected:
     void paintEvent(QPaintEvent*) override;
