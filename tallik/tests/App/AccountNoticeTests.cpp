@@ -7,9 +7,11 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "TKD/TkdUpdateService.h"
 #include "TKD/TkdWindowChannel.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 
 namespace AppTest {
@@ -160,6 +162,55 @@ TEST_F(AccountNotices, AKnownUpdateOffersTheButtonAndItsProgressReplacesIt)
     progress = 40;
     advance(Tallik::Mw::UpgradeRequired::kProgressTickMs);
     grab("notice_upgrade_progress");
+}
+
+TEST_F(AccountNotices, TheUpgradeNoticeKeepsItsPartsThroughTheServicesChangesAndTheTicks)
+{
+    int32_t progress = -1;
+    QString newVersion = "9.1.0";
+    TKD_FAKE_ON(tkd_getVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, QString("9.0.0")); });
+    TKD_FAKE_ON(tkd_us_getNewVersion, [&](tkd_string* str) { ctx->tkd.strcpy(str, newVersion); });
+    TKD_FAKE_ON(tkd_us_progress, [&]() { return progress; });
+    startSignedIn();
+    block("upgrade_required");
+    advance(TKD::TkdUpdateService::kPollMs);
+    QPointer<QLabel> versions = static_cast<QLabel*>(find("versions"));
+    QPointer<QLabel> downloads = static_cast<QLabel*>(find("downloads"));
+    QPointer<QWidget> update = find("updateButton");
+    QPointer<QWidget> terms = find("termsLink");
+    ASSERT_TRUE(versions && downloads && update && terms);
+    downloads->setSelection(0, 9);
+    ASSERT_TRUE(downloads->hasSelectedText());
+
+    // A newer version found by a later check: the text changes in the same notice.
+    newVersion = "9.2.0";
+    advance(int(TKD::TkdUpdateService::kMinCheckGapMs));
+    TKD::TkdUpdateService::instance(*ctx).checkUpdates();
+    advance(TKD::TkdUpdateService::kPollMs);
+    ASSERT_TRUE(versions && downloads && update && terms);
+    EXPECT_TRUE(versions->text().contains("<b>9.2.0</b>"));
+    EXPECT_TRUE(downloads->hasSelectedText());
+    EXPECT_EQ(find("updateButton"), update.data());
+
+    // The ring takes the button's place and then only draws the progress it is given.
+    QTest::mouseClick(update, Qt::LeftButton);
+    progress = 0;
+    advance(Tallik::Mw::UpgradeRequired::kProgressTickMs);
+    QPointer<QWidget> ring = find("updateProgress");
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(find("updateButton"), nullptr);
+    const QImage empty = ring->grab().toImage();
+    progress = 40;
+    advance(Tallik::Mw::UpgradeRequired::kProgressTickMs);
+    advance(Tallik::Mw::UpgradeRequired::kProgressTickMs);
+    ASSERT_TRUE(ring && downloads && terms);
+    EXPECT_EQ(find("updateProgress"), ring.data());
+    EXPECT_NE(ring->grab().toImage(), empty);
+    EXPECT_TRUE(downloads->hasSelectedText());
+    // The column keeps its order: versions, downloads, the ring, then the link.
+    EXPECT_LT(versions->y(), downloads->y());
+    EXPECT_LT(downloads->y(), ring->y());
+    EXPECT_LT(ring->y(), terms->y());
 }
 
 TEST_F(AccountNotices, ARevokedTokenWarnsThenClearsTheIdentityAndRestarts)

@@ -8,6 +8,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,6 +19,23 @@
 namespace Tallik::Mw {
 
 using namespace Widgets;
+
+namespace {
+
+// Texts take the box's width and centre their lines; fixed-width pieces are centred.
+Qt::Alignment alignmentOf(const QWidget* child)
+{
+    const bool fixedWidth = child->maximumWidth() < QWIDGETSIZE_MAX || child->minimumWidth() > 0;
+    return fixedWidth ? Qt::AlignHCenter : Qt::Alignment();
+}
+
+QVBoxLayout* columnOf(QWidget* notice)
+{
+    QWidget* box = notice->findChild<QWidget*>(notice->objectName() + ".box", Qt::FindDirectChildrenOnly);
+    return box ? qobject_cast<QVBoxLayout*>(box->layout()) : nullptr;
+}
+
+} // namespace
 
 QWidget* AccountNotice::frame(const QString& name, QSize maxSize, const std::vector<QWidget*>& children)
 {
@@ -37,9 +55,7 @@ QWidget* AccountNotice::frame(const QString& name, QSize maxSize, const std::vec
     column->setSpacing(0);
     column->addStretch(1);
     for (QWidget* child : children) {
-        // Texts take the box's width and centre their lines; fixed-width pieces are centred.
-        const bool fixedWidth = child->maximumWidth() < QWIDGETSIZE_MAX || child->minimumWidth() > 0;
-        column->addWidget(child, 0, fixedWidth ? Qt::AlignHCenter : Qt::Alignment());
+        column->addWidget(child, 0, alignmentOf(child));
         column->addStretch(1);
     }
     // The box grows to its largest size where the window allows and stays centred.
@@ -52,6 +68,28 @@ QWidget* AccountNotice::frame(const QString& name, QSize maxSize, const std::vec
     centre->addLayout(row, 100);
     centre->addStretch(1);
     return outer;
+}
+
+void AccountNotice::insertChild(QWidget* notice, QWidget* before, QWidget* child)
+{
+    QVBoxLayout* column = columnOf(notice);
+    const int at = column ? column->indexOf(before) : -1;
+    if (at < 0) return;
+    // Each child is followed by its share of the free space.
+    column->insertStretch(at, 1);
+    column->insertWidget(at, child, 0, alignmentOf(child));
+    child->show();
+}
+
+void AccountNotice::removeChild(QWidget* notice, QWidget*& child)
+{
+    QVBoxLayout* column = columnOf(notice);
+    const int at = column && child ? column->indexOf(child) : -1;
+    if (at >= 0) {
+        column->removeWidget(child);
+        delete column->takeAt(at); // its stretch
+    }
+    dropWidget(child);
 }
 
 QLabel* AccountNotice::title()
@@ -85,19 +123,9 @@ QLabel* AccountNotice::text(const QString& text, const QFont& font, QColor color
 
 QLabel* AccountNotice::runs(TKD::UiContext& ctx, const std::vector<Run>& runs, const QFont& font, QColor color)
 {
-    // Every run is escaped: no text here is ever read as markup.
-    QString html;
-    for (const Run& run : runs) {
-        QString piece = run.text.toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>");
-        if (run.bold) piece = "<b>" + piece + "</b>";
-        if (run.color) piece = "<span style=\"color:" + run.color->name() + "\">" + piece + "</span>";
-        if (!run.link.isEmpty())
-            piece = "<a style=\"text-decoration:none\" href=\"" + run.link.toHtmlEscaped() + "\">" + piece + "</a>";
-        html += piece;
-    }
     auto* label = new QLabel;
     label->setTextFormat(Qt::RichText);
-    label->setText(html);
+    label->setText(runsText(runs));
     label->setFont(font);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText, color);
@@ -109,6 +137,21 @@ QLabel* AccountNotice::runs(TKD::UiContext& ctx, const std::vector<Run>& runs, c
     label->setOpenExternalLinks(false);
     QObject::connect(label, &QLabel::linkActivated, label, [&ctx](const QString& url) { ctx.tkd.openUrl(url); });
     return label;
+}
+
+QString AccountNotice::runsText(const std::vector<Run>& runs)
+{
+    // Every run is escaped: no text here is ever read as markup.
+    QString html;
+    for (const Run& run : runs) {
+        QString piece = run.text.toHtmlEscaped().replace("\r\n", "<br>").replace("\n", "<br>");
+        if (run.bold) piece = "<b>" + piece + "</b>";
+        if (run.color) piece = "<span style=\"color:" + run.color->name() + "\">" + piece + "</span>";
+        if (!run.link.isEmpty())
+            piece = "<a style=\"text-decoration:none\" href=\"" + run.link.toHtmlEscaped() + "\">" + piece + "</a>";
+        html += piece;
+    }
+    return html;
 }
 
 QLabel* AccountNotice::withSupportAddress(TKD::UiContext& ctx, const QString& before, const QString& after)

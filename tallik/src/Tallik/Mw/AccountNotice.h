@@ -27,6 +27,10 @@ public:
     // A widget filling its place with a white box of at most maxSize, centred, holding children
     // spread evenly over its height.
     static QWidget* frame(const QString& name, QSize maxSize, const std::vector<QWidget*>& children);
+    // A child put into the column of frame's notice in place, before another of its children
+    // (nothing when before is not one), spread like the rest; and one taken out of it again.
+    static void insertChild(QWidget* notice, QWidget* before, QWidget* child);
+    static void removeChild(QWidget* notice, QWidget*& child);
 
     static QLabel* title();
     // "Your account (s<subscription id of the stored identity>".
@@ -50,6 +54,8 @@ public:
         std::optional<QColor> color;
     };
     static QLabel* runs(TKD::UiContext& ctx, const std::vector<Run>& runs, const QFont& font, QColor color);
+    // The rich text such a label shows.
+    static QString runsText(const std::vector<Run>& runs);
 
     static QString webHost(TKD::UiContext& ctx);
     static QString downloadsUrl(TKD::UiContext& ctx);

@@ -29,6 +29,13 @@ public:
         setFixedSize(36, 36);
     }
 
+    void setProgress(int progress)
+    {
+        if (progress == m_progress) return;
+        m_progress = progress;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -52,6 +59,14 @@ UpgradeRequired::UpgradeRequired(TKD::UiContext& ctx, QWidget* parent)
     setObjectName("upgradeRequired");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    const QColor dark = QColor::fromRgba(KitColors::darkText);
+    m_terms = AccountNotice::termsLink(m_ctx);
+    m_content = AccountNotice::frame(
+        "upgradeRequired.notice", QSize(kMaxWidth, kMaxHeight),
+        {AccountNotice::text("Upgrade required", KitFont::bold(20), dark, true),
+         AccountNotice::picture(m_ctx, "upgrade-required", QSize(233, 204), std::nullopt),
+         AccountNotice::text("Your app version is out of date", KitFont::semibold(16), dark, true), m_terms});
+    layout->addWidget(m_content);
     TKD::TkdUpdateService& us = TKD::TkdUpdateService::instance(ctx);
     m_listener = us.addListener([this] { rebuild(); });
     rebuild();
@@ -66,24 +81,27 @@ UpgradeRequired::~UpgradeRequired()
 
 void UpgradeRequired::rebuild()
 {
+    // The notice stays: what changed is brought up to date in it, so a selection, the pointer over
+    // the button and the ring keep their state through the service's changes and the ticks.
     TKD::TkdUpdateService& us = TKD::TkdUpdateService::instance(m_ctx);
     const int32_t progress = us.updateProgress();
-    const QColor grey = QColor::fromRgba(KitColors::grey);
-    const QColor dark = QColor::fromRgba(KitColors::darkText);
-    std::vector<QWidget*> children{
-        AccountNotice::text("Upgrade required", KitFont::bold(20), dark, true),
-        AccountNotice::picture(m_ctx, "upgrade-required", QSize(233, 204), std::nullopt),
-        AccountNotice::text("Your app version is out of date", KitFont::semibold(16), dark, true)};
-    if (us.isHaveUpdate()) {
-        QLabel* versions = AccountNotice::runs(m_ctx,
-                                               {{"You are using version "},
-                                                {us.currentVersion(), true},
-                                                {", the new version is "},
-                                                {us.newVersion(), true},
-                                                {".\r\nPlease update the app."}},
-                                               KitFont::regular(16), grey);
-        versions->setObjectName("versions");
-        children.push_back(versions);
+    if (!us.isHaveUpdate()) {
+        AccountNotice::removeChild(m_content, m_versions);
+        AccountNotice::removeChild(m_content, m_downloads);
+        AccountNotice::removeChild(m_content, m_action);
+        return;
+    }
+    const QString versions = AccountNotice::runsText({{"You are using version "},
+                                                      {us.currentVersion(), true},
+                                                      {", the new version is "},
+                                                      {us.newVersion(), true},
+                                                      {".\r\nPlease update the app."}});
+    if (!m_versions) {
+        const QColor grey = QColor::fromRgba(KitColors::grey);
+        QLabel* label = AccountNotice::runs(m_ctx, {}, KitFont::regular(16), grey);
+        label->setObjectName("versions");
+        m_versions = label;
+        AccountNotice::insertChild(m_content, m_terms, label);
         QLabel* downloads =
             AccountNotice::runs(m_ctx,
                                 {{QStringLiteral("If update doesn’t work, please go to ")},
@@ -91,28 +109,29 @@ void UpgradeRequired::rebuild()
                                  {" and download new application."}},
                                 KitFont::regular(16), grey);
         downloads->setObjectName("downloads");
-        children.push_back(downloads);
-        if (progress < 0) {
-            auto* update = new ButtonWidget("Update", false, 300, 45, 50, [this] {
-                TKD::TkdUpdateService::instance(m_ctx).startUpdate();
-                m_ctx.scheduler().cancel(m_progressTimer);
-                m_progressTimer = m_ctx.scheduler().every(kProgressTickMs, [this] { rebuild(); });
-            });
-            update->setObjectName("updateButton");
-            children.push_back(update);
-        } else {
-            children.push_back(new UpdateRing(progress));
+        m_downloads = downloads;
+        AccountNotice::insertChild(m_content, m_terms, downloads);
+    }
+    if (auto* label = static_cast<QLabel*>(m_versions); label->text() != versions) label->setText(versions);
+    if (progress >= 0) {
+        if (auto* ring = dynamic_cast<UpdateRing*>(m_action)) {
+            ring->setProgress(progress);
+            return;
         }
+        AccountNotice::removeChild(m_content, m_action);
+        m_action = new UpdateRing(progress);
+        AccountNotice::insertChild(m_content, m_terms, m_action);
+        return;
     }
-    children.push_back(AccountNotice::termsLink(m_ctx));
-    QWidget* next = AccountNotice::frame("upgradeRequired.notice", QSize(kMaxWidth, kMaxHeight), children);
-    if (m_content) {
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = next;
-    layout()->addWidget(next);
-    if (isVisible()) next->show();
+    if (m_action && m_action->objectName() == QLatin1String("updateButton")) return;
+    AccountNotice::removeChild(m_content, m_action);
+    m_action = new ButtonWidget("Update", false, 300, 45, 50, [this] {
+        TKD::TkdUpdateService::instance(m_ctx).startUpdate();
+        m_ctx.scheduler().cancel(m_progressTimer);
+        m_progressTimer = m_ctx.scheduler().every(kProgressTickMs, [this] { rebuild(); });
+    });
+    m_action->setObjectName("updateButton");
+    AccountNotice::insertChild(m_content, m_terms, m_action);
 }
 
 } // namespace Tallik::Mw
