@@ -2,11 +2,14 @@
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Conf/ASWidget.h"
 #include "Tallik/Conf/ConfAttendeeListPage.h"
+#include "Tallik/Conf/ConfControlPanel.h"
 #include "Tallik/Conf/ConfHostLobbyUI.h"
 #include "Tallik/Conf/ConfInvitePage.h"
 #include "Tallik/Conf/ConfViews.h"
 #include "Tallik/Conf/ConfWidget.h"
 #include "Tallik/Conf/SSWidget.h"
+#include "Tallik/Conf/SidePanelWidget.h"
+#include "Tallik/Utils/ViewController.h"
 #include "Tallik/Conf/ConfWindowIPC.h"
 #include "Tallik/Conf/ParticipantLobby.h"
 #include "Tallik/Settings/VideoSettings.h"
@@ -147,6 +150,36 @@ TEST_F(ConfWindowTest, TheLobbyTurnsIntoTheConferenceScreenWhenTheHostAdmits)
     call.state.phoneCallFlags &= ~kParticipantLobby;
     call.fireStateChanged();
     EXPECT_EQ(shownName(), "confWidget");
+}
+
+TEST_F(ConfWindowTest, AnotherActiveConferenceKeepsTheConferenceScreenAndRemakesWhatWasTheOldCalls)
+{
+    TKDFake::CallBridge::FakeCall& first = conference(11, 5, kViewer | kActiveOnDevice | kAudioOn);
+    TKDFake::CallBridge::FakeCall& second = conference(12, 6, kViewer | kAudioOn);
+    world->fireNewCall(first);
+    world->fireNewCall(second);
+    ASSERT_EQ(shownName(), "confWidget");
+    state().showAttendee(true);
+    QPointer<Tallik::Conf::ConfWidget> screen = dynamic_cast<Tallik::Conf::ConfWidget*>(confWindow()->content());
+    ASSERT_TRUE(screen);
+    QPointer<QWidget> controls = screen->controlPanel();
+    QPointer<QWidget> side = screen->sidePanel();
+    QPointer<QWidget> video = screen->videoArea();
+    auto* panel = dynamic_cast<Tallik::Conf::SidePanelWidget*>(side.data());
+    ASSERT_NE(panel, nullptr);
+    const std::shared_ptr<Tallik::Utils::ViewPage> oldPage = panel->pages()->currentPage();
+
+    // The user makes the second conference the active one.
+    setSessionFlags(second, kViewer | kActiveOnDevice | kAudioOn);
+    setSessionFlags(first, kViewer | kAudioOn);
+    ASSERT_EQ(state().call()->sessionId(), "6");
+
+    EXPECT_EQ(confWindow()->content(), screen.data()) << "the conference screen stays";
+    EXPECT_EQ(screen->sidePanel(), side.data());
+    EXPECT_EQ(static_cast<QWidget*>(screen->controlPanel()), controls.data());
+    EXPECT_NE(screen->videoArea(), video.data()) << "the old call's video area goes";
+    EXPECT_NE(panel->pages()->currentPage(), oldPage) << "the side panel's pages are the new call's";
+    grab(*window, "conf-window-another-call");
 }
 
 TEST(ConfWindowIPCParse, HostLobbyApproveFieldsAndGroupNamesWithColons)

@@ -91,6 +91,16 @@ void ConfWidget::retire()
         if (auto* l = dynamic_cast<ConfStateListenerMixin*>(o)) m_state.delListener(l);
 }
 
+void ConfWidget::followCall()
+{
+    m_sideBarWidget = nullptr;
+    dropWidget(m_video);
+    if (auto* panel = dynamic_cast<SidePanelWidget*>(m_sidePanel)) panel->followCall();
+    m_holdCall = m_state.getHoldCall();
+    refreshArea();
+    rebuildHoldBar();
+}
+
 void ConfWidget::askChatAvatars(const CallPtr& call)
 {
     if (!call->isChatCall() || call->isAvatarRequested()) return;

@@ -31,6 +31,9 @@ public:
     ~ConfWidget() override;
     // Stops listening before the screen is deleted later; idempotent.
     void retire();
+    // The state took another call: the video area, which showed the old call's, is made anew;
+    // the side panel, the control panel and the hold bar follow the call in place.
+    void followCall();
 
     Area area() const { return m_area; }
     bool hasSideBar() const { return m_sideBar; }

@@ -204,13 +204,22 @@ void ConfWindow::onActiveCallChanged()
 void ConfWindow::build()
 {
     const CallPtr call = confState(m_ctx).call();
-    // A lobby stays a lobby for another call: it keeps its background picker and camera preview.
-    if (call->isSessionReady() && call->isInParitipantLobby())
-        if (auto* lobby = dynamic_cast<ParticipantLobby*>(m_content)) {
+    if (call->isSessionReady()) {
+        // A lobby stays a lobby for another call: it keeps its background picker and camera preview.
+        const bool inLobby = call->isInParitipantLobby();
+        if (auto* lobby = dynamic_cast<ParticipantLobby*>(m_content); lobby && inLobby) {
             m_lobbyShown = true;
             lobby->setCall(call);
             return;
         }
+        // The conference screen is the state's: it stays for another call, with its side panel,
+        // control panel and hold bar (and their hover, focus and open menus).
+        if (auto* screen = dynamic_cast<ConfWidget*>(m_content); screen && !inLobby) {
+            m_lobbyShown = false;
+            screen->followCall();
+            return;
+        }
+    }
     if (m_content) {
         // The old screen may be handling the event that led here: it stops listening now and goes later.
         if (auto* screen = dynamic_cast<ConfWidget*>(m_content)) screen->retire();

@@ -39,6 +39,8 @@ public:
     int kindOf(const Utils::ViewPage* page) const;
 
     void onAttendeePageRequested(int page) override;
+    // The state took another call: the pages, made for the old call, are made anew for it.
+    void followCall() { rebuild(); }
 
 private:
     void rebuild();
