@@ -50,7 +50,7 @@ struct TmpItemInfo {
     void initForWidth(double w) { initForSide(w, true); }
     void initForHeight(double h) { initForSide(h, false); }
 
-    void scaleTarget(double s)
+    void scaleTrarget(double s)
     {
         width *= s;
         height *= s;
@@ -116,8 +116,8 @@ MosaicLayout2 layout2Items(Items& items, double w, double h)
         b.initForHeight(a.height);
     const double sum = a.width + b.width;
     if (sum > w) {
-        a.scaleTarget(w / sum);
-        b.scaleTarget(w / sum);
+        a.scaleTrarget(w / sum);
+        b.scaleTrarget(w / sum);
     }
     return rowLayout(items);
 }
