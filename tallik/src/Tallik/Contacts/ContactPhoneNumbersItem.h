@@ -19,7 +19,7 @@ namespace TKD::Zaz {
 class ZazContact;
 }
 
-class QVBoxLayout;
+class QHBoxLayout;
 
 namespace Tallik::Contacts {
 
@@ -61,14 +61,18 @@ public:
     void onNLEntryUpdate(const TKD::Zaz::ZazNLCEntry& entry) override;
 
 private:
-    void rebuildSubtitle();
+    // Brings the subtitle up to the entry in place: its label for the text, the ring while waiting.
+    void updateSubtitle();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
     TKD::Zaz::ZazPhoneNumberInfo m_number;
     Options m_options;
     std::optional<TKD::Zaz::ZazNLCEntry> m_entry;
-    QVBoxLayout* m_subtitle = nullptr;
+    QHBoxLayout* m_subtitleRow = nullptr;
+    QWidget* m_subtitleLabel = nullptr;
+    std::optional<QString> m_shownText;
+    QWidget* m_ring = nullptr;
     bool m_listening = false;
 };
 
