@@ -144,8 +144,8 @@ TEST_F(MeetingTimePickerTest, ATouchpadScrollDragsTheWheelAndSettlesOnARow)
     clockOf(false);
     auto p = picker(14, 30);
     const auto scroll = [](QWidget& w, Qt::ScrollPhase phase, int dy) {
-        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(0, dy), QPoint(0, dy * 4), Qt::NoButton,
-                      Qt::NoModifier, phase, false);
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(0, dy), QPoint(0, dy * 4), Qt::NoButton, Qt::NoModifier,
+                      phase, false);
         QApplication::sendEvent(&w, &e);
     };
     NumbersWheelController& minute = p->minuteWheel();
