@@ -17,6 +17,7 @@
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Style/AssetStore.h"
+#include "Tallik/Widgets/Text/ElidedLabel.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
@@ -379,6 +380,63 @@ TEST_F(ContactCard, ALocalNumbersRingOutlastsAnUpdateThatChangesNothingShown)
     item.resize(360, 60);
     onWhite(item);
     grab(item, "contact-number-local-priced");
+}
+
+// Lookup updates bring the subtitle up to date in place: the ring keeps turning while the number
+// still waits, the label stays while its text does, and the ring goes once the entry is ready.
+TEST_F(ContactCard, LookupUpdatesKeepTheWaitingRingAndAnUnchangedLabel)
+{
+    ContactPhoneNumbersItem::Options options;
+    options.flavor = ContactPhoneNumbersItem::Flavor::contactCardExternalNumber;
+    TKD::Zaz::ZazPhoneNumberInfo number;
+    number.kind = 1;
+    number.raw = number.display = "(202) 555-0199";
+    number.e164 = "12025550199";
+    QWidget top;
+    onWhite(top);
+    auto* column = new QVBoxLayout(&top);
+    auto* row = new ContactPhoneNumbersItem(ctx(), nullptr, number, options);
+    ContactPhoneNumbersItem& item = *row;
+    column->addWidget(row);
+    top.resize(360, 80);
+    top.show();
+    const auto settle = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    QPointer<QWidget> ring = item.findChild<QWidget*>("numberWait");
+    QPointer<QLabel> label = item.findChild<QLabel*>("numberSubtitle");
+    ASSERT_TRUE(ring);
+    ASSERT_TRUE(label);
+
+    TKD::Zaz::ZazNLCEntry entry;
+    entry.number = number.e164;
+    item.onNLEntryUpdate(entry);
+    settle();
+    EXPECT_TRUE(ring) << "still waiting: the same ring";
+    EXPECT_TRUE(label) << "the same text: the same label";
+    EXPECT_EQ(item.findChild<QWidget*>("numberWait"), ring.data());
+
+    entry.callPrice = 1200;
+    item.onNLEntryUpdate(entry);
+    settle();
+    QApplication::processEvents();
+    EXPECT_TRUE(ring) << "a new text while waiting keeps the ring";
+    auto* shown = item.findChild<QLabel*>("numberSubtitle");
+    ASSERT_NE(shown, nullptr);
+    // The shown text may end in an ellipsis at the label's own width: the whole text is kept.
+    auto* elided = dynamic_cast<Tallik::Widgets::ElidedLabel*>(shown);
+    ASSERT_NE(elided, nullptr);
+    EXPECT_EQ(elided->fullText(), "Mobile,  ");
+    grab(top, "contact-number-waiting-priced");
+
+    entry.loaded = true;
+    item.onNLEntryUpdate(entry);
+    settle();
+    QApplication::processEvents();
+    EXPECT_FALSE(ring) << "ready: no ring";
+    EXPECT_EQ(item.findChild<QWidget*>("numberWait"), nullptr);
+    elided = dynamic_cast<Tallik::Widgets::ElidedLabel*>(item.findChild<QLabel*>("numberSubtitle"));
+    ASSERT_NE(elided, nullptr);
+    EXPECT_EQ(elided->fullText(), "Mobile,  $0.012/m");
+    grab(top, "contact-number-ready-priced");
 }
 
 // Without actions the row's chat and call icons are drawn at a quarter opacity by the icons

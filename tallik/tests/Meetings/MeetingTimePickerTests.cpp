@@ -139,6 +139,44 @@ TEST_F(MeetingTimePickerTest, TheMouseWheelWrapsAndAnimationEasesTheOffsetToRest
     EXPECT_DOUBLE_EQ(minute.offset(), -21.6);
 }
 
+// A touchpad's scroll drags the wheel: the rows follow the fingers and settle on the nearest row
+// at the end (down by 60 px: three rows back); the AM/PM wheel's drag stays within one row.
+TEST_F(MeetingTimePickerTest, ATouchpadScrollDragsTheWheelAndSettlesOnARow)
+{
+    clockOf(false);
+    auto p = picker(14, 30);
+    const auto scroll = [](QWidget& w, Qt::ScrollPhase phase, int dy) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(0, dy), QPoint(0, dy * 4), Qt::NoButton, Qt::NoModifier,
+                      phase, false);
+        QApplication::sendEvent(&w, &e);
+    };
+    NumbersWheelController& minute = p->minuteWheel();
+    NumbersWheelWidget wheel(&minute, nullptr, false);
+    scroll(wheel, Qt::ScrollBegin, 0);
+    EXPECT_TRUE(minute.dragging());
+    scroll(wheel, Qt::ScrollUpdate, 30);
+    scroll(wheel, Qt::ScrollUpdate, 30);
+    EXPECT_DOUBLE_EQ(minute.offset(), 60);
+    EXPECT_EQ(minute.value(), 30) << "the value changes when the drag ends";
+    scroll(wheel, Qt::ScrollEnd, 0);
+    EXPECT_FALSE(minute.dragging());
+    EXPECT_EQ(minute.value(), 27);
+    EXPECT_DOUBLE_EQ(minute.offset(), -12);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), std::make_pair(14, 27));
+    scroll(wheel, Qt::ScrollMomentum, 40);
+    EXPECT_EQ(minute.value(), 27) << "momentum after the end turns nothing";
+
+    AMPMWheelController& ampm = p->ampmWheel();
+    AMPMWheelWidget halves(&ampm, nullptr);
+    scroll(halves, Qt::ScrollBegin, 0);
+    scroll(halves, Qt::ScrollUpdate, 40);
+    EXPECT_DOUBLE_EQ(ampm.offset(), 24) << "PM drags down at most one row";
+    scroll(halves, Qt::ScrollEnd, 0);
+    EXPECT_EQ(ampm.value(), AMPMWheelController::kAM);
+    EXPECT_EQ(reports.back(), std::make_pair(2, 27));
+}
+
 TEST_F(MeetingTimePickerTest, AClickBelowTheBandPicksItsRowAndALongPressIsADrag)
 {
     clockOf(true);

@@ -10,6 +10,7 @@
 #include "Tallik/ProfileCards/UserGeneratedContentMemoEditScreen.h"
 #include "Tallik/ProfileCards/UserGeneratedContentPageView.h"
 #include "Tallik/ProfileCards/UserGeneratedContentStore.h"
+#include "Tallik/ProfileCards/UserGeneratedContentWidgetParams.h"
 #include "Tallik/Utils/NavigatorPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Wallet/ConnectBankDialog.h"
@@ -29,6 +30,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 using namespace Tallik::ProfileCards;
 using A = UserGeneratedContentAlignment;
@@ -136,6 +139,44 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
     UGCAddContentButton::edit(context, memo, [&](auto) { decided = true; });
     stack().popPage();
     EXPECT_FALSE(decided);
+}
+
+// Each card kind answers for itself: its document object, its view, and its screen for a change
+// (the empty placeholder changes nothing and opens nothing).
+TEST_F(CardEditing, ACardsOwnOperationsWriteBuildAndEditIt)
+{
+    pull("");
+    const auto memo = UserGeneratedContent::memo(A::halfWidth, {"About", "Plumber in town"});
+    EXPECT_EQ(memo->serialize().dump(),
+              R"({"type":"memo","alignment":"half_width","caption":"About","memo":"Plumber in town"})");
+    for (const auto& [card, text] :
+         {std::pair{UserGeneratedContent::newCard(A::halfWidth, owner), "UserGeneratedContentNew is not serializable"},
+          std::pair{UserGeneratedContent::empty(), "UserGeneratedContentEmpty is not serializable"}}) {
+        try {
+            card->serialize();
+            ADD_FAILURE() << text;
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), text);
+        }
+    }
+    Tallik::ProfileCards::UserGeneratedContentWidgetParams params;
+    params.width = 200;
+    std::unique_ptr<QWidget> empty(UserGeneratedContent::empty()->build(ctx(), params));
+    EXPECT_EQ(empty->objectName(), "ugc.empty");
+
+    const size_t pages = stack().pages().size();
+    bool decided = false;
+    UserGeneratedContent::empty()->edit(context, nullptr, [&](auto) { decided = true; });
+    EXPECT_EQ(stack().pages().size(), pages);
+    EXPECT_FALSE(decided);
+
+    memo->edit(context, nullptr, [&](std::optional<UserGeneratedContent::Ptr> d) {
+        decided = true;
+        EXPECT_FALSE(d) << "deleted";
+    });
+    ASSERT_NE(screen(), nullptr);
+    screen()->remove();
+    EXPECT_TRUE(decided);
 }
 
 // A page that hosts cards, as the profile editor and the contact and group pages do.

@@ -50,7 +50,7 @@ struct TmpItemInfo {
     void initForWidth(double w) { initForSide(w, true); }
     void initForHeight(double h) { initForSide(h, false); }
 
-    void scaleTarget(double s)
+    void scaleTrarget(double s)
     {
         width *= s;
         height *= s;
@@ -61,19 +61,19 @@ struct TmpItemInfo {
 
 using Items = std::vector<TmpItemInfo>;
 
-double avgAspectRatio(const Items& items)
+double _avgAspectRatio(const Items& items)
 {
     double sum = 0;
     for (const auto& i : items) sum += i.aspectRatio();
     return sum / static_cast<double>(items.size());
 }
 
-void reinitItems(Items& items, double w, double h)
+void _reinitItems(Items& items, double w, double h)
 {
     for (auto& i : items) i.init(w, h);
 }
 
-MosaicLayout2 rowLayout(const Items& items)
+MosaicLayout2 _rowLayout(const Items& items)
 {
     double sum = 0;
     for (const auto& i : items) sum += i.height;
@@ -88,7 +88,7 @@ MosaicLayout2 rowLayout(const Items& items)
     return out;
 }
 
-MosaicLayout2 columnLayout(const Items& items)
+MosaicLayout2 _columnLayout(const Items& items)
 {
     double columnWidth = 0;
     for (const auto& i : items) columnWidth = std::max(columnWidth, i.width);
@@ -102,11 +102,11 @@ MosaicLayout2 columnLayout(const Items& items)
     return out;
 }
 
-MosaicLayout2 layout2Items(Items& items, double w, double h)
+MosaicLayout2 _layout2Items(Items& items, double w, double h)
 {
-    if (avgAspectRatio(items) > 2.0) {
-        reinitItems(items, w, h / 2);
-        return columnLayout(items);
+    if (_avgAspectRatio(items) > 2.0) {
+        _reinitItems(items, w, h / 2);
+        return _columnLayout(items);
     }
     auto& a = items[0];
     auto& b = items[1];
@@ -116,10 +116,10 @@ MosaicLayout2 layout2Items(Items& items, double w, double h)
         b.initForHeight(a.height);
     const double sum = a.width + b.width;
     if (sum > w) {
-        a.scaleTarget(w / sum);
-        b.scaleTarget(w / sum);
+        a.scaleTrarget(w / sum);
+        b.scaleTrarget(w / sum);
     }
-    return rowLayout(items);
+    return _rowLayout(items);
 }
 
 // Indexes of the large picture and of the pair, in picture order, among three.
@@ -128,10 +128,10 @@ std::array<size_t, 3> roles(bool largeFirst)
     return largeFirst ? std::array<size_t, 3>{0, 1, 2} : std::array<size_t, 3>{2, 0, 1};
 }
 
-MosaicLayout2 layout3Items(Items& items, double w, double h)
+MosaicLayout2 _layout3Items(Items& items, double w, double h)
 {
     const double a = w / 2.6;
-    const double r = avgAspectRatio(items);
+    const double r = _avgAspectRatio(items);
     MosaicLayout2 out;
     out.items.resize(3);
     if (r > 1.6) {
@@ -168,9 +168,9 @@ MosaicLayout2 layout3Items(Items& items, double w, double h)
     return out;
 }
 
-MosaicLayout2 layout4Items(Items& items, double w, double h)
+MosaicLayout2 _layout4Items(Items& items, double w, double h)
 {
-    reinitItems(items, w / 2.25, h / 2.25);
+    _reinitItems(items, w / 2.25, h / 2.25);
     const double top = std::round((items[0].height + items[1].height) / 2);
     const double bottom = std::round((items[2].height + items[3].height) / 2);
     const double left = std::round((items[0].width + items[2].width) / 2);
@@ -186,7 +186,7 @@ MosaicLayout2 layout4Items(Items& items, double w, double h)
     return out;
 }
 
-MosaicLayout2 genericVerticalLayout(Items& items, double w, double h, const std::vector<int>& rows)
+MosaicLayout2 _genericVerticalLayout(Items& items, double w, double h, const std::vector<int>& rows)
 {
     MosaicLayout2 out;
     const int first = rows.front();
@@ -264,17 +264,17 @@ MosaicLayout2 MosaicLayout2::layout(QSizeF box, const std::vector<QSizeF>& natur
         out.size = QSizeF(items[0].width, items[0].height);
         return out;
     }
-    if (n == 2) return layout2Items(items, w, h);
+    if (n == 2) return _layout2Items(items, w, h);
     if (similar) {
         if (rowWidth < w) {
-            if (columnHeight < h && avgAspectRatio(items) > 1.6) return columnLayout(items);
-            return rowLayout(items);
+            if (columnHeight < h && _avgAspectRatio(items) > 1.6) return _columnLayout(items);
+            return _rowLayout(items);
         }
-        if (columnHeight < h) return columnLayout(items);
+        if (columnHeight < h) return _columnLayout(items);
     }
-    if (n == 3) return layout3Items(items, w, h);
-    if (n == 4) return layout4Items(items, w, h);
-    return genericVerticalLayout(items, w, h, rowCounts(static_cast<int>(n)));
+    if (n == 3) return _layout3Items(items, w, h);
+    if (n == 4) return _layout4Items(items, w, h);
+    return _genericVerticalLayout(items, w, h, rowCounts(static_cast<int>(n)));
 }
 
 } // namespace TallikUtils

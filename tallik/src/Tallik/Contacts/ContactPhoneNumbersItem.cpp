@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazState.h"
 #include "TallikUtils/PhoneNumberUtils.h"
-#include "Tallik/Widgets/Layout/ClearLayout.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Pnv/CountryFlag.h"
 #include "Tallik/Utils/PhoneNumber.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -63,9 +63,11 @@ ContactPhoneNumbersItem::ContactPhoneNumbersItem(TKD::UiContext& ctx, std::share
     title->setObjectName("numberTitle");
     title->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* subtitleBox = new QWidget;
-    m_subtitle = new QVBoxLayout(subtitleBox);
-    m_subtitle->setContentsMargins(0, 0, 0, 0);
-    rebuildSubtitle();
+    m_subtitleRow = new QHBoxLayout(subtitleBox);
+    m_subtitleRow->setContentsMargins(0, 0, 0, 0);
+    m_subtitleRow->setSpacing(4);
+    m_subtitleRow->addStretch(1);
+    updateSubtitle();
 
     QWidget* trailing = nullptr;
     if (m_options.selectionMode || m_options.flavor == Flavor::general) {
@@ -146,33 +148,21 @@ std::optional<QString> ContactPhoneNumbersItem::subtitleText(Flavor flavor, cons
     return std::nullopt;
 }
 
-void ContactPhoneNumbersItem::rebuildSubtitle()
+void ContactPhoneNumbersItem::updateSubtitle()
 {
     const bool ready = m_entry && m_entry->loaded;
     const std::optional<QString> text =
         m_options.countrySubtitle
             ? std::optional(TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(m_number.country))
             : subtitleText(m_options.flavor, m_number, m_entry);
-    // A ring while the lookup is out (external), or while a looked-up local number has no price. A
-    // number without its E.164 form (as typed, not yet in the service's form) is never looked up.
-    const bool lookedUp = !m_number.e164.isEmpty();
-    const bool ring = !m_options.countrySubtitle &&
-                      ((m_options.flavor == Flavor::contactCardExternalNumber && lookedUp && !ready) ||
-                       (m_options.flavor == Flavor::contactCardLocalNumber && ready && !text));
-    // An update that leaves the text and the ring as they are leaves the ring turning.
-    const std::pair<std::optional<QString>, bool> shows{text, ring};
-    if (m_subtitleShown == shows) return;
-    m_subtitleShown = shows;
-    Widgets::clearLayout(m_subtitle);
-    auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
     // An external number's subtitle in the stacked form wraps to at most two lines, the last
     // ending in an ellipsis; the one-line form cuts every subtitle to one line.
     const bool twoLines = m_options.vertical && !m_options.countrySubtitle &&
                           m_options.flavor == Flavor::contactCardExternalNumber;
-    if (text) {
+    // A label without state: one for a new text takes the old one's place.
+    if (!text) {
+        dropWidget(m_subtitleLabel);
+    } else if (!m_subtitleLabel || text != m_shownText) {
         const QFont font = KitFont::regular(13);
         const QColor grey = QColor::fromRgba(KitColors::grey);
         QWidget* label = nullptr;
@@ -184,22 +174,39 @@ void ContactPhoneNumbersItem::rebuildSubtitle()
             label = m_options.vertical ? KitLabel::make(*text, font, grey) : new ElidedLabel(*text, font, grey);
         }
         label->setObjectName("numberSubtitle");
-        row->addWidget(label, twoLines ? 1 : 0);
+        if (m_subtitleLabel) {
+            replaceInLayout(m_subtitleRow, m_subtitleLabel, label);
+        } else {
+            m_subtitleRow->insertWidget(0, label, twoLines ? 1 : 0);
+            m_subtitleLabel = label;
+        }
     }
-    if (ring) {
-        QWidget* w = WaitIndicator::build(m_ctx, 12);
-        w->setObjectName("numberWait");
-        row->addWidget(w);
+    m_shownText = text;
+    // A ring while the lookup is out (external), or while a looked-up local number has no price. A
+    // number without its E.164 form (as typed, not yet in the service's form) is never looked up.
+    // The ring stays (and keeps turning) over updates that still want it.
+    const bool lookedUp = !m_number.e164.isEmpty();
+    const bool ring = !m_options.countrySubtitle &&
+                      ((m_options.flavor == Flavor::contactCardExternalNumber && lookedUp && !ready) ||
+                       (m_options.flavor == Flavor::contactCardLocalNumber && ready && !text));
+    if (ring && !m_ring) {
+        m_ring = WaitIndicator::build(m_ctx, 12);
+        m_ring->setObjectName("numberWait");
+        m_subtitleRow->insertWidget(m_subtitleLabel ? 1 : 0, m_ring);
+    } else if (!ring) {
+        dropWidget(m_ring);
     }
-    if (!twoLines || !text) row->addStretch(1);
-    m_subtitle->addWidget(box);
+    // The trailing room: none after a two-line label, which takes the width itself.
+    m_subtitleRow->setStretch(m_subtitleRow->count() - 1, twoLines && text ? 0 : 1);
+    // A replaced part leaves the layout's cached sizes: lay the row out again.
+    m_subtitleRow->invalidate();
 }
 
 void ContactPhoneNumbersItem::onNLEntryUpdate(const ZazNLCEntry& entry)
 {
     if (entry.number != m_number.e164) return;
     m_entry = entry;
-    rebuildSubtitle();
+    updateSubtitle();
 }
 
 void ContactPhoneNumbersItem::chatAction()

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <utility>
 
 namespace TKD {
 class UiContext;
@@ -20,7 +19,7 @@ namespace TKD::Zaz {
 class ZazContact;
 }
 
-class QVBoxLayout;
+class QHBoxLayout;
 
 namespace Tallik::Contacts {
 
@@ -62,16 +61,18 @@ public:
     void onNLEntryUpdate(const TKD::Zaz::ZazNLCEntry& entry) override;
 
 private:
-    void rebuildSubtitle();
+    // Brings the subtitle up to the entry in place: its label for the text, the ring while waiting.
+    void updateSubtitle();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazContact> m_contact;
     TKD::Zaz::ZazPhoneNumberInfo m_number;
     Options m_options;
     std::optional<TKD::Zaz::ZazNLCEntry> m_entry;
-    QVBoxLayout* m_subtitle = nullptr;
-    // What the subtitle shows: its text and whether the ring turns.
-    std::optional<std::pair<std::optional<QString>, bool>> m_subtitleShown;
+    QHBoxLayout* m_subtitleRow = nullptr;
+    QWidget* m_subtitleLabel = nullptr;
+    std::optional<QString> m_shownText;
+    QWidget* m_ring = nullptr;
     bool m_listening = false;
 };
 

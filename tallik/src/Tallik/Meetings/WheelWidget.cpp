@@ -31,6 +31,23 @@ void WheelWidget::paintEvent(QPaintEvent*)
 
 void WheelWidget::wheelEvent(QWheelEvent* event)
 {
+    event->accept();
+    // A touchpad's scroll (it comes in phases) drags the wheel: the rows follow the fingers and
+    // settle on the nearest row at its end; its momentum afterwards does nothing.
+    switch (event->phase()) {
+    case Qt::ScrollBegin: m_controller->onDragStart(0, int64_t(event->timestamp())); return;
+    case Qt::ScrollUpdate: {
+        if (!m_controller->dragging()) m_controller->onDragStart(0, int64_t(event->timestamp()));
+        const double dy = event->pixelDelta().isNull() ? event->angleDelta().y() / 8.0 : event->pixelDelta().y();
+        m_controller->onDragProgress(m_controller->offset() + dy);
+        return;
+    }
+    case Qt::ScrollEnd:
+        if (m_controller->dragging()) m_controller->onDragFinished();
+        return;
+    case Qt::ScrollMomentum: return;
+    case Qt::NoScrollPhase: break;
+    }
     // A turn towards the user scrolls down (a negative angle): one step up the values, the next
     // row sliding up into the band; a turn away steps back.
     const int dy = event->angleDelta().y();
@@ -38,7 +55,6 @@ void WheelWidget::wheelEvent(QWheelEvent* event)
         m_controller->incVal(1);
     else if (dy > 0)
         m_controller->incVal(-1);
-    event->accept();
 }
 
 void WheelWidget::mousePressEvent(QMouseEvent* event)

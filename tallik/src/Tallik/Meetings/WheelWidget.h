@@ -2,7 +2,8 @@
 // Tallik::Meetings::WheelWidget: the part common to the drawn wheels of the time picker (42 wide,
 // rows of 24): it paints through its wheel kind's painter, repaints on every change of its
 // controller and stops listening to it when it goes; the mouse wheel steps the value, a
-// press-drag-release turns it, a click picks a row; entering it tells the hover callback.
+// press-drag-release or a touchpad's scroll turns it, a click picks a row; entering it tells the
+// hover callback.
 #include <QWidget>
 
 #include <functional>

@@ -121,31 +121,41 @@ void UGCAddContentButton::create(const std::shared_ptr<UGCPageViewContext>& cont
                                  std::function<void(UserGeneratedContent::Ptr)> onCreated,
                                  const std::shared_ptr<TKD::Zaz::ZazContact>& owner)
 {
+    if (const UserGeneratedContent::Ptr card = fresh(kind, alignment, owner))
+        card->create(context, nullptr, std::move(onCreated));
+}
+
+void UGCAddContentButton::openNew(const std::shared_ptr<UGCPageViewContext>& context,
+                                  const UserGeneratedContent::Ptr& card,
+                                  std::function<void(UserGeneratedContent::Ptr)> onCreated)
+{
+    if (!card) return;
+    using Kind = UserGeneratedContent::Kind;
     // An owner with a single number has nothing to choose: the card with that number comes back at once.
-    if (kind == "Numbers" && owner && owner->totalNumbers() == 1) {
-        if (onCreated) onCreated(fresh(kind, alignment, owner));
+    if (card->kind() == Kind::myPhoneNumbers && card->contact() && card->contact()->totalNumbers() == 1) {
+        if (onCreated) onCreated(card);
         return;
     }
     if (!context) return;
-    if (kind == "Pay me") {
+    if (card->kind() == Kind::payMe) {
         // Only an account that can take charges may ask for money.
         TKD::UiContext& ctx = context->uiContext();
         auto& state = TKD::Zaz::ZazState::of(ctx);
         const auto me = static_cast<int64_t>(state.client() ? state.client()->myUID() : 0);
         Utils::StripeStatusManager::of(ctx).statusForSubId(
             me, false,
-            [context, alignment, onCreated, owner](const std::optional<Utils::StripeStatusManager::Status>& status) {
+            [context, card, onCreated](const std::optional<Utils::StripeStatusManager::Status>& status) {
                 if (!status || !status->isChargesAllowed()) {
                     // The chooser ends with no card when the dialog goes.
                     Wallet::ConnectBankDialog::show(context->uiContext(), nullptr);
                     return;
                 }
-                open(context, fresh("Pay me", alignment, owner), onCreated);
+                open(context, card, onCreated);
             },
             true);
         return;
     }
-    open(context, fresh(kind, alignment, owner), onCreated);
+    open(context, card, onCreated);
 }
 
 void UGCAddContentButton::open(const std::shared_ptr<UGCPageViewContext>& context,

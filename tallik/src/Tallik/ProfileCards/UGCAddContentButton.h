@@ -47,6 +47,10 @@ public:
                        UserGeneratedContentAlignment alignment,
                        std::function<void(UserGeneratedContent::Ptr)> onCreated,
                        const std::shared_ptr<TKD::Zaz::ZazContact>& owner = nullptr);
+    // What a new card of its kind asks first (a single number is taken at once, "Pay me" needs an
+    // account that takes charges), then its screen.
+    static void openNew(const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card,
+                        std::function<void(UserGeneratedContent::Ptr)> onCreated);
     // Opens the screen of the new card.
     static void open(const std::shared_ptr<UGCPageViewContext>& context, const UserGeneratedContent::Ptr& card,
                      std::function<void(UserGeneratedContent::Ptr)> onCreated);

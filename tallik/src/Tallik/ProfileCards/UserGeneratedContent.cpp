@@ -3,7 +3,10 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
+#include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UgcFileOpener.h"
+#include "Tallik/ProfileCards/UserGeneratedContentSerializer.h"
+#include "Tallik/ProfileCards/UserGeneratedContentViews.h"
 #include "Tallik/Utils/UrlCheck.h"
 
 namespace Tallik::ProfileCards {
@@ -156,6 +159,41 @@ TallikRest::Completion<QString>::Ptr UserGeneratedContentContactEntry::downloade
 QString UserGeneratedContentContactEntry::cachedDownloadedVcfFilePath(TKD::UiContext& ctx) const
 {
     return vcfFile ? Chat::Messages::AttachmentFileCache::of(ctx).cached(vcfFile->url) : QString();
+}
+
+TallikRest::Json UserGeneratedContent::serialize() const
+{
+    return UserGeneratedContentSerializer::serializeCard(*this);
+}
+
+QWidget* UserGeneratedContent::build(TKD::UiContext& ctx, const UserGeneratedContentWidgetParams& params) const
+{
+    return UserGeneratedContentViews::build(ctx, *this, params);
+}
+
+void UserGeneratedContent::create(const std::shared_ptr<UGCPageViewContext>& context, QWidget* at,
+                                  std::function<void(Ptr)> done) const
+{
+    switch (m_kind) {
+    case Kind::empty: return;
+    case Kind::newCard: UGCAddContentButton::choose(context, at, m_alignment, std::move(done), m_owner); return;
+    default: UGCAddContentButton::openNew(context, shared_from_this(), std::move(done)); return;
+    }
+}
+
+void UserGeneratedContent::edit(const std::shared_ptr<UGCPageViewContext>& context, QWidget* at,
+                                std::function<void(std::optional<Ptr>)> done) const
+{
+    switch (m_kind) {
+    case Kind::empty: return;
+    case Kind::newCard:
+        // A created card replaces the placeholder; giving up leaves it.
+        create(context, at, [done = std::move(done)](Ptr card) {
+            if (done) done(std::optional<Ptr>(std::move(card)));
+        });
+        return;
+    default: UGCAddContentButton::edit(context, shared_from_this(), std::move(done)); return;
+    }
 }
 
 UserGeneratedContent::Ptr UserGeneratedContent::updateAlignment(A a) const

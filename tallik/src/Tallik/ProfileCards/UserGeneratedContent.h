@@ -5,10 +5,12 @@
 // layout find a card by identity (the pointer), never by its contents.
 #include "TKD/Zaz/ZazContactInfo.h"
 #include "TallikRest/Completion.h"
+#include "TallikRest/Json.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +23,12 @@ namespace TKD::Zaz {
 class ZazContact;
 }
 
+class QWidget;
+
 namespace Tallik::ProfileCards {
+
+class UGCPageViewContext;
+struct UserGeneratedContentWidgetParams;
 
 enum class UserGeneratedContentAlignment { halfWidth, fullWidth };
 enum class UserGeneratedContentAccessMode { readOnly, readWrite, preview };
@@ -115,6 +122,18 @@ public:
     // The same card for a. this one when the width is unchanged, else a new card sharing the value.
     Ptr updateAlignment(UserGeneratedContentAlignment a) const;
     const std::shared_ptr<TKD::Zaz::ZazContact>& contact() const { return m_owner; }
+
+    // The card as an object of the profile-card document; throws std::logic_error for the placeholders.
+    TallikRest::Json serialize() const;
+    // The card's view for the layout (an empty view of no size for the empty placeholder).
+    QWidget* build(TKD::UiContext& ctx, const UserGeneratedContentWidgetParams& params) const;
+    // Lets the user fill in a new card of this kind, starting from this one; done gets it (no call
+    // when the user gives up). The new-card placeholder opens the kind chooser at at first.
+    void create(const std::shared_ptr<UGCPageViewContext>& context, QWidget* at, std::function<void(Ptr)> done) const;
+    // Lets the user change the card: done gets none (delete the card) or the card that replaces it;
+    // no call means no change. The new-card placeholder creates a card; the empty one changes nothing.
+    void edit(const std::shared_ptr<UGCPageViewContext>& context, QWidget* at,
+              std::function<void(std::optional<Ptr>)> done) const;
 
     // The value of the kind; the others are empty.
     const UserGeneratedContentLinksValue& linksValue() const { return *m_links; }

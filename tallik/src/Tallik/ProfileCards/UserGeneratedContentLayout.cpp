@@ -3,7 +3,6 @@
 #include "TKD/Scheduler.h"
 #include "TKD/UiContext.h"
 #include "Tallik/Contacts/ContactCardItemContainer.h"
-#include "Tallik/ProfileCards/UGCAddContentButton.h"
 #include "Tallik/ProfileCards/UserGeneratedContentController.h"
 #include "Tallik/ProfileCards/UserGeneratedContentDraggablePlaceholder.h"
 #include "Tallik/ProfileCards/UserGeneratedContentViews.h"
@@ -116,7 +115,7 @@ QWidget* UserGeneratedContentLayout::buildView(const UserGeneratedContent& card,
     params.context = m_context;
     params.onAction = m_onAction;
     params.state = m_key->states[&card];
-    QWidget* view = UserGeneratedContentViews::build(m_ctx, card, params);
+    QWidget* view = card.build(m_ctx, params);
     // Cards that are not interactive take no pointer input at all.
     if (!params.interactive) view->setAttribute(Qt::WA_TransparentForMouseEvents);
     // In the editor a press on a card's text belongs to the card (its menu, a long-press
@@ -403,12 +402,10 @@ void UserGeneratedContentLayout::tapCard(int index)
     const auto card = m_shown[index];
     if (card->kind() != UserGeneratedContent::Kind::newCard || index >= static_cast<int>(m_cards.size())) return;
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
-    UGCAddContentButton::choose(
-        m_context, m_cards[index], card->alignment(),
-        [weak, index](UserGeneratedContent::Ptr c) {
-            if (auto controller = weak.lock()) controller->updateUserGeneratedContent(std::move(c), index);
-        },
-        card->contact());
+    card->edit(m_context, m_cards[index], [weak, index](std::optional<UserGeneratedContent::Ptr> c) {
+        if (auto controller = weak.lock(); controller && c && *c)
+            controller->updateUserGeneratedContent(std::move(*c), index);
+    });
 }
 
 int UserGeneratedContentLayout::indexOfSlot(const QObject* slot) const
@@ -515,7 +512,7 @@ QWidget* UserGeneratedContentLayout::buildDragImage(const UserGeneratedContent& 
     shown.context = m_context;
     shown.onAction = m_onAction;
     if (auto it = m_key->states.find(&card); it != m_key->states.end()) shown.state = it->second;
-    QWidget* view = UserGeneratedContentViews::build(m_ctx, card, shown.apply());
+    QWidget* view = card.build(m_ctx, shown.apply());
     auto* image = new QWidget(this);
     image->setObjectName("ugcDragImage");
     auto* box = new QVBoxLayout(image);
@@ -636,7 +633,7 @@ void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos, QWidget* 
         items.emplace_back(
             "Edit panel",
             [context, card, weak, index] {
-                UGCAddContentButton::edit(context, card, [weak, index](std::optional<UserGeneratedContent::Ptr> d) {
+                card->edit(context, nullptr, [weak, index](std::optional<UserGeneratedContent::Ptr> d) {
                     auto c = weak.lock();
                     if (!c) return;
                     if (d)

@@ -350,7 +350,7 @@ Json UserGeneratedContentSerializer::serialize(const UgcList& cards)
 {
     Json contents = Json::array();
     for (const auto& c : cards)
-        if (c && c->checkFlag(UserGeneratedContent::serializable)) contents.push_back(serializeCard(*c));
+        if (c && c->checkFlag(UserGeneratedContent::serializable)) contents.push_back(c->serialize());
     Json doc = Json::object();
     doc["contents"] = std::move(contents);
     return doc;

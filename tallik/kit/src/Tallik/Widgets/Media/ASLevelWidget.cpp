@@ -10,26 +10,27 @@
 namespace Tallik::Widgets {
 
 ASLevelWidget::ASLevelWidget(TKD::UiContext& ctx, int64_t callId, AudioActivityState& state, QWidget* parent)
-    : QWidget(parent), m_callId(callId), m_state(&state), m_animation(ctx.scheduler(), kFullTravelMs, 1.0, [this] {
-          if (isVisible()) update();
-      })
+    : QWidget(parent),
+      m_callId(callId),
+      m_state(&state),
+      m_animation(ctx.scheduler(), kFullTravelMs, 1.0, [this] { _update(); })
 {
     setFixedSize(kSize, kSize);
-    init();
+    _intWidget();
 }
 
 ASLevelWidget::~ASLevelWidget()
 {
     m_animation.stop();
-    deinit();
+    _deinitWidget();
 }
 
 void ASLevelWidget::setSource(int64_t callId, AudioActivityState& state)
 {
-    deinit();
+    _deinitWidget();
     m_callId = callId;
     m_state = &state;
-    init();
+    _intWidget();
 }
 
 double ASLevelWidget::shownLevel() const
@@ -38,21 +39,27 @@ double ASLevelWidget::shownLevel() const
     return v != 0 && v <= kMinShown ? kMinShown : v;
 }
 
-void ASLevelWidget::init()
+void ASLevelWidget::_update()
 {
-    m_listener = m_state->createListener([this] { onChanged(); });
+    // A frame of the animation: drawn while shown.
+    if (isVisible()) update();
+}
+
+void ASLevelWidget::_intWidget()
+{
+    m_listener = m_state->createListener([this] { _onASChanged(); });
     m_target = double(m_state->levelForCall(m_callId)) / AudioActivityState::kLevelMax;
     m_animation.setValue(m_target);
     update();
 }
 
-void ASLevelWidget::deinit()
+void ASLevelWidget::_deinitWidget()
 {
     if (m_listener) m_state->removeListener(m_listener);
     m_listener = 0;
 }
 
-void ASLevelWidget::onChanged()
+void ASLevelWidget::_onASChanged()
 {
     const double level = double(m_state->levelForCall(m_callId)) / AudioActivityState::kLevelMax;
     if (level == m_target) return;

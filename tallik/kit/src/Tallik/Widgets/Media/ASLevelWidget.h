@@ -41,9 +41,10 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
-    void init();
-    void deinit();
-    void onChanged();
+    void _update();
+    void _intWidget();
+    void _deinitWidget();
+    void _onASChanged();
 
     int64_t m_callId;
     AudioActivityState* m_state;

@@ -1,8 +1,11 @@
 #include "Tallik/Widgets/Text/ElidedLabel.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPalette>
 #include <QResizeEvent>
+
+#include <cmath>
 
 namespace Tallik::Widgets {
 
@@ -20,7 +23,9 @@ ElidedLabel::ElidedLabel(const QString& text, const QFont& font, QColor color, Q
 QSize ElidedLabel::sizeHint() const
 {
     const QMargins m = contentsMargins();
-    return {fontMetrics().horizontalAdvance(m_full) + m.left() + m.right() + 2 * margin(), QLabel::sizeHint().height()};
+    // The exact advance rounded up: a width rounded down would end the whole text in an ellipsis.
+    const int advance = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_full)));
+    return {advance + m.left() + m.right() + 2 * margin(), QLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const

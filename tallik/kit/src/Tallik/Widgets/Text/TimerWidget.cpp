@@ -15,7 +15,7 @@ TimerWidget::TimerWidget(TKD::UiContext& ctx, int intervalMs, Builder builder, c
       m_size(painter().size().toSize())
 {
     rebuild();
-    start();
+    _startTimer();
 }
 
 TimerWidget::~TimerWidget()
@@ -28,10 +28,10 @@ void TimerWidget::reset(int intervalMs, Builder builder)
     m_intervalMs = intervalMs;
     m_builder = std::move(builder);
     rebuild();
-    start();
+    _startTimer();
 }
 
-void TimerWidget::start()
+void TimerWidget::_startTimer()
 {
     m_scheduler.cancel(m_timer);
     m_timer = m_scheduler.every(m_intervalMs, [this] { rebuild(); });

@@ -36,7 +36,7 @@ protected:
 
 private:
     void rebuild();
-    void start();
+    void _startTimer();
 
     TKD::Scheduler& m_scheduler;
     TKD::Scheduler::Id m_timer = 0;
