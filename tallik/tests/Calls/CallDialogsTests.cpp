@@ -9,6 +9,7 @@
 #include "Tallik/Calls/UpgradeCallPage.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
@@ -197,6 +198,40 @@ TEST_F(CallDialogs, TheRecentPickerTogglesTheContactOfARow)
     ASSERT_EQ(model->selection().size(), 1u);
     EXPECT_EQ(model->selection()[0].userId, 11u);
     EXPECT_EQ(changes, 3);
+}
+
+TEST_F(CallDialogs, TheRecentPickerKeepsItsRowsWhenAContactIsPickedOrDropped)
+{
+    auto model = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(*ctx);
+    Tallik::Calls::RecentPicker picker(*ctx, model, {});
+    picker.resize(360, 400);
+    picker.show();
+    QCoreApplication::processEvents();
+    QPointer<QWidget> row0 = picker.findChild<QWidget*>("recentPickerRow0");
+    QPointer<QWidget> row1 = picker.findChild<QWidget*>("recentPickerRow1");
+    ASSERT_TRUE(row0 && row1);
+    const auto markOf = [](QWidget* row) { return Tallik::Widgets::childOf<Tallik::Widgets::RadioBox>(row); };
+    // A press held on the first row while the second is picked still picks the first.
+    QTest::mousePress(row0, Qt::LeftButton, {}, row0->rect().center());
+    picker.toggle(1);
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(row0 && row1) << "the rows are kept";
+    EXPECT_TRUE(markOf(row1)->checked());
+    EXPECT_FALSE(markOf(row0)->checked());
+    QTest::mouseRelease(row0, Qt::LeftButton, {}, row0->rect().center());
+    settle();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(row0 && row1);
+    EXPECT_EQ(model->selection().size(), 2u);
+    EXPECT_TRUE(markOf(row0)->checked());
+    grab(picker, "recent-picker-two-picked");
+    // Dropping one takes its mark off in the same row, and its chip away.
+    picker.toggle(1);
+    settle();
+    ASSERT_TRUE(row1);
+    EXPECT_FALSE(markOf(row1)->checked());
+    EXPECT_EQ(model->selection().size(), 1u);
 }
 
 TEST_F(CallDialogs, TheRecentListsStayWhereTheyWereScrolledWhenARowIsPicked)

@@ -11,6 +11,9 @@
 #include "Tallik/Widgets/Layout/FlowLayout.h"
 #include "TestSupport/TestPaths.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
+
+#include <QTest>
 
 #include <QApplication>
 #include <QBuffer>
@@ -97,6 +100,15 @@ protected:
             },
             query);
         return DropBoxFilesScreen::current(ctx());
+    }
+    // The select mode on a root of a.pdf, b.pdf and c.pdf.
+    DropBoxFilesScreen* openSelectOnThreeFiles()
+    {
+        DropBoxFilesScreen* s = open(DBFSMode::select);
+        if (auto* asked = api("files/list_folder"))
+            asked->answer(200, listing({file("id:a", "a.pdf", "/a.pdf"), file("id:b", "b.pdf", "/b.pdf"),
+                                        file("id:c", "c.pdf", "/c.pdf")}));
+        return s;
     }
     QString caption(DropBoxFilesScreen& s)
     {
@@ -230,11 +242,8 @@ TEST_F(DropBoxFilesScreenTest, SelectSignReturnsADocumentAtOnceAndRefusesOtherKi
 
 TEST_F(DropBoxFilesScreenTest, SharingThreeFilesOfWhichOneFailsClosesWithAllThreeAndOneError)
 {
-    auto* s = open(DBFSMode::select);
+    auto* s = openSelectOnThreeFiles();
     ASSERT_TRUE(s);
-    api("files/list_folder")
-        ->answer(200, listing({file("id:a", "a.pdf", "/a.pdf"), file("id:b", "b.pdf", "/b.pdf"),
-                               file("id:c", "c.pdf", "/c.pdf")}));
     EXPECT_FALSE(has(*s, "dropBoxFilesApply"));
     s->tapEntry(0);
     EXPECT_TRUE(has(*s, "dropBoxFilesApply"));
@@ -272,6 +281,52 @@ TEST_F(DropBoxFilesScreenTest, SharingThreeFilesOfWhichOneFailsClosesWithAllThre
     EXPECT_EQ(shared->size(), 3u);
     EXPECT_EQ(warningTitle(), std::optional<QString>("Failed to share file a.pdf"));
     EXPECT_FALSE(TallikProgressDialog::isShown(ctx()));
+}
+
+TEST_F(DropBoxFilesScreenTest, PickingAFileKeepsTheRowsTheListAndThePressOnAnotherRow)
+{
+    auto* s = openSelectOnThreeFiles();
+    ASSERT_TRUE(s);
+    s->resize(600, 560);
+    s->show();
+    QCoreApplication::processEvents();
+    const auto marks = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Tallik::Widgets::childrenOf<Tallik::Widgets::RadioBox>(s, "dropBoxFileMark");
+    };
+    ASSERT_EQ(marks().size(), 3);
+    QPointer<Tallik::Widgets::RadioBox> markA = marks()[0], markC = marks()[2];
+    QPointer<QWidget> rowC = markC->parentWidget()->parentWidget();
+    QPointer<QScrollArea> list = s->findChild<QScrollArea*>("dropBoxFilesList");
+    QPointer<QWidget> search = s->findChild<Tallik::Widgets::SearchInput*>();
+    QPointer<QWidget> back = s->findChild<QWidget*>("dropBoxFilesClose");
+    ASSERT_TRUE(rowC && list && back);
+    // A press held on the third row while the first is picked and dropped again.
+    QTest::mousePress(rowC, Qt::LeftButton, {}, rowC->rect().center());
+    s->tapEntry(0);
+    EXPECT_TRUE(has(*s, "dropBoxFilesApply"));
+    EXPECT_EQ(s->findChildren<QWidget*>("dropBoxSelectedItem").size(), 1);
+    s->tapEntry(0);
+    s->tapEntry(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(markA && markC && rowC && list && back) << "rows, list and close button are kept";
+    EXPECT_TRUE(markA->checked());
+    EXPECT_FALSE(markC->checked());
+    QTest::mouseRelease(rowC, Qt::LeftButton, {}, rowC->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(s->selection().size(), 2u);
+    EXPECT_EQ(s->selection()[1].name, "c.pdf");
+    ASSERT_TRUE(markC);
+    EXPECT_TRUE(markC->checked());
+    EXPECT_EQ(s->findChildren<QWidget*>("dropBoxSelectedItem").size(), 2);
+    // A chip's close mark drops its file the same way.
+    auto* close = s->findChildren<QWidget*>("dropBoxSelectedClose").at(0);
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(markA && list);
+    EXPECT_FALSE(markA->checked());
+    EXPECT_EQ(s->findChildren<QWidget*>("dropBoxSelectedItem").size(), 1);
+    EXPECT_TRUE(s->grab().save(QString(TK_BINARY_DIR) + "/grabs/dropbox-files-picked-in-place.png"));
 }
 
 TEST_F(DropBoxFilesScreenTest, ADeletionIsConfirmedListsTheFolderAgainAndItsRequestIsDisposedOfEitherWay)

@@ -3,7 +3,9 @@
 // contacts (with a divider) above every group of the selected persona's call history, each with a
 // radio mark that is on while the group's contact is chosen. A click on a row or its mark removes
 // that contact from the selection when it was chosen, else adds it; then the change callback runs
-// and the picker rebuilds, its list scrolled as far as before. GUI thread only.
+// and the picker rebuilds: while the history shows the same groups its rows stay (the marks and
+// chips follow), else they are made anew with the list scrolled as far as before. GUI thread only.
+#include "Tallik/Calls/RecentPickRows.h"
 #include "Tallik/Utils/KeepScrollController.h"
 
 #include <QPointer>
@@ -12,6 +14,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QVBoxLayout;
 
@@ -37,12 +41,21 @@ public:
     void rebuild();
 
 private:
+    // A group of the history as its row shows it.
+    using RowKey = std::pair<const void*, uint64_t>;
+
+    static std::vector<RowKey> rowKeys(const RecentPickRows::History& history);
+    bool checked(const TKD::TkdRecentItem& item) const;
+    void rebuildChips();
+
     TKD::UiContext& m_ctx;
     Model m_model;
     std::function<void()> m_onChanged;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_body;
+    QPointer<QWidget> m_chips;
     QPointer<QScrollArea> m_scroll;
+    std::vector<RowKey> m_keys;
     Utils::KeepScrollController m_keepScroll;
     int m_rows = 0;
 };

@@ -14,6 +14,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Layout/ColumnDivider.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -32,6 +33,7 @@
 #include "TallikUtils/CommonUtils.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -322,13 +324,44 @@ void DropBoxFilesScreen::fetchMore()
 
 void DropBoxFilesScreen::toggle(const DBFile& file)
 {
-    for (auto it = m_selection.begin(); it != m_selection.end(); ++it)
-        if (it->id == file.id) {
-            m_selection.erase(it);
-            return rebuild();
-        }
-    m_selection.push_back(file);
-    rebuild();
+    const auto it =
+        std::find_if(m_selection.begin(), m_selection.end(), [&file](const DBFile& s) { return s.id == file.id; });
+    if (it != m_selection.end())
+        m_selection.erase(it);
+    else
+        m_selection.push_back(file);
+    showSelection();
+}
+
+void DropBoxFilesScreen::showSelection()
+{
+    auto* body = m_content ? static_cast<QVBoxLayout*>(m_content->layout()) : nullptr;
+    if (!body || !m_title || !m_titleRight || failed()) return rebuild();
+    // Apply takes the place of the menu while files are picked; the rest of the title row stays.
+    if ((m_mode == DBFSMode::select && !m_selection.empty()) != m_titleApply && m_titleRight) {
+        QWidget* shown = m_titleRight;
+        QWidget* made = titleRight(m_title);
+        replaceInLayout(m_title->layout(), shown, made);
+        m_titleRight = made;
+    }
+    // A chip that goes may hold the close mark whose tap led here.
+    m_chipIcons.clear();
+    if (m_chips) {
+        body->removeWidget(m_chips);
+        m_chips->hide();
+        m_chips->deleteLater();
+        m_chips = nullptr;
+    }
+    if (!m_selection.empty()) {
+        m_chips = chips();
+        body->insertWidget(0, m_chips);
+        if (m_content->isVisible()) m_chips->show();
+    }
+    for (const auto& [id, mark] : m_marks) {
+        if (!mark) continue;
+        mark->setChecked(std::any_of(m_selection.begin(), m_selection.end(),
+                                     [&id = id](const DBFile& s) { return s.id == id; }));
+    }
 }
 
 void DropBoxFilesScreen::tapEntry(int index)
@@ -559,6 +592,7 @@ void DropBoxFilesScreen::rebuild()
 {
     m_icons.clear();
     m_chipIcons.clear();
+    m_marks.clear();
     m_rows = nullptr;
     m_rowsShown = 0;
     while (m_column->count() > 0) {
@@ -569,7 +603,8 @@ void DropBoxFilesScreen::rebuild()
         }
         delete item;
     }
-    m_column->addWidget(titleRow());
+    m_title = titleRow();
+    m_column->addWidget(m_title);
     if (failed()) {
         m_search->hide();
         m_column->addWidget(failedContent(), 1);
@@ -599,6 +634,15 @@ QWidget* DropBoxFilesScreen::titleRow()
     caption->setObjectName("dropBoxFilesCaption");
     caption->setAlignment(Qt::AlignCenter);
     h->addWidget(caption, 1);
+    m_titleRight = titleRight(row);
+    h->addWidget(m_titleRight);
+    return row;
+}
+
+QWidget* DropBoxFilesScreen::titleRight(QWidget* row)
+{
+    TKD::UiContext& ctx = m_ctx;
+    QPointer<DropBoxFilesScreen> self(this);
     QWidget* right = nullptr;
     if (m_mode == DBFSMode::select && !m_selection.empty()) {
         right = Button::roundApply(ctx, [self] {
@@ -628,8 +672,8 @@ QWidget* DropBoxFilesScreen::titleRow()
         });
         right->setObjectName("dropBoxFilesDots");
     }
-    h->addWidget(right);
-    return row;
+    m_titleApply = m_mode == DBFSMode::select && !m_selection.empty();
+    return right;
 }
 
 QWidget* DropBoxFilesScreen::failedContent()
@@ -646,18 +690,12 @@ QWidget* DropBoxFilesScreen::failedContent()
 QWidget* DropBoxFilesScreen::content()
 {
     auto* box = new QWidget;
+    m_content = box;
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
-    if (!m_selection.empty()) {
-        auto* chips = new QWidget;
-        chips->setObjectName("dropBoxFilesChips");
-        // The chips wrap at the screen's width, in selection order.
-        auto* flow = new FlowLayout(chips, kChipGap);
-        flow->setContentsMargins(0, 0, 0, 0);
-        for (const DBFile& f : m_selection) flow->addWidget(selectedItem(f));
-        v->addWidget(chips);
-    }
+    m_chips = m_selection.empty() ? nullptr : chips();
+    if (m_chips) v->addWidget(m_chips);
     v->addWidget(new ColumnDivider(0, QColor::fromRgba(KitColors::divider)));
     QWidget* area = nullptr;
     const auto& list = entries();
@@ -691,6 +729,17 @@ QWidget* DropBoxFilesScreen::content()
     const bool busy = running(m_listRequest) || running(m_searchRequest) || running(m_uploadRequest);
     v->addWidget(ProgressOverlay::optimized(m_ctx, area, busy), 1);
     return box;
+}
+
+QWidget* DropBoxFilesScreen::chips()
+{
+    auto* chips = new QWidget;
+    chips->setObjectName("dropBoxFilesChips");
+    // The chips wrap at the screen's width, in selection order.
+    auto* flow = new FlowLayout(chips, kChipGap);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const DBFile& f : m_selection) flow->addWidget(selectedItem(f));
+    return chips;
 }
 
 QWidget* DropBoxFilesScreen::fileItem(int index)
@@ -730,6 +779,7 @@ QWidget* DropBoxFilesScreen::fileItem(int index)
             if (self) self->toggle(file);
         });
         mark->setObjectName("dropBoxFileMark");
+        m_marks[file.id] = mark;
         h->addWidget(mark);
     }
     auto* tap = new Widgets::TapBox(row, [self, index] {

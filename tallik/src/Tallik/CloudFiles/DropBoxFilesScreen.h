@@ -29,6 +29,7 @@ class TallikServerRequest;
 }
 
 namespace Tallik::Widgets {
+class RadioBox;
 class SearchInput;
 }
 
@@ -92,8 +93,14 @@ private:
     void showMore();
     // A file's thumbnail arrived: it takes the kind icon's place in that file's shown row and chip.
     void showThumbnail(const QString& fileId, const std::optional<QByteArray>& bytes);
+    // A picked or dropped file shows in the screen as built: the marks of the rows and the chips
+    // follow; of the title row only its right end changes.
+    void showSelection();
     QWidget* titleRow();
+    // The right end of the title row: Apply while files are picked, else the menu (row is its anchor).
+    QWidget* titleRight(QWidget* row);
     QWidget* content();
+    QWidget* chips();
     QWidget* failedContent();
     QWidget* fileItem(int index);
     QWidget* selectedItem(const TKL::Dropbox::DBFile& file);
@@ -120,6 +127,13 @@ private:
     // The icon box of each shown file row and of each chip, by file id.
     std::map<QString, QPointer<QWidget>> m_icons;
     std::map<QString, QPointer<QWidget>> m_chipIcons;
+    // The radio mark of each file row shown, by file id.
+    std::map<QString, QPointer<Widgets::RadioBox>> m_marks;
+    QPointer<QWidget> m_title;
+    QPointer<QWidget> m_titleRight;
+    bool m_titleApply = false;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_chips;
     Widgets::SearchInput* m_search = nullptr;
     int m_scrollValue = 0;
 };
