@@ -248,7 +248,7 @@ void IvrCallFlowSelector::refresh(bool contactsChanged)
     if (m_selection.changed() != m_applyShown || !m_header) {
         QWidget* fresh = header();
         if (m_header) {
-            m_layout->replaceWidget(m_header, fresh);
+            delete m_layout->replaceWidget(m_header, fresh);
             m_header->hide();
             m_header->deleteLater();
             fresh->show();

@@ -65,7 +65,7 @@ void CallPopupRow::update(const TKD::TkdParticipantInfo& p, uint32_t sessionCall
         style.border = Widgets::AvatarBorderType::dual;
         QWidget* tile = Widgets::Avatar2::buildWidget(m_ctx, avatar, 40, 40, style);
         if (m_avatar) {
-            m_line->replaceWidget(m_avatar, tile);
+            delete m_line->replaceWidget(m_avatar, tile);
             m_avatar->deleteLater();
         } else {
             m_line->insertWidget(kAvatarSlot, tile);

@@ -363,7 +363,7 @@ void CompactContactPicker::openSuggestions()
             old->setObjectName(QString());
             old->removeEventFilter(this);
             if (QLayout* box = old->parentWidget() ? old->parentWidget()->layout() : nullptr) {
-                box->replaceWidget(old, content);
+                delete box->replaceWidget(old, content);
             }
             old->hide();
             old->deleteLater();

@@ -565,7 +565,7 @@ void ConfControlPanel::updateRow()
         // under way and the pointer's hover. The old one may be handling the press that led here.
         QWidget* made = piece.build();
         if (shown.widget) {
-            l->replaceWidget(shown.widget, made);
+            delete l->replaceWidget(shown.widget, made);
             shown.widget->hide();
             shown.widget->setParent(nullptr);
             shown.widget->deleteLater();

@@ -78,7 +78,7 @@ void JoinMeeting::refreshJoin()
     button->setObjectName("joinButton");
     button->setEnabled(selected);
     if (m_join) {
-        m_joinRow->replaceWidget(m_join, button);
+        delete m_joinRow->replaceWidget(m_join, button);
         m_join->hide();
         m_join->deleteLater();
     } else {

@@ -82,7 +82,7 @@ void LoginWidget::onFadeTick()
     // Faded out: the page asked for last takes the place, and fades in.
     if (!m_fade.isAnimating() && m_fade.value() <= 0 && m_fade.target() <= 0) {
         QWidget* next = contentFor(m_page);
-        layout()->replaceWidget(m_content, next);
+        delete layout()->replaceWidget(m_content, next);
         m_content->hide();
         m_content->deleteLater();
         m_content = next;

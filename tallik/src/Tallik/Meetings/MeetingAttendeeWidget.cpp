@@ -93,7 +93,7 @@ void MeetingAttendeeWidget::showUser()
 {
     m_name->setText(nameText());
     QWidget* avatar = UserAvatar::build(m_ctx, m_user, kAvatar, kAvatar, UserAvatar::Options{});
-    m_row->layout()->replaceWidget(m_avatar, avatar);
+    delete m_row->layout()->replaceWidget(m_avatar, avatar);
     m_avatar->hide();
     m_avatar->deleteLater();
     m_avatar = avatar;

@@ -121,7 +121,7 @@ void DialogWidget::setLeftButton(QWidget* button)
     QWidget* fresh = leftSlot(button);
     if (m_left) {
         if (fresh)
-            m_titleRow->replaceWidget(m_left, fresh);
+            delete m_titleRow->replaceWidget(m_left, fresh);
         else
             m_titleRow->removeWidget(m_left);
         m_left->hide();
