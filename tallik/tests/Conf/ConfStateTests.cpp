@@ -597,6 +597,40 @@ TEST_F(ConfStateTest, AResizeOfTheOwnTileKeepsItsControlsAndAPressOnThem)
     ms->destroy();
 }
 
+// A tap on the own tile's noise control turns the setting over: the controls show the new state in
+// place, a press on them goes on, and the shown tooltip says the new state at once.
+TEST_F(ConfStateTest, ANoiseSettingChangeShowsOnTheOwnTilesControlsInPlace)
+{
+    Tallik::Conf::VideoSlot::Inputs in;
+    auto ms = ownTile(in);
+    bool noise = true;
+    TKD_FAKE_ON(tkd_msb_noiseReduction, [&noise](void*) -> int32_t { return noise ? 1 : 0; });
+    auto* tile = new Tallik::Conf::VideoSlot(*two, in, window);
+    const auto shown = hovered(*tile);
+    const QPointer<QWidget> krisp = shown("confKrispOn"), vb = shown("confVBOff");
+    ASSERT_TRUE(krisp && vb);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(krisp->mapToGlobal(QPoint(1, 1))));
+    QApplication::sendEvent(krisp, &enter);
+    QTest::mousePress(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    noise = false;
+    tile->onMSStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(krisp && vb) << "the controls were made again";
+    EXPECT_EQ(krisp->objectName(), "confKrispOff");
+    EXPECT_EQ(static_cast<Tallik::Widgets::AssetIcon*>(krisp.data())->asset(), "assets/img/krips-k-off.png");
+    Tallik::Widgets::OverlayItem* tip = Tallik::Widgets::OverlayLayer::tooltip(*two);
+    ASSERT_NE(tip, nullptr) << "the tooltip stays";
+    auto* label = tip->widget()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().endsWith("Noise reduction is OFF")) << label->text().toStdString();
+    grab(*tile, "conf-tile-own-noise-off");
+    QTest::mouseRelease(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    ASSERT_FALSE(callsOf("tkd_msb_setNoiseReduction").empty());
+    EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "1") << "the press went on, from the new state";
+    delete tile;
+    ms->destroy();
+}
+
 // The bottom-right row (reaction and the own tile's controls) stands over a long name tag where
 // they meet, as the tile draws it after the video.
 TEST_F(ConfStateTest, TheTilesBottomRightRowStandsOverALongNameTag)

@@ -676,38 +676,58 @@ QWidget* ConfControlPanel::buildMuteButton(TKD::UiContext& ctx, bool muted, doub
                                            std::function<void()> onTap)
 {
     auto* box = new TapArea(onTap);
-    box->setObjectName(muted ? "confMuteIconMuted" : "confMuteIcon");
     box->setFixedSize(int(size), int(size));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(hex(0xCC000000)));
     const int i = int(iconSize);
-    auto* icon = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {i, i},
-                                        QColor::fromRgba(muted ? kRed : 0xFFFFFFFF), onTap, box);
+    auto* icon = new Widgets::AssetIcon(ctx, {}, {i, i}, {}, onTap, box);
     icon->setGeometry((int(size) - i) / 2, (int(size) - i) / 2, i, i);
+    showMuteButton(box, muted);
     return box;
+}
+
+void ConfControlPanel::showMuteButton(QWidget* button, bool muted)
+{
+    button->setObjectName(muted ? "confMuteIconMuted" : "confMuteIcon");
+    if (auto* icon = button->findChild<Widgets::AssetIcon*>(QString(), Qt::FindDirectChildrenOnly)) {
+        icon->setAsset(muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg");
+        icon->setColor(QColor::fromRgba(muted ? kRed : 0xFFFFFFFF));
+    }
 }
 
 QWidget* ConfControlPanel::buildKrispButton(TKD::UiContext& ctx, bool on, double size, std::function<void()> onTap)
 {
-    auto* icon = new Widgets::AssetIcon(ctx, QString("assets/img/krips-k-%1.png").arg(on ? "on" : "off"),
-                                        {int(size), int(size)}, std::nullopt, std::move(onTap));
-    icon->setObjectName(on ? "confKrispOn" : "confKrispOff");
+    auto* icon = new Widgets::AssetIcon(ctx, {}, {int(size), int(size)}, std::nullopt, std::move(onTap));
+    showKrispButton(icon, on);
     return icon;
+}
+
+void ConfControlPanel::showKrispButton(QWidget* button, bool on)
+{
+    auto* icon = static_cast<Widgets::AssetIcon*>(button);
+    icon->setAsset(QString("assets/img/krips-k-%1.png").arg(on ? "on" : "off"));
+    icon->setObjectName(on ? "confKrispOn" : "confKrispOff");
 }
 
 QWidget* ConfControlPanel::buildVBButton(TKD::UiContext& ctx, bool on, double size, double iconSize,
                                          std::function<void()> onTap)
 {
     auto* box = new TapArea(onTap);
-    box->setObjectName(on ? "confVBOn" : "confVBOff");
     box->setFixedSize(int(size), int(size));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(hex(on ? 0xFFFFFFFF : 0xCC000000)));
     const int i = int(iconSize);
-    auto* icon = new Widgets::AssetIcon(ctx, "assets/img/vb_button.svg", {i, i},
-                                        QColor::fromRgba(on ? kDark : 0xFFFFFFFF), onTap, box);
+    auto* icon = new Widgets::AssetIcon(ctx, "assets/img/vb_button.svg", {i, i}, {}, onTap, box);
     icon->setGeometry((int(size) - i) / 2, (int(size) - i) / 2, i, i);
+    showVBButton(box, on);
     return box;
+}
+
+void ConfControlPanel::showVBButton(QWidget* button, bool on)
+{
+    button->setObjectName(on ? "confVBOn" : "confVBOff");
+    button->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(hex(on ? 0xFFFFFFFF : 0xCC000000)));
+    if (auto* icon = button->findChild<Widgets::AssetIcon*>(QString(), Qt::FindDirectChildrenOnly))
+        icon->setColor(QColor::fromRgba(on ? kDark : 0xFFFFFFFF));
 }
 
 } // namespace Tallik::Conf

@@ -79,6 +79,11 @@ public:
     static QWidget* buildKrispButton(TKD::UiContext& ctx, bool on, double size, std::function<void()> onTap = {});
     static QWidget* buildVBButton(TKD::UiContext& ctx, bool on, double size, double iconSize,
                                   std::function<void()> onTap = {});
+    // Give a control made by the builder above another state in place: a press, the pointer and
+    // its tooltip stay with it.
+    static void showMuteButton(QWidget* button, bool muted);
+    static void showKrispButton(QWidget* button, bool on);
+    static void showVBButton(QWidget* button, bool on);
 
     // ConfStateListenerMixin.
     void onCallChanged() override;

@@ -186,6 +186,8 @@ private:
     // Puts the tile's parts in their drawing order.
     void stack();
     QWidget* muteControl(double z);
+    // Shows the participant's mute state on a control muteControl made.
+    void showMuteControl(QWidget* control);
     // The name tag over the video, its name's room left to fitTag; none when it would be empty.
     QWidget* nameTag(const TagLook& tag, double z);
     QWidget* noVideoCard(const CardLook& card, double a, double b);
@@ -200,6 +202,7 @@ private:
     bool m_hover = false;
     QWidget* m_frame = nullptr;
     QWidget* m_tag = nullptr; // over m_frame and m_overlay
+    QWidget* m_tagMute = nullptr; // in m_tag
     int m_tagOthers = 0;      // the width of what the tag holds beside the name
     QWidget* m_overlay = nullptr;
     QWidget* m_muteControl = nullptr; // in m_overlay
@@ -207,6 +210,9 @@ private:
     QWidget* m_reaction = nullptr;    // in m_row
     QWidget* m_krisp = nullptr;
     QWidget* m_vbButton = nullptr;
+    // What m_krisp and m_vbButton act on.
+    TKD::TkdMediaSettings* m_controlsMs = nullptr;
+    ConfState* m_controlsState = nullptr;
     class SpeakingBorder* m_border = nullptr;
     QVariantAnimation* m_pulse = nullptr;
     TKD::Scheduler::Id m_noiseTimer = 0;
