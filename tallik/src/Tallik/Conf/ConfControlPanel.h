@@ -84,6 +84,8 @@ public:
     static void showMuteButton(QWidget* button, bool muted);
     static void showKrispButton(QWidget* button, bool on);
     static void showVBButton(QWidget* button, bool on);
+    // Gives a control made by the builders above another size (its icon iconSize, centred).
+    static void resizeButton(QWidget* button, double size, double iconSize);
 
     // ConfStateListenerMixin.
     void onCallChanged() override;

@@ -499,30 +499,31 @@ void VideoSlot::rebuild()
     const bool overlay = !was || *was != overlayOf(now);
     const double a = m_in.width - 2 * kMargin, b = m_in.height - 2 * kMargin;
     const double z = scaleFor(a, b);
-    // The controls are made for a scale; another size of the same scale moves them.
+    // The controls are made for a scale; another size moves them, another scale resizes them too.
     const bool sameScale = m_look && scaleFor(m_look->width - 2 * kMargin, m_look->height - 2 * kMargin) == z;
     const bool resized = m_look && (m_look->width != now.width || m_look->height != now.height);
-    bool tag = !sameScale || tagOf(*m_look) != tagOf(now);
     // A tag that tells only another mute state keeps its mute control, which shows the state in place.
-    if (tag && sameScale && m_tagMute) {
-        std::optional<TagLook> was = tagOf(*m_look);
-        const std::optional<TagLook> is = tagOf(now);
-        if (was && is && was->mute && is->mute) was->muted = is->muted;
-        tag = was != is;
-    }
+    std::optional<TagLook> tagWas = m_look ? tagOf(*m_look) : std::nullopt;
+    const std::optional<TagLook> tagNow = tagOf(now);
+    if (tagWas && tagNow && tagWas->mute && tagNow->mute) tagWas->muted = tagNow->muted;
+    const bool tag = !m_look || tagWas != tagNow;
     m_look = std::move(now);
     m_own = isOwn();
     if (frame) buildFrame(a, b, z);
-    if (tag)
+    if (tag) {
         buildTag(a, b, z);
-    else if (resized)
-        fitTag(a, b, z);
-    if (!tag && m_tagMute) showMuteControl(m_tagMute);
+    } else {
+        if (!sameScale) rescaleTag(z);
+        if (resized) fitTag(a, b, z);
+        if (m_tagMute) showMuteControl(m_tagMute);
+    }
     if (overlay) {
-        if (m_overlay && sameScale)
+        if (m_overlay) {
+            if (!sameScale) rescaleOverlay(z);
             updateOverlay(*was, overlayOf(*m_look), a, b, z);
-        else
+        } else {
             buildOverlay(a, b, z);
+        }
     }
     stack();
 }
@@ -571,6 +572,38 @@ void VideoSlot::fitTag(double a, double b, double z)
     m_tag->adjustSize();
     // 7 in from the video's left and bottom edges.
     m_tag->move(kMargin + 7, kMargin + int(b) - 7 - m_tag->height());
+}
+
+void VideoSlot::rescaleTag(double z)
+{
+    if (!m_tag) return;
+    auto* l = static_cast<QHBoxLayout*>(m_tag->layout());
+    // The name, which takes no input, is made anew in the new text size; the mark and the mute
+    // control take their new size.
+    QWidget* name = m_tag->findChild<QWidget*>("confNameTagText", Qt::FindDirectChildrenOnly);
+    const TagLook look = *tagOf(*m_look);
+    auto* made = new NameLine(look.name, look.label, whiteText(int(13 * z)));
+    made->setObjectName("confNameTagText");
+    if (name) Widgets::replaceInLayout(l, name, made);
+    int others = 2 * kTagPadding;
+    if (auto* mark = m_tag->findChild<QWidget*>("verifiedMark", Qt::FindDirectChildrenOnly)) {
+        mark->setFixedSize(int(16 * z), int(16 * z));
+        others += l->spacing() + mark->minimumWidth();
+    }
+    if (m_tagMute) {
+        ConfControlPanel::resizeButton(m_tagMute, 24 * z, 18 * z);
+        others += l->spacing() + m_tagMute->minimumWidth();
+    }
+    m_tagOthers = others;
+}
+
+void VideoSlot::rescaleOverlay(double z)
+{
+    if (m_muteControl) ConfControlPanel::resizeButton(m_muteControl, 24 * z, 18 * z);
+    if (m_krisp) ConfControlPanel::resizeButton(m_krisp, 24 * z, 24 * z);
+    if (m_vbButton) ConfControlPanel::resizeButton(m_vbButton, 24 * z, 16 * z);
+    if (m_reaction) m_reaction->setFixedSize(int(24 * z), int(24 * z));
+    m_row->layout()->setSpacing(int(10 * z));
 }
 
 void VideoSlot::buildOverlay(double a, double b, double z)

@@ -171,14 +171,17 @@ private:
     void buildFrame(double a, double b, double z);
     void buildTag(double a, double b, double z);
     void buildOverlay(double a, double b, double z);
-    // The overlay of the same scale takes the parts that changed: the mute control, the reaction or
-    // the own tile's controls; the others (a press on them, their tooltips) stay, moved to a new size.
+    // The overlay takes the parts that changed: the mute control, the reaction or the own tile's
+    // controls; the others (a press on them, their tooltips) stay, moved to a new size.
     void updateOverlay(const OverlayLook& was, const OverlayLook& now, double a, double b, double z);
     void placeMute(double z);
     void placeMuteControl();
     void placeBorder(double a, double b);
     // Gives the name tag the tile's inner size a x b: its place and the name's room.
     void fitTag(double a, double b, double z);
+    // The tag and the overlay of another scale z keep their controls, a press on them included.
+    void rescaleTag(double z);
+    void rescaleOverlay(double z);
     void placeReaction(double z);
     void placeControls(double z);
     // The bottom-right row at its corner, and the noise ring around its noise control.
