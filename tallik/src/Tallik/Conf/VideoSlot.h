@@ -4,7 +4,8 @@
 // with avatar and name without video; the speaking border, the reaction, the mute control, and on
 // the user's own tile (ms given) the noise-reduction and virtual-background controls. The static
 // helpers are the tile geometry the gallery, the side bar, the lobby and the share views share.
-// Its contents are made again only when what they show changed. GUI thread.
+// Its contents are made again only when what they show changed; its controls take another state
+// or scale in place. GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdMediaSettings.h"
 #include "TKD/Scheduler.h"
