@@ -10,6 +10,8 @@
 #include "Tallik/Conf/ViewMenu.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Overlay/OverlayItem.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -386,6 +388,48 @@ TEST_F(ConfPanelTest, AReactionLeavesTheTilesNameTagAndCardAndAPressOnTheTagsMut
     auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(named(*card, "confCardName"));
     ASSERT_NE(name, nullptr);
     EXPECT_TRUE(name->text().startsWith("Bo Renamed")) << name->text().toStdString();
+}
+
+// Another mute state of the participant (the user's tap or the host's) shows on the tile's mute
+// control in place, on the name tag over a video and on the no-video card alike: a press on it goes
+// on, acting on the new state, and the shown tooltip says the new state.
+TEST_F(ConfPanelTest, AMuteChangeShowsOnTheTilesMuteControlInPlace)
+{
+    const VideoSlot::Inputs withVideo = inputs(8, true), card = inputs(8);
+    tkd_csb_ParticipantInfo unmuted = call->participants[1]; // Bo, muted
+    unmuted.state = 0x08;
+    for (const bool video : {true, false}) {
+        SCOPED_TRACE(video ? "name tag" : "no-video card");
+        auto* tile = new VideoSlot(*two, video ? withVideo : card, window);
+        tile->show();
+        QEnterEvent enterTile(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+        QApplication::sendEvent(tile, &enterTile);
+        const QPointer<QWidget> mute = named(*tile, "confMuteIconMuted");
+        ASSERT_NE(mute, nullptr);
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(mute->mapToGlobal(QPoint(1, 1))));
+        QApplication::sendEvent(mute, &enter);
+        QTest::mousePress(mute, Qt::LeftButton, {}, mute->rect().center());
+        TKD_FAKE_ON(tkd_cp_info, [unmuted](void*) { return unmuted; });
+        static int native;
+        tile->onParticipantStateChanged(unmuted.participantId, reinterpret_cast<tkd_cp*>(&native));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(mute) << "the mute control was made again";
+        EXPECT_EQ(mute->objectName(), "confMuteIcon");
+        auto* icon = mute->findChild<Tallik::Widgets::AssetIcon*>();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->asset(), "assets/img/mic-on.svg");
+        Tallik::Widgets::OverlayItem* tip = Tallik::Widgets::OverlayLayer::tooltip(*two);
+        ASSERT_NE(tip, nullptr) << "the tooltip stays";
+        auto* label = tip->widget()->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), "Unmuted");
+        grab(*tile, video ? "conf-tile-tag-unmuted" : "conf-tile-card-unmuted");
+        const size_t mutes = callsOf("tkd_csb_participantMute").size();
+        QTest::mouseRelease(mute, Qt::LeftButton, {}, mute->rect().center());
+        ASSERT_EQ(callsOf("tkd_csb_participantMute").size(), mutes + 1) << "the press went on";
+        EXPECT_EQ(callsOf("tkd_csb_participantMute").back().at(2), "1") << "muting Bo, now unmuted";
+        delete tile;
+    }
 }
 
 // The name tag over a tile's video stands above the tile's controls layer: a click on its mute

@@ -597,6 +597,102 @@ TEST_F(ConfStateTest, AResizeOfTheOwnTileKeepsItsControlsAndAPressOnThem)
     ms->destroy();
 }
 
+// A tap on the own tile's noise control turns the setting over: the controls show the new state in
+// place, a press on them goes on, and the shown tooltip says the new state at once.
+TEST_F(ConfStateTest, ANoiseSettingChangeShowsOnTheOwnTilesControlsInPlace)
+{
+    Tallik::Conf::VideoSlot::Inputs in;
+    auto ms = ownTile(in);
+    bool noise = true;
+    TKD_FAKE_ON(tkd_msb_noiseReduction, [&noise](void*) -> int32_t { return noise ? 1 : 0; });
+    auto* tile = new Tallik::Conf::VideoSlot(*two, in, window);
+    const auto shown = hovered(*tile);
+    const QPointer<QWidget> krisp = shown("confKrispOn"), vb = shown("confVBOff");
+    ASSERT_TRUE(krisp && vb);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(krisp->mapToGlobal(QPoint(1, 1))));
+    QApplication::sendEvent(krisp, &enter);
+    QTest::mousePress(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    noise = false;
+    tile->onMSStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(krisp && vb) << "the controls were made again";
+    EXPECT_EQ(krisp->objectName(), "confKrispOff");
+    EXPECT_EQ(static_cast<Tallik::Widgets::AssetIcon*>(krisp.data())->asset(), "assets/img/krips-k-off.png");
+    Tallik::Widgets::OverlayItem* tip = Tallik::Widgets::OverlayLayer::tooltip(*two);
+    ASSERT_NE(tip, nullptr) << "the tooltip stays";
+    auto* label = tip->widget()->findChild<QLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().endsWith("Noise reduction is OFF")) << label->text().toStdString();
+    grab(*tile, "conf-tile-own-noise-off");
+    QTest::mouseRelease(krisp, Qt::LeftButton, {}, krisp->rect().center());
+    ASSERT_FALSE(callsOf("tkd_msb_setNoiseReduction").empty());
+    EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").back().at(1), "1") << "the press went on, from the new state";
+    delete tile;
+    ms->destroy();
+}
+
+// A small tile resized to another scale (the gallery's next layout when someone joins) keeps its
+// controls at their new size, with a video (the mute control on the name tag) and without: a press
+// on the noise control goes on.
+TEST_F(ConfStateTest, AnotherScaleOfASmallOwnTileKeepsItsControlsAndAPressOnThem)
+{
+    Tallik::Conf::VideoSlot::Inputs own;
+    auto ms = ownTile(own);
+    for (const bool video : {true, false}) {
+        SCOPED_TRACE(video ? "video" : "card");
+        Tallik::Conf::VideoSlot::Inputs in = own;
+        if (video) {
+            in.textureId = 100;
+            in.videoWidth = 640;
+            in.videoHeight = 360;
+        }
+        in.width = 300;
+        in.height = 169;
+        auto* tile = new Tallik::Conf::VideoSlot(*two, in, window);
+        const auto shown = hovered(*tile);
+        const QPointer<QWidget> krisp = shown("confKrispOn"), vb = shown("confVBOff"), mute = shown("confMuteIcon");
+        const QPointer<QWidget> tag = shown("confNameTag");
+        ASSERT_TRUE(krisp && vb && mute);
+        ASSERT_EQ(bool(tag), video);
+        if (video) ASSERT_TRUE(tag->isAncestorOf(mute)) << "the mute control follows the name";
+        QTest::mousePress(krisp, Qt::LeftButton, {}, krisp->rect().center());
+        in.width = 240;
+        in.height = 135;
+        tile->setInputs(in);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const double z = Tallik::Conf::VideoSlot::scaleFor(240 - 6, 135 - 6);
+        ASSERT_LT(z, Tallik::Conf::VideoSlot::scaleFor(300 - 6, 169 - 6)) << "another scale";
+        ASSERT_TRUE(krisp && vb && mute) << "the controls were made again";
+        EXPECT_EQ(krisp->size(), QSize(int(24 * z), int(24 * z)));
+        EXPECT_EQ(vb->size(), QSize(int(24 * z), int(24 * z)));
+        EXPECT_EQ(mute->size(), QSize(int(24 * z), int(24 * z)));
+        const QRect row(vb->mapTo(tile, QPoint()), vb->size());
+        EXPECT_EQ(row.right(), 240 - Tallik::Conf::VideoSlot::kMargin - 10 - 1) << "at the new corner";
+        if (video) {
+            ASSERT_TRUE(tag) << "the tag was made again";
+            EXPECT_LE(tag->width(), 240 - 6 - 75 * z);
+            auto* name = dynamic_cast<Tallik::Widgets::FadeText*>(tag->findChild<QWidget*>("confNameTagText"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->look().pixelSize, std::max(6, int(13 * z))) << "the name in the new text size";
+        } else {
+            EXPECT_EQ(mute->mapTo(tile, QPoint()).x(), Tallik::Conf::VideoSlot::kMargin + 10);
+            EXPECT_EQ(mute->mapTo(tile, QPoint(0, mute->height())).y(), 135 - Tallik::Conf::VideoSlot::kMargin - 10);
+        }
+        grab(*tile, video ? "conf-tile-own-rescaled-video" : "conf-tile-own-rescaled-card");
+        const size_t before = callsOf("tkd_msb_setNoiseReduction").size();
+        QTest::mouseRelease(krisp, Qt::LeftButton, {}, krisp->rect().center());
+        EXPECT_EQ(callsOf("tkd_msb_setNoiseReduction").size(), before + 1) << "the press went on";
+        // Drawn as a tile made at that size.
+        const QImage kept = tile->grab().toImage();
+        auto* fresh = new Tallik::Conf::VideoSlot(*two, in, window);
+        hovered(*fresh);
+        EXPECT_EQ(kept, fresh->grab().toImage());
+        delete fresh;
+        delete tile;
+    }
+    ms->destroy();
+}
+
 // The bottom-right row (reaction and the own tile's controls) stands over a long name tag where
 // they meet, as the tile draws it after the video.
 TEST_F(ConfStateTest, TheTilesBottomRightRowStandsOverALongNameTag)

@@ -11,6 +11,7 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
 #include "Tallik/Groups/GroupMembersPage.h"
 #include "Tallik/Groups/GroupNotSelectedPage.h"
@@ -808,6 +809,55 @@ TEST_F(GroupScreensTest, TheManageViewKeepsItsPresetsPanelWhenItRedraws)
     EXPECT_EQ(host.findChild<QWidget*>("flow.presets.panel"), panel.data());
     EXPECT_TRUE(panel->isVisibleTo(&host));
     EXPECT_EQ(loads(), 1u) << "no second load";
+}
+
+// A fresh record of the group (another bio, a new name) shows in the "Edit Group profile" section
+// in place: the section stays with a press on it, which still opens the profile.
+TEST_F(GroupScreensTest, AFreshGroupRecordShowsInTheProfileSectionInPlace)
+{
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    int pushes = 0;
+    auto* view = new GroupManageView(
+        ctx(), [&pushes](std::shared_ptr<Tallik::Utils::ViewPage>) { ++pushes; },
+        group(9, "Sales", "", "The sales team"));
+    column->addWidget(view);
+    host.resize(600, 900);
+    host.show();
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> profile = host.findChild<QWidget*>("groupManageProfile");
+    ASSERT_TRUE(profile);
+    auto* card = profile->findChild<QWidget*>("content");
+    ASSERT_NE(card, nullptr);
+    const QPoint centre = card->mapTo(&host, card->rect().center());
+    const QPointer<QWidget> pressed = host.childAt(centre);
+    ASSERT_TRUE(pressed);
+    const QPoint at = pressed->mapFrom(&host, centre);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, at);
+    const struct {
+        const char* what;
+        ZazGroupInfo fresh;
+        const char* name;
+    } steps[] = {
+        {"another bio", group(9, "Sales", "", "Sells everything"), "Sales"},
+        {"renamed", group(9, "Sales", "Team", "Sells everything"), "Sales Team"},
+    };
+    for (const auto& step : steps) {
+        view->setGroup(step.fresh);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(profile && pressed) << step.what << ": the section was made again";
+        auto* name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(profile, "name");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), step.name) << step.what;
+        auto* bio = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(profile, "bio");
+        ASSERT_NE(bio, nullptr);
+        EXPECT_EQ(bio->shownLines(), QStringList{"Sells everything"}) << step.what;
+    }
+    grab(host, "group-manage-profile-fresh-record");
+    QTest::mouseRelease(pressed, Qt::LeftButton, {}, at);
+    EXPECT_EQ(pushes, 1) << "the press went on and opened the profile";
 }
 
 TEST_F(GroupScreensTest, InTheAccessPreviewTheLimitsAloneDecideChatJoinAndTheMenu)

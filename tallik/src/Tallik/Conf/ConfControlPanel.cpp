@@ -10,6 +10,7 @@
 #include "Tallik/Settings/DeviceSelector.h"
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -676,38 +677,64 @@ QWidget* ConfControlPanel::buildMuteButton(TKD::UiContext& ctx, bool muted, doub
                                            std::function<void()> onTap)
 {
     auto* box = new TapArea(onTap);
-    box->setObjectName(muted ? "confMuteIconMuted" : "confMuteIcon");
-    box->setFixedSize(int(size), int(size));
     box->setAttribute(Qt::WA_StyledBackground);
     box->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(hex(0xCC000000)));
-    const int i = int(iconSize);
-    auto* icon = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {i, i},
-                                        QColor::fromRgba(muted ? kRed : 0xFFFFFFFF), onTap, box);
-    icon->setGeometry((int(size) - i) / 2, (int(size) - i) / 2, i, i);
+    new Widgets::AssetIcon(ctx, {}, {int(iconSize), int(iconSize)}, {}, onTap, box);
+    resizeButton(box, size, iconSize);
+    showMuteButton(box, muted);
     return box;
+}
+
+void ConfControlPanel::showMuteButton(QWidget* button, bool muted)
+{
+    button->setObjectName(muted ? "confMuteIconMuted" : "confMuteIcon");
+    if (auto* icon = Widgets::childOf<Widgets::AssetIcon>(button, Qt::FindDirectChildrenOnly)) {
+        icon->setAsset(muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg");
+        icon->setColor(QColor::fromRgba(muted ? kRed : 0xFFFFFFFF));
+    }
 }
 
 QWidget* ConfControlPanel::buildKrispButton(TKD::UiContext& ctx, bool on, double size, std::function<void()> onTap)
 {
-    auto* icon = new Widgets::AssetIcon(ctx, QString("assets/img/krips-k-%1.png").arg(on ? "on" : "off"),
-                                        {int(size), int(size)}, std::nullopt, std::move(onTap));
-    icon->setObjectName(on ? "confKrispOn" : "confKrispOff");
+    auto* icon = new Widgets::AssetIcon(ctx, {}, {int(size), int(size)}, std::nullopt, std::move(onTap));
+    showKrispButton(icon, on);
     return icon;
+}
+
+void ConfControlPanel::showKrispButton(QWidget* button, bool on)
+{
+    auto* icon = static_cast<Widgets::AssetIcon*>(button);
+    icon->setAsset(QString("assets/img/krips-k-%1.png").arg(on ? "on" : "off"));
+    icon->setObjectName(on ? "confKrispOn" : "confKrispOff");
 }
 
 QWidget* ConfControlPanel::buildVBButton(TKD::UiContext& ctx, bool on, double size, double iconSize,
                                          std::function<void()> onTap)
 {
     auto* box = new TapArea(onTap);
-    box->setObjectName(on ? "confVBOn" : "confVBOff");
-    box->setFixedSize(int(size), int(size));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(hex(on ? 0xFFFFFFFF : 0xCC000000)));
-    const int i = int(iconSize);
-    auto* icon = new Widgets::AssetIcon(ctx, "assets/img/vb_button.svg", {i, i},
-                                        QColor::fromRgba(on ? kDark : 0xFFFFFFFF), onTap, box);
-    icon->setGeometry((int(size) - i) / 2, (int(size) - i) / 2, i, i);
+    new Widgets::AssetIcon(ctx, "assets/img/vb_button.svg", {int(iconSize), int(iconSize)}, {}, onTap, box);
+    resizeButton(box, size, iconSize);
+    showVBButton(box, on);
     return box;
+}
+
+void ConfControlPanel::showVBButton(QWidget* button, bool on)
+{
+    button->setObjectName(on ? "confVBOn" : "confVBOff");
+    button->setStyleSheet(QString("background: %1; border-radius: 4px;").arg(hex(on ? 0xFFFFFFFF : 0xCC000000)));
+    if (auto* icon = Widgets::childOf<Widgets::AssetIcon>(button, Qt::FindDirectChildrenOnly))
+        icon->setColor(QColor::fromRgba(on ? kDark : 0xFFFFFFFF));
+}
+
+void ConfControlPanel::resizeButton(QWidget* button, double size, double iconSize)
+{
+    button->setFixedSize(int(size), int(size));
+    if (auto* icon = Widgets::childOf<Widgets::AssetIcon>(button, Qt::FindDirectChildrenOnly)) {
+        const int i = int(iconSize);
+        icon->setFixedSize(i, i);
+        icon->move((int(size) - i) / 2, (int(size) - i) / 2);
+    }
 }
 
 } // namespace Tallik::Conf

@@ -79,6 +79,13 @@ public:
     static QWidget* buildKrispButton(TKD::UiContext& ctx, bool on, double size, std::function<void()> onTap = {});
     static QWidget* buildVBButton(TKD::UiContext& ctx, bool on, double size, double iconSize,
                                   std::function<void()> onTap = {});
+    // Give a control made by the builder above another state in place: a press, the pointer and
+    // its tooltip stay with it.
+    static void showMuteButton(QWidget* button, bool muted);
+    static void showKrispButton(QWidget* button, bool on);
+    static void showVBButton(QWidget* button, bool on);
+    // Gives a control made by the builders above another size (its icon iconSize, centred).
+    static void resizeButton(QWidget* button, double size, double iconSize);
 
     // ConfStateListenerMixin.
     void onCallChanged() override;

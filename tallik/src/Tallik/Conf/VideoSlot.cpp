@@ -87,6 +87,15 @@ Widgets::TextLook whiteText(int px, QRgb color = 0xFFFFFFFF)
     return {std::max(6, px), QFont::Normal, color};
 }
 
+// Gives a control its hover tooltip saying text, or has the one it has say text, at once while shown.
+void tell(TKD::UiContext& ctx, QWidget* control, const QString& text)
+{
+    static const char* const kTip = "confTip";
+    if (auto* owner = static_cast<Widgets::TooltipOwner*>(control->property(kTip).value<QObject*>()))
+        return owner->setText(text);
+    control->setProperty(kTip, QVariant::fromValue<QObject*>(Widgets::TooltipOwner::withText(ctx, control, text)));
+}
+
 } // namespace
 
 // The speaking border above the tile's contents. Its line is blitted from pictures of the band's
@@ -490,22 +499,31 @@ void VideoSlot::rebuild()
     const bool overlay = !was || *was != overlayOf(now);
     const double a = m_in.width - 2 * kMargin, b = m_in.height - 2 * kMargin;
     const double z = scaleFor(a, b);
-    // The controls are made for a scale; another size of the same scale moves them.
+    // The controls are made for a scale; another size moves them, another scale resizes them too.
     const bool sameScale = m_look && scaleFor(m_look->width - 2 * kMargin, m_look->height - 2 * kMargin) == z;
     const bool resized = m_look && (m_look->width != now.width || m_look->height != now.height);
-    const bool tag = !sameScale || tagOf(*m_look) != tagOf(now);
+    // A tag that tells only another mute state keeps its mute control, which shows the state in place.
+    std::optional<TagLook> tagWas = m_look ? tagOf(*m_look) : std::nullopt;
+    const std::optional<TagLook> tagNow = tagOf(now);
+    if (tagWas && tagNow && tagWas->mute && tagNow->mute) tagWas->muted = tagNow->muted;
+    const bool tag = !m_look || tagWas != tagNow;
     m_look = std::move(now);
     m_own = isOwn();
     if (frame) buildFrame(a, b, z);
-    if (tag)
+    if (tag) {
         buildTag(a, b, z);
-    else if (resized)
-        fitTag(a, b, z);
+    } else {
+        if (!sameScale) rescaleTag(z);
+        if (resized) fitTag(a, b, z);
+        if (m_tagMute) showMuteControl(m_tagMute);
+    }
     if (overlay) {
-        if (m_overlay && sameScale)
+        if (m_overlay) {
+            if (!sameScale) rescaleOverlay(z);
             updateOverlay(*was, overlayOf(*m_look), a, b, z);
-        else
+        } else {
             buildOverlay(a, b, z);
+        }
     }
     stack();
 }
@@ -536,6 +554,7 @@ void VideoSlot::buildFrame(double a, double b, double)
 void VideoSlot::buildTag(double a, double b, double z)
 {
     Widgets::dropWidget(m_tag);
+    m_tagMute = nullptr;
     if (!hasVideo()) return;
     m_tag = nameTag(*tagOf(*m_look), z);
     if (!m_tag) return;
@@ -553,6 +572,38 @@ void VideoSlot::fitTag(double a, double b, double z)
     m_tag->adjustSize();
     // 7 in from the video's left and bottom edges.
     m_tag->move(kMargin + 7, kMargin + int(b) - 7 - m_tag->height());
+}
+
+void VideoSlot::rescaleTag(double z)
+{
+    if (!m_tag) return;
+    auto* l = static_cast<QHBoxLayout*>(m_tag->layout());
+    // The name, which takes no input, is made anew in the new text size; the mark and the mute
+    // control take their new size.
+    QWidget* name = m_tag->findChild<QWidget*>("confNameTagText", Qt::FindDirectChildrenOnly);
+    const TagLook look = *tagOf(*m_look);
+    auto* made = new NameLine(look.name, look.label, whiteText(int(13 * z)));
+    made->setObjectName("confNameTagText");
+    if (name) Widgets::replaceInLayout(l, name, made);
+    int others = 2 * kTagPadding;
+    if (auto* mark = m_tag->findChild<QWidget*>("verifiedMark", Qt::FindDirectChildrenOnly)) {
+        mark->setFixedSize(int(16 * z), int(16 * z));
+        others += l->spacing() + mark->minimumWidth();
+    }
+    if (m_tagMute) {
+        ConfControlPanel::resizeButton(m_tagMute, 24 * z, 18 * z);
+        others += l->spacing() + m_tagMute->minimumWidth();
+    }
+    m_tagOthers = others;
+}
+
+void VideoSlot::rescaleOverlay(double z)
+{
+    if (m_muteControl) ConfControlPanel::resizeButton(m_muteControl, 24 * z, 18 * z);
+    if (m_krisp) ConfControlPanel::resizeButton(m_krisp, 24 * z, 24 * z);
+    if (m_vbButton) ConfControlPanel::resizeButton(m_vbButton, 24 * z, 16 * z);
+    if (m_reaction) m_reaction->setFixedSize(int(24 * z), int(24 * z));
+    m_row->layout()->setSpacing(int(10 * z));
 }
 
 void VideoSlot::buildOverlay(double a, double b, double z)
@@ -610,9 +661,10 @@ void VideoSlot::updateOverlay(const OverlayLook& was, const OverlayLook& now, do
 
 void VideoSlot::placeMute(double z)
 {
-    Widgets::dropWidget(m_muteControl);
     const bool muted = m_in.participant.stateFlags & kMutedFlag;
-    if (hasVideo() || !(muted || m_hover)) return;
+    if (hasVideo() || !(muted || m_hover)) return Widgets::dropWidget(m_muteControl);
+    // Shown before: another mute state shows in place, with a press and the pointer on the control.
+    if (m_muteControl) return showMuteControl(m_muteControl);
     m_muteControl = muteControl(z);
     m_muteControl->setParent(m_overlay);
     placeMuteControl();
@@ -643,39 +695,50 @@ void VideoSlot::placeReaction(double z)
 
 void VideoSlot::placeControls(double z)
 {
-    Widgets::dropWidget(m_krisp);
-    Widgets::dropWidget(m_vbButton);
-    if (!m_in.ms || !m_hover) return;
-    auto* rl = static_cast<QHBoxLayout*>(m_row->layout());
     TKD::TkdMediaSettings* ms = m_in.ms;
+    // The controls act on the settings and state they were made for: others are other controls.
+    if (!ms || !m_hover || ms != m_controlsMs || m_in.state != m_controlsState) {
+        Widgets::dropWidget(m_krisp);
+        Widgets::dropWidget(m_vbButton);
+    }
+    if (!ms || !m_hover) return;
+    m_controlsMs = ms;
+    m_controlsState = m_in.state;
+    auto* rl = static_cast<QHBoxLayout*>(m_row->layout());
+    // A control shown before takes its new state in place: a press on it, the pointer and its
+    // tooltip stay; a tap acts on the state of its time.
     const bool on = ms->noiseReduction();
-    // A control's tooltip ends in its state.
-    const auto tip = [this](QWidget* control, const QString& text, bool state) {
-        Widgets::TooltipOwner::withText(m_ctx, control, text + (state ? "ON" : "OFF"));
-    };
-    m_krisp = ConfControlPanel::buildKrispButton(m_ctx, on, 24 * z, [ms, on] { ms->setNoiseReduction(!on); });
-    tip(m_krisp,
-        "Krisp eliminates background noises from your\nmicrophone ensuring distraction-free calls.\nNoise reduction is ",
-        on);
-    rl->addWidget(m_krisp);
-    m_krisp->show();
+    if (!m_krisp) {
+        m_krisp = ConfControlPanel::buildKrispButton(m_ctx, on, 24 * z,
+                                                     [ms] { ms->setNoiseReduction(!ms->noiseReduction()); });
+        rl->addWidget(m_krisp);
+        m_krisp->show();
+    }
+    ConfControlPanel::showKrispButton(m_krisp, on);
+    tell(m_ctx, m_krisp,
+         QString("Krisp eliminates background noises from your\nmicrophone ensuring distraction-free calls.\nNoise "
+                 "reduction is ") +
+             (on ? "ON" : "OFF"));
     startNoisePoll();
-    if (!(m_in.call->sessionFlags() & TkdCallSessionImpl::kCameraOn)) return;
+    if (!(m_in.call->sessionFlags() & TkdCallSessionImpl::kCameraOn)) return Widgets::dropWidget(m_vbButton);
     const bool vb = ms->isVirtualBackgroundOn();
-    TKD::UiContext* c = &m_ctx;
-    ConfState* state = m_in.state;
-    m_vbButton = ConfControlPanel::buildVBButton(m_ctx, vb, 24 * z, 16 * z, [c, ms, vb, state] {
-        if (c->main.vbl_isPluginValid() != 0)
-            ms->turnVirtualBackground(!vb);
-        else if (state)
-            state->showVideSettings();
-    });
-    tip(m_vbButton,
-        "Virtual Background  allows you to display an image\nas your background during a video call.\nVirtual "
-        "background is ",
-        vb);
-    rl->addWidget(m_vbButton);
-    m_vbButton->show();
+    if (!m_vbButton) {
+        TKD::UiContext* c = &m_ctx;
+        ConfState* state = m_in.state;
+        m_vbButton = ConfControlPanel::buildVBButton(m_ctx, vb, 24 * z, 16 * z, [c, ms, state] {
+            if (c->main.vbl_isPluginValid() != 0)
+                ms->turnVirtualBackground(!ms->isVirtualBackgroundOn());
+            else if (state)
+                state->showVideSettings();
+        });
+        rl->addWidget(m_vbButton);
+        m_vbButton->show();
+    }
+    ConfControlPanel::showVBButton(m_vbButton, vb);
+    tell(m_ctx, m_vbButton,
+         QString("Virtual Background  allows you to display an image\nas your background during a video call.\nVirtual "
+                 "background is ") +
+             (vb ? "ON" : "OFF"));
 }
 
 void VideoSlot::placeRow(double z)
@@ -696,8 +759,15 @@ QWidget* VideoSlot::muteControl(double z)
 {
     const bool muted = m_in.participant.stateFlags & kMutedFlag;
     QWidget* w = ConfControlPanel::buildMuteButton(m_ctx, muted, 24 * z, 18 * z, [this] { onMuteClicked(); });
-    Widgets::TooltipOwner::withText(m_ctx, w, muted ? "Muted" : "Unmuted");
+    showMuteControl(w);
     return w;
+}
+
+void VideoSlot::showMuteControl(QWidget* control)
+{
+    const bool muted = m_in.participant.stateFlags & kMutedFlag;
+    ConfControlPanel::showMuteButton(control, muted);
+    tell(m_ctx, control, muted ? "Muted" : "Unmuted");
 }
 
 void VideoSlot::onMuteClicked()
@@ -739,6 +809,7 @@ QWidget* VideoSlot::nameTag(const TagLook& look, double z)
     }
     if (look.mute) {
         QWidget* control = muteControl(z);
+        m_tagMute = control;
         l->addWidget(control);
         others += l->spacing() + std::max(control->minimumWidth(), control->sizeHint().width());
     }

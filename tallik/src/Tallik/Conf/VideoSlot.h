@@ -4,7 +4,8 @@
 // with avatar and name without video; the speaking border, the reaction, the mute control, and on
 // the user's own tile (ms given) the noise-reduction and virtual-background controls. The static
 // helpers are the tile geometry the gallery, the side bar, the lobby and the share views share.
-// Its contents are made again only when what they show changed. GUI thread.
+// Its contents are made again only when what they show changed; its controls take another state
+// or scale in place. GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKD/TkdMediaSettings.h"
 #include "TKD/Scheduler.h"
@@ -171,14 +172,17 @@ private:
     void buildFrame(double a, double b, double z);
     void buildTag(double a, double b, double z);
     void buildOverlay(double a, double b, double z);
-    // The overlay of the same scale takes the parts that changed: the mute control, the reaction or
-    // the own tile's controls; the others (a press on them, their tooltips) stay, moved to a new size.
+    // The overlay takes the parts that changed: the mute control, the reaction or the own tile's
+    // controls; the others (a press on them, their tooltips) stay, moved to a new size.
     void updateOverlay(const OverlayLook& was, const OverlayLook& now, double a, double b, double z);
     void placeMute(double z);
     void placeMuteControl();
     void placeBorder(double a, double b);
     // Gives the name tag the tile's inner size a x b: its place and the name's room.
     void fitTag(double a, double b, double z);
+    // The tag and the overlay of another scale z keep their controls, a press on them included.
+    void rescaleTag(double z);
+    void rescaleOverlay(double z);
     void placeReaction(double z);
     void placeControls(double z);
     // The bottom-right row at its corner, and the noise ring around its noise control.
@@ -186,6 +190,8 @@ private:
     // Puts the tile's parts in their drawing order.
     void stack();
     QWidget* muteControl(double z);
+    // Shows the participant's mute state on a control muteControl made.
+    void showMuteControl(QWidget* control);
     // The name tag over the video, its name's room left to fitTag; none when it would be empty.
     QWidget* nameTag(const TagLook& tag, double z);
     QWidget* noVideoCard(const CardLook& card, double a, double b);
@@ -200,6 +206,7 @@ private:
     bool m_hover = false;
     QWidget* m_frame = nullptr;
     QWidget* m_tag = nullptr; // over m_frame and m_overlay
+    QWidget* m_tagMute = nullptr; // in m_tag
     int m_tagOthers = 0;      // the width of what the tag holds beside the name
     QWidget* m_overlay = nullptr;
     QWidget* m_muteControl = nullptr; // in m_overlay
@@ -207,6 +214,9 @@ private:
     QWidget* m_reaction = nullptr;    // in m_row
     QWidget* m_krisp = nullptr;
     QWidget* m_vbButton = nullptr;
+    // What m_krisp and m_vbButton act on.
+    TKD::TkdMediaSettings* m_controlsMs = nullptr;
+    ConfState* m_controlsState = nullptr;
     class SpeakingBorder* m_border = nullptr;
     QVariantAnimation* m_pulse = nullptr;
     TKD::Scheduler::Id m_noiseTimer = 0;

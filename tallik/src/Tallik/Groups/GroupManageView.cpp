@@ -21,7 +21,6 @@
 #include "Tallik/Widgets/CardLayoutWidget.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
-#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/FlowLayout.h"
 #include "Tallik/Widgets/Layout/Panel.h"
 #include "Tallik/Widgets/Text/FadeText.h"
@@ -221,7 +220,7 @@ QWidget* GroupManageView::profileSection()
     const Push push = m_push;
     QPointer<GroupManageView> self(this);
     const TKD::Zaz::ZazContactInfo info = m_group ? m_group->info : TKD::Zaz::ZazContactInfo{};
-    m_profileShown = info.displayName() + QChar(0x1F) + info.avatarUrl;
+    m_pictureShown = info.avatarInfo();
     QWidget* profile = Panel::navSectionWithAvatar(ctx, info, Avatar2::kUsersIcon, "Edit Group profile", [&ctx, push, self] {
         if (self) push(GroupProfilePage::open(ctx, self->m_group));
     });
@@ -234,11 +233,11 @@ void GroupManageView::setGroup(std::optional<TKD::Zaz::ZazGroupInfo> group)
     if (!group || !m_group || group->groupId != m_group->groupId) return;
     m_group = GroupPage::freshRecord(m_ctx, std::move(group));
     if (m_title && m_bio) showTexts();
-    const TKD::Zaz::ZazContactInfo& info = m_group->info;
-    if (m_profile && m_view && info.displayName() + QChar(0x1F) + info.avatarUrl != m_profileShown) {
-        QWidget* slot = m_profile;
-        replaceInLayout(m_view->layout(), slot, profileSection());
-        m_profile = slot;
+    // The profile section stays, with a press on it: name and bio change in place.
+    if (m_profile) {
+        const TKD::TkdAvatarInfo picture = m_group->info.avatarInfo();
+        Panel::showContact(m_ctx, m_profile, m_group->info, Avatar2::kUsersIcon, picture != m_pictureShown);
+        m_pictureShown = picture;
     }
     rebuild();
 }

@@ -5,8 +5,9 @@
 // It holds the group's members filter for its life; each change of it brings the member count, the
 // chips, the presets' members and what depends on the group's numbers up to date in place (the rest,
 // the numbers panel included, stays as built); a fresh record of the group rewrites the name and the
-// bio and makes the profile section anew only when its name or picture changed. Named
+// bio, the profile section's too, which makes its picture anew only when that changed. Named
 // "groupManageScroll".
+#include "TKD/TkdAvatarInfo.h"
 #include "TKD/Zaz/ZazGroupInfo.h"
 
 #include <QLabel>
@@ -78,9 +79,9 @@ private:
     QPointer<CallFlow::IvrPresetsPanel> m_presets;
     QPointer<QWidget> m_view;
     QPointer<QLabel> m_title, m_bio;
-    // The profile section and the name and picture it shows.
+    // The profile section and the picture it shows.
     QPointer<QWidget> m_profile;
-    QString m_profileShown;
+    TKD::TkdAvatarInfo m_pictureShown;
     QPointer<QLabel> m_count;
     QPointer<QScrollArea> m_chips;
     QPointer<QLayout> m_chipsFlow;

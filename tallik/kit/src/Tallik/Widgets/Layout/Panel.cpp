@@ -7,6 +7,8 @@
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
 
 #include <QHBoxLayout>
@@ -218,6 +220,26 @@ QWidget* Panel::navSection(TKD::UiContext& ctx, const NavSectionOptions& o, QWid
     return underCaption(card, o.caption, o.captionWidget, top, parent);
 }
 
+namespace {
+
+// The picture of a section for a contact, rounded on the card's side only: the two left corners.
+QWidget* contactAvatar(TKD::UiContext& ctx, const TKD::Zaz::ZazContactInfo& contact, const QString& avatarIcon)
+{
+    constexpr int size = Panel::kContactAvatar;
+    Avatar2Style style;
+    style.borderRadius = 0;
+    style.icon = avatarIcon;
+    QWidget* avatar = Avatar2::buildWidget(ctx, contact.avatarInfo(), size, size, style);
+    avatar->setObjectName("avatar");
+    avatar->setFixedSize(size, size);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, 2 * size, size), 8, 8);
+    avatar->setMask(QRegion(clip.toFillPolygon().toPolygon()) & QRegion(0, 0, size, size));
+    return avatar;
+}
+
+} // namespace
+
 QWidget* Panel::navSectionWithAvatar(TKD::UiContext& ctx, const TKD::Zaz::ZazContactInfo& contact,
                                      const QString& avatarIcon, const QString& caption, std::function<void()> onClick,
                                      std::optional<int> bottomMargin, std::optional<int> topMargin, QWidget* parent)
@@ -226,17 +248,7 @@ QWidget* Panel::navSectionWithAvatar(TKD::UiContext& ctx, const TKD::Zaz::ZazCon
     const int bottom = bottomMargin.value_or(kDefaultMargin);
     const QString name = contact.displayName();
 
-    const TKD::TkdAvatarInfo info = contact.avatarInfo();
-    Avatar2Style style;
-    style.borderRadius = 0;
-    style.icon = avatarIcon;
-    QWidget* avatar = Avatar2::buildWidget(ctx, info, kContactAvatar, kContactAvatar, style);
-    avatar->setObjectName("avatar");
-    avatar->setFixedSize(kContactAvatar, kContactAvatar);
-    // Rounded on the card's side only: the two left corners.
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(0, 0, 2 * kContactAvatar, kContactAvatar), 8, 8);
-    avatar->setMask(QRegion(clip.toFillPolygon().toPolygon()) & QRegion(0, 0, kContactAvatar, kContactAvatar));
+    QWidget* avatar = contactAvatar(ctx, contact, avatarIcon);
 
     auto* text = new QWidget;
     auto* column = bare<QVBoxLayout>(text);
@@ -264,6 +276,16 @@ QWidget* Panel::navSectionWithAvatar(TKD::UiContext& ctx, const TKD::Zaz::ZazCon
         return card;
     }
     return underCaption(card, caption, nullptr, top, parent);
+}
+
+void Panel::showContact(TKD::UiContext& ctx, QWidget* section, const TKD::Zaz::ZazContactInfo& contact,
+                        const QString& avatarIcon, bool picture)
+{
+    if (auto* name = childOf<FadeText>(section, "name")) name->setText(contact.displayName());
+    if (auto* bio = childOf<LinesLabel>(section, "bio")) bio->setText(contact.bio);
+    QWidget* avatar = picture ? section->findChild<QWidget*>("avatar") : nullptr;
+    if (QLayout* row = avatar && avatar->parentWidget() ? avatar->parentWidget()->layout() : nullptr)
+        replaceInLayout(row, avatar, contactAvatar(ctx, contact, avatarIcon));
 }
 
 } // namespace Tallik::Widgets

@@ -67,6 +67,10 @@ public:
                                          const QString& avatarIcon, const QString& caption,
                                          std::function<void()> onClick, std::optional<int> bottomMargin = {},
                                          std::optional<int> topMargin = {}, QWidget* parent = nullptr);
+    // Shows contact's name and bio in a section navSectionWithAvatar made, in place: a press on it
+    // and the pointer stay. The avatar, which takes no input, is made anew when picture is set.
+    static void showContact(TKD::UiContext& ctx, QWidget* section, const TKD::Zaz::ZazContactInfo& contact,
+                            const QString& avatarIcon, bool picture);
 };
 
 } // namespace Tallik::Widgets

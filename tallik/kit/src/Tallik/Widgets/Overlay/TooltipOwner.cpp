@@ -17,14 +17,30 @@ TooltipOwner* TooltipOwner::attach(TKD::UiContext& ctx, QWidget* child, Options 
     return new TooltipOwner(ctx, child, std::move(options));
 }
 
+namespace {
+
+std::function<QWidget*()> textContent(const QString& text)
+{
+    return [text]() -> QWidget* {
+        return KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
+    };
+}
+
+} // namespace
+
 TooltipOwner* TooltipOwner::withText(TKD::UiContext& ctx, QWidget* child, const QString& text, bool forceEnd)
 {
     Options o;
-    o.content = [text]() -> QWidget* {
-        return KitLabel::make(text, KitFont::regular(14), QColor::fromRgba(KitColors::darkText));
-    };
+    o.content = textContent(text);
+    o.value = text;
     o.forceEnd = forceEnd;
     return attach(ctx, child, std::move(o));
+}
+
+void TooltipOwner::setText(const QString& text)
+{
+    m_options.content = textContent(text);
+    setValue(text);
 }
 
 TooltipOwner::TooltipOwner(TKD::UiContext& ctx, QWidget* child, Options options)

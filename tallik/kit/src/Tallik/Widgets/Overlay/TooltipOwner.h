@@ -39,6 +39,8 @@ public:
 
     // The refresh key: a different value while shown rebuilds the tooltip's content.
     void setValue(const QString& value);
+    // A text tooltip (as withText makes) says text instead, at once while shown.
+    void setText(const QString& text);
     int64_t shownId() const { return m_shownId; }
 
 protected:

@@ -96,6 +96,15 @@ void LinesLabel::setFade(bool fade)
     update();
 }
 
+void LinesLabel::setText(const QString& text)
+{
+    QStringList lines = text.split('\n').mid(0, m_maxLines);
+    if (lines == m_lines) return;
+    m_lines = std::move(lines);
+    updateGeometry();
+    update();
+}
+
 void LinesLabel::setWrapWidth(int width)
 {
     m_wrapWidth = std::max(0, width);

@@ -12,6 +12,8 @@ public:
     LinesLabel(const QString& text, const QFont& font, QColor color, int maxLines, Qt::Alignment align,
                QWidget* parent = nullptr);
 
+    // Another text, in the same look and line limit.
+    void setText(const QString& text);
     // Too-wide lines fade out at the right edge instead of ending in an ellipsis.
     void setFade(bool fade);
     bool fades() const { return m_fade; }
