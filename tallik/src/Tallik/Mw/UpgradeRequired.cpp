@@ -29,6 +29,13 @@ public:
         setFixedSize(36, 36);
     }
 
+    void setProgress(int progress)
+    {
+        if (progress == m_progress) return;
+        m_progress = progress;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -70,6 +77,17 @@ void UpgradeRequired::rebuild()
     const int32_t progress = us.updateProgress();
     const QColor grey = QColor::fromRgba(KitColors::grey);
     const QColor dark = QColor::fromRgba(KitColors::darkText);
+    // A tick of the update moves the ring in place: the notice, a selection in its text and a
+    // press on a link stay; it is made anew only when what it holds changes.
+    const QString shows = !us.isHaveUpdate()
+                              ? QString("none")
+                              : us.currentVersion() + '\n' + us.newVersion() + (progress < 0 ? "\nbutton" : "\nring");
+    if (m_content && shows == m_shows) {
+        if (m_ring) static_cast<UpdateRing*>(m_ring.data())->setProgress(progress);
+        return;
+    }
+    m_shows = shows;
+    m_ring = nullptr;
     std::vector<QWidget*> children{
         AccountNotice::text("Upgrade required", KitFont::bold(20), dark, true),
         AccountNotice::picture(m_ctx, "upgrade-required", QSize(233, 204), std::nullopt),
@@ -101,7 +119,8 @@ void UpgradeRequired::rebuild()
             update->setObjectName("updateButton");
             children.push_back(update);
         } else {
-            children.push_back(new UpdateRing(progress));
+            m_ring = new UpdateRing(progress);
+            children.push_back(m_ring);
         }
     }
     children.push_back(AccountNotice::termsLink(m_ctx));
