@@ -27,6 +27,15 @@ protected:
         return all;
     }
     QWidget* find(const char* name) { return host->findChild<QWidget*>(name); }
+    // Signed in and blocked for the old version 9.0.0 while 9.1.0 is out; the update runs at progress.
+    void blockedWithAnUpdate(int32_t& progress)
+    {
+        TKD_FAKE_ON(tkd_getVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, QString("9.0.0")); });
+        TKD_FAKE_ON(tkd_us_getNewVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, QString("9.1.0")); });
+        TKD_FAKE_ON(tkd_us_progress, [&progress]() { return progress; });
+        startSignedIn();
+        block("upgrade_required");
+    }
 };
 
 TEST_F(AccountNotices, BlockReasonAndFlagChooseTheContentAndItsBanner)
@@ -139,11 +148,7 @@ TEST_F(AccountNotices, TheUpgradeNoticeWithoutANewVersionShowsNoButton)
 TEST_F(AccountNotices, AKnownUpdateOffersTheButtonAndItsProgressReplacesIt)
 {
     int32_t progress = -1;
-    TKD_FAKE_ON(tkd_getVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, QString("9.0.0")); });
-    TKD_FAKE_ON(tkd_us_getNewVersion, [this](tkd_string* str) { ctx->tkd.strcpy(str, QString("9.1.0")); });
-    TKD_FAKE_ON(tkd_us_progress, [&]() { return progress; });
-    startSignedIn();
-    block("upgrade_required");
+    blockedWithAnUpdate(progress);
     advance(50); // the update check's answer
     auto* versions = static_cast<QLabel*>(find("versions"));
     ASSERT_NE(versions, nullptr);
@@ -211,6 +216,37 @@ TEST_F(AccountNotices, TheUpgradeNoticeKeepsItsPartsThroughTheServicesChangesAnd
     EXPECT_LT(versions->y(), downloads->y());
     EXPECT_LT(downloads->y(), ring->y());
     EXPECT_LT(ring->y(), terms->y());
+}
+
+TEST_F(AccountNotices, AProgressTickKeepsTheNoticeAndTheSelectionInItsText)
+{
+    int32_t progress = -1;
+    blockedWithAnUpdate(progress);
+    advance(50);
+    QWidget* update = find("updateButton");
+    ASSERT_NE(update, nullptr);
+    QTest::mouseClick(update, Qt::LeftButton);
+    progress = 0;
+    advance(Tallik::Mw::UpgradeRequired::kProgressTickMs);
+    QPointer<QLabel> versions = static_cast<QLabel*>(find("versions"));
+    QPointer<QWidget> ring = find("updateProgress");
+    QPointer<QWidget> terms = find("termsLink");
+    ASSERT_TRUE(versions && ring && terms);
+    versions->setSelection(0, 8);
+    ASSERT_TRUE(versions->hasSelectedText());
+    progress = 40;
+    advance(3 * Tallik::Mw::UpgradeRequired::kProgressTickMs);
+    EXPECT_EQ(find("versions"), versions.data());
+    EXPECT_EQ(find("updateProgress"), ring.data());
+    EXPECT_EQ(find("termsLink"), terms.data());
+    ASSERT_TRUE(versions);
+    EXPECT_EQ(versions->selectedText(), "You are ");
+    grab("notice_upgrade_progress_kept");
+    // The update's end brings the button back, in a notice made anew.
+    progress = -1;
+    advance(Tallik::Mw::UpgradeRequired::kProgressTickMs);
+    EXPECT_NE(find("updateButton"), nullptr);
+    EXPECT_EQ(find("updateProgress"), nullptr);
 }
 
 TEST_F(AccountNotices, ARevokedTokenWarnsThenClearsTheIdentityAndRestarts)

@@ -63,6 +63,15 @@ protected:
         c.fireStateChanged();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // A message step of the visual IVR, which shows the sheet.
+    static TKL::Ivr::IvrResponse saying()
+    {
+        TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
+        say.type = "say";
+        say.isPlaceholder = false;
+        say.serial = "s1";
+        return say;
+    }
     void tapIcon(QWidget& w, const QString& name)
     {
         auto* icon = Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(w, name + "Icon");
@@ -600,6 +609,68 @@ TEST_F(CallScreen, TheIvrPanelIsACentredSheetThatSlidesDownToItsTopAndCarriesThe
     EXPECT_EQ(ivr.sheetRect(0), QRect(0, 16, 420, 900));
 }
 
+// Over the expanded IVR sheet a new mute or audio state makes only those two buttons of its
+// controls row anew: the row and its hang-up button under a press stay, and the press lands; the
+// sheet shown again later gets a row of the state of then.
+TEST_F(CallScreen, TheIvrControlsKeepTheirHangUpUnderAPressAcrossAMuteOrAudioChange)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(900, 800);
+    screen.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto& ivr = screen.ivrPanel();
+    const TKL::Ivr::IvrResponse say = saying();
+    ivr.onResponse(say);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<QWidget> row = ivr.controls();
+    ASSERT_TRUE(row);
+    QPointer<QWidget> hangup = row->findChild<QWidget*>("callHangupIcon");
+    const QPointer<QWidget> mute = row->findChild<QWidget*>("callMute");
+    ASSERT_TRUE(hangup && mute);
+    const QString unmutedLook = mute->styleSheet();
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+
+    muteOwn(c);
+    ASSERT_TRUE(screen.isMuted());
+    EXPECT_EQ(ivr.controls(), row.data()) << "the same row";
+    ASSERT_TRUE(hangup) << "the hang-up button under the press is still there";
+    EXPECT_FALSE(mute) << "the mute button shows the new state, made anew";
+    QWidget* muteNow = row->findChild<QWidget*>("callMute");
+    ASSERT_NE(muteNow, nullptr);
+    const QString mutedLook = muteNow->styleSheet();
+    EXPECT_NE(mutedLook, unmutedLook);
+    EXPECT_TRUE(muteNow->isVisibleTo(&screen));
+    grab(screen, "in-call-ivr-muted-in-place");
+    // Let go beside the button: no hang-up yet.
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, QPoint(-20, -20));
+    ASSERT_EQ(count("tkd_csb_hungup"), 0u);
+
+    TKL::Ivr::IvrResponse none = TKL::Ivr::IvrResponse::empty();
+    none.type = "unsupported_kind";
+    ivr.onResponse(none);
+    ASSERT_FALSE(ivr.isShown());
+    ivr.onResponse(say);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    row = ivr.controls();
+    ASSERT_TRUE(row);
+    ASSERT_NE(row->findChild<QWidget*>("callMute"), nullptr);
+    EXPECT_EQ(row->findChild<QWidget*>("callMute")->styleSheet(), mutedLook) << "shown again, muted";
+
+    hangup = row->findChild<QWidget*>("callHangupIcon");
+    const QPointer<QWidget> speaker = row->findChild<QWidget*>("callSpeaker");
+    ASSERT_TRUE(hangup && speaker);
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    c.state.sessionFlags = 0x100; // the audio goes off
+    c.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ivr.controls(), row.data()) << "the same row";
+    ASSERT_TRUE(hangup) << "the hang-up button under the press is still there";
+    EXPECT_FALSE(speaker) << "the speaker button shows the new state, made anew";
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(count("tkd_csb_hungup"), 1u) << "the press lands";
+}
+
 TEST_F(CallScreen, TheIvrSheetHasRoundedTopCorners)
 {
     active(5, 0x104);
@@ -608,10 +679,7 @@ TEST_F(CallScreen, TheIvrSheetHasRoundedTopCorners)
     screen.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto& ivr = screen.ivrPanel();
-    TKL::Ivr::IvrResponse say = TKL::Ivr::IvrResponse::empty();
-    say.type = "say";
-    say.isPlaceholder = false;
-    say.serial = "s1";
+    const TKL::Ivr::IvrResponse say = saying();
     ivr.onResponse(say);
     ASSERT_TRUE(ivr.isShown());
     QCoreApplication::processEvents();

@@ -404,6 +404,25 @@ void CallWidget::buildLower()
         row->addWidget(speaker());
         return box;
     };
+    // A new mute or audio state makes those two buttons anew in their places in a controls row:
+    // its hang-up button, with a press on it, stays.
+    auto followControls = [&mute, &speaker](QWidget* row) {
+        QLayout* l = row ? row->layout() : nullptr;
+        if (!l || l->count() != 3) return false;
+        QWidget* oldMute = l->itemAt(0)->widget();
+        QWidget* oldSpeaker = l->itemAt(2)->widget();
+        if (!oldMute || !oldSpeaker) return false;
+        Widgets::replaceInLayout(l, oldMute, mute());
+        Widgets::replaceInLayout(l, oldSpeaker, speaker());
+        return true;
+    };
+    auto followIvrControls = [&] {
+        auto build = [controlsRow] { return controlsRow(nullptr); };
+        if (followControls(m_ivr->controls()))
+            m_ivr->setControlsBuilder(std::move(build));
+        else
+            m_ivr->setControls(std::move(build));
+    };
     // Only buttons of the rows changed (the first one shows the mute and audio state): the rows
     // follow in place and the rest of the block stays; the IVR panel's controls follow a new mute
     // or audio state.
@@ -414,7 +433,7 @@ void CallWidget::buildLower()
     if (m_lower && !m_keypad && sameRows == m_lowerShows && pending.isEmpty() && m_buttons->refreshRows(s)) {
         const bool controlsChanged = shows.muted != m_lowerShows.muted || shows.audioOn != m_lowerShows.audioOn;
         m_lowerShows = shows;
-        if (controlsChanged) m_ivr->setControls([controlsRow] { return controlsRow(nullptr); });
+        if (controlsChanged) followIvrControls();
         return;
     }
     // Under the keypad only the mute or the speaker button changed: those two are made anew in
@@ -425,12 +444,8 @@ void CallWidget::buildLower()
     sameControls.audioOn = m_lowerShows.audioOn;
     if (m_lower && m_keypad && m_keypadControls && sameControls == m_lowerShows && pending.isEmpty()) {
         m_lowerShows = shows;
-        QLayout* row = m_keypadControls->layout();
-        QWidget* oldMute = row->itemAt(0)->widget();
-        QWidget* oldSpeaker = row->itemAt(2)->widget();
-        Widgets::replaceInLayout(row, oldMute, mute());
-        Widgets::replaceInLayout(row, oldSpeaker, speaker());
-        m_ivr->setControls([controlsRow] { return controlsRow(nullptr); });
+        followControls(m_keypadControls);
+        followIvrControls();
         return;
     }
     m_lowerShows = shows;
