@@ -175,7 +175,7 @@ TEST_F(AddMenuTest, AnInvoiceIsSentPastTheDraft)
     ctx().single<AddMenuActions>().sendInvoiceDialog = [&](AddMenuActions::InvoiceReport r) { report = std::move(r); };
     AddMenu* menu = openMenu();
     ASSERT_NE(menu, nullptr);
-    menu->sendInvoice();
+    menu->_sendInvoice();
     AddMenu::hide(ctx());
     turn();
     ASSERT_TRUE(report);

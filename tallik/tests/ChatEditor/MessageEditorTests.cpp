@@ -108,7 +108,7 @@ TEST_F(MessageEditorTest, EnterInTheMentionPopupInsertsAndSendsNothing)
 {
     make(a);
     type("@an");
-    ASSERT_TRUE(field()->isMentioning());
+    ASSERT_TRUE(field()->_isMentioning());
     key(Qt::Key_Return);
     EXPECT_EQ(field()->text(), "Ann Lee ");
     EXPECT_TRUE(callsOf("tkd_zaz_smr_swapText").empty());

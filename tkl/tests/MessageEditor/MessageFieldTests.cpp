@@ -55,7 +55,7 @@ TEST_F(MessageFieldTest, AtSignStartsAMentionOnlyAtAWordStart)
     for (const Case& c : std::vector<Case>{{"", true}, {"hi ", true}, {"line\n", true}, {"mail", false}}) {
         MessageField& f = make(c.before);
         type("@");
-        EXPECT_EQ(f.isMentioning(), c.starts) << c.before;
+        EXPECT_EQ(f._isMentioning(), c.starts) << c.before;
         EXPECT_EQ(shown != nullptr, c.starts) << c.before;
         delete field;
         field = nullptr;
@@ -83,7 +83,7 @@ TEST_F(MessageFieldTest, EnterInsertsTheHighlightedMemberAndPassesNothingOn)
     const int before = changes;
     key(Qt::Key_Return);
     EXPECT_EQ(field->text(), "Hi Bob Smith ");
-    EXPECT_FALSE(field->isMentioning());
+    EXPECT_FALSE(field->_isMentioning());
     EXPECT_EQ(shown, nullptr);
     EXPECT_EQ(field->textCursor().position(), 13);
     EXPECT_EQ(field->mentions(), (std::vector<Mention>{{7, 3, 9}}));
@@ -119,7 +119,7 @@ TEST_F(MessageFieldTest, ArrowsMoveTheHighlightWithinTheListAndEscapeCloses)
     type("@");
     ownerKeys.clear();
     key(Qt::Key_Escape);
-    EXPECT_FALSE(field->isMentioning());
+    EXPECT_FALSE(field->_isMentioning());
     EXPECT_EQ(shown, nullptr);
     EXPECT_EQ(field->text(), "Ann Bobrova @");
     // The press of Escape goes on to the owner; the release was the field's.
@@ -132,7 +132,7 @@ TEST_F(MessageFieldTest, EnterWithoutCandidatesOnlyCloses)
     type("@zz");
     EXPECT_TRUE(field->mentionCandidates().empty());
     key(Qt::Key_Return);
-    EXPECT_FALSE(field->isMentioning());
+    EXPECT_FALSE(field->_isMentioning());
     EXPECT_EQ(field->text(), "@zz");
     EXPECT_TRUE(field->mentions().empty());
 }
@@ -152,9 +152,9 @@ TEST_F(MessageFieldTest, EditsThatEndTheMention)
     for (const Case& c : cases) {
         make();
         type("@");
-        ASSERT_TRUE(field->isMentioning());
+        ASSERT_TRUE(field->_isMentioning());
         c.edit();
-        EXPECT_FALSE(field->isMentioning()) << c.name;
+        EXPECT_FALSE(field->_isMentioning()) << c.name;
         EXPECT_EQ(shown, nullptr) << c.name;
         EXPECT_EQ(field->text(), c.text) << c.name;
         delete field;
@@ -168,7 +168,7 @@ TEST_F(MessageFieldTest, AnOverLongQueryLeavesTheLastTextBehind)
     // character by "@" after a space counts as growth and starts a new mention.
     make();
     type("@abcdefghijklmnopqrs u");
-    ASSERT_FALSE(field->isMentioning());
+    ASSERT_FALSE(field->_isMentioning());
     const int before = changes;
     QTextCursor c = field->textCursor();
     c.movePosition(QTextCursor::End);
@@ -176,7 +176,7 @@ TEST_F(MessageFieldTest, AnOverLongQueryLeavesTheLastTextBehind)
     field->setTextCursor(c);
     type("@");
     EXPECT_EQ(field->text(), "@abcdefghijklmnopqrs @");
-    EXPECT_TRUE(field->isMentioning());
+    EXPECT_TRUE(field->_isMentioning());
     EXPECT_NE(shown, nullptr);
     EXPECT_GT(changes, before);
 }

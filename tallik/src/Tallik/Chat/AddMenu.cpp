@@ -86,7 +86,7 @@ void AddMenu::rebuild()
     };
     m_entries.clear();
     if (!sms && m_isInvoiceEnabled)
-        m_entries.push_back({"Invoice", "assets/img/dollar-sign.svg", [this] { sendInvoice(); }});
+        m_entries.push_back({"Invoice", "assets/img/dollar-sign.svg", [this] { _sendInvoice(); }});
     if (!sms) m_entries.push_back({"Poll", "assets/img/bar-chart.svg", hook("Poll", actions.poll)});
     if (!sms) m_entries.push_back({"Dropbox", "assets/img/dropbox.svg", hook("Dropbox", actions.dropbox)});
     m_entries.push_back({"Dropbox Sign", "assets/img/drop_box_sign.svg", hook("Dropbox Sign", actions.dropboxSign)});
@@ -103,7 +103,7 @@ void AddMenu::rebuild()
     update();
 }
 
-void AddMenu::sendInvoice()
+void AddMenu::_sendInvoice()
 {
     auto& dialog = m_ctx.single<AddMenuActions>().sendInvoiceDialog;
     if (!dialog || !m_chat) {

@@ -55,7 +55,7 @@ public:
     const std::vector<Entry>& entries() const { return m_entries; }
     bool isInvoiceEnabled() const { return m_isInvoiceEnabled; }
     // What "Invoice" runs: the send-invoice dialog, then a send of the invoice past the draft.
-    void sendInvoice();
+    void _sendInvoice();
     // Runs the entry with label as a tap does; false when there is none.
     bool tap(const QString& label);
 

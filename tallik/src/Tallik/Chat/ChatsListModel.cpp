@@ -29,7 +29,7 @@ QString keyOf(const QString& name)
 ChatsListModel::ChatsListModel(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazPersona> persona, QObject* parent)
     : QAbstractListModel(parent), m_ctx(ctx)
 {
-    attachPersona(persona);
+    _attachPersona(persona);
     if (m_chatsList) m_plain = m_chatsList->chats();
     listensToContacts = true;
     TKD::Zaz::ZazUsersList::addListener(m_ctx, this);
@@ -38,7 +38,7 @@ ChatsListModel::ChatsListModel(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::Za
 ChatsListModel::~ChatsListModel()
 {
     m_mounted = false;
-    detachPersona();
+    _detachPersona();
     TKD::Zaz::ZazUsersList::delListener(m_ctx, this);
 }
 
@@ -47,7 +47,7 @@ QString ChatsListModel::normalize(const QString& text)
     return Widgets::SearchInput::removeSpecialChars(text).toLower().trimmed();
 }
 
-void ChatsListModel::attachPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona)
+void ChatsListModel::_attachPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona)
 {
     m_persona = persona;
     m_chatsList = persona ? persona->chatsList() : nullptr;
@@ -56,7 +56,7 @@ void ChatsListModel::attachPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& 
     listenToChats();
 }
 
-void ChatsListModel::detachPersona()
+void ChatsListModel::_detachPersona()
 {
     dropSuggestions();
     if (m_chatsList) m_chatsList->delListener(this);
@@ -83,8 +83,8 @@ void ChatsListModel::setPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& per
     if (persona == m_persona) return;
     m_busy = true;
     beginResetModel();
-    detachPersona();
-    attachPersona(persona);
+    _detachPersona();
+    _attachPersona(persona);
     m_plain = m_chatsList ? m_chatsList->chats() : std::vector<std::shared_ptr<ZazChat>>{};
     m_busy = false;
     endResetModel();
@@ -122,7 +122,7 @@ void ChatsListModel::rebuild()
     do {
         m_again = false;
         const QString now = normalize(m_searchText);
-        if (now != m_filterText) m_found = filterChats(now);
+        if (now != m_filterText) m_found = _filterChats(now);
     } while (m_again && normalize(m_searchText) != m_filterText);
     m_rowsText = m_filterText;
     m_plain = m_chatsList ? m_chatsList->chats() : std::vector<std::shared_ptr<ZazChat>>{};
@@ -196,7 +196,7 @@ void ChatsListModel::refilterInPlace(const QString& text)
 {
     m_busy = true;
     m_again = false;
-    std::vector<Found> found = filterChats(text);
+    std::vector<Found> found = _filterChats(text);
     morphRows(m_found, std::move(found), 0, foundKey);
     m_plain = m_chatsList ? m_chatsList->chats() : std::vector<std::shared_ptr<ZazChat>>{};
     m_busy = false;
@@ -220,7 +220,7 @@ void ChatsListModel::suggestionsUpdated()
     if (onSuggestionsChanged) onSuggestionsChanged();
 }
 
-std::vector<ChatsListModel::Found> ChatsListModel::filterChats(const QString& text)
+std::vector<ChatsListModel::Found> ChatsListModel::_filterChats(const QString& text)
 {
     std::vector<Found> found;
     if (text.isEmpty()) {

@@ -100,12 +100,12 @@ protected:
     void rebuild() override;
 
 private:
-    void attachPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona);
-    void detachPersona();
+    void _attachPersona(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona);
+    void _detachPersona();
     void dropSuggestions();
     using Found = std::variant<std::shared_ptr<TKD::Zaz::ZazChat>, TKD::Zaz::ZazGroupInfo>;
     // The chats and groups whose names hold text (the suggestions filter set to it as well).
-    std::vector<Found> filterChats(const QString& text);
+    std::vector<Found> _filterChats(const QString& text);
     // Brings rows [offset, offset + rows.size()) to target by moves, removals and insertions, so
     // that the view keeps what it holds of the rows that stay (index widgets, hover, press).
     template <class T, class Key>

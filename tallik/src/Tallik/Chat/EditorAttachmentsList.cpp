@@ -184,7 +184,7 @@ void EditorAttachmentsList::tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEdi
         if (m_state->attachments.size() < kLimit)
             m_state->attachments.push_back(std::move(attachment));
         else
-            showError();
+            _showError();
     }
     changed();
 }
@@ -206,7 +206,7 @@ void EditorAttachmentsList::removeAt(size_t index)
     changed();
 }
 
-void EditorAttachmentsList::showError()
+void EditorAttachmentsList::_showError()
 {
     m_isLimitErrorShown = true;
     if (m_errorTimer) m_ctx.scheduler().cancel(m_errorTimer);
@@ -263,7 +263,7 @@ void EditorAttachmentsList::addNewContact()
     OverlayLayer::showDialog(m_ctx, dialog, std::move(dialogOptions));
 }
 
-void EditorAttachmentsList::addMoreAttachments()
+void EditorAttachmentsList::_addMoreAttachments()
 {
     if (!m_state || m_state->attachments.empty()) return;
     if (auto* last = dynamic_cast<EditorAttachment*>(m_state->attachments.back().get())) last->addMore(*this);
@@ -350,7 +350,7 @@ QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
     config.itemCount = static_cast<int>(n + (addMore ? 1 : 0));
     config.itemBuilder = [this, n](int index) -> QWidget* {
         const auto i = static_cast<size_t>(index);
-        if (i == n) return new AddMoreTile(m_ctx, [this] { addMoreAttachments(); }, nullptr);
+        if (i == n) return new AddMoreTile(m_ctx, [this] { _addMoreAttachments(); }, nullptr);
         auto* tile = new QWidget;
         tile->setObjectName("AttachmentTile");
         tile->setFixedSize(kTileWidth, kTileHeight);

@@ -95,9 +95,9 @@ private:
     };
     StripShows stripShows() const;
     QWidget* buildNote(const StripShows& shows, QWidget* parent);
-    void showError();
+    void _showError();
     void changed();
-    void addMoreAttachments();
+    void _addMoreAttachments();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;

@@ -62,7 +62,7 @@ void LeftWidget::update_()
         if (m_shownChat && m_listening) m_shownChat->delListener(this);
         m_listening = false;
         m_shownChat = selected;
-        testWarningForChat(true);
+        _testWarningForChat(true);
     }
     m_list->setPersona(state.selectedPersona());
     m_list->setSelectedChat(selected);
@@ -70,7 +70,7 @@ void LeftWidget::update_()
 
 void LeftWidget::onHistoryLoaded(ZazChat& chat)
 {
-    if (m_shownChat.get() == &chat) testWarningForChat(false);
+    if (m_shownChat.get() == &chat) _testWarningForChat(false);
 }
 
 LeftWidget::WarningStep LeftWidget::warningStep(const ZazChat& chat, bool smsLimited, const QSet<QString>& shown)
@@ -80,7 +80,7 @@ LeftWidget::WarningStep LeftWidget::warningStep(const ZazChat& chat, bool smsLim
     return chat.isAllHistoryLoaded() ? WarningStep::show : WarningStep::wait;
 }
 
-void LeftWidget::testWarningForChat(bool canListen)
+void LeftWidget::_testWarningForChat(bool canListen)
 {
     if (!m_shownChat) return;
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);

@@ -55,7 +55,7 @@ public:
 
 private:
     void update_();
-    void testWarningForChat(bool canListen);
+    void _testWarningForChat(bool canListen);
 
     TKD::UiContext& m_ctx;
     ChatsListWidget* m_list = nullptr;

@@ -270,7 +270,7 @@ void MessageEditor::_update()
 
 bool MessageEditor::_isBusy() const
 {
-    return m_field && m_field->isMentioning();
+    return m_field && m_field->_isMentioning();
 }
 
 void MessageEditor::onFieldChanged()

@@ -119,6 +119,10 @@ private:
     static std::shared_ptr<TKD::Zaz::ZazPersona> mainPersona(TKD::UiContext& ctx);
     void buildStatic();
     void rebuild();
+    // The builders of one rebuild: the reply, edit or GIF part above, the GIF preview, the input row.
+    void _topMsg();
+    QWidget* _giphyAttachment(const QString& gifId);
+    void _msgInput();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;

@@ -138,48 +138,7 @@ void MessageEditor::rebuild()
         m_body->show();
     }
 
-    // The top part: kept while it shows the same, so a press on its close button outlasts a
-    // rebuild of the editor.
-    TopShows top;
-    if (m_state->gif) {
-        top = {TopKind::gif, gifIdOf(*m_state->gif), {}};
-    } else if (m_state->editTarget) {
-        top = {TopKind::edit, "Edit message", targetText(*m_state->editTarget)};
-    } else if (m_state->replyTarget) {
-        top = {TopKind::reply, senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)),
-               targetText(*m_state->replyTarget)};
-    }
-    if (m_top && !(top == m_topShows)) {
-        m_top->hide();
-        m_top->deleteLater();
-        m_top = nullptr;
-    }
-    m_topShows = top;
-    if (!m_top) {
-        switch (top.kind) {
-        case TopKind::none: break;
-        case TopKind::gif:
-            m_top = new GiphyPreview(
-                m_ctx, top.title,
-                [this] {
-                    m_state->gif.reset();
-                    syncField();
-                    rebuild();
-                },
-                m_body);
-            break;
-        case TopKind::edit:
-        case TopKind::reply:
-            m_top = new MessageEditorTopBar(
-                m_ctx, top.kind == TopKind::edit ? "assets/img/pencil.svg" : "assets/img/corner-up-left.svg",
-                top.title, top.text, [this] { _onCancelEdit(); }, m_body);
-            break;
-        }
-        if (m_top) {
-            body->insertWidget(0, m_top);
-            m_top->show();
-        }
-    }
+    _topMsg();
 
     // The strip: kept while its tiles stay, so a press on one outlasts a rebuild of the editor.
     const bool stripWanted = m_state->isAttachmentsNotEmpty();
@@ -195,7 +154,78 @@ void MessageEditor::rebuild()
     }
     m_separator->setVisible(m_state->gif || m_state->isAttachmentsNotEmpty() || m_state->replyTarget);
 
-    // The input row.
+    _msgInput();
+
+    // Busy while the chat prepares a send.
+    const bool pending = m_chat && m_chat->pendingSendTask();
+    if (pending && !m_busy) {
+        m_busy = new ProgressOverlay(m_ctx, new QWidget, 24);
+        m_busy->setParent(this);
+        m_busy->setObjectName("MsgEditorBusy");
+        m_busy->setGeometry(rect());
+        m_busy->show();
+        m_busy->raise();
+    } else if (!pending && m_busy) {
+        m_busy->hide();
+        m_busy->deleteLater();
+        m_busy = nullptr;
+    }
+}
+
+// The top part: kept while it shows the same, so a press on its close button outlasts a rebuild
+// of the editor.
+void MessageEditor::_topMsg()
+{
+    auto* body = static_cast<QVBoxLayout*>(m_body->layout());
+    TopShows top;
+    if (m_state->gif) {
+        top = {TopKind::gif, gifIdOf(*m_state->gif), {}};
+    } else if (m_state->editTarget) {
+        top = {TopKind::edit, "Edit message", targetText(*m_state->editTarget)};
+    } else if (m_state->replyTarget) {
+        top = {TopKind::reply, senderName(m_state->replyTarget->fromUid, mainPersona(m_ctx)),
+               targetText(*m_state->replyTarget)};
+    }
+    if (m_top && !(top == m_topShows)) {
+        m_top->hide();
+        m_top->deleteLater();
+        m_top = nullptr;
+    }
+    m_topShows = top;
+    if (m_top) return;
+    switch (top.kind) {
+    case TopKind::none: break;
+    case TopKind::gif: m_top = _giphyAttachment(top.title); break;
+    case TopKind::edit:
+    case TopKind::reply:
+        m_top = new MessageEditorTopBar(
+            m_ctx, top.kind == TopKind::edit ? "assets/img/pencil.svg" : "assets/img/corner-up-left.svg", top.title,
+            top.text, [this] { _onCancelEdit(); }, m_body);
+        break;
+    }
+    if (m_top) {
+        body->insertWidget(0, m_top);
+        m_top->show();
+    }
+}
+
+// The chosen GIF's preview with its close button, which takes the GIF from the draft.
+QWidget* MessageEditor::_giphyAttachment(const QString& gifId)
+{
+    return new GiphyPreview(
+        m_ctx, gifId,
+        [this] {
+            m_state->gif.reset();
+            syncField();
+            rebuild();
+        },
+        m_body);
+}
+
+// The input row: the add and close buttons, the field (or the forward preview, or nothing while a
+// GIF is chosen), and the send or GIF button.
+void MessageEditor::_msgInput()
+{
     const bool editing = m_state->editTarget != nullptr;
     const bool forwarding = m_state->forwardMessage != nullptr;
     m_addButton->setVisible(!m_state->isAttachmentsNotEmpty() && !editing && !forwarding);
@@ -231,21 +261,6 @@ void MessageEditor::rebuild()
     m_sendButton->setVisible(m_sendEnabled);
     m_sendButton->update();
     m_gifButton->setVisible(!m_sendEnabled && !(m_chat && m_chat->isSMS()) && !editing && !m_state->replyTarget);
-
-    // Busy while the chat prepares a send.
-    const bool pending = m_chat && m_chat->pendingSendTask();
-    if (pending && !m_busy) {
-        m_busy = new ProgressOverlay(m_ctx, new QWidget, 24);
-        m_busy->setParent(this);
-        m_busy->setObjectName("MsgEditorBusy");
-        m_busy->setGeometry(rect());
-        m_busy->show();
-        m_busy->raise();
-    } else if (!pending && m_busy) {
-        m_busy->hide();
-        m_busy->deleteLater();
-        m_busy = nullptr;
-    }
 }
 
 void MessageEditor::resizeEvent(QResizeEvent* e)

@@ -41,7 +41,7 @@ MessageField::MessageField(const MessageEditorStyle& style, Options options, QWi
     m_lastText = m_options.text;
     moveCursorRightMost();
 
-    connect(this, &QTextEdit::textChanged, this, &MessageField::handleTextChanged);
+    connect(this, &QTextEdit::textChanged, this, &MessageField::_handleTextChanged);
     connect(this, &QTextEdit::textChanged, this, &MessageField::fitHeight);
     m_controller->onMentionsChanged = [this] { paintMentions(); };
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
@@ -68,7 +68,7 @@ QString MessageField::text() const
 
 void MessageField::setText(const QString& text)
 {
-    if (m_isMentioning) stopCurrentMention();
+    if (m_isMentioning) _stopCurrentMention();
     m_controller->clearMentions();
     m_quiet = true;
     setPlainText(text);
@@ -78,7 +78,7 @@ void MessageField::setText(const QString& text)
 
 void MessageField::clear()
 {
-    stopCurrentMention();
+    _stopCurrentMention();
     m_controller->clearMentions();
     m_quiet = true;
     setPlainText(QString());
@@ -108,10 +108,10 @@ const std::vector<MessageFieldMention>& MessageField::mentionList() const
 
 void MessageField::moveCursorRightMost()
 {
-    moveCursorTo(int(text().size()));
+    _moveCursorTo(int(text().size()));
 }
 
-void MessageField::moveCursorTo(int position)
+void MessageField::_moveCursorTo(int position)
 {
     if (position < 0 || position > text().size()) return;
     QTextCursor c = textCursor();
@@ -126,7 +126,7 @@ void MessageField::refresh()
     fitHeight();
 }
 
-void MessageField::handleTextChanged()
+void MessageField::_handleTextChanged()
 {
     const QString now = text();
     if (m_quiet) {
@@ -140,28 +140,28 @@ void MessageField::handleTextChanged()
     if (!m_isMentioning && grew && typed == "@" && (before.isEmpty() || before == " " || before == "\n")) {
         m_isMentioning = true;
         m_mentionStart = cursor - 1;
-        filterUsersToMention();
+        _filterUsersToMention();
     } else if (m_isMentioning) {
         if (cursor <= m_mentionStart || cursor > m_mentionStart + m_mentionQuery.size() + 2) {
-            stopCurrentMention();
+            _stopCurrentMention();
         } else {
             m_mentionQuery = now.mid(m_mentionStart + 1, cursor - m_mentionStart - 1);
             if (m_mentionQuery.size() > kMaxQuery) {
                 // An over-long query only ends the mention: this change neither validates nor
                 // becomes the last text.
-                stopCurrentMention();
+                _stopCurrentMention();
                 if (m_options.onChanged) m_options.onChanged();
                 return;
             }
-            filterUsersToMention();
+            _filterUsersToMention();
         }
     }
-    m_controller->validate();
+    m_controller->_updateMentionsIdxValid();
     m_lastText = now;
     if (m_options.onChanged) m_options.onChanged();
 }
 
-void MessageField::filterUsersToMention()
+void MessageField::_filterUsersToMention()
 {
     const auto& mentioned = m_controller->mentionList();
     const QString query = m_mentionQuery.toLower();
@@ -177,10 +177,10 @@ void MessageField::filterUsersToMention()
         m_mentionCandidates.push_back(member);
     }
     m_selectedCandidate = 0;
-    showMentionsPopup();
+    _showMentionsPopup();
 }
 
-void MessageField::showMentionsPopup()
+void MessageField::_showMentionsPopup()
 {
     QPointer<MessageField> self(this);
     MentionsPopup::Source source;
@@ -191,7 +191,7 @@ void MessageField::showMentionsPopup()
                                                                            : ChatMember{};
     };
     source.onSelected = [self](const ChatMember& member) {
-        if (self) self->handleMentionSelected(member);
+        if (self) self->_handleMentionSelected(member);
     };
     auto* popup = new MentionsPopup(m_style, std::move(source), &m_hub);
     MentionsPopup* previous = m_popup;
@@ -204,7 +204,7 @@ void MessageField::showMentionsPopup()
     }
 }
 
-void MessageField::hideMentionsPopup()
+void MessageField::_hideMentionsPopup()
 {
     MentionsPopup* shown = m_popup;
     m_popup = nullptr;
@@ -214,17 +214,17 @@ void MessageField::hideMentionsPopup()
         shown->deleteLater(); // it may be handling the tap
 }
 
-void MessageField::stopCurrentMention()
+void MessageField::_stopCurrentMention()
 {
     m_isMentioning = false;
     m_mentionQuery.clear();
     m_mentionStart = 0;
     m_selectedCandidate = 0;
     m_mentionCandidates.clear();
-    hideMentionsPopup();
+    _hideMentionsPopup();
 }
 
-void MessageField::handleMentionSelected(const ChatMember& member)
+void MessageField::_handleMentionSelected(const ChatMember& member)
 {
     if (!m_isMentioning) {
         qWarning().noquote() << "MessageField::_handleMentionSelected: Error - mentioning has not been started yet.";
@@ -238,19 +238,19 @@ void MessageField::handleMentionSelected(const ChatMember& member)
     c.insertText(member.name + " ");
     m_quiet = false;
     m_controller->addMention(member.userId, member.name, start);
-    moveCursorTo(start + int(member.name.size()) + 1);
+    _moveCursorTo(start + int(member.name.size()) + 1);
     m_isMentioning = false;
     m_mentionQuery.clear();
     m_selectedCandidate = 0;
     m_mentionStart = 0;
     m_mentionCandidates.clear();
-    m_controller->validate();
-    hideMentionsPopup();
+    m_controller->_updateMentionsIdxValid();
+    _hideMentionsPopup();
     m_lastText = text();
     if (m_options.onChanged) m_options.onChanged();
 }
 
-bool MessageField::handleMentionedUserKeysNavigation(QKeyEvent* e, bool pressed)
+bool MessageField::_handleMentionedUserKeysNavigation(QKeyEvent* e, bool pressed)
 {
     if (!m_isMentioning) return false;
     switch (e->key()) {
@@ -258,13 +258,13 @@ bool MessageField::handleMentionedUserKeysNavigation(QKeyEvent* e, bool pressed)
     case Qt::Key_Enter:
         if (pressed) return true;
         if (m_mentionCandidates.empty())
-            stopCurrentMention();
+            _stopCurrentMention();
         else
-            handleMentionSelected(m_mentionCandidates[size_t(m_selectedCandidate)]);
+            _handleMentionSelected(m_mentionCandidates[size_t(m_selectedCandidate)]);
         return true;
     case Qt::Key_Escape:
         if (pressed) return false;
-        stopCurrentMention();
+        _stopCurrentMention();
         return true;
     case Qt::Key_Up:
         if (pressed) return true;
@@ -282,7 +282,7 @@ bool MessageField::handleMentionedUserKeysNavigation(QKeyEvent* e, bool pressed)
 
 void MessageField::keyPressEvent(QKeyEvent* e)
 {
-    if (handleMentionedUserKeysNavigation(e, true) || (m_options.onKey && m_options.onKey(e))) {
+    if (_handleMentionedUserKeysNavigation(e, true) || (m_options.onKey && m_options.onKey(e))) {
         e->accept();
         return;
     }
@@ -291,7 +291,7 @@ void MessageField::keyPressEvent(QKeyEvent* e)
 
 void MessageField::keyReleaseEvent(QKeyEvent* e)
 {
-    if (handleMentionedUserKeysNavigation(e, false) || (m_options.onKey && m_options.onKey(e))) {
+    if (_handleMentionedUserKeysNavigation(e, false) || (m_options.onKey && m_options.onKey(e))) {
         e->accept();
         return;
     }

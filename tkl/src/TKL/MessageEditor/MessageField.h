@@ -50,7 +50,7 @@ public:
     std::vector<Mention> mentions(bool inUTF8 = false) const;
     const std::vector<MessageFieldMention>& mentionList() const;
     void moveCursorRightMost();
-    bool isMentioning() const { return m_isMentioning; }
+    bool _isMentioning() const { return m_isMentioning; }
     // Re-reads isReadOnly and the line limit.
     void refresh();
 
@@ -73,15 +73,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void handleTextChanged();
+    void _handleTextChanged();
     // True when the event belongs to a mention in progress.
-    bool handleMentionedUserKeysNavigation(QKeyEvent* e, bool pressed);
-    void filterUsersToMention();
-    void showMentionsPopup();
-    void hideMentionsPopup();
-    void stopCurrentMention();
-    void handleMentionSelected(const ChatMember& member);
-    void moveCursorTo(int position);
+    bool _handleMentionedUserKeysNavigation(QKeyEvent* e, bool pressed);
+    void _filterUsersToMention();
+    void _showMentionsPopup();
+    void _hideMentionsPopup();
+    void _stopCurrentMention();
+    void _handleMentionSelected(const ChatMember& member);
+    void _moveCursorTo(int position);
     void paintMentions();
     void fitHeight();
     // Listens to the resizes of the window the field is in now.

@@ -82,7 +82,7 @@ void MessageFieldController::sortByIndex()
                      [](const MessageFieldMention& a, const MessageFieldMention& b) { return a.index < b.index; });
 }
 
-void MessageFieldController::validate()
+void MessageFieldController::_updateMentionsIdxValid()
 {
     const QString current = text();
     const auto gone = std::remove_if(m_mentions.begin(), m_mentions.end(), [&](const MessageFieldMention& m) {
@@ -115,7 +115,7 @@ void MessageFieldController::onContentsChange(int position, int removed, int add
             changed = true;
         }
     }
-    validate();
+    _updateMentionsIdxValid();
     if (changed) mentionsChanged();
 }
 

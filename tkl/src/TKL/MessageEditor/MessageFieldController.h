@@ -33,7 +33,7 @@ public:
     // A mention of name at index; false when the text there isn't name or overlaps a mention.
     bool addMention(uint64_t userId, const QString& name, int index);
     // Drops every mention whose range no longer holds its name.
-    void validate();
+    void _updateMentionsIdxValid();
 
     // The mentions as handed out: UTF-16 code units, or UTF-8 bytes of the text.
     std::vector<Mention> mentions(bool inUTF8 = false) const;

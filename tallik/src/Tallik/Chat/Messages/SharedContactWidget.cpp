@@ -80,18 +80,29 @@ void SharedContactWidget::_loadContact()
 
 void SharedContactWidget::_loadPstnContact()
 {
-    auto& files = AttachmentFileCache::of(m_ctx);
-    const QString known = files.cached(m_fields.fileUrl, TKD_URL_VCARD);
+    const QString known = AttachmentFileCache::of(m_ctx).cached(m_fields.fileUrl, TKD_URL_VCARD);
     if (!known.isEmpty())
         if (auto imported = Utils::ContactTransfer::getCachedImportedContact(m_ctx, known)) return setContact(imported);
     TKD::Lifetime::Token alive = m_lifetime.token();
     TKD::UiContext& ctx = m_ctx;
-    files.fetch(m_fields.fileUrl, 0, TKD_URL_VCARD)->then([this, &ctx, alive](const QString* path, std::exception_ptr error) {
+    _downloadContactFilePath([this, &ctx, alive](const QString& local) {
         if (alive.expired()) return;
-        QString local;
-        if (path) {
-            local = *path;
-        } else {
+        Utils::ContactTransfer::importContact(ctx, local)
+            ->then([this, alive](const ContactPtr* contact, std::exception_ptr) {
+                if (!alive.expired() && contact && *contact) setContact(*contact);
+            });
+    });
+}
+
+// The local path of the contact file (the file cache keeps it under its URL); a failed download
+// is logged and gives the empty path.
+void SharedContactWidget::_downloadContactFilePath(std::function<void(const QString&)> done)
+{
+    TKD::UiContext& ctx = m_ctx;
+    AttachmentFileCache::of(m_ctx)
+        .fetch(m_fields.fileUrl, 0, TKD_URL_VCARD)
+        ->then([&ctx, done = std::move(done)](const QString* path, std::exception_ptr error) {
+            if (path) return done(*path);
             QString reason = QStringLiteral("unknown");
             try {
                 if (error) std::rethrow_exception(error);
@@ -99,12 +110,8 @@ void SharedContactWidget::_loadPstnContact()
                 reason = QString::fromUtf8(e.what());
             }
             ctx.log.panic(QStringLiteral("Can't download contact file with error ") + reason);
-        }
-        Utils::ContactTransfer::importContact(ctx, local)
-            ->then([this, alive](const ContactPtr* contact, std::exception_ptr) {
-                if (!alive.expired() && contact && *contact) setContact(*contact);
-            });
-    });
+            done(QString());
+        });
 }
 
 void SharedContactWidget::setContact(ContactPtr contact)

@@ -72,6 +72,7 @@ protected:
 private:
     void _loadContact();
     void _loadPstnContact();
+    void _downloadContactFilePath(std::function<void(const QString&)> done);
     void setContact(ContactPtr contact);
     void makePhoto();
 

@@ -150,7 +150,7 @@ VoicemailWidget::VoicemailWidget(const GroupMessage& item, TKD::TkdVMPlayer& pla
 
 VoicemailWidget::~VoicemailWidget() = default;
 
-TKD::TkdAudioPlayerState VoicemailWidget::syncState(const TKD::TkdVMPlayer& player,
+TKD::TkdAudioPlayerState VoicemailWidget::_syncState(const TKD::TkdVMPlayer& player,
                                                     const TKD::Zaz::ZazVoicemailInfo& info)
 {
     TKD::TkdAudioPlayerState s;
@@ -253,7 +253,7 @@ std::unique_ptr<Element> VoicemailWidget::transcript()
 
 std::unique_ptr<Element> VoicemailWidget::build(double width)
 {
-    m_playerState = syncState(m_player, m_info);
+    m_playerState = _syncState(m_player, m_info);
     AudioPlayer::Options options;
     options.errorMessage = m_playerState.errorText;
     options.pointerState = m_hover;

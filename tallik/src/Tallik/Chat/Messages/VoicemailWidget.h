@@ -36,7 +36,7 @@ public:
     void paint(QPainter& painter) const override;
 
     // The bar's state from the player (status, download fraction, waveform, position, duration).
-    static TKD::TkdAudioPlayerState syncState(const TKD::TkdVMPlayer& player, const TKD::Zaz::ZazVoicemailInfo& info);
+    static TKD::TkdAudioPlayerState _syncState(const TKD::TkdVMPlayer& player, const TKD::Zaz::ZazVoicemailInfo& info);
     static std::optional<QString> errorText(TKD::TkdVMPlayer::State playerState);
     const TKD::TkdAudioPlayerState& playerState() const { return m_playerState; }
     // The text of the transcript part ("" when hidden).
