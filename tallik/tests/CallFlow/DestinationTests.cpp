@@ -531,6 +531,28 @@ TEST_F(DestinationTests, TheMeetingCardFollowsItsHostsContactUnderATypedLabel)
     shot("meeting-host-renamed");
 }
 
+// The host renamed while the person holds the meeting card: the card stays with the new name, and
+// the release opens the choice of a host.
+TEST_F(DestinationTests, AMeetingCardKeepsAPressWhileItsHostIsRenamed)
+{
+    ASSERT_TRUE(pickedOption<FlowMenuChooseTallikUser>("5", "MeetingSomeoneType", "Bob"));
+    QPointer<QWidget> card = find("flow.meeting.element");
+    ASSERT_TRUE(card);
+    QTest::mousePress(card, Qt::LeftButton, {}, QPoint(card->width() - 8, 8));
+    auto contacts = this->contacts();
+    ASSERT_TRUE(contacts);
+    people.people[1].name = "Robert";
+    contacts->onContactChanged(nullptr);
+    settle();
+    ASSERT_TRUE(card) << "the card the press went to";
+    EXPECT_EQ(find("flow.meeting.element"), card.data());
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Robert"}));
+    shot("meeting-host-renamed-under-press");
+    QTest::mouseRelease(card, Qt::LeftButton, {}, QPoint(card->width() - 8, 8));
+    settle();
+    EXPECT_TRUE(top<FlowMenuChooseTallikUser>()) << "the press opened the choice of a host";
+}
+
 // A contact renamed while the label field has the focus: the automatic name moves into the
 // field's placeholder in place, and a meeting card shows its renamed host, without the page (and
 // the field with its focus and cursor) being made again.
