@@ -483,6 +483,38 @@ TEST_F(ConfPanelTest, TheChatButtonOpensTheMeetingsChatInTheMainWindow)
     EXPECT_EQ(callsOf("tkd_wnd_show").back(), (std::vector<std::string>{"1", "1"}));
 }
 
+// Messages that arrive, or are read, while the person holds Chat change its count on the button
+// there is: the release opens the chat.
+TEST_F(ConfPanelTest, TheChatButtonKeepsAPressWhileItsUnreadCountChanges)
+{
+    TKD_FAKE_ON(tkd_csb_isHaveChat, [](void*) -> int32_t { return 1; });
+    call->state.unreadCount = 1;
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn);
+    const QPointer<QWidget> chat = named(*screen()->controlPanel(), "confChatButton");
+    ASSERT_TRUE(chat);
+    QTest::mousePress(chat, Qt::LeftButton, {}, chat->rect().center());
+    for (uint32_t unread : {2u, 0u, 12u}) {
+        call->state.unreadCount = unread;
+        call->fireStateChanged();
+        tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(chat) << "the button the press went to, at " << unread;
+        auto* badge = static_cast<QLabel*>(named(*screen()->controlPanel(), "confChatRightCount"));
+        if (!unread) {
+            EXPECT_EQ(badge, nullptr) << "nothing unread: no badge";
+            continue;
+        }
+        ASSERT_NE(badge, nullptr) << unread;
+        EXPECT_EQ(badge->text(), QString::number(unread));
+        EXPECT_TRUE(badge->isVisibleTo(screen()->controlPanel())) << unread;
+    }
+    grab(*screen()->controlPanel(), "conf-panel-chat-recounted");
+    QTest::mouseRelease(chat, Qt::LeftButton, {}, chat->rect().center());
+    EXPECT_EQ(count("tkd_csb_openChat"), 1u) << "the press opened the chat";
+    click(named(*screen()->controlPanel(), "confChatRightCount"));
+    EXPECT_EQ(count("tkd_csb_openChat"), 2u) << "the new badge taps like its button";
+}
+
 TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
 {
     std::vector<std::string> seen;

@@ -12,6 +12,7 @@
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -107,6 +108,39 @@ void showTryLater(TKD::UiContext& ctx)
     Widgets::OverlayLayer::showDialog(ctx, dialog);
 }
 
+// The badge of a panel button's count at the top of its holder, on the left or the right: a pill
+// that taps like the button. A badge already there takes the new count in place; a count below 1
+// shows none.
+void placeBadge(QWidget* holder, const QString& name, const QString& suffix, bool left, int count, QRgb color,
+                QRgb textColor, const std::function<void()>& onTap)
+{
+    QWidget* area = holder->findChild<QWidget*>(name + suffix + "Tap", Qt::FindDirectChildrenOnly);
+    auto* pill = area ? area->findChild<QLabel*>(name + suffix) : nullptr;
+    if (count < 1 || !pill) Widgets::dropWidget(area);
+    if (count < 1) return;
+    if (!area) {
+        area = new TapArea(onTap, holder);
+        area->setObjectName(name + suffix + "Tap");
+        pill = static_cast<QLabel*>(ConfControlPanel::panelButtonBadge(count, color, textColor));
+        pill->setParent(area);
+        pill->setObjectName(name + suffix);
+        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (holder->isVisible()) area->show();
+    } else {
+        pill->setText(QString::number(count));
+    }
+    pill->adjustSize();
+    area->resize(pill->size());
+    area->move(left ? 6 : 70 - pill->width() - 6, 0);
+}
+
+// The holder of a panel button's circle and badges.
+QWidget* badgeHolder(QWidget* button)
+{
+    QWidget* circle = button ? button->findChild<QWidget*>(button->objectName() + "Button") : nullptr;
+    return circle ? circle->parentWidget() : nullptr;
+}
+
 // The panel button's column with its optional chevron, level indicator and top badges.
 QWidget* buildPanelButton(TKD::UiContext& ctx, const QString& name, const QString& label_, std::function<void()> onTap,
                           const QString& icon, QRgb bgColor, QRgb svgColor, std::function<void(QWidget*)> onMenu = {},
@@ -146,20 +180,8 @@ QWidget* buildPanelButton(TKD::UiContext& ctx, const QString& name, const QStrin
             [onMenu, column] { onMenu(column); }, chevron);
         icon2->setGeometry(3, 3, 14, 14);
     }
-    // A badge taps like the button it stands on.
-    auto badge = [&](QWidget* pill, const QString& suffix, bool left) {
-        if (!pill) return;
-        auto* area = new TapArea(onTap, holder);
-        area->setObjectName(name + suffix + "Tap");
-        pill->setParent(area);
-        pill->setObjectName(name + suffix);
-        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-        pill->adjustSize();
-        area->resize(pill->size());
-        area->move(left ? 6 : 70 - pill->width() - 6, 0);
-    };
-    badge(P::panelButtonBadge(leftCounter, 0xFFFFFFFF, P::kDark), "LeftCount", true);
-    badge(P::panelButtonBadge(rightCounter, P::kRed, 0xFFFFFFFF), "RightCount", false);
+    placeBadge(holder, name, "LeftCount", true, leftCounter, 0xFFFFFFFF, P::kDark, onTap);
+    placeBadge(holder, name, "RightCount", false, rightCounter, P::kRed, 0xFFFFFFFF, onTap);
     cl->addWidget(holder, 0, Qt::AlignHCenter);
     auto* text = label(label_, 0xFFFFFFFF, 12);
     text->setObjectName(name + "Label");
@@ -503,16 +525,23 @@ std::vector<ConfControlPanel::Piece> ConfControlPanel::rowPieces()
     }
     {
         const bool haveChat = m_state.isHaveChat();
-        const uint32_t unread = m_call->state().unreadCount;
-        pieces.push_back({key({"chat", QString::number(haveChat), QString::number(unread)}), [this, haveChat, unread] {
-                              TKD::UiContext* cx = &m_ctx;
-                              return panelButtonWithTopCounters(
-                                  m_ctx, haveChat ? kButton : kGrey, "Chat",
-                                  [cx, state = &m_state] {
-                                      state->call()->openChat();
-                                      cx->main.wnd_show(1, 1);
-                                  },
-                                  int(unread), haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, "chat.svg", "confChat");
+        const int unread = int(m_call->state().unreadCount);
+        TKD::UiContext* cx = &m_ctx;
+        const std::function<void()> openChat = [cx, state = &m_state] {
+            state->call()->openChat();
+            cx->main.wnd_show(1, 1);
+        };
+        // A message that arrives counts on the button there is: a press on it goes on.
+        pieces.push_back({key({"chat", QString::number(haveChat)}),
+                          [this, haveChat, unread, openChat] {
+                              return panelButtonWithTopCounters(m_ctx, haveChat ? kButton : kGrey, "Chat", openChat,
+                                                                unread, haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, "chat.svg",
+                                                                "confChat");
+                          },
+                          QString::number(unread), [unread, openChat](QWidget* chat) {
+                              if (QWidget* holder = badgeHolder(chat))
+                                  placeBadge(holder, "confChat", "RightCount", false, unread, kRed, 0xFFFFFFFF,
+                                             openChat);
                           }});
     }
     pieces.push_back({"separator", [] { return separator(); }});
@@ -550,7 +579,7 @@ void ConfControlPanel::updateRow()
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& piece = pieces[i];
         if (fresh) {
-            m_shownPieces.push_back({piece.key, nullptr});
+            m_shownPieces.push_back({piece.key, nullptr, piece.counts});
             if (!piece.build) {
                 l->addStretch(1);
                 continue;
@@ -560,7 +589,14 @@ void ConfControlPanel::updateRow()
             continue;
         }
         Shown& shown = m_shownPieces[i];
-        if (!piece.build || (shown.key == piece.key && shown.widget)) continue;
+        if (!piece.build) continue;
+        if (shown.key == piece.key && shown.widget) {
+            if (shown.counts != piece.counts && piece.recount) {
+                piece.recount(shown.widget);
+                shown.counts = piece.counts;
+            }
+            if (shown.counts == piece.counts) continue;
+        }
         // A control that shows something else is made anew in its place; the others keep a press
         // under way and the pointer's hover. The old one may be handling the press that led here.
         QWidget* made = piece.build();
@@ -573,7 +609,7 @@ void ConfControlPanel::updateRow()
             l->insertWidget(int(i), made);
         }
         made->show();
-        shown = {piece.key, made};
+        shown = {piece.key, made, piece.counts};
     }
 }
 

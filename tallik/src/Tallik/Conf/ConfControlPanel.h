@@ -115,16 +115,20 @@ private:
     void showSIS(QWidget* anchor);
     void disposePopup();
     // The row's controls, each with what it shows (its key) and its builder; a stretch has none.
+    // A control with a recount shows its counts (counts) on the control it has, in place.
     struct Piece {
         QString key;
         std::function<QWidget*()> build;
+        QString counts;
+        std::function<void(QWidget*)> recount;
     };
     std::vector<Piece> rowPieces();
-    // Makes anew only the controls whose key changed.
+    // Makes anew only the controls whose key changed; new counts alone change in place.
     void updateRow();
     struct Shown {
         QString key;
         QPointer<QWidget> widget;
+        QString counts;
     };
 
     TKD::UiContext& m_ctx;
