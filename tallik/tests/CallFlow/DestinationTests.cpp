@@ -531,6 +531,38 @@ TEST_F(DestinationTests, TheMeetingCardFollowsItsHostsContactUnderATypedLabel)
     shot("meeting-host-renamed");
 }
 
+// The host renamed while the person holds the meeting card, on its host's picture or elsewhere:
+// the card stays with the new name and picture, and the release opens the choice of a host.
+TEST_F(DestinationTests, AMeetingCardKeepsAPressWhileItsHostIsRenamed)
+{
+    for (const bool onPicture : {false, true}) {
+        people.people[1].name = "Bob";
+        ASSERT_TRUE(pickedOption<FlowMenuChooseTallikUser>("5", "MeetingSomeoneType", "Bob")) << onPicture;
+        QPointer<QWidget> card = find("flow.meeting.element");
+        ASSERT_TRUE(card);
+        QWidget* chip = card->findChild<QWidget*>("flow.chip");
+        ASSERT_TRUE(chip);
+        QWidget* picture = chip->layout()->itemAt(0)->widget();
+        const QPoint at = onPicture ? picture->mapTo(window.get(), picture->rect().center())
+                                    : card->mapTo(window.get(), QPoint(card->width() - 8, 8));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+        auto contacts = this->contacts();
+        ASSERT_TRUE(contacts);
+        people.people[1].name = onPicture ? "Alice" : "Robert";
+        contacts->onContactChanged(nullptr);
+        settle();
+        ASSERT_TRUE(card) << "the card the press went to";
+        EXPECT_EQ(find("flow.meeting.element"), card.data());
+        EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{onPicture ? "Alice" : "Robert"}));
+        if (!onPicture) shot("meeting-host-renamed-under-press");
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+        settle();
+        EXPECT_TRUE(top<FlowMenuChooseTallikUser>()) << "the press opened the choice of a host, " << onPicture;
+        area->popToHome();
+        settle();
+    }
+}
+
 // A contact renamed while the label field has the focus: the automatic name moves into the
 // field's placeholder in place, and a meeting card shows its renamed host, without the page (and
 // the field with its focus and cursor) being made again.

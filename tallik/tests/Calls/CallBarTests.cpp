@@ -260,6 +260,35 @@ TEST_F(CallBar, TheActiveCallsBarKeepsAPressOnHangUpWhileItsCallChanges)
     grab(bars, "active-call-bar-changed");
 }
 
+// Muted from elsewhere (the conference, the call screen) while the person holds the bar's
+// microphone: the microphone stays, crossed out, and the release unmutes.
+TEST_F(CallBar, TheActiveCallsMicrophoneKeepsAPressWhileItsCallIsMutedElsewhere)
+{
+    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+    CallBarWidget bars(*ctx, new QLabel("page"), true);
+    bars.resize(800, 400);
+    bars.show();
+    TKDFake::CallBridge::FakeCall& c = world->make(90, 91, kActive);
+    session->setActiveCall(TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle()), false);
+    bars.checkCalls();
+    QPointer<Tallik::Widgets::AssetIcon> mic =
+        Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(&bars, "activeCallMic");
+    ASSERT_TRUE(mic);
+    EXPECT_TRUE(mic->asset().endsWith("mic-on.svg"));
+    QTest::mousePress(mic, Qt::LeftButton, {}, mic->rect().center());
+    c.state.sessionFlags |= TKD::TkdCallSessionImpl::kSelfMuted;
+    c.fireStateChanged();
+    bars.onCallChanged(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(mic) << "the microphone the press went to";
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::AssetIcon>(&bars, "activeCallMic"), mic.data());
+    EXPECT_TRUE(mic->asset().endsWith("mic-off.svg")) << "crossed out while self-muted";
+    QTest::mouseRelease(mic, Qt::LeftButton, {}, mic->rect().center());
+    ASSERT_NE(fake().last("tkd_csb_selfMute"), nullptr) << "the press landed";
+    EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "0") << "the crossed-out microphone unmutes";
+    grab(bars, "active-call-bar-muted-elsewhere");
+}
+
 // A lobby event that changes nothing the lobby bar shows keeps its body: a press on the chevron
 // under way opens the lobby panel.
 TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)

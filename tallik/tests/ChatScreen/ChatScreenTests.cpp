@@ -16,6 +16,7 @@
 #include "Tallik/Groups/GroupViewPage.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Widgets/Text/FadeText.h"
+#include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Text/WritingText.h"
@@ -309,6 +310,35 @@ TEST_F(ChatScreen, AChatChangeUpdatesTheHeaderInPlace)
     ASSERT_TRUE(join) << "the pressed button is still there";
     QTest::mouseRelease(join, Qt::LeftButton);
     EXPECT_TRUE(logged("debug", "Call start: connect to chat call [chat:team]"));
+}
+
+// A meeting that starts while the person holds the header's subtitle recolours the line in place:
+// the release opens the chat's profile.
+TEST_F(ChatScreen, TheSubtitleKeepsAPressWhileAMeetingStarts)
+{
+    const auto chat = makeChat({.type = 2, .peer = 0, .members = 5, .name = "Team", .number = "chat:team"});
+    select(chat);
+    ChatWidget w(ctx());
+    w.resize(900, 640);
+    w.show();
+    const QPointer<QLabel> sub = w.header()->findChild<QLabel*>("chatHeader.subtitle");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->palette().color(QPalette::WindowText), QColor::fromRgba(Tallik::Widgets::KitColors::grey));
+    QTest::mousePress(sub, Qt::LeftButton, {}, QPoint(4, sub->height() / 2));
+    facts(chat->handle()).hasCall = 1;
+    w.onChatChanged(*chat);
+    turn();
+    ASSERT_TRUE(sub) << "the line the press went to";
+    EXPECT_EQ(w.header()->findChild<QLabel*>("chatHeader.subtitle"), sub.data());
+    EXPECT_EQ(sub->text(), "Meeting is ongoing...");
+    EXPECT_EQ(sub->palette().color(QPalette::WindowText), QColor::fromRgba(Tallik::Widgets::KitColors::green));
+    UiSupport::UiFixture::onWhite(w);
+    grab(w, "chat_screen_header_meeting_under_press");
+    QTest::mouseRelease(sub, Qt::LeftButton, {}, QPoint(4, sub->height() / 2));
+    auto& pages = ChatViewController::instance(ctx());
+    ASSERT_EQ(pages.pages().size(), 2u) << "the press opened the profile";
+    EXPECT_NE(dynamic_cast<GroupChatInfoPage*>(pages.currentPage().get()), nullptr);
+    pages.popToHome();
 }
 
 TEST_F(ChatScreen, CallButtonsStartTheRightCall)

@@ -527,6 +527,86 @@ TEST_F(ConfPanelTest, TheChatButtonOpensTheMeetingsChatInTheMainWindow)
     EXPECT_EQ(callsOf("tkd_wnd_show").back(), (std::vector<std::string>{"1", "1"}));
 }
 
+// The microphone, the camera and the recording change from elsewhere (the host mutes, the camera
+// comes on, the service confirms the recording) while the person holds that very button: it
+// stays, shows the new state, and the release acts on what it shows.
+TEST_F(ConfPanelTest, AControlKeepsAPressWhileItsOwnStateChangesElsewhere)
+{
+    struct Case {
+        const char* button;
+        std::function<void()> change;
+        const char* label;
+        const char* sent;
+        std::string arg;
+    };
+    const Case cases[] = {
+        {"confMute",
+         [this] {
+             call->participants[0].state = 0x08 | 0x02; // the host muted the local user
+             call->link()->onParticipantStateChanged(call->index(), 1, nullptr);
+         },
+         "Unmute", "tkd_csb_selfMute", "0"},
+        {"confVideo", [this] { setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | kCameraOn); },
+         "Stop Video", "tkd_csb_turnWebCam", "0"},
+        {"confRecord", [this] { setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn | 0x1000 | 0x2000); },
+         "Record", "tkd_csb_turnRecording", "0"},
+    };
+    for (const Case& c : cases) {
+        const QString name = c.button;
+        const QPointer<QWidget> button = named(*screen()->controlPanel(), name + "Button");
+        ASSERT_TRUE(button) << c.button;
+        const size_t sent = callsOf(c.sent).size();
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        c.change();
+        tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(button) << c.button << ": the button the press went to";
+        EXPECT_EQ(named(*screen()->controlPanel(), name + "Button"), button.data()) << c.button;
+        EXPECT_EQ(static_cast<QLabel*>(named(*screen()->controlPanel(), name + "Label"))->text(), c.label) << c.button;
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+        ASSERT_EQ(callsOf(c.sent).size(), sent + 1) << c.button << ": the press landed";
+        EXPECT_EQ(callsOf(c.sent).back().at(1), c.arg) << c.button << ": it acts on the state it shows";
+    }
+    auto* record = static_cast<Tallik::Widgets::AssetIcon*>(named(*screen()->controlPanel(), "confRecordIcon"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->color()->rgba(), Tallik::Conf::ConfControlPanel::kDark) << "recording: the dark sign on white";
+    EXPECT_NE(named(*screen()->controlPanel(), "confRecordButton")->styleSheet().indexOf("#ffffffff"), -1);
+    EXPECT_EQ(named(*screen()->controlPanel(), "confMicLevel"), nullptr) << "no level while muted";
+    grab(*screen()->controlPanel(), "conf-panel-states-in-place");
+}
+
+// Messages that arrive, or are read, while the person holds Chat change its count on the button
+// there is: the release opens the chat.
+TEST_F(ConfPanelTest, TheChatButtonKeepsAPressWhileItsUnreadCountChanges)
+{
+    TKD_FAKE_ON(tkd_csb_isHaveChat, [](void*) -> int32_t { return 1; });
+    call->state.unreadCount = 1;
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn);
+    const QPointer<QWidget> chat = named(*screen()->controlPanel(), "confChatButton");
+    ASSERT_TRUE(chat);
+    QTest::mousePress(chat, Qt::LeftButton, {}, chat->rect().center());
+    for (uint32_t unread : {2u, 0u, 12u}) {
+        call->state.unreadCount = unread;
+        call->fireStateChanged();
+        tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(chat) << "the button the press went to, at " << unread;
+        auto* badge = static_cast<QLabel*>(named(*screen()->controlPanel(), "confChatRightCount"));
+        if (!unread) {
+            EXPECT_EQ(badge, nullptr) << "nothing unread: no badge";
+            continue;
+        }
+        ASSERT_NE(badge, nullptr) << unread;
+        EXPECT_EQ(badge->text(), QString::number(unread));
+        EXPECT_TRUE(badge->isVisibleTo(screen()->controlPanel())) << unread;
+    }
+    grab(*screen()->controlPanel(), "conf-panel-chat-recounted");
+    QTest::mouseRelease(chat, Qt::LeftButton, {}, chat->rect().center());
+    EXPECT_EQ(count("tkd_csb_openChat"), 1u) << "the press opened the chat";
+    click(named(*screen()->controlPanel(), "confChatRightCount"));
+    EXPECT_EQ(count("tkd_csb_openChat"), 2u) << "the new badge taps like its button";
+}
+
 TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
 {
     std::vector<std::string> seen;

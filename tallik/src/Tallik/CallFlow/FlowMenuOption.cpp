@@ -90,8 +90,16 @@ void FlowMenuOption::onContactsChanged()
     const bool renamed = m_option.name != before;
     if (renamed) hold();
     // Only what shows the contacts is drawn again, in place: the key field, the label field (with
-    // its focus and cursor) and the elements that follow the contacts themselves stay.
-    if (meetingHost() != m_shownHost) replaceTypeFields();
+    // its focus and cursor), the elements that follow the contacts themselves and a meeting card
+    // that goes on showing a host (its chip takes the new name) stay.
+    const QString host = meetingHost();
+    if (host != m_shownHost) {
+        if (FlowMenuMeetingElement::showHost(m_ctx, m_typeFields,
+                                             FlowMenuMeetingElement::_getMeetingContact(m_ctx, m_option)))
+            m_shownHost = host;
+        else
+            replaceTypeFields();
+    }
     if (renamed) showName();
 }
 

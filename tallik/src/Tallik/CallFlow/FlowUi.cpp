@@ -115,11 +115,15 @@ QWidget* FlowUi::chevronRow(TKD::UiContext& ctx, QWidget* left)
 
 namespace {
 
+// The chip's picture takes no clicks: a press on it is the chip's (or its card's), and outlasts a
+// new picture.
 QWidget* chipAvatar(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar)
 {
     Widgets::Avatar2::Style style;
     style.borderRadius = 10;
-    return Widgets::Avatar2::buildWidget(ctx, avatar, 20, 20, style);
+    QWidget* picture = Widgets::Avatar2::buildWidget(ctx, avatar, 20, 20, style);
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return picture;
 }
 
 } // namespace

@@ -92,35 +92,33 @@ public:
                                                             CallBarWidget::kActiveEnd, tapName));
     }
 
-    // The same call shown anew: the name in place, the microphone made again when its state
-    // flipped; the hang-up and the name keep a press under way.
-    void show(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, bool muted,
-              const QString& name)
+    // The same call shown anew, in place: the name, and the microphone's picture and tap when its
+    // state flipped; the hang-up, the name and the microphone keep a press under way.
+    void show(const std::shared_ptr<TKD::TkdCallSessionImpl>& call, bool muted, const QString& name)
     {
         m_name->setText(name);
         if (muted == m_muted || !m_mic) return;
         m_muted = muted;
-        QWidget* fresh = mic(ctx, call, muted);
-        QWidget* old = m_mic;
-        delete old->parentWidget()->layout()->replaceWidget(old, fresh);
-        // The press that flipped it may still be on its way out of the old one.
-        old->hide();
-        old->deleteLater();
-        m_mic = fresh;
-        fresh->show();
+        showMuted(m_mic, call, muted);
     }
 
 private:
-    static QWidget* mic(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, bool muted)
+    static Widgets::AssetIcon* mic(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
+                                   bool muted)
     {
-        auto* icon = new Widgets::AssetIcon(ctx, muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg", {24, 24},
-                                            QColor(Qt::white), [call, muted] { call->selfMute(!muted); });
+        auto* icon = new Widgets::AssetIcon(ctx, QString(), {24, 24}, QColor(Qt::white));
         icon->setObjectName("activeCallMic");
+        showMuted(icon, call, muted);
         return icon;
+    }
+    static void showMuted(Widgets::AssetIcon* icon, const std::shared_ptr<TKD::TkdCallSessionImpl>& call, bool muted)
+    {
+        icon->setAsset(muted ? "assets/img/mic-off.svg" : "assets/img/mic-on.svg");
+        icon->setOnTap([call, muted] { call->selfMute(!muted); });
     }
 
     bool m_muted = false;
-    QPointer<QWidget> m_mic;
+    QPointer<Widgets::AssetIcon> m_mic;
     Widgets::FadeText* m_name = nullptr;
     class NameTap : public Widgets::TappableWidget {
     public:
@@ -459,7 +457,7 @@ void CallBarWidget::checkCalls()
     // The same call keeps its bar, with a press under way on it.
     if (m_bar && call && shows.call == m_activeShows.call) {
         if (!(shows == m_activeShows))
-            static_cast<ActiveCallBar*>(m_bar.data())->show(m_ctx, call, shows.muted, shows.name);
+            static_cast<ActiveCallBar*>(m_bar.data())->show(call, shows.muted, shows.name);
         m_activeShows = shows;
         return;
     }

@@ -140,20 +140,25 @@ void ChatHeader::setFacts(const Facts& facts)
     } else if (!facts.verified) {
         dropWidget(m_verified);
     }
-    if (facts.subtitle.isEmpty() || (m_subtitle && m_subtitleOngoing != facts.subtitleOngoing)) {
+    if (facts.subtitle.isEmpty()) {
         QWidget* sub = m_subtitle;
         dropWidget(sub);
         m_subtitle = nullptr;
     }
     if (!facts.subtitle.isEmpty()) {
+        const QColor colour = QColor::fromRgba(facts.subtitleOngoing ? KitColors::green : KitColors::grey);
         if (!m_subtitle) {
-            m_subtitle = KitLabel::make(facts.subtitle, KitFont::regular(14),
-                                        QColor::fromRgba(facts.subtitleOngoing ? KitColors::green : KitColors::grey));
+            m_subtitle = KitLabel::make(facts.subtitle, KitFont::regular(14), colour);
             m_subtitle->setObjectName("chatHeader.subtitle");
             m_texts->addWidget(m_subtitle);
             reveal(this, m_subtitle);
-            m_subtitleOngoing = facts.subtitleOngoing;
+        } else if (m_subtitleOngoing != facts.subtitleOngoing) {
+            // A meeting that starts or ends recolours the line in place: a press on it goes on.
+            QPalette pal = m_subtitle->palette();
+            pal.setColor(QPalette::WindowText, colour);
+            m_subtitle->setPalette(pal);
         }
+        m_subtitleOngoing = facts.subtitleOngoing;
         m_subtitle->setText(facts.subtitle);
     }
 

@@ -13,6 +13,8 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Overlay/ArrowBox.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -108,6 +110,68 @@ void showTryLater(TKD::UiContext& ctx)
     Widgets::OverlayLayer::showDialog(ctx, dialog);
 }
 
+// What a panel button shows: its label, its sign and colours, its tap, and the microphone's level
+// over its sign (made by level; none without).
+struct PanelLook {
+    QString label, icon;
+    QRgb bg = ConfControlPanel::kButton, svg = 0xFFFFFFFF;
+    std::function<void()> onTap;
+    std::function<QWidget*()> level;
+};
+
+QString circleStyle(const QString& name, QRgb bg)
+{
+    return QString("#%1Button { background: %2; border-radius: 24px; }").arg(name, hex(bg));
+}
+
+QColor chevronColour(QRgb svgColor)
+{
+    return QColor::fromRgba(svgColor == ConfControlPanel::kDark ? 0xFFFFFFFF : svgColor);
+}
+
+// The level indicator over the sign of a panel button's circle; it takes no clicks.
+void placeLevel(QWidget* circle, QWidget* level)
+{
+    level->setParent(circle);
+    level->setProperty("panelLevel", true);
+    level->setGeometry(12, 12, 24, 24);
+    level->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (circle->isVisible()) level->show();
+}
+
+// The badge of a panel button's count at the top of its holder, on the left or the right: a pill
+// that taps like the button. A badge already there takes the new count in place; a count below 1
+// shows none.
+void placeBadge(QWidget* holder, const QString& name, const QString& suffix, bool left, int count, QRgb color,
+                QRgb textColor, const std::function<void()>& onTap)
+{
+    QWidget* area = holder->findChild<QWidget*>(name + suffix + "Tap", Qt::FindDirectChildrenOnly);
+    auto* pill = area ? area->findChild<QLabel*>(name + suffix) : nullptr;
+    if (count < 1 || !pill) Widgets::dropWidget(area);
+    if (count < 1) return;
+    if (!area) {
+        area = new TapArea(onTap, holder);
+        area->setObjectName(name + suffix + "Tap");
+        pill = static_cast<QLabel*>(ConfControlPanel::panelButtonBadge(count, color, textColor));
+        pill->setParent(area);
+        pill->setObjectName(name + suffix);
+        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (holder->isVisible()) area->show();
+    } else {
+        pill->setText(QString::number(count));
+    }
+    pill->adjustSize();
+    area->resize(pill->size());
+    area->move(left ? 6 : 70 - pill->width() - 6, 0);
+}
+
+// The holder of a panel button's circle and badges.
+QWidget* badgeHolder(QWidget* button)
+{
+    QWidget* circle = button ? button->findChild<QWidget*>(button->objectName() + "Button") : nullptr;
+    return circle ? circle->parentWidget() : nullptr;
+}
+
 // The panel button's column with its optional chevron, level indicator and top badges.
 QWidget* buildPanelButton(TKD::UiContext& ctx, const QString& name, const QString& label_, std::function<void()> onTap,
                           const QString& icon, QRgb bgColor, QRgb svgColor, std::function<void(QWidget*)> onMenu = {},
@@ -126,16 +190,12 @@ QWidget* buildPanelButton(TKD::UiContext& ctx, const QString& name, const QStrin
     circle->setObjectName(name + "Button");
     circle->setGeometry(11, 0, 48, 48);
     circle->setAttribute(Qt::WA_StyledBackground);
-    circle->setStyleSheet(QString("#%1Button { background: %2; border-radius: 24px; }").arg(name, hex(bgColor)));
+    circle->setStyleSheet(circleStyle(name, bgColor));
     auto* glyph = new Widgets::AssetIcon(ctx, "assets/img/" + icon, {24, 24}, QColor::fromRgba(svgColor), onTap,
                                          circle);
     glyph->setObjectName(name + "Icon");
     glyph->setGeometry(12, 12, 24, 24);
-    if (level) {
-        level->setParent(circle);
-        level->setGeometry(12, 12, 24, 24);
-        level->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    if (level) placeLevel(circle, level);
     if (onMenu) {
         auto* chevron = new TapArea({}, holder);
         chevron->setObjectName(name + "Menu");
@@ -143,30 +203,109 @@ QWidget* buildPanelButton(TKD::UiContext& ctx, const QString& name, const QStrin
         chevron->setAttribute(Qt::WA_StyledBackground);
         chevron->setStyleSheet(QString("#%1Menu { background: %2; border-radius: 10px; }").arg(name, hex(P::kButton)));
         auto* icon2 = new Widgets::AssetIcon(
-            ctx, "assets/img/chevron-down.svg", {14, 14}, QColor::fromRgba(svgColor == P::kDark ? 0xFFFFFFFF : svgColor),
-            [onMenu, column] { onMenu(column); }, chevron);
+            ctx, "assets/img/chevron-down.svg", {14, 14}, chevronColour(svgColor), [onMenu, column] { onMenu(column); },
+            chevron);
+        icon2->setObjectName(name + "MenuIcon");
         icon2->setGeometry(3, 3, 14, 14);
     }
-    // A badge taps like the button it stands on.
-    auto badge = [&](QWidget* pill, const QString& suffix, bool left) {
-        if (!pill) return;
-        auto* area = new TapArea(onTap, holder);
-        area->setObjectName(name + suffix + "Tap");
-        pill->setParent(area);
-        pill->setObjectName(name + suffix);
-        pill->setAttribute(Qt::WA_TransparentForMouseEvents);
-        pill->adjustSize();
-        area->resize(pill->size());
-        area->move(left ? 6 : 70 - pill->width() - 6, 0);
-    };
-    badge(P::panelButtonBadge(leftCounter, 0xFFFFFFFF, P::kDark), "LeftCount", true);
-    badge(P::panelButtonBadge(rightCounter, P::kRed, 0xFFFFFFFF), "RightCount", false);
+    placeBadge(holder, name, "LeftCount", true, leftCounter, 0xFFFFFFFF, P::kDark, onTap);
+    placeBadge(holder, name, "RightCount", false, rightCounter, P::kRed, 0xFFFFFFFF, onTap);
     cl->addWidget(holder, 0, Qt::AlignHCenter);
     auto* text = label(label_, 0xFFFFFFFF, 12);
     text->setObjectName(name + "Label");
     text->setAlignment(Qt::AlignHCenter);
     cl->addWidget(text, 0, Qt::AlignHCenter);
     return column;
+}
+
+// A panel button that buildPanelButton made shows look in place: the circle, its taps and those of
+// its badges, its sign, the chevron's colour, the label and the level indicator; a press on it
+// goes on.
+void showPanelButton(QWidget* column, const PanelLook& look)
+{
+    const QString name = column ? column->objectName() : QString();
+    auto* circle = Widgets::childOf<Widgets::TappableWidget>(column, name + "Button");
+    auto* glyph = Widgets::childOf<Widgets::AssetIcon>(column, name + "Icon");
+    auto* text = column ? column->findChild<QLabel*>(name + "Label") : nullptr;
+    if (!circle || !glyph || !text) return;
+    circle->setStyleSheet(circleStyle(name, look.bg));
+    circle->setOnTap(look.onTap);
+    glyph->setAsset("assets/img/" + look.icon);
+    glyph->setColor(QColor::fromRgba(look.svg));
+    glyph->setOnTap(look.onTap);
+    for (const QString suffix : {"LeftCountTap", "RightCountTap"})
+        if (auto* badge = Widgets::childOf<Widgets::TappableWidget>(column, name + suffix)) badge->setOnTap(look.onTap);
+    if (auto* chevron = Widgets::childOf<Widgets::AssetIcon>(column, name + "MenuIcon"))
+        chevron->setColor(chevronColour(look.svg));
+    text->setText(look.label);
+    // The label takes its new width now.
+    column->layout()->activate();
+    QWidget* level = nullptr;
+    for (QWidget* child : circle->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->property("panelLevel").toBool()) level = child;
+    if (!look.level)
+        Widgets::dropWidget(level);
+    else if (!level)
+        placeLevel(circle, look.level());
+}
+
+PanelLook muteLook(TKD::UiContext& ctx, const std::shared_ptr<TkdCallSessionImpl>& call, bool selfMuted, bool actual)
+{
+    using P = ConfControlPanel;
+    const uint32_t flags = call->sessionFlags();
+    const bool audioOn = flags & TkdCallSessionImpl::kAudioOn;
+    const bool pending = selfMuted != bool(flags & TkdCallSessionImpl::kSelfMuted);
+    PanelLook look{"Mute", "mic-on.svg"};
+    if (!audioOn) {
+        look = {"Start audio", "audio-off.svg", P::kRed};
+    } else if (actual) {
+        look = {"Unmute", "mic-off.svg", P::kRed};
+    }
+    if (pending) look.bg = P::kGrey;
+    std::shared_ptr<TkdCallSessionImpl> c = call;
+    TKD::UiContext* cx = &ctx;
+    if (audioOn && !actual && !pending) look.level = [cx, c] { return new ConfMicLevel(*cx, c, {24, 24}); };
+    look.onTap = [c, audioOn, actual] {
+        if (audioOn)
+            c->selfMute(!actual);
+        else
+            c->turnAudio(true);
+    };
+    return look;
+}
+
+PanelLook videoLook(TKD::UiContext& ctx, const std::shared_ptr<TkdCallSessionImpl>& call, TKD::TkdMediaSettings* ms)
+{
+    using P = ConfControlPanel;
+    const bool on = call->sessionFlags() & TkdCallSessionImpl::kCameraOn;
+    PanelLook look{on ? "Stop Video" : "Start Video", on ? "video-on.svg" : "video-off.svg", on ? P::kButton : P::kRed};
+    std::shared_ptr<TkdCallSessionImpl> c = call;
+    TKD::UiContext* cx = &ctx;
+    look.onTap = [cx, c, ms, on] {
+        if (cx->main.vbl_isLoadingTillSuccess() == 1 && ms && isVBEffect(ms->currentVirtualBackgroundEffect())) {
+            showTryLater(*cx);
+            return;
+        }
+        // With no camera the native side keeps the camera off and says so only in its log.
+        if (!on && ms && ms->devicesCount(TKD::TkdMediaDeviceType::videoInput) == 0) {
+            Widgets::TallikWarningDialog::show(*cx, "No camera was found. Connect a camera to start video.",
+                                               "No camera");
+            return;
+        }
+        c->turnWebCam(!on);
+    };
+    return look;
+}
+
+PanelLook recordLook(const std::shared_ptr<TkdCallSessionImpl>& call)
+{
+    using P = ConfControlPanel;
+    const uint32_t flags = call->sessionFlags();
+    const bool requested = flags & TkdCallSessionImpl::kRecordingRequested;
+    const bool on = flags & TkdCallSessionImpl::kRecordingOn;
+    const QRgb bg = requested != on ? P::kGrey : (requested && on ? 0xFFFFFFFF : P::kButton);
+    std::shared_ptr<TkdCallSessionImpl> c = call;
+    return {"Record", "record.svg", bg, on ? P::kDark : 0xFFFFFFFF, [c, requested] { c->turnRecording(!requested); }};
 }
 
 } // namespace
@@ -449,15 +588,21 @@ std::vector<ConfControlPanel::Piece> ConfControlPanel::rowPieces()
     } else {
         const bool selfMuted = m_local.stateFlags & 0x01, actual = m_local.stateFlags & 0x02;
         const uint32_t audio = flags & (TkdCallSessionImpl::kAudioOn | TkdCallSessionImpl::kSelfMuted);
-        pieces.push_back({key({"mute", QString::number(selfMuted), QString::number(actual), QString::number(audio)}),
+        // Muted or unmuted from anywhere (the host, the space bar), the microphone changes in place.
+        pieces.push_back({key({"mute"}),
                           [this, c, selfMuted, actual] {
                               QWidget* mic = muteBtn(m_ctx, c, selfMuted, m_ms, actual);
                               m_micButton = mic;
                               return mic;
+                          },
+                          QString::number(selfMuted) + QString::number(actual) + '|' + QString::number(audio),
+                          [this, c, selfMuted, actual](QWidget* mic) {
+                              showPanelButton(mic, muteLook(m_ctx, c, selfMuted, actual));
                           }});
     }
     const bool camera = flags & TkdCallSessionImpl::kCameraOn;
-    pieces.push_back({key({"video", QString::number(camera)}), [this, c] { return videoBtn(m_ctx, c, m_ms); }});
+    pieces.push_back({key({"video"}), [this, c] { return videoBtn(m_ctx, c, m_ms); }, QString::number(camera),
+                      [this, c](QWidget* video) { showPanelButton(video, videoLook(m_ctx, c, m_ms)); }});
     pieces.push_back({"separator", [] { return separator(); }});
 
     if (flags & TkdCallSessionImpl::kSharingScreen) {
@@ -479,14 +624,16 @@ std::vector<ConfControlPanel::Piece> ConfControlPanel::rowPieces()
                           }});
     }
     {
-        const bool requested = flags & TkdCallSessionImpl::kRecordingRequested;
-        const bool on = flags & TkdCallSessionImpl::kRecordingOn;
-        pieces.push_back({key({"record", QString::number(requested), QString::number(on)}), [this, c, requested, on] {
-                              const QRgb bg = requested != on ? kGrey : (requested && on ? 0xFFFFFFFF : kButton);
-                              return panelButton(
-                                  m_ctx, "confRecord", "Record", [c, requested] { c->turnRecording(!requested); },
-                                  "record.svg", bg, on ? kDark : 0xFFFFFFFF);
-                          }});
+        // The service confirming or ending a recording changes the button in place.
+        const uint32_t recording = flags & (TkdCallSessionImpl::kRecordingRequested | TkdCallSessionImpl::kRecordingOn);
+        pieces.push_back({key({"record"}),
+                          [this, c] {
+                              const PanelLook look = recordLook(c);
+                              return panelButton(m_ctx, "confRecord", look.label, look.onTap, look.icon, look.bg,
+                                                 look.svg);
+                          },
+                          QString::number(recording),
+                          [c](QWidget* record) { showPanelButton(record, recordLook(c)); }});
     }
     pieces.push_back({"separator", [] { return separator(); }});
     {
@@ -504,16 +651,23 @@ std::vector<ConfControlPanel::Piece> ConfControlPanel::rowPieces()
     }
     {
         const bool haveChat = m_state.isHaveChat();
-        const uint32_t unread = m_call->state().unreadCount;
-        pieces.push_back({key({"chat", QString::number(haveChat), QString::number(unread)}), [this, haveChat, unread] {
-                              TKD::UiContext* cx = &m_ctx;
-                              return panelButtonWithTopCounters(
-                                  m_ctx, haveChat ? kButton : kGrey, "Chat",
-                                  [cx, state = &m_state] {
-                                      state->call()->openChat();
-                                      cx->main.wnd_show(1, 1);
-                                  },
-                                  int(unread), haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, "chat.svg", "confChat");
+        const int unread = int(m_call->state().unreadCount);
+        TKD::UiContext* cx = &m_ctx;
+        const std::function<void()> openChat = [cx, state = &m_state] {
+            state->call()->openChat();
+            cx->main.wnd_show(1, 1);
+        };
+        // A message that arrives counts on the button there is: a press on it goes on.
+        pieces.push_back({key({"chat", QString::number(haveChat)}),
+                          [this, haveChat, unread, openChat] {
+                              return panelButtonWithTopCounters(m_ctx, haveChat ? kButton : kGrey, "Chat", openChat,
+                                                                unread, haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, "chat.svg",
+                                                                "confChat");
+                          },
+                          QString::number(unread), [unread, openChat](QWidget* chat) {
+                              if (QWidget* holder = badgeHolder(chat))
+                                  placeBadge(holder, "confChat", "RightCount", false, unread, kRed, 0xFFFFFFFF,
+                                             openChat);
                           }});
     }
     pieces.push_back({"separator", [] { return separator(); }});
@@ -551,7 +705,7 @@ void ConfControlPanel::updateRow()
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& piece = pieces[i];
         if (fresh) {
-            m_shownPieces.push_back({piece.key, nullptr});
+            m_shownPieces.push_back({piece.key, nullptr, piece.shows});
             if (!piece.build) {
                 l->addStretch(1);
                 continue;
@@ -561,7 +715,14 @@ void ConfControlPanel::updateRow()
             continue;
         }
         Shown& shown = m_shownPieces[i];
-        if (!piece.build || (shown.key == piece.key && shown.widget)) continue;
+        if (!piece.build) continue;
+        if (shown.key == piece.key && shown.widget) {
+            if (shown.shows != piece.shows && piece.update) {
+                piece.update(shown.widget);
+                shown.shows = piece.shows;
+            }
+            if (shown.shows == piece.shows) continue;
+        }
         // A control that shows something else is made anew in its place; the others keep a press
         // under way and the pointer's hover. The old one may be handling the press that led here.
         QWidget* made = piece.build();
@@ -574,7 +735,7 @@ void ConfControlPanel::updateRow()
             l->insertWidget(int(i), made);
         }
         made->show();
-        shown = {piece.key, made};
+        shown = {piece.key, made, piece.shows};
     }
 }
 
@@ -614,57 +775,16 @@ QWidget* ConfControlPanel::panelButtonBadge(int count, QRgb color, QRgb textColo
 QWidget* ConfControlPanel::muteBtn(TKD::UiContext& ctx, const CallPtr& call, bool selfMuted,
                                    TKD::TkdMediaSettings* ms, std::optional<bool> isActualMuted)
 {
-    const bool actual = isActualMuted.value_or(selfMuted);
-    const uint32_t flags = call->sessionFlags();
-    const bool audioOn = flags & TkdCallSessionImpl::kAudioOn;
-    const bool pending = selfMuted != bool(flags & TkdCallSessionImpl::kSelfMuted);
-    QString text = "Mute", icon = "mic-on.svg";
-    QRgb bg = kButton;
-    if (!audioOn) {
-        text = "Start audio";
-        icon = "audio-off.svg";
-        bg = kRed;
-    } else if (actual) {
-        text = "Unmute";
-        icon = "mic-off.svg";
-        bg = kRed;
-    }
-    if (pending) bg = kGrey;
-    QWidget* level = audioOn && !actual && !pending ? new ConfMicLevel(ctx, call, {24, 24}) : nullptr;
-    CallPtr c = call;
-    return panelButton2(
-        ctx, bg, text, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput, c, ms),
-        [c, audioOn, actual] {
-            if (audioOn)
-                c->selfMute(!actual);
-            else
-                c->turnAudio(true);
-        },
-        icon, "confMute", level);
+    const PanelLook look = muteLook(ctx, call, selfMuted, isActualMuted.value_or(selfMuted));
+    return panelButton2(ctx, look.bg, look.label, deviceMenu(ctx, TKD::TkdMediaDeviceType::audioInput, call, ms),
+                        look.onTap, look.icon, "confMute", look.level ? look.level() : nullptr);
 }
 
 QWidget* ConfControlPanel::videoBtn(TKD::UiContext& ctx, const CallPtr& call, TKD::TkdMediaSettings* ms)
 {
-    const bool on = call->sessionFlags() & TkdCallSessionImpl::kCameraOn;
-    CallPtr c = call;
-    TKD::UiContext* cx = &ctx;
-    return panelButton2(
-        ctx, on ? kButton : kRed, on ? "Stop Video" : "Start Video",
-        deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput, c, ms),
-        [cx, c, ms, on] {
-            if (cx->main.vbl_isLoadingTillSuccess() == 1 && ms && isVBEffect(ms->currentVirtualBackgroundEffect())) {
-                showTryLater(*cx);
-                return;
-            }
-            // With no camera the native side keeps the camera off and says so only in its log.
-            if (!on && ms && ms->devicesCount(TKD::TkdMediaDeviceType::videoInput) == 0) {
-                Widgets::TallikWarningDialog::show(*cx, "No camera was found. Connect a camera to start video.",
-                                                   "No camera");
-                return;
-            }
-            c->turnWebCam(!on);
-        },
-        on ? "video-on.svg" : "video-off.svg", "confVideo");
+    const PanelLook look = videoLook(ctx, call, ms);
+    return panelButton2(ctx, look.bg, look.label, deviceMenu(ctx, TKD::TkdMediaDeviceType::videoInput, call, ms),
+                        look.onTap, look.icon, "confVideo");
 }
 
 QWidget* ConfControlPanel::leaveBtn(TKD::UiContext& ctx, const CallPtr& call)

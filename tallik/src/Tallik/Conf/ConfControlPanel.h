@@ -121,17 +121,21 @@ private:
     // The share window above-left of anchor, remembered; removed on the next turn of the loop.
     void showSIS(QWidget* anchor);
     void disposePopup();
-    // The row's controls, each with what it shows (its key) and its builder; a stretch has none.
+    // The row's controls, each with its kind (its key) and its builder; a stretch has none. A
+    // control with an update takes a change of its state (shows) on the control it has, in place.
     struct Piece {
         QString key;
         std::function<QWidget*()> build;
+        QString shows;
+        std::function<void(QWidget*)> update;
     };
     std::vector<Piece> rowPieces();
-    // Makes anew only the controls whose key changed.
+    // Makes anew only the controls whose key changed; a new state alone changes in place.
     void updateRow();
     struct Shown {
         QString key;
         QPointer<QWidget> widget;
+        QString shows;
     };
 
     TKD::UiContext& m_ctx;
