@@ -123,8 +123,13 @@ bool UserGeneratedContentLinksEditScreen::saveCondition() const
     const auto filled = filledLinks();
     if (filled.empty()) return false;
     if (isNewContent() || !content() || content()->kind() != UserGeneratedContent::Kind::links) return true;
+    return _hasContentChanged();
+}
+
+bool UserGeneratedContentLinksEditScreen::_hasContentChanged() const
+{
     const auto& v = content()->linksValue();
-    return m_caption != v.caption || m_displayPreview != v.displayPreview || filled != v.links;
+    return m_caption != v.caption || m_displayPreview != v.displayPreview || filledLinks() != v.links;
 }
 
 void UserGeneratedContentLinksEditScreen::setCaption(const QString& caption)
@@ -145,7 +150,7 @@ void UserGeneratedContentLinksEditScreen::setLink(int index, const QString& text
     changed();
 }
 
-void UserGeneratedContentLinksEditScreen::validateLink(int index)
+void UserGeneratedContentLinksEditScreen::_validateLink(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_links.size())) return;
     const QString& text = m_links[static_cast<size_t>(index)];
@@ -186,7 +191,7 @@ void UserGeneratedContentLinksEditScreen::showMarks(const std::vector<int>& inde
     changed();
 }
 
-void UserGeneratedContentLinksEditScreen::addLink()
+void UserGeneratedContentLinksEditScreen::_addLink()
 {
     if (static_cast<int>(m_links.size()) >= kMaxLinks) return;
     m_links.emplace_back();
@@ -194,7 +199,7 @@ void UserGeneratedContentLinksEditScreen::addLink()
     itemsChanged();
 }
 
-void UserGeneratedContentLinksEditScreen::removeLink(int index)
+void UserGeneratedContentLinksEditScreen::_removeLink(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_links.size())) return;
     m_links.erase(m_links.begin() + index);
@@ -239,7 +244,7 @@ void UserGeneratedContentLinksEditScreen::setDisplayPreview(bool on)
     switched(on);
 }
 
-void UserGeneratedContentLinksEditScreen::save()
+void UserGeneratedContentLinksEditScreen::_onSaveAction()
 {
     if (busy()) return;
     setBusy(true);
@@ -322,6 +327,26 @@ void UserGeneratedContentLinksEditScreen::finishSave(const std::vector<QString>&
     closeWith(UserGeneratedContent::links(alignment(), std::move(v)));
 }
 
+void UserGeneratedContentLinksEditScreen::_createFocusNode(QLineEdit* linkField, int i)
+{
+    auto* field = static_cast<LinkField*>(linkField);
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentLinksEditScreen>(weak.lock()); };
+    field->onFocusIn = [self, i] {
+        if (auto p = self()) p->focusGained(i);
+    };
+    field->onFocusOut = [self, i, field] {
+        // A field that goes with a redraw keeps its place as the focused one and is not checked;
+        // the check runs on the next turn, after the focus has settled.
+        auto p = self();
+        if (!p || !field->isVisible()) return;
+        if (p->m_focusLink == i) p->m_focusLink = -1;
+        p->m_ctx.scheduler().after(0, [self, i] {
+            if (auto q = self(); q && !q->isDisposed()) q->_validateLink(i);
+        });
+    };
+}
+
 QWidget* UserGeneratedContentLinksEditScreen::buildItems()
 {
     auto* part = new QWidget;
@@ -355,21 +380,9 @@ QWidget* UserGeneratedContentLinksEditScreen::buildItems()
         QObject::connect(field, &QLineEdit::textEdited, field, [self, i](const QString& t) {
             if (auto p = self()) p->setLink(i, t);
         });
-        field->onFocusIn = [self, i] {
-            if (auto p = self()) p->focusGained(i);
-        };
-        field->onFocusOut = [self, i, field] {
-            // A field that goes with a redraw keeps its place as the focused one and is not
-            // checked; the check runs on the next turn, after the focus has settled.
-            auto p = self();
-            if (!p || !field->isVisible()) return;
-            if (p->m_focusLink == i) p->m_focusLink = -1;
-            p->m_ctx.scheduler().after(0, [self, i] {
-                if (auto q = self(); q && !q->isDisposed()) q->validateLink(i);
-            });
-        };
+        _createFocusNode(field, i);
         column->addWidget(Common::buildExpandedChildWithDeleteButton(m_ctx, field, [self, i] {
-            if (auto p = self()) p->removeLink(i);
+            if (auto p = self()) p->_removeLink(i);
         }));
         auto* message = KitLabel::make("Invalid URL", KitFont::regular(13), QColor::fromRgba(KitColors::red));
         message->setObjectName("ugcInvalidUrl");
@@ -383,7 +396,7 @@ QWidget* UserGeneratedContentLinksEditScreen::buildItems()
     if (static_cast<int>(m_links.size()) < kMaxLinks) {
         QWidget* add = Common::buildLeadingAddButton(
             [self] {
-                if (auto p = self()) p->addLink();
+                if (auto p = self()) p->_addLink();
             },
             "+ Add link");
         add->setObjectName("ugcAddLink");

@@ -36,15 +36,15 @@ public:
 
     QString title() const override { return QStringLiteral("Link"); }
     bool saveCondition() const override;
-    void save() override;
+    void _onSaveAction() override;
 
     void setCaption(const QString& caption);
     void setLink(int index, const QString& text);
     // What losing and gaining the focus do to a field's mark.
-    void validateLink(int index);
+    void _validateLink(int index);
     void focusGained(int index);
-    void addLink();
-    void removeLink(int index);
+    void _addLink();
+    void _removeLink(int index);
     void setDisplayPreview(bool on);
     const std::vector<QString>& links() const { return m_links; }
     bool isInvalid(int index) const { return m_invalid.count(index) > 0; }
@@ -63,6 +63,11 @@ private:
     };
 
     std::vector<QString> filledLinks() const;
+    // An existing card's caption, preview switch or filled links (in order) differ from the card's.
+    bool _hasContentChanged() const;
+    // The focus watch of link field index (one of buildItems' fields): gaining the focus drops the
+    // field's mark, losing it checks the field.
+    void _createFocusNode(QLineEdit* field, int index);
     // The caret of link field index while it holds the keys (none otherwise), and the same caret
     // given to the field now at index.
     Caret caretOf(int index) const;

@@ -77,7 +77,7 @@ void UserGeneratedContentPicturesEditScreen::setDisplayStacked(bool stacked)
     switched(stacked);
 }
 
-void UserGeneratedContentPicturesEditScreen::addPictures()
+void UserGeneratedContentPicturesEditScreen::_addPictures()
 {
     TallikProgressDialog::show(m_ctx);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
@@ -97,7 +97,7 @@ void UserGeneratedContentPicturesEditScreen::addPaths(const QStringList& paths)
     if (!added.empty()) appendFiles(added);
 }
 
-QWidget* UserGeneratedContentPicturesEditScreen::buildPicture(int index)
+QWidget* UserGeneratedContentPicturesEditScreen::_buildPicture(int index)
 {
     const auto& f = m_files[static_cast<size_t>(index)];
     if (f.id.isEmpty()) {
@@ -128,7 +128,7 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildItems()
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentPicturesEditScreen>(weak.lock()); };
     column->addWidget(Common::buildSliverGrid(
-        m_ctx, [this](int i) { return buildPicture(i); }, static_cast<int>(m_files.size()),
+        m_ctx, [this](int i) { return _buildPicture(i); }, static_cast<int>(m_files.size()),
         [self](int i) {
             if (auto p = self()) p->removeFile(i);
         },
@@ -136,7 +136,7 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildItems()
     if (missing() > 0) {
         QWidget* add = Common::buildLeadingAddButton(
             [self] {
-                if (auto p = self()) p->addPictures();
+                if (auto p = self()) p->_addPictures();
             },
             "+ Add picture");
         add->setObjectName("ugcAddPicture");

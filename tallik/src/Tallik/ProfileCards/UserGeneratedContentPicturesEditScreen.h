@@ -17,7 +17,7 @@ public:
                                            std::function<void(Outcome)> onDone);
 
     QString title() const override { return QStringLiteral("Picture"); }
-    void addPictures();
+    void _addPictures();
     void addPaths(const QStringList& paths);
     void setDisplayStacked(bool stacked);
     bool displayStacked() const { return m_displayStacked; }
@@ -31,7 +31,7 @@ protected:
     UserGeneratedContent::Ptr make(const QString& caption, Files stored) const override;
 
 private:
-    QWidget* buildPicture(int index);
+    QWidget* _buildPicture(int index);
 
     bool m_displayStacked = false;
 };
