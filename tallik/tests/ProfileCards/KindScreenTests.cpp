@@ -580,6 +580,46 @@ TEST_F(KindScreens, ARemovedLinkFieldLeavesTheTypedFieldsCursorAndSelection)
     }
 }
 
+// A link added or removed leaves the other fields as they are: what was typed in them can still be
+// undone there, and the undone text is the link's again.
+TEST_F(KindScreens, AnAddedOrRemovedLinkLeavesTheOtherFieldsUndoHistory)
+{
+    UserGeneratedContentLinksValue v;
+    v.links = {"a.example.com", "b.example.com"};
+    auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+    QApplication::setActiveWindow(root());
+    auto shownFields = [this] {
+        QList<QLineEdit*> fields;
+        for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+            if (f->isVisibleTo(&area())) fields << f;
+        return fields;
+    };
+    QList<QLineEdit*> fields = shownFields();
+    ASSERT_EQ(fields.size(), 2);
+    fields[1]->setFocus(Qt::MouseFocusReason);
+    fields[1]->end(false);
+    QTest::keyClicks(fields[1], "/x");
+    settle();
+    ASSERT_EQ(s->links()[1], "b.example.com/x");
+    s->_addLink();
+    clock().advance(0);
+    settle();
+    s->_removeLink(0);
+    clock().advance(0);
+    settle();
+    fields = shownFields();
+    ASSERT_EQ(fields.size(), 2);
+    ASSERT_EQ(fields[0]->text(), "b.example.com/x");
+    EXPECT_TRUE(fields[0]->isUndoAvailable()) << "the typing can still be undone";
+    fields[0]->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClick(fields[0], Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(fields[0]->text(), "b.example.com");
+    EXPECT_EQ(s->links()[0], "b.example.com") << "the field edits the link now in its place";
+    EXPECT_EQ(s->links()[1], "");
+}
+
 TEST_F(KindScreens, ARemovedOrAddedFileKeepsTheCaptionsFocusAndCursor)
 {
     UserGeneratedContentDocumentsValue docs;

@@ -3,9 +3,10 @@
 // link fields of 256 characters with their delete buttons, "+ Add link" and "Display link
 // preview". A field is checked when it loses the focus (a text without a scheme is checked with
 // "http://" before it) and shows "Invalid URL" until it gets the focus again; any invalid field
-// blocks Save. A mark comes and goes in place, and added or removed fields redraw only the links;
-// the field that holds the keys keeps them with its cursor and selection. Links are saved as
-// typed; each gets the preview of the same link on the card, else the first favicon of its address.
+// blocks Save. A mark comes and goes in place, and an added or removed field leaves the other fields
+// as they are (text, cursor, undo history); the field that holds the keys keeps them with its
+// cursor and selection. Links are saved as typed; each gets the preview of the same link on the
+// card, else the first favicon of its address.
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
 
 #include <QLineEdit>
@@ -84,7 +85,10 @@ private:
     bool m_displayPreview = false;
     // The link field that holds the focus (or is given it at the next build), or -1.
     int m_focusLink = -1;
+    // The link fields, one per link, kept while their links stay.
     std::vector<QPointer<QLineEdit>> m_fields;
+    // The links are being drawn anew: the fields' focus changes are the drawing's, not the user's.
+    bool m_redrawing = false;
     std::vector<QPointer<QWidget>> m_messages;
 };
 
