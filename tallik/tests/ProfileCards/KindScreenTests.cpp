@@ -386,6 +386,26 @@ TEST_F(KindScreens, DocumentsFillUpToTenAndATooLargeFileIsRefused)
     EXPECT_EQ(saved[9], (File{"p1", "https://files.test/p1", "plan.pdf", 1234}));
 }
 
+// A picture added or removed leaves the others as they show: their files are not read again, so a
+// picture whose file is gone meanwhile still shows, and no cell falls back to the grey box.
+TEST_F(KindScreens, AnAddedOrRemovedPictureLeavesTheOthersAsTheyShow)
+{
+    auto s = open<UserGeneratedContentPicturesEditScreen>(UserGeneratedContent::pictures(A::fullWidth, {}), true);
+    const QStringList paths = {picture("a.png", Qt::red), picture("b.png", Qt::blue), picture("c.png", Qt::green)};
+    s->addPaths(paths);
+    settle();
+    ASSERT_EQ(shown("ugcPicture"), 3);
+    for (const QString& path : paths) ASSERT_TRUE(QFile::remove(path));
+    s->addPaths({picture("d.png", Qt::yellow)});
+    settle();
+    EXPECT_EQ(shown("ugcPicture"), 4) << "the three that were there still show";
+    s->removeFile(0);
+    settle();
+    EXPECT_EQ(shown("ugcPicture"), 3);
+    EXPECT_EQ(shown("ugcPicturePlaceholder"), 0);
+    grabArea("ugc-pictures-edit-after-remove");
+}
+
 TEST_F(KindScreens, PicturesAddOnlyWhatFitsBehindTheProgressDialogAndDropFailedUploads)
 {
     UserGeneratedContentPicturesValue v;
