@@ -179,7 +179,7 @@ TEST_F(CardScreens, PayMeSavesOnlyAValidChangedAmount)
     s->setTexts("Lunch", "For the team");
     EXPECT_TRUE(s->saveCondition()) << "the description changed";
     s->setPaymentData({PaymentData::kVariable, 500, 500, 9000, 700});
-    s->save();
+    s->_onSaveAction();
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0] && *outcomes[0]);
     const auto& saved = (**outcomes[0])->payMeValue();
@@ -218,15 +218,15 @@ TEST_F(CardScreens, MyNumbersCountTheCardsNumbersAndKeepOnlyTheOwnersOnes)
     EXPECT_EQ(stack().currentPage()->title(), "Number");
     EXPECT_EQ(visible("ugcNumberRow"), 3) << "the owner's numbers only";
     EXPECT_EQ(buttons(*s), "Delete save(off)");
-    s->toggleNumber("15550111");
-    s->toggleNumber("15550100");
+    s->_onToggleNumber("15550111");
+    s->_onToggleNumber("15550100");
     EXPECT_TRUE(s->saveCondition());
-    s->toggleNumber("15550100");
-    s->toggleNumber("15550111");
+    s->_onToggleNumber("15550100");
+    s->_onToggleNumber("15550111");
     EXPECT_FALSE(s->saveCondition()) << "the same numbers in another order of taps";
     grabArea("ugc-numbers-edit");
-    s->toggleNumber("15550122");
-    s->save();
+    s->_onToggleNumber("15550122");
+    s->_onSaveAction();
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0] && *outcomes[0]);
     std::vector<QString> kept;
@@ -236,7 +236,7 @@ TEST_F(CardScreens, MyNumbersCountTheCardsNumbersAndKeepOnlyTheOwnersOnes)
     auto fresh = open<UserGeneratedContentMyPhoneNumbersEditScreen>(
         ctx(), UserGeneratedContent::myPhoneNumbers(A::fullWidth, {number("15550100")}, owner), true);
     EXPECT_EQ(buttons(*fresh), "Save") << "a new card with its first number can be saved at once";
-    fresh->toggleNumber("15550100");
+    fresh->_onToggleNumber("15550100");
     EXPECT_EQ(buttons(*fresh), "none");
 }
 
@@ -269,7 +269,7 @@ TEST_F(CardScreens, AMyNumbersTapSlidesTheRowsSwitchInPlace)
     EXPECT_EQ(s->selectedNumbers(), (std::set<QString>{"15550100", "15550111"}));
     EXPECT_EQ(buttons(*s), "Delete Save");
     EXPECT_EQ(visible("ugcNumberRow"), 2);
-    s->toggleNumber("15550111");
+    s->_onToggleNumber("15550111");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(knob);
     EXPECT_FALSE(knob->value());
@@ -476,7 +476,7 @@ TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)
     auto s = open<UserGeneratedContentContactsEditScreen>(context, card, false);
     EXPECT_EQ(buttons(*s), "Delete save(off)");
     EXPECT_EQ(visible("ugcAddContact"), 1);
-    s->addContact();
+    s->_addContact();
     settle();
     auto picker = std::dynamic_pointer_cast<UserGeneratedContentContactsPickerScreen>(stack().currentPage());
     ASSERT_TRUE(picker);
@@ -489,7 +489,7 @@ TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)
     EXPECT_EQ(visible("ugcAddContact"), 0) << "ten on the card";
     EXPECT_EQ(buttons(*s), "Delete Save");
     grabArea("ugc-contacts-edit");
-    s->removeContact(9);
+    s->_removeContact(9);
     settle();
     EXPECT_EQ(visible("ugcAddContact"), 1);
     EXPECT_EQ(buttons(*s), "Delete save(off)") << "the card's entries again";
@@ -504,7 +504,7 @@ TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)
         open<UserGeneratedContentContactsEditScreen>(context, UserGeneratedContent::contacts(A::halfWidth, {}), true);
     fresh->appendPicked({contactOf(1)});
     settle();
-    fresh->save();
+    fresh->_onSaveAction();
     EXPECT_TRUE(fresh->busy());
     ASSERT_TRUE(fresh->frame());
     EXPECT_FALSE(fresh->frame()->saveButton()->isEnabled()) << "no second save while uploading";
@@ -514,7 +514,7 @@ TEST_F(CardScreens, TheContactsCardKeepsUsersByReferenceAndOffersTenPlaces)
     EXPECT_TRUE(outcomes.empty()) << "every upload failed: the screen stays";
     ASSERT_TRUE(fresh->frame());
     EXPECT_TRUE(fresh->frame()->saveButton()->isEnabled());
-    fresh->save();
+    fresh->_onSaveAction();
     http().sent.back()->answer(200, R"({"retcode":0,"file":{"id":"c1","url":"https://files.test/c1"}})");
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0] && *outcomes[0]);

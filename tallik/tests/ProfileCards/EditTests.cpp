@@ -118,7 +118,7 @@ TEST_F(CardEditing, ANewMemoIsSavedIntoTheListAndAnEditCanDeleteIt)
     EXPECT_FALSE(screen()->canSave());
     grabArea("ugc-memo-edit");
     screen()->setTexts("About", "Plumber in town");
-    screen()->save();
+    screen()->_onSaveAction();
     EXPECT_EQ(stack().pages().size(), 1u) << "the screen closes";
     ASSERT_EQ(controller->internalContents().size(), 1u);
     const auto memo = controller->internalContents()[0];
@@ -209,7 +209,7 @@ TEST_F(CardEditing, AHostingPagesCardScreensOpenInANavigatorNestedInItsArea)
     EXPECT_EQ(titles, QStringList{"Memo"}) << "one title bar: the screen's, inside the navigator";
 
     memo->setTexts("About", "Plumber in town");
-    memo->save();
+    memo->_onSaveAction();
     QCoreApplication::processEvents(); // the navigator page's deferred pop
     EXPECT_EQ(stack().pages().size(), 2u) << "back at the initial screen the navigator page closes";
     EXPECT_EQ(stack().currentPage(), host);
@@ -324,7 +324,7 @@ TEST_F(CardEditing, TheControllerAsksForANewFullWidthCardAtTheAskingElement)
     turn();
     ASSERT_NE(screen(), nullptr);
     screen()->setTexts("", "new");
-    screen()->save();
+    screen()->_onSaveAction();
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0]->memoValue().memo, "new");
     EXPECT_EQ(created[0]->alignment(), A::fullWidth);
@@ -386,7 +386,7 @@ TEST_F(CardEditing, TappingTheNewCardPlaceholderFillsItsSpot)
     turn();
     ASSERT_NE(screen(), nullptr);
     screen()->setTexts("", "second");
-    screen()->save();
+    screen()->_onSaveAction();
     ASSERT_EQ(controller->internalContents().size(), 2u);
     EXPECT_EQ(controller->internalContents()[1]->memoValue().memo, "second");
     EXPECT_EQ(controller->internalContents()[1]->alignment(), A::halfWidth);

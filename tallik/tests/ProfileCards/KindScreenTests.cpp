@@ -139,10 +139,10 @@ TEST_F(KindScreens, LinksAreMarkedOnLeavingKeptAsTypedAndReuseTheCardsPreviews)
     v.displayPreview = true;
     auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
     EXPECT_FALSE(s->saveCondition());
-    s->addLink();
+    s->_addLink();
     EXPECT_FALSE(s->saveCondition()) << "an added empty field is no change";
     s->setLink(1, "localhost");
-    s->validateLink(1);
+    s->_validateLink(1);
     settle();
     EXPECT_TRUE(s->isInvalid(1));
     EXPECT_EQ(shown("ugcInvalidUrl"), 1);
@@ -151,10 +151,10 @@ TEST_F(KindScreens, LinksAreMarkedOnLeavingKeptAsTypedAndReuseTheCardsPreviews)
     s->focusGained(1);
     EXPECT_FALSE(s->isInvalid(1)) << "the mark goes while the field is edited";
     s->setLink(1, "shop.example.org");
-    s->validateLink(1);
+    s->_validateLink(1);
     ASSERT_TRUE(s->saveCondition());
     icons = {"http://shop.example.org/favicon.png"};
-    s->save();
+    s->_onSaveAction();
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0] && *outcomes[0]);
     const auto& saved = (**outcomes[0])->linksValue();
@@ -172,7 +172,7 @@ TEST_F(KindScreens, ALinksSavesProgressDialogGoesWithItsLookupsAfterTheScreenClo
     auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, {}), true);
     s->setLink(0, "shop.example.org");
     finderState = 1; // still looking
-    s->save();
+    s->_onSaveAction();
     clock().advance(UserGeneratedContentLinksEditScreen::kProgressDelayMs);
     ASSERT_TRUE(TallikProgressDialog::isShown(ctx()));
     s->escape();
@@ -193,7 +193,7 @@ TEST_F(KindScreens, ASaveWithAnInvalidLinkStaysOpenWithTheFieldBeingTypedInMarke
     auto s = open<UserGeneratedContentLinksEditScreen>(
         UserGeneratedContent::links(A::fullWidth, {"Web", {"https://a.test"}, {}, false}), false);
     QApplication::setActiveWindow(root());
-    s->addLink();
+    s->_addLink();
     settle();
     QList<QLineEdit*> fields;
     for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
@@ -203,7 +203,7 @@ TEST_F(KindScreens, ASaveWithAnInvalidLinkStaysOpenWithTheFieldBeingTypedInMarke
     settle();
     ASSERT_TRUE(fields[1]->hasFocus());
     s->setLink(1, "localhost");
-    s->save();
+    s->_onSaveAction();
     settle();
     EXPECT_TRUE(outcomes.empty());
     EXPECT_TRUE(s->isInvalid(1));
@@ -215,11 +215,11 @@ TEST_F(KindScreens, RemovingEveryLinkDisablesSaveAndAddBringsAFieldBack)
 {
     auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::halfWidth, {}), true);
     EXPECT_EQ(s->links().size(), 1u) << "a card without links starts with one empty field";
-    s->removeLink(0);
+    s->_removeLink(0);
     settle();
     EXPECT_EQ(shown("ugcLinkField"), 0);
     EXPECT_FALSE(s->saveCondition());
-    s->addLink();
+    s->_addLink();
     settle();
     EXPECT_EQ(shown("ugcLinkField"), 1);
 }
@@ -230,7 +230,7 @@ TEST_F(KindScreens, AMemoOfSpacesCountsAndTheMemoStopsAtItsLimit)
     s->setTexts("", "   ");
     EXPECT_TRUE(s->saveCondition());
     s->setTexts(QString(200, 'c'), QString(3100, 'm'));
-    s->save();
+    s->_onSaveAction();
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0] && *outcomes[0]);
     EXPECT_EQ((**outcomes[0])->memoValue().memo.size(), 3000);
@@ -360,23 +360,23 @@ TEST_F(KindScreens, DocumentsFillUpToTenAndATooLargeFileIsRefused)
     for (int i = 0; i < 9; ++i) v.documentFiles.push_back(stored("d" + QString::number(i)));
     auto s = open<UserGeneratedContentDocumentsEditScreen>(UserGeneratedContent::documents(A::fullWidth, v), false);
     chosen = {file("huge.bin", UserGeneratedContentDocumentsEditScreen::kMaxFileBytes + 1), file("small.txt")};
-    s->addDocuments();
+    s->_addDocuments();
     EXPECT_FALSE(askedImages);
     EXPECT_EQ(s->files().size(), 9u) << "only the first fits, and it is too large";
     EXPECT_EQ(warning(), "Some files you are trying to send are too large");
 
     chosen = {dir.path() + "/missing.txt", file("plan.pdf", 1234)};
-    s->addDocuments();
+    s->_addDocuments();
     ASSERT_EQ(s->files().size(), 9u) << "the unreadable first file is dropped without a message";
     chosen = {file("plan.pdf", 1234), file("more.pdf")};
-    s->addDocuments();
+    s->_addDocuments();
     ASSERT_EQ(s->files().size(), 10u);
     EXPECT_EQ(s->files()[9], (File{"", dir.path() + "/plan.pdf", "plan.pdf", 1234}));
     settle();
     EXPECT_EQ(shown("ugcAddDocument"), 0);
     grabArea("ugc-documents-edit");
 
-    s->save();
+    s->_onSaveAction();
     ASSERT_FALSE(http().sent.empty());
     http().sent.back()->answer(200, R"({"retcode":0,"file":{"id":"p1","url":"https://files.test/p1"}})");
     ASSERT_EQ(outcomes.size(), 1u);
@@ -386,13 +386,33 @@ TEST_F(KindScreens, DocumentsFillUpToTenAndATooLargeFileIsRefused)
     EXPECT_EQ(saved[9], (File{"p1", "https://files.test/p1", "plan.pdf", 1234}));
 }
 
+// A picture added or removed leaves the others as they show: their files are not read again, so a
+// picture whose file is gone meanwhile still shows, and no cell falls back to the grey box.
+TEST_F(KindScreens, AnAddedOrRemovedPictureLeavesTheOthersAsTheyShow)
+{
+    auto s = open<UserGeneratedContentPicturesEditScreen>(UserGeneratedContent::pictures(A::fullWidth, {}), true);
+    const QStringList paths = {picture("a.png", Qt::red), picture("b.png", Qt::blue), picture("c.png", Qt::green)};
+    s->addPaths(paths);
+    settle();
+    ASSERT_EQ(shown("ugcPicture"), 3);
+    for (const QString& path : paths) ASSERT_TRUE(QFile::remove(path));
+    s->addPaths({picture("d.png", Qt::yellow)});
+    settle();
+    EXPECT_EQ(shown("ugcPicture"), 4) << "the three that were there still show";
+    s->removeFile(0);
+    settle();
+    EXPECT_EQ(shown("ugcPicture"), 3);
+    EXPECT_EQ(shown("ugcPicturePlaceholder"), 0);
+    grabArea("ugc-pictures-edit-after-remove");
+}
+
 TEST_F(KindScreens, PicturesAddOnlyWhatFitsBehindTheProgressDialogAndDropFailedUploads)
 {
     UserGeneratedContentPicturesValue v;
     for (int i = 0; i < 8; ++i) v.pictureFiles.push_back(stored("p" + QString::number(i)));
     auto s = open<UserGeneratedContentPicturesEditScreen>(UserGeneratedContent::pictures(A::fullWidth, v), false);
     chosen = {picture("a.png", Qt::red), picture("b.png", Qt::blue), picture("c.png", Qt::green)};
-    s->addPictures();
+    s->_addPictures();
     EXPECT_TRUE(askedImages);
     EXPECT_FALSE(Tallik::Widgets::TallikProgressDialog::isShown(ctx()));
     ASSERT_EQ(s->files().size(), 10u);
@@ -406,7 +426,7 @@ TEST_F(KindScreens, PicturesAddOnlyWhatFitsBehindTheProgressDialogAndDropFailedU
     for (QWidget* w : area().findChildren<QWidget*>("ugcPicturePlaceholder")) EXPECT_FALSE(w->graphicsEffect());
     grabArea("ugc-pictures-edit");
     s->setDisplayStacked(true);
-    s->save();
+    s->_onSaveAction();
     auto& sent = http().sent;
     ASSERT_GE(sent.size(), 2u);
     sent[sent.size() - 2]->answer(200, R"({"retcode":0,"file":{"id":"n1","url":"https://files.test/n1"}})");
@@ -486,7 +506,7 @@ TEST_F(KindScreens, AMarkComesAndGoesInPlaceWhereverTheUserTypes)
     clock().advance(0);
     settle();
     ASSERT_TRUE(s->isInvalid(1));
-    s->removeLink(0);
+    s->_removeLink(0);
     clock().advance(0);
     settle();
     ASSERT_EQ(s->links().size(), 1u);
@@ -562,7 +582,7 @@ TEST_F(KindScreens, ARemovedLinkFieldLeavesTheTypedFieldsCursorAndSelection)
         else
             fields[1]->setSelection(c.selectFrom, c.selectLength);
         settle();
-        s->removeLink(0);
+        s->_removeLink(0);
         clock().advance(0);
         settle();
         ASSERT_EQ(s->links().size(), 2u);
@@ -578,6 +598,46 @@ TEST_F(KindScreens, ARemovedLinkFieldLeavesTheTypedFieldsCursorAndSelection)
         s->escape();
         settle();
     }
+}
+
+// A link added or removed leaves the other fields as they are: what was typed in them can still be
+// undone there, and the undone text is the link's again.
+TEST_F(KindScreens, AnAddedOrRemovedLinkLeavesTheOtherFieldsUndoHistory)
+{
+    UserGeneratedContentLinksValue v;
+    v.links = {"a.example.com", "b.example.com"};
+    auto s = open<UserGeneratedContentLinksEditScreen>(UserGeneratedContent::links(A::fullWidth, v), false);
+    QApplication::setActiveWindow(root());
+    auto shownFields = [this] {
+        QList<QLineEdit*> fields;
+        for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
+            if (f->isVisibleTo(&area())) fields << f;
+        return fields;
+    };
+    QList<QLineEdit*> fields = shownFields();
+    ASSERT_EQ(fields.size(), 2);
+    fields[1]->setFocus(Qt::MouseFocusReason);
+    fields[1]->end(false);
+    QTest::keyClicks(fields[1], "/x");
+    settle();
+    ASSERT_EQ(s->links()[1], "b.example.com/x");
+    s->_addLink();
+    clock().advance(0);
+    settle();
+    s->_removeLink(0);
+    clock().advance(0);
+    settle();
+    fields = shownFields();
+    ASSERT_EQ(fields.size(), 2);
+    ASSERT_EQ(fields[0]->text(), "b.example.com/x");
+    EXPECT_TRUE(fields[0]->isUndoAvailable()) << "the typing can still be undone";
+    fields[0]->setFocus(Qt::MouseFocusReason);
+    settle();
+    QTest::keyClick(fields[0], Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(fields[0]->text(), "b.example.com");
+    EXPECT_EQ(s->links()[0], "b.example.com") << "the field edits the link now in its place";
+    EXPECT_EQ(s->links()[1], "");
 }
 
 TEST_F(KindScreens, ARemovedOrAddedFileKeepsTheCaptionsFocusAndCursor)
@@ -672,7 +732,7 @@ TEST_F(KindScreens, ARebuildKeepsTheCaptionsFocusAndTakesItOnlyAtTheStartOfANewC
             caption->clearFocus();
         settle();
         chosen = {file("plan.pdf", 1234)};
-        s->addDocuments();
+        s->_addDocuments();
         settle();
         ASSERT_EQ(s->files().size(), c.isNew ? 1u : 2u);
         caption = shownChild<QLineEdit>("ugcCaptionField");
@@ -706,7 +766,7 @@ TEST_F(KindScreens, TheMemoStartsInItsCaptionOrItsMemoAndAnAddedLinkFieldTakesTh
 
     auto s = open<UserGeneratedContentLinksEditScreen>(
         UserGeneratedContent::links(A::fullWidth, {"Web", {"https://a.test"}, {}, false}), false);
-    s->addLink();
+    s->_addLink();
     settle();
     QLineEdit* added = nullptr;
     for (QLineEdit* f : area().findChildren<QLineEdit*>("ugcLinkField"))
@@ -728,7 +788,7 @@ TEST_F(KindScreens, CaptionMemoAndPayMeLimitsCountCharactersNotTextUnits)
     EXPECT_EQ(caption->text(), smile.repeated(128));
     field->insertPlainText(smile.repeated(3002));
     EXPECT_EQ(field->toPlainText(), smile.repeated(3000));
-    memo->save();
+    memo->_onSaveAction();
     ASSERT_EQ(outcomes.size(), 1u);
     ASSERT_TRUE(outcomes[0] && *outcomes[0]);
     EXPECT_EQ((**outcomes[0])->memoValue().caption, smile.repeated(128));

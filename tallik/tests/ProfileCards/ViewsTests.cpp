@@ -363,7 +363,7 @@ TEST(CardItems, LinksShowWithoutSchemeAndAWwwLabelOfALongHost)
     };
     for (const Case& c : cases) {
         const auto url = Items::linkUrl(c.stored);
-        EXPECT_EQ(url ? Items::formatUrl(*url) : QString(), QString(c.shown)) << c.stored;
+        EXPECT_EQ(url ? Items::_formatUrl(*url) : QString(), QString(c.shown)) << c.stored;
     }
 }
 
@@ -594,13 +594,13 @@ TEST_F(CardViews, ADocumentOpensOnceAtATimeAndAFailureSaysSorry)
     TKD_FAKE_ON(tkd_dnl_create, [](void*) -> void* { return &downloader; });
     const UserGeneratedContentStorageFile doc{"d1", "https://files.test/d1.pdf", "d1.pdf", 10};
     auto opening = std::make_shared<bool>(false);
-    UserGeneratedContentItems::openDocument(ctx(), doc, opening);
-    UserGeneratedContentItems::openDocument(ctx(), doc, opening);
+    UserGeneratedContentItems::_openFile(ctx(), doc, opening);
+    UserGeneratedContentItems::_openFile(ctx(), doc, opening);
     EXPECT_TRUE(*opening);
     EXPECT_EQ(TKDFake::Core::instance().count("tkd_dnl_start"), 1u) << "the second tap does nothing";
 
     auto other = std::make_shared<bool>(false);
-    UserGeneratedContentItems::openDocument(ctx(), {"d2", "file:///etc/passwd", "x.pdf", 1}, other);
+    UserGeneratedContentItems::_openFile(ctx(), {"d2", "file:///etc/passwd", "x.pdf", 1}, other);
     EXPECT_FALSE(*other);
     clock().advance(0);
     QString warning;

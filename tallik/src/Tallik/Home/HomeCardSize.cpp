@@ -4,7 +4,7 @@
 
 namespace Tallik::Home::HomeCardSize {
 
-QSizeF calc(double hMin, double hMax, double reference, double widthLimit, double aspect, double available)
+QSizeF _calcCardSize(double hMin, double hMax, double reference, double widthLimit, double aspect, double available)
 {
     const double limit = std::max(widthLimit, hMin * aspect);
     const double span = 1080 - reference;
@@ -20,12 +20,12 @@ QSizeF calc(double hMin, double hMax, double reference, double widthLimit, doubl
 
 QSizeF regular(double width, double height, double reference)
 {
-    return calc(182, 344, reference, width / 5, 0.73, height);
+    return _calcCardSize(182, 344, reference, width / 5, 0.73, height);
 }
 
 QSizeF suggested(double width, double height, double reference)
 {
-    return calc(107, 193, reference, width / 7, 0.93, height);
+    return _calcCardSize(107, 193, reference, width / 7, 0.93, height);
 }
 
 } // namespace Tallik::Home::HomeCardSize

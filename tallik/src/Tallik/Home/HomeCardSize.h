@@ -6,7 +6,7 @@
 
 namespace Tallik::Home::HomeCardSize {
 
-QSizeF calc(double hMin, double hMax, double reference, double widthLimit, double aspect, double available);
+QSizeF _calcCardSize(double hMin, double hMax, double reference, double widthLimit, double aspect, double available);
 // The regular and suggested cards in a view of that size.
 QSizeF regular(double width, double height, double reference);
 QSizeF suggested(double width, double height, double reference);

@@ -138,15 +138,15 @@ HomeView::HomeView(TKD::UiContext& ctx, QWidget* parent) : QScrollArea(parent), 
             auto persona = ZazState::of(m_ctx).selectedPersona();
             auto user = persona ? persona->user() : nullptr;
             if (!changed || !user || user->handle() != changed) return;
-            reloadGroups();
+            _reloadGroups();
             scheduleRebuild();
         },
         [alive = std::weak_ptr<bool>(m_alive), this](uint64_t) {
             if (alive.expired()) return;
-            reloadGroups();
+            _reloadGroups();
             scheduleRebuild();
         });
-    reloadGroups();
+    _reloadGroups();
     rebuild();
 }
 
@@ -177,7 +177,7 @@ void HomeView::onSelectedOtherPersona()
 {
     m_meetingsChanged = true;
     listenToPersonaContacts();
-    reloadGroups();
+    _reloadGroups();
     scheduleRebuild();
 }
 
@@ -199,7 +199,7 @@ std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> HomeView::meetings() const
     return persona->meetings()->meetings();
 }
 
-void HomeView::reloadGroups()
+void HomeView::_reloadGroups()
 {
     std::vector<TKD::Zaz::ZazGroupInfo> groups;
     auto persona = ZazState::of(m_ctx).selectedPersona();

@@ -61,7 +61,7 @@ public:
     // The selected persona's meetings, in the meetings model's order.
     std::vector<std::shared_ptr<TKD::Zaz::ZazMeeting>> meetings() const;
     // The groups of the selected persona's user, read again.
-    void reloadGroups();
+    void _reloadGroups();
     const std::vector<TKD::Zaz::ZazGroupInfo>& groups() const { return m_groups; }
 
 protected:

@@ -45,7 +45,7 @@ void UgcFilesEditScreen::appendFiles(const Files& files)
     itemsChanged();
 }
 
-void UgcFilesEditScreen::save()
+void UgcFilesEditScreen::_onSaveAction()
 {
     if (busy() || !saveCondition()) return;
     setBusy(true);

@@ -16,7 +16,7 @@ public:
     using Files = std::vector<UserGeneratedContentStorageFile>;
 
     bool saveCondition() const override;
-    void save() override;
+    void _onSaveAction() override;
 
     void setCaption(const QString& caption);
     void removeFile(int index);

@@ -50,7 +50,7 @@ bool UserGeneratedContentContactsEditScreen::saveCondition() const
     return false;
 }
 
-void UserGeneratedContentContactsEditScreen::save()
+void UserGeneratedContentContactsEditScreen::_onSaveAction()
 {
     if (busy() || !saveCondition()) return;
     setBusy(true);
@@ -73,7 +73,7 @@ void UserGeneratedContentContactsEditScreen::save()
         });
 }
 
-void UserGeneratedContentContactsEditScreen::addContact()
+void UserGeneratedContentContactsEditScreen::_addContact()
 {
     const int free = kMaxContacts - static_cast<int>(m_contacts.size());
     if (free <= 0) return;
@@ -101,7 +101,7 @@ void UserGeneratedContentContactsEditScreen::appendPicked(const Picked& picked)
     itemsChanged();
 }
 
-void UserGeneratedContentContactsEditScreen::removeContact(int index)
+void UserGeneratedContentContactsEditScreen::_removeContact(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_contacts.size())) return;
     m_contacts.erase(m_contacts.begin() + index);
@@ -139,13 +139,13 @@ QWidget* UserGeneratedContentContactsEditScreen::buildItems()
     column->addWidget(Common::buildSliverGrid(
         m_ctx, [this](int i) { return buildContactItem(i); }, static_cast<int>(m_contacts.size()),
         [self](int i) {
-            if (auto p = self()) p->removeContact(i);
+            if (auto p = self()) p->_removeContact(i);
         },
         kCell));
     if (static_cast<int>(m_contacts.size()) < kMaxContacts) {
         QWidget* add = Common::buildLeadingAddButton(
             [self] {
-                if (auto p = self()) p->addContact();
+                if (auto p = self()) p->_addContact();
             },
             "+ Add contact");
         add->setObjectName("ugcAddContact");

@@ -25,13 +25,13 @@ public:
 
     QString title() const override { return QStringLiteral("Contact"); }
     bool saveCondition() const override;
-    void save() override;
+    void _onSaveAction() override;
 
     // Opens the picker with the free places; what it gives is appended.
-    void addContact();
+    void _addContact();
     // Appends picked contacts as the picker hands them over.
     void appendPicked(const Picked& picked);
-    void removeContact(int index);
+    void _removeContact(int index);
     void setCaption(const QString& caption);
     void setDisplayStacked(bool stacked);
     const std::vector<UserGeneratedContentContactEntry>& contacts() const { return m_contacts; }

@@ -168,7 +168,7 @@ bool UserGeneratedContentContactsPickerScreen::isSelected(const ZazContact& cont
     return m_selectedContactIdentities.contains(identityOf(contact));
 }
 
-void UserGeneratedContentContactsPickerScreen::selectContact(const std::shared_ptr<ZazContact>& contact)
+void UserGeneratedContentContactsPickerScreen::_selectContact(const std::shared_ptr<ZazContact>& contact)
 {
     if (!m_selectedContactIdentities.insert(ContactIdentity{contact}).second) return;
     if (m_limit > 0 && static_cast<int>(m_selectedContacts.size()) >= m_limit) {
@@ -178,7 +178,7 @@ void UserGeneratedContentContactsPickerScreen::selectContact(const std::shared_p
     m_selectedContacts.push_back(contact);
 }
 
-void UserGeneratedContentContactsPickerScreen::deselectContact(const ZazContact& contact)
+void UserGeneratedContentContactsPickerScreen::_deselectContact(const ZazContact& contact)
 {
     const ContactIdentity identity = identityOf(contact);
     if (!m_selectedContactIdentities.erase(identity)) return;
@@ -192,9 +192,9 @@ void UserGeneratedContentContactsPickerScreen::toggle(const std::shared_ptr<ZazC
 {
     if (!contact) return;
     if (isSelected(*contact))
-        deselectContact(*contact);
+        _deselectContact(*contact);
     else
-        selectContact(contact);
+        _selectContact(contact);
     rebuild();
 }
 
@@ -222,7 +222,7 @@ QWidget* UserGeneratedContentContactsPickerScreen::buildChip(const std::shared_p
     return chip;
 }
 
-QWidget* UserGeneratedContentContactsPickerScreen::buildSelectedContacts()
+QWidget* UserGeneratedContentContactsPickerScreen::_buildSelectedContacts()
 {
     auto* strip = new QWidget;
     strip->setObjectName("ugcPickedContacts");
@@ -266,7 +266,7 @@ void UserGeneratedContentContactsPickerScreen::buildContent()
         chips.push_back({c->handle(), c->userId(), ::Tallik::Contacts::CntList::nameOf(*c), c->avatarUrl()});
     if (!m_strip || chips != m_chipsShown) {
         clear(m_stripSlot);
-        m_strip = buildSelectedContacts();
+        m_strip = _buildSelectedContacts();
         m_stripSlot->addWidget(m_strip);
         m_chipsShown = std::move(chips);
     }

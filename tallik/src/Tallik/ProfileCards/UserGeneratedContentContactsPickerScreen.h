@@ -80,8 +80,8 @@ private:
     };
     static ContactIdentity identityOf(const TKD::Zaz::ZazContact& contact);
 
-    void selectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
-    void deselectContact(const TKD::Zaz::ZazContact& contact);
+    void _selectContact(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    void _deselectContact(const TKD::Zaz::ZazContact& contact);
     void finish(Outcome outcome);
     void release();
     // What a chip shows.
@@ -96,7 +96,7 @@ private:
     // and the list keeps its offset.
     void rebuild();
     void buildContent();
-    QWidget* buildSelectedContacts();
+    QWidget* _buildSelectedContacts();
     QWidget* buildChip(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
 
     TKD::UiContext& m_ctx;

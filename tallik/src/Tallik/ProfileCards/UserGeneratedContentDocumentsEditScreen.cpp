@@ -46,7 +46,7 @@ UserGeneratedContent::Ptr UserGeneratedContentDocumentsEditScreen::make(const QS
     return UserGeneratedContent::documents(alignment(), {caption, std::move(stored)});
 }
 
-void UserGeneratedContentDocumentsEditScreen::addDocuments()
+void UserGeneratedContentDocumentsEditScreen::_addDocuments()
 {
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     UgcFilePicker::pick(m_ctx, false, [weak](const QStringList& paths) {
@@ -106,7 +106,7 @@ QWidget* UserGeneratedContentDocumentsEditScreen::buildItems()
     if (missing() > 0) {
         QWidget* add = Common::buildLeadingAddButton(
             [self] {
-                if (auto p = self()) p->addDocuments();
+                if (auto p = self()) p->_addDocuments();
             },
             "+ Add document");
         add->setObjectName("ugcAddDocument");

@@ -17,7 +17,7 @@ public:
                                             std::function<void(Outcome)> onDone);
 
     QString title() const override { return QStringLiteral("Document"); }
-    void addDocuments();
+    void _addDocuments();
     // What the file dialog gave.
     void addPaths(const QStringList& paths);
 

@@ -31,7 +31,7 @@ std::function<void()> UserGeneratedContentEditScreen::saveAction()
     // A save that runs already closes the page when it ends.
     return [weak] {
         auto p = std::static_pointer_cast<UserGeneratedContentEditScreen>(weak.lock());
-        if (p && !p->m_busy) p->save();
+        if (p && !p->m_busy) p->_onSaveAction();
     };
 }
 

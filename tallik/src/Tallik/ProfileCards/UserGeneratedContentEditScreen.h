@@ -32,7 +32,7 @@ public:
     // existing one when the working copy differs from the card as opened.
     virtual bool saveCondition() const = 0;
     // Closes with the new card, now or once its uploads end.
-    virtual void save() = 0;
+    virtual void _onSaveAction() = 0;
     // Closes with the empty holder (existing cards only).
     void remove();
     bool isNewContent() const { return m_isNewContent; }

@@ -170,7 +170,7 @@ QWidget* contactItem(TKD::UiContext& ctx, const std::vector<UserGeneratedContent
                                                half ? std::optional<int>(4) : std::nullopt, std::move(onTap));
 }
 
-void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
+void _openFile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
                   const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading,
                   std::function<void(double)> progress, std::function<bool()> onScreen)
 {
@@ -217,7 +217,7 @@ std::optional<QUrl> linkUrl(const QString& stored)
     return url;
 }
 
-QString formatUrl(const QUrl& url)
+QString _formatUrl(const QUrl& url)
 {
     const QString full = url.toString();
     const QStringList labels = url.host().split('.');
@@ -397,7 +397,7 @@ void UserGeneratedContentDocumentItem::showDownload()
 void UserGeneratedContentDocumentItem::openFile()
 {
     std::weak_ptr<UgcDocumentOpen> weak = m_open;
-    openDocument(
+    _openFile(
         m_ctx, m_content->documentsValue().documentFiles[static_cast<size_t>(m_index)], m_open->opening,
         [weak](bool downloading) {
             auto open = weak.lock();
@@ -452,7 +452,7 @@ UserGeneratedContentLinkItem::UserGeneratedContentLinkItem(TKD::UiContext& ctx, 
         line->addSpacerItem(new QSpacerItem(f.linkInset, f.square, QSizePolicy::Fixed, QSizePolicy::Fixed));
     }
     auto* address =
-        new FadeText(url ? formatUrl(*url) : stored, TextLook{12, QFont::DemiBold, url ? kLinkColor : kPlainColor});
+        new FadeText(url ? _formatUrl(*url) : stored, TextLook{12, QFont::DemiBold, url ? kLinkColor : kPlainColor});
     address->setObjectName("ugcLinkAddress");
     line->addWidget(address, 1);
     if (big) {

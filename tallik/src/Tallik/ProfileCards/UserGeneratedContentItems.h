@@ -39,7 +39,7 @@ inline constexpr QRgb kPlainColor = 0xFF172B4D;
 // The stored text as an address ("http://" before a text without a scheme); none unless http(s).
 std::optional<QUrl> linkUrl(const QString& stored);
 // The address as a row shows it.
-QString formatUrl(const QUrl& url);
+QString _formatUrl(const QUrl& url);
 
 // A document row's tap: the cached copy opens at once, else it downloads in one of the window's
 // five download slots; a failure shows "Failed to open file. Please try again later.". While it
@@ -47,7 +47,7 @@ QString formatUrl(const QUrl& url);
 // download starts waiting for its slot and when it ends, progress (may be empty) its share so far.
 // onScreen (may be empty) tells whether the tapped row is still shown: once it is not, a waiting
 // download never starts, and a running one ends in the file cache unopened and unreported.
-void openDocument(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
+void _openFile(TKD::UiContext& ctx, const UserGeneratedContentStorageFile& file,
                   const std::shared_ptr<bool>& opening, std::function<void(bool)> downloading = nullptr,
                   std::function<void(double)> progress = nullptr, std::function<bool()> onScreen = nullptr);
 

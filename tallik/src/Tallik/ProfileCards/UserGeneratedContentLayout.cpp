@@ -84,9 +84,7 @@ UserGeneratedContentLayout::UserGeneratedContentLayout(TKD::UiContext& ctx,
     setSizePolicy(policy);
     QPointer<UserGeneratedContentLayout> self(this);
     m_listener = m_controller->addListener([self] {
-        if (!self || self->m_controller->contents() == self->m_shown) return;
-        self->startReflow();
-        self->rebuild();
+        if (self) self->_onContentsUpdated();
     });
     rebuild();
 }
@@ -97,6 +95,14 @@ UserGeneratedContentLayout::~UserGeneratedContentLayout()
     if (m_return) m_ctx.scheduler().cancel(m_return);
     stopAutoScroll();
     m_controller->removeListener(m_listener);
+}
+
+void UserGeneratedContentLayout::_onContentsUpdated()
+{
+    // Compared card by card, by identity: an equal list is no change.
+    if (m_controller->contents() == m_shown) return;
+    startReflow();
+    rebuild();
 }
 
 void UserGeneratedContentLayout::setOnAction(std::function<void()> onAction)
@@ -183,13 +189,8 @@ void UserGeneratedContentLayout::rebuild()
         }
         QWidget* view = buildView(card, cardWidth);
         b.view = view;
-        QWidget* slot = view;
-        if (!card.checkFlag(UserGeneratedContent::placeholder)) {
-            auto* frame = new Contacts::ContactCardItemContainer(dragged || landed, view);
-            if (landed) frame->setHighlighted(m_ctx, false);
-            b.frame = frame;
-            slot = frame;
-        }
+        QWidget* slot = _wrapIfNotPlaceholder(view, card, dragged, landed);
+        if (slot != view) b.frame = slot;
         // The dragged card's place: a grey box the size of the card.
         if (dragged && !m_returning) {
             slot = new UserGeneratedContentDraggablePlaceholder(slot);
@@ -200,37 +201,7 @@ void UserGeneratedContentLayout::rebuild()
         QPointer<QWidget> slotPointer(slot);
         // The card's index when the action runs: the list may have changed since.
         auto indexNow = [self, slotPointer] { return self && slotPointer ? self->indexOfSlot(slotPointer) : -1; };
-        // While a drag runs a card's frame has no menu and no "more" button.
-        if (editable && !m_dragged && !card.checkFlag(UserGeneratedContent::placeholder)) {
-            // While the pointer is over the card, a "more" button in its top right corner opens
-            // the menu too.
-            auto* more = new AssetIcon(m_ctx, "assets/img/dots-horizontal.svg", {kMoreSize, kMoreSize},
-                                       QColor::fromRgba(KitColors::grey));
-            more->setObjectName("ugcMore");
-            more->setParent(slot);
-            more->setCursor(Qt::PointingHandCursor);
-            more->hide();
-            QPointer<QWidget> moreButton(more);
-            Link::Options tap;
-            tap.onTap = [self, indexNow, moreButton] {
-                if (self && moreButton) self->showMenu(indexNow(), {}, moreButton.data());
-            };
-            Link::attach(more, std::move(tap));
-            Link::Options link;
-            link.onContextMenu = [self, indexNow](QPointF global) {
-                if (self) self->showMenu(indexNow(), global.toPoint());
-            };
-            link.onEnter = [self, moreButton, slotPointer] {
-                if (!self || self->m_dragged || !moreButton || !slotPointer) return;
-                moreButton->move(slotPointer->width() - kMoreRight - kMoreSize, 0);
-                moreButton->show();
-                moreButton->raise();
-            };
-            link.onExit = [moreButton] {
-                if (moreButton) moreButton->hide();
-            };
-            Link::attach(slot, std::move(link));
-        } else if (editable && card.kind() == UserGeneratedContent::Kind::newCard) {
+        if (editable && card.kind() == UserGeneratedContent::Kind::newCard) {
             Link::Options link;
             link.onTap = [self, indexNow] {
                 if (self) self->tapCard(indexNow());
@@ -256,6 +227,49 @@ void UserGeneratedContentLayout::rebuild()
     relayout(width(), true);
     updateGeometry();
     if (m_dragImage) m_dragImage->raise();
+}
+
+QWidget* UserGeneratedContentLayout::_wrapIfNotPlaceholder(QWidget* view, const UserGeneratedContent& card,
+                                                           bool dragged, bool landed)
+{
+    if (card.checkFlag(UserGeneratedContent::placeholder)) return view;
+    // The dragged card's frame is highlighted; the card whose drag just ended fades back.
+    auto* frame = new Contacts::ContactCardItemContainer(dragged || landed, view);
+    if (landed) frame->setHighlighted(m_ctx, false);
+    // While a drag runs, and outside the read-write mode, the frame has no menu and no "more".
+    if (m_dragged || m_controller->accessMode() != UserGeneratedContentAccessMode::readWrite) return frame;
+    QPointer<UserGeneratedContentLayout> self(this);
+    QPointer<QWidget> slotPointer(frame);
+    auto indexNow = [self, slotPointer] { return self && slotPointer ? self->indexOfSlot(slotPointer) : -1; };
+    // While the pointer is over the card, a "more" button in its top right corner opens the menu
+    // too.
+    auto* more = new AssetIcon(m_ctx, "assets/img/dots-horizontal.svg", {kMoreSize, kMoreSize},
+                               QColor::fromRgba(KitColors::grey));
+    more->setObjectName("ugcMore");
+    more->setParent(frame);
+    more->setCursor(Qt::PointingHandCursor);
+    more->hide();
+    QPointer<QWidget> moreButton(more);
+    Link::Options tap;
+    tap.onTap = [self, indexNow, moreButton] {
+        if (self && moreButton) self->showMenu(indexNow(), {}, moreButton.data());
+    };
+    Link::attach(more, std::move(tap));
+    Link::Options link;
+    link.onContextMenu = [self, indexNow](QPointF global) {
+        if (self) self->showMenu(indexNow(), global.toPoint());
+    };
+    link.onEnter = [self, moreButton, slotPointer] {
+        if (!self || self->m_dragged || !moreButton || !slotPointer) return;
+        moreButton->move(slotPointer->width() - kMoreRight - kMoreSize, 0);
+        moreButton->show();
+        moreButton->raise();
+    };
+    link.onExit = [moreButton] {
+        if (moreButton) moreButton->hide();
+    };
+    Link::attach(frame, std::move(link));
+    return frame;
 }
 
 UserGeneratedContentLayout::Placed UserGeneratedContentLayout::relayout(int width, bool apply) const
@@ -346,19 +360,19 @@ void UserGeneratedContentLayout::startReturn(QPoint from)
     m_return = 0;
     m_returnFrom = from;
     m_returnElapsed = 0;
-    if (!m_dragged || from.isNull()) return finishReturn();
+    if (!m_dragged || from.isNull()) return _onPostDragTransitionFinished();
     m_returning = m_dragged;
     rebuild();
     QPointer<UserGeneratedContentLayout> self(this);
     m_return = m_ctx.scheduler().every(kFrameMs, [self] {
         if (!self) return;
         self->m_returnElapsed = std::min(kReflowMs, self->m_returnElapsed + kFrameMs);
-        if (self->m_returnElapsed >= kReflowMs) return self->finishReturn();
+        if (self->m_returnElapsed >= kReflowMs) return self->_onPostDragTransitionFinished();
         self->relayout(self->width(), true);
     });
 }
 
-void UserGeneratedContentLayout::finishReturn()
+void UserGeneratedContentLayout::_onPostDragTransitionFinished()
 {
     if (m_return) m_ctx.scheduler().cancel(m_return);
     m_return = 0;
@@ -401,11 +415,34 @@ void UserGeneratedContentLayout::tapCard(int index)
     if (index < 0 || index >= static_cast<int>(m_shown.size())) return;
     const auto card = m_shown[index];
     if (card->kind() != UserGeneratedContent::Kind::newCard || index >= static_cast<int>(m_cards.size())) return;
+    _onEditContent(card, index, m_cards[index]);
+}
+
+void UserGeneratedContentLayout::_onEditContent(const UserGeneratedContent::Ptr& card, int index, QWidget* element)
+{
+    // The index the card had when its menu or its placeholder was built.
     std::weak_ptr<UserGeneratedContentController> weak = m_controller;
-    card->edit(m_context, m_cards[index], [weak, index](std::optional<UserGeneratedContent::Ptr> c) {
-        if (auto controller = weak.lock(); controller && c && *c)
-            controller->updateUserGeneratedContent(std::move(*c), index);
+    card->edit(m_context, element, [weak, index](std::optional<UserGeneratedContent::Ptr> decided) {
+        auto controller = weak.lock();
+        if (!controller) return;
+        if (!decided)
+            controller->deleteUserGeneratedContent(index);
+        else if (*decided)
+            controller->updateUserGeneratedContent(std::move(*decided), index);
     });
+}
+
+void UserGeneratedContentLayout::_updateContentAlignment(const UserGeneratedContent::Ptr& card, int index,
+                                                         UserGeneratedContentAlignment width)
+{
+    if (width == card->alignment()) return;
+    m_controller->updateUserGeneratedContent(card->updateAlignment(width), index);
+}
+
+void UserGeneratedContentLayout::_onDeleteContent(int index)
+{
+    // Without asking.
+    m_controller->deleteUserGeneratedContent(index);
 }
 
 int UserGeneratedContentLayout::indexOfSlot(const QObject* slot) const
@@ -482,9 +519,21 @@ void UserGeneratedContentLayout::startDrag(int index, QPoint grab)
     if (m_controller->accessMode() != UserGeneratedContentAccessMode::readWrite) return;
     if (index < 0 || index >= static_cast<int>(m_shown.size()) || m_dragged) return;
     if (!m_shown[index]->checkFlag(UserGeneratedContent::movable)) return;
-    QWidget* slot = m_cards[static_cast<size_t>(index)];
+    _onDragStart(index, _dragAnchorStrategyHandlingPossibleDifferentChildAndFeedbackSizes(
+                            grab, m_cards[static_cast<size_t>(index)]->size()));
+}
+
+QPoint UserGeneratedContentLayout::_dragAnchorStrategyHandlingPossibleDifferentChildAndFeedbackSizes(QPoint pointer,
+                                                                                                  QSize card)
+{
     // A grab low in a tall card is taken at half the card's width: the image may be shorter.
-    if (grab.y() > 0.75 * slot->width()) grab.setY(slot->width() / 2);
+    if (pointer.y() > 0.75 * card.width()) pointer.setY(card.width() / 2);
+    return pointer;
+}
+
+void UserGeneratedContentLayout::_onDragStart(int index, QPoint grab)
+{
+    QWidget* slot = m_cards[static_cast<size_t>(index)];
     m_grab = grab;
     m_dragged = m_shown[index];
     m_dragIndex = index;
@@ -573,13 +622,26 @@ void UserGeneratedContentLayout::dragTo(QPoint at)
     m_pointer = mapToGlobal(at);
     m_dragImage->move(at - m_grab);
     m_dragImage->raise();
-    autoScroll();
+    _onDragUpdate();
     // The cards are no drop targets while they reflow.
     if (m_reflow) return;
     int target = -1;
     for (size_t i = 0; i < m_cards.size(); ++i)
         if (static_cast<int>(i) != m_dragIndex && m_cards[i]->geometry().contains(at)) target = static_cast<int>(i);
-    if (target < 0 || target >= static_cast<int>(m_controller->contents().size())) return;
+    if (target >= 0) _onMoveContent(target);
+}
+
+void UserGeneratedContentLayout::_onDragUpdate()
+{
+    autoScroll();
+}
+
+void UserGeneratedContentLayout::_onMoveContent(int target)
+{
+    if (!m_dragged || !m_dragImage || m_dragIndex < 0) return;
+    if (target < 0 || target >= static_cast<int>(m_controller->contents().size()) ||
+        target >= static_cast<int>(m_cards.size()))
+        return;
     const auto& card = m_controller->contents()[static_cast<size_t>(target)];
     const QRect place = m_cards[static_cast<size_t>(target)]->geometry();
     if (!card->isHalf() || !m_dragged->isHalf()) {
@@ -599,14 +661,22 @@ void UserGeneratedContentLayout::endDrag()
     unsetCursor();
     stopAutoScroll();
     if (!m_dragImage) return;
-    // The card slides from the drop point (the image's corner) into its place, which is where its
-    // placeholder stands now; a card no longer shown ends the drag at once.
-    QPoint from;
-    for (size_t i = 0; i < m_shown.size() && i < m_cards.size(); ++i)
-        if (m_shown[i] == m_dragged) from = m_dragImage->pos() - m_cards[i]->pos();
-    m_dragIndex = -1;
+    // No card takes a drop: every drop ends the drag as cancelled, at the image's corner.
+    const QPoint dropPoint = m_dragImage->pos();
     delete m_dragImage;
     m_dragImage = nullptr;
+    _onDragCanceled(dropPoint);
+}
+
+void UserGeneratedContentLayout::_onDragCanceled(QPoint dropPoint)
+{
+    m_dragIndex = -1;
+    if (!m_dragged) return;
+    // The card slides from the drop point into its place, which is where its placeholder stands
+    // now; a card no longer shown ends the drag at once.
+    QPoint from;
+    for (size_t i = 0; i < m_shown.size() && i < m_cards.size(); ++i)
+        if (m_shown[i] == m_dragged) from = dropPoint - m_cards[i]->pos();
     startReturn(from);
 }
 
@@ -625,48 +695,41 @@ void UserGeneratedContentLayout::mouseReleaseEvent(QMouseEvent* e)
 void UserGeneratedContentLayout::showMenu(int index, QPoint globalPos, QWidget* under)
 {
     if (index < 0 || index >= static_cast<int>(m_shown.size())) return;
-    const auto card = m_shown[index];
-    std::weak_ptr<UserGeneratedContentController> weak = m_controller;
+    _showContextMenu(m_shown[index], index, globalPos, under);
+}
+
+void UserGeneratedContentLayout::_showContextMenu(const UserGeneratedContent::Ptr& card, int index, QPoint position,
+                                                  QWidget* buttonKey)
+{
+    QPointer<UserGeneratedContentLayout> self(this);
     std::vector<CMItem> items;
-    if (card->checkFlag(UserGeneratedContent::editable) && m_context) {
-        auto context = m_context;
+    if (card->checkFlag(UserGeneratedContent::editable) && m_context)
         items.emplace_back(
             "Edit panel",
-            [context, card, weak, index] {
-                card->edit(context, nullptr, [weak, index](std::optional<UserGeneratedContent::Ptr> d) {
-                    auto c = weak.lock();
-                    if (!c) return;
-                    if (d)
-                        c->updateUserGeneratedContent(*d, index);
-                    else
-                        c->deleteUserGeneratedContent(index);
-                });
+            [self, card, index] {
+                if (self) self->_onEditContent(card, index, self);
             },
             "assets/img/pencil.svg");
-    }
     for (const QString& text : menuTexts(*card)) {
         if (text == "Delete")
             items.emplace_back(
                 text,
-                [weak, index] {
-                    if (auto c = weak.lock()) c->deleteUserGeneratedContent(index);
+                [self, index] {
+                    if (self) self->_onDeleteContent(index);
                 },
                 "assets/img/trash.svg", MIState::enabled, MIStyle::destructive);
         else
             items.emplace_back(
                 text,
-                [weak, card, index] {
-                    if (auto c = weak.lock())
-                        c->updateUserGeneratedContent(card->updateAlignment(card->isHalf() ? A::fullWidth
-                                                                                           : A::halfWidth),
-                                                      index);
+                [self, card, index] {
+                    if (self) self->_updateContentAlignment(card, index, card->isHalf() ? A::fullWidth : A::halfWidth);
                 },
                 "assets/img/arrow-right-left.svg");
     }
     if (items.empty() || !window()) return;
-    if (under)
-        return OverlayLayer::showUnderRight(m_ctx, OverlayAnchor(under), new ContextMenu(m_ctx, std::move(items)));
-    ContextMenu::showAt(m_ctx, std::move(items), window()->mapFromGlobal(QPointF(globalPos)));
+    if (buttonKey)
+        return OverlayLayer::showUnderRight(m_ctx, OverlayAnchor(buttonKey), new ContextMenu(m_ctx, std::move(items)));
+    ContextMenu::showAt(m_ctx, std::move(items), window()->mapFromGlobal(QPointF(position)));
 }
 
 } // namespace Tallik::ProfileCards

@@ -102,8 +102,34 @@ private:
     // The image that follows the pointer: the card built for dragging, in its highlighted frame.
     QWidget* buildDragImage(const UserGeneratedContent& card, int cardWidth);
     void startReturn(QPoint from);
+    // A change of the controller's shown list: a list that differs card by card is shown, and the
+    // cards move to their new places.
+    void _onContentsUpdated();
+    // The card screen of card, as at index when its menu or placeholder was built: a card back
+    // replaces it, an empty answer deletes it, none leaves it.
+    void _onEditContent(const UserGeneratedContent::Ptr& card, int index, QWidget* element);
+    void _updateContentAlignment(const UserGeneratedContent::Ptr& card, int index, UserGeneratedContentAlignment width);
+    void _onDeleteContent(int index);
+    // "Edit panel", the width change and "Delete", under buttonKey (right edges aligned) or at the
+    // screen position.
+    void _showContextMenu(const UserGeneratedContent::Ptr& card, int index, QPoint position, QWidget* buttonKey);
+    // A real card in its frame (highlighted while dragged, fading back once landed); in the
+    // read-write mode with no drag running, the frame opens the menu on a right click and shows
+    // the "more" button while the pointer is over it. A placeholder stays as it is.
+    QWidget* _wrapIfNotPlaceholder(QWidget* view, const UserGeneratedContent& card, bool dragged, bool landed);
+    // The grab point in the card: the pointer's, taken at half the card's width when lower than
+    // 0.75 of it (the image may be shorter than the card).
+    static QPoint _dragAnchorStrategyHandlingPossibleDifferentChildAndFeedbackSizes(QPoint pointer, QSize card);
+    void _onDragStart(int index, QPoint grab);
+    // The image moved: the scroll area scrolls while it reaches past an edge.
+    void _onDragUpdate();
+    // The dragged card over the card at index: it moves there (past a full-width card only once
+    // the image has passed the far edge).
+    void _onMoveContent(int index);
+    // Every drop: the card slides from the drop point into its place.
+    void _onDragCanceled(QPoint dropPoint);
     // The slide back ended (or there was none): the drag is over.
-    void finishReturn();
+    void _onPostDragTransitionFinished();
     // Shows the controller's list: cards still shown with the same look keep their slots.
     void rebuild();
     // A card's view at a width, with the layout's mode, drag and action.

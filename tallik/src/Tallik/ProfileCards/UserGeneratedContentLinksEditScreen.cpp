@@ -123,8 +123,13 @@ bool UserGeneratedContentLinksEditScreen::saveCondition() const
     const auto filled = filledLinks();
     if (filled.empty()) return false;
     if (isNewContent() || !content() || content()->kind() != UserGeneratedContent::Kind::links) return true;
+    return _hasContentChanged();
+}
+
+bool UserGeneratedContentLinksEditScreen::_hasContentChanged() const
+{
     const auto& v = content()->linksValue();
-    return m_caption != v.caption || m_displayPreview != v.displayPreview || filled != v.links;
+    return m_caption != v.caption || m_displayPreview != v.displayPreview || filledLinks() != v.links;
 }
 
 void UserGeneratedContentLinksEditScreen::setCaption(const QString& caption)
@@ -145,7 +150,7 @@ void UserGeneratedContentLinksEditScreen::setLink(int index, const QString& text
     changed();
 }
 
-void UserGeneratedContentLinksEditScreen::validateLink(int index)
+void UserGeneratedContentLinksEditScreen::_validateLink(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_links.size())) return;
     const QString& text = m_links[static_cast<size_t>(index)];
@@ -186,15 +191,16 @@ void UserGeneratedContentLinksEditScreen::showMarks(const std::vector<int>& inde
     changed();
 }
 
-void UserGeneratedContentLinksEditScreen::addLink()
+void UserGeneratedContentLinksEditScreen::_addLink()
 {
     if (static_cast<int>(m_links.size()) >= kMaxLinks) return;
     m_links.emplace_back();
+    m_fields.resize(m_links.size());
     m_focusLink = static_cast<int>(m_links.size()) - 1;
     itemsChanged();
 }
 
-void UserGeneratedContentLinksEditScreen::removeLink(int index)
+void UserGeneratedContentLinksEditScreen::_removeLink(int index)
 {
     if (index < 0 || index >= static_cast<int>(m_links.size())) return;
     m_links.erase(m_links.begin() + index);
@@ -205,6 +211,8 @@ void UserGeneratedContentLinksEditScreen::removeLink(int index)
     // A field after the removed one keeps the keys, with its cursor and selection; the removed one
     // takes them along.
     const Caret caret = caretOf(m_focusLink);
+    // The removed field goes with its row; the others stay as they are, with their undo history.
+    if (static_cast<size_t>(index) < m_fields.size()) m_fields.erase(m_fields.begin() + index);
     m_focusLink = m_focusLink == index ? -1 : m_focusLink > index ? m_focusLink - 1 : m_focusLink;
     itemsChanged();
     restoreCaret(m_focusLink, caret);
@@ -239,7 +247,7 @@ void UserGeneratedContentLinksEditScreen::setDisplayPreview(bool on)
     switched(on);
 }
 
-void UserGeneratedContentLinksEditScreen::save()
+void UserGeneratedContentLinksEditScreen::_onSaveAction()
 {
     if (busy()) return;
     setBusy(true);
@@ -322,6 +330,26 @@ void UserGeneratedContentLinksEditScreen::finishSave(const std::vector<QString>&
     closeWith(UserGeneratedContent::links(alignment(), std::move(v)));
 }
 
+void UserGeneratedContentLinksEditScreen::_createFocusNode(QLineEdit* linkField, int i)
+{
+    auto* field = static_cast<LinkField*>(linkField);
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentLinksEditScreen>(weak.lock()); };
+    field->onFocusIn = [self, i] {
+        if (auto p = self(); p && !p->m_redrawing) p->focusGained(i);
+    };
+    field->onFocusOut = [self, i, field] {
+        // A field that goes with a redraw keeps its place as the focused one and is not checked;
+        // the check runs on the next turn, after the focus has settled.
+        auto p = self();
+        if (!p || p->m_redrawing || !field->isVisible()) return;
+        if (p->m_focusLink == i) p->m_focusLink = -1;
+        p->m_ctx.scheduler().after(0, [self, i] {
+            if (auto q = self(); q && !q->isDisposed()) q->_validateLink(i);
+        });
+    };
+}
+
 QWidget* UserGeneratedContentLinksEditScreen::buildItems()
 {
     auto* part = new QWidget;
@@ -331,59 +359,64 @@ QWidget* UserGeneratedContentLinksEditScreen::buildItems()
     column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentLinksEditScreen>(weak.lock()); };
-    m_fields.clear();
+    // A link keeps its field across redraws of the links (its text, cursor and undo history); only
+    // an added link gets a new one.
+    m_fields.resize(m_links.size());
     m_messages.clear();
+    // The fields move into the new rows: the one that holds the keys gives them up first (it takes
+    // them back once shown), so that the keys do not wander through the others on the way.
+    m_redrawing = true;
+    for (const auto& kept : m_fields)
+        if (kept && kept->hasFocus()) kept->clearFocus();
     // Enter in every field but the last moves to the next one.
     QLineEdit* previous = nullptr;
     for (int i = 0; i < static_cast<int>(m_links.size()); ++i) {
-        auto* field = new LinkField;
+        QPointer<QLineEdit>& kept = m_fields[static_cast<size_t>(i)];
+        if (!kept) {
+            auto* made = new LinkField;
+            made->setObjectName("ugcLinkField");
+            made->setPlaceholderText("enter URL");
+            made->setValidator(new FieldFilter(kLinkLength, false, made));
+            made->setText(m_links[static_cast<size_t>(i)]);
+            made->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
+            made->setFont(KitFont::regular(16));
+            kept = made;
+        }
+        QLineEdit* field = kept;
+        // What ties the field to its place goes with this drawing: the next drawing ties it anew.
+        delete field->findChild<QObject*>("ugcLinkWiring", Qt::FindDirectChildrenOnly);
+        auto* wiring = new QObject(field);
+        wiring->setObjectName("ugcLinkWiring");
         if (previous) {
             QPointer<QLineEdit> next(field);
-            QObject::connect(previous, &QLineEdit::returnPressed, field, [next] {
-                if (next) next->setFocus();
-            });
+            QObject::connect(previous, &QLineEdit::returnPressed,
+                             previous->findChild<QObject*>("ugcLinkWiring", Qt::FindDirectChildrenOnly), [next] {
+                                 if (next) next->setFocus();
+                             });
         }
         previous = field;
-        field->setObjectName("ugcLinkField");
-        field->setPlaceholderText("enter URL");
-        field->setValidator(new FieldFilter(kLinkLength, false, field));
-        field->setText(m_links[static_cast<size_t>(i)]);
-        field->setInputMethodHints(Qt::ImhUrlCharactersOnly | Qt::ImhNoPredictiveText);
         const bool invalid = isInvalid(i);
-        field->setFont(KitFont::regular(16));
         field->setStyleSheet(Common::textFieldSheet(invalid, kLinkPadding));
-        QObject::connect(field, &QLineEdit::textEdited, field, [self, i](const QString& t) {
+        QObject::connect(field, &QLineEdit::textEdited, wiring, [self, i](const QString& t) {
             if (auto p = self()) p->setLink(i, t);
         });
-        field->onFocusIn = [self, i] {
-            if (auto p = self()) p->focusGained(i);
-        };
-        field->onFocusOut = [self, i, field] {
-            // A field that goes with a redraw keeps its place as the focused one and is not
-            // checked; the check runs on the next turn, after the focus has settled.
-            auto p = self();
-            if (!p || !field->isVisible()) return;
-            if (p->m_focusLink == i) p->m_focusLink = -1;
-            p->m_ctx.scheduler().after(0, [self, i] {
-                if (auto q = self(); q && !q->isDisposed()) q->validateLink(i);
-            });
-        };
+        _createFocusNode(field, i);
         column->addWidget(Common::buildExpandedChildWithDeleteButton(m_ctx, field, [self, i] {
-            if (auto p = self()) p->removeLink(i);
+            if (auto p = self()) p->_removeLink(i);
         }));
         auto* message = KitLabel::make("Invalid URL", KitFont::regular(13), QColor::fromRgba(KitColors::red));
         message->setObjectName("ugcInvalidUrl");
         message->setContentsMargins(16, 0, 0, 0);
         message->setVisible(invalid);
         column->addWidget(message);
-        m_fields.emplace_back(field);
         m_messages.emplace_back(message);
         if (i == m_focusLink) FocusOnShow::take(field);
     }
+    m_redrawing = false;
     if (static_cast<int>(m_links.size()) < kMaxLinks) {
         QWidget* add = Common::buildLeadingAddButton(
             [self] {
-                if (auto p = self()) p->addLink();
+                if (auto p = self()) p->_addLink();
             },
             "+ Add link");
         add->setObjectName("ugcAddLink");

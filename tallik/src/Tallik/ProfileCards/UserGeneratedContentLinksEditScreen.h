@@ -3,9 +3,10 @@
 // link fields of 256 characters with their delete buttons, "+ Add link" and "Display link
 // preview". A field is checked when it loses the focus (a text without a scheme is checked with
 // "http://" before it) and shows "Invalid URL" until it gets the focus again; any invalid field
-// blocks Save. A mark comes and goes in place, and added or removed fields redraw only the links;
-// the field that holds the keys keeps them with its cursor and selection. Links are saved as
-// typed; each gets the preview of the same link on the card, else the first favicon of its address.
+// blocks Save. A mark comes and goes in place, and an added or removed field leaves the other fields
+// as they are (text, cursor, undo history); the field that holds the keys keeps them with its
+// cursor and selection. Links are saved as typed; each gets the preview of the same link on the
+// card, else the first favicon of its address.
 #include "Tallik/ProfileCards/UserGeneratedContentEditScreen.h"
 
 #include <QLineEdit>
@@ -36,15 +37,15 @@ public:
 
     QString title() const override { return QStringLiteral("Link"); }
     bool saveCondition() const override;
-    void save() override;
+    void _onSaveAction() override;
 
     void setCaption(const QString& caption);
     void setLink(int index, const QString& text);
     // What losing and gaining the focus do to a field's mark.
-    void validateLink(int index);
+    void _validateLink(int index);
     void focusGained(int index);
-    void addLink();
-    void removeLink(int index);
+    void _addLink();
+    void _removeLink(int index);
     void setDisplayPreview(bool on);
     const std::vector<QString>& links() const { return m_links; }
     bool isInvalid(int index) const { return m_invalid.count(index) > 0; }
@@ -63,6 +64,11 @@ private:
     };
 
     std::vector<QString> filledLinks() const;
+    // An existing card's caption, preview switch or filled links (in order) differ from the card's.
+    bool _hasContentChanged() const;
+    // The focus watch of link field index (one of buildItems' fields): gaining the focus drops the
+    // field's mark, losing it checks the field.
+    void _createFocusNode(QLineEdit* field, int index);
     // The caret of link field index while it holds the keys (none otherwise), and the same caret
     // given to the field now at index.
     Caret caretOf(int index) const;
@@ -79,7 +85,10 @@ private:
     bool m_displayPreview = false;
     // The link field that holds the focus (or is given it at the next build), or -1.
     int m_focusLink = -1;
+    // The link fields, one per link, kept while their links stay.
     std::vector<QPointer<QLineEdit>> m_fields;
+    // The links are being drawn anew: the fields' focus changes are the drawing's, not the user's.
+    bool m_redrawing = false;
     std::vector<QPointer<QWidget>> m_messages;
 };
 

@@ -47,7 +47,7 @@ void UserGeneratedContentMemoEditScreen::setTexts(const QString& caption, const 
     changed();
 }
 
-void UserGeneratedContentMemoEditScreen::save()
+void UserGeneratedContentMemoEditScreen::_onSaveAction()
 {
     if (!saveCondition()) return;
     closeWith(UserGeneratedContent::memo(alignment(), {m_caption, m_memo}));

@@ -18,7 +18,7 @@ public:
 
     QString title() const override { return QStringLiteral("Memo"); }
     bool saveCondition() const override;
-    void save() override;
+    void _onSaveAction() override;
 
     void setTexts(const QString& caption, const QString& memo);
     bool canSave() const { return saveCondition(); }

@@ -41,7 +41,7 @@ bool UserGeneratedContentMyPhoneNumbersEditScreen::saveCondition() const
     return isNewContent() || m_selectedNumbers != m_initiallySelectedNumbers;
 }
 
-void UserGeneratedContentMyPhoneNumbersEditScreen::save()
+void UserGeneratedContentMyPhoneNumbersEditScreen::_onSaveAction()
 {
     if (!saveCondition()) return;
     const auto owner = content() ? content()->contact() : nullptr;
@@ -52,7 +52,7 @@ void UserGeneratedContentMyPhoneNumbersEditScreen::save()
     closeWith(UserGeneratedContent::myPhoneNumbers(alignment(), std::move(chosen), owner));
 }
 
-void UserGeneratedContentMyPhoneNumbersEditScreen::toggleNumber(const QString& e164)
+void UserGeneratedContentMyPhoneNumbersEditScreen::_onToggleNumber(const QString& e164)
 {
     if (!m_selectedNumbers.erase(e164)) m_selectedNumbers.insert(e164);
     const bool selected = m_selectedNumbers.count(e164) > 0;
@@ -84,7 +84,7 @@ QWidget* UserGeneratedContentMyPhoneNumbersEditScreen::buildBody(QWidget* parent
         const QString e164 = number->e164;
         auto* row = new NumberRow([weak, e164] {
             if (auto p = std::static_pointer_cast<UserGeneratedContentMyPhoneNumbersEditScreen>(weak.lock()))
-                p->toggleNumber(e164);
+                p->_onToggleNumber(e164);
         });
         row->setObjectName("ugcNumberRow");
         auto* line = new QVBoxLayout(row);

@@ -24,9 +24,9 @@ public:
 
     QString title() const override { return QStringLiteral("Number"); }
     bool saveCondition() const override;
-    void save() override;
+    void _onSaveAction() override;
 
-    void toggleNumber(const QString& e164);
+    void _onToggleNumber(const QString& e164);
     const std::set<QString>& selectedNumbers() const { return m_selectedNumbers; }
 
 protected:

@@ -61,7 +61,7 @@ bool UserGeneratedContentPayMeEditScreen::saveCondition() const
            m_description != m_initialDescription;
 }
 
-void UserGeneratedContentPayMeEditScreen::save()
+void UserGeneratedContentPayMeEditScreen::_onSaveAction()
 {
     if (!saveCondition()) return;
     UserGeneratedContentPayMeValue v;

@@ -23,7 +23,7 @@ public:
 
     QString title() const override { return QStringLiteral("Pay me"); }
     bool saveCondition() const override;
-    void save() override;
+    void _onSaveAction() override;
 
     // What the configurator and the two fields report.
     void setPaymentData(const TKL::Payment::PaymentData& d);

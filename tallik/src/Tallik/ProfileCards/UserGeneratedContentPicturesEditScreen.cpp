@@ -77,7 +77,7 @@ void UserGeneratedContentPicturesEditScreen::setDisplayStacked(bool stacked)
     switched(stacked);
 }
 
-void UserGeneratedContentPicturesEditScreen::addPictures()
+void UserGeneratedContentPicturesEditScreen::_addPictures()
 {
     TallikProgressDialog::show(m_ctx);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
@@ -97,9 +97,25 @@ void UserGeneratedContentPicturesEditScreen::addPaths(const QStringList& paths)
     if (!added.empty()) appendFiles(added);
 }
 
-QWidget* UserGeneratedContentPicturesEditScreen::buildPicture(int index)
+QWidget* UserGeneratedContentPicturesEditScreen::_buildPicture(int index)
 {
     const auto& f = m_files[static_cast<size_t>(index)];
+    // A picture still on the card keeps what it shows: its file is not read or fetched again.
+    const QString key = f.id + '\n' + f.url;
+    for (auto it = m_picturesBefore.begin(); it != m_picturesBefore.end(); ++it)
+        if (it->first == key && it->second) {
+            QWidget* kept = it->second;
+            m_picturesBefore.erase(it);
+            m_pictures.emplace_back(key, kept);
+            return kept;
+        }
+    QWidget* made = makePicture(f);
+    m_pictures.emplace_back(key, made);
+    return made;
+}
+
+QWidget* UserGeneratedContentPicturesEditScreen::makePicture(const UserGeneratedContentStorageFile& f)
+{
     if (f.id.isEmpty()) {
         QImage image = readScaled(f.url, kCell);
         if (!image.isNull()) {
@@ -127,16 +143,20 @@ QWidget* UserGeneratedContentPicturesEditScreen::buildItems()
     column->setSpacing(10);
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto self = [weak] { return std::static_pointer_cast<UserGeneratedContentPicturesEditScreen>(weak.lock()); };
+    m_picturesBefore = std::move(m_pictures);
+    m_pictures.clear();
     column->addWidget(Common::buildSliverGrid(
-        m_ctx, [this](int i) { return buildPicture(i); }, static_cast<int>(m_files.size()),
+        m_ctx, [this](int i) { return _buildPicture(i); }, static_cast<int>(m_files.size()),
         [self](int i) {
             if (auto p = self()) p->removeFile(i);
         },
         kCell));
+    // The pictures that went stay in the old grid, which goes with it.
+    m_picturesBefore.clear();
     if (missing() > 0) {
         QWidget* add = Common::buildLeadingAddButton(
             [self] {
-                if (auto p = self()) p->addPictures();
+                if (auto p = self()) p->_addPictures();
             },
             "+ Add picture");
         add->setObjectName("ugcAddPicture");

@@ -486,7 +486,7 @@ UserGeneratedContentMemoWidget::UserGeneratedContentMemoWidget(TKD::UiContext& c
         QWidget* more = nullptr;
         if (overflows) {
             std::function<void()> onMore;
-            if (interactive && context()) onMore = [this] { pushViewScreen(); };
+            if (interactive && context()) onMore = [this] { _pushViewScreen(); };
             more = Common::buildExpandCollapseButton(onMore, "Read more");
         }
         // Over a "Read more" the text has no inset of its own below it.
@@ -503,7 +503,7 @@ UserGeneratedContentMemoWidget::UserGeneratedContentMemoWidget(TKD::UiContext& c
     finish();
 }
 
-void UserGeneratedContentCardWidget::pushViewScreen()
+void UserGeneratedContentCardWidget::_pushViewScreen()
 {
     UserGeneratedContentViewScreen::push(context(), m_content);
 }
@@ -554,7 +554,7 @@ void UserGeneratedContentCardWidget::addRows(int count, const std::function<QWid
     // Half width: the rows that fit, and "Show more" to the full list; the card is one tile high.
     const int fit = fittingRows(tile(), hasCaption(*m_content), count);
     std::function<void()> more;
-    if (m_params.interactive && context()) more = [this] { pushViewScreen(); };
+    if (m_params.interactive && context()) more = [this] { _pushViewScreen(); };
     halfRows(m_column, count, fit, row, std::move(more));
     if (count > fit) m_bottom = kButtonBottom;
     m_oneTile = true;

@@ -90,7 +90,7 @@ protected:
     // half width, the rows that fit and "Show more" to the card's view screen.
     void addRows(int count, const std::function<QWidget*(int)>& row);
     // Opens the card's view screen (documents, links, memo) on the context's navigator.
-    void pushViewScreen();
+    void _pushViewScreen();
     // Sets the insets, and the height of a card one tile high.
     void finish();
 
