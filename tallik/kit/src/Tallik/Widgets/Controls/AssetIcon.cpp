@@ -23,6 +23,13 @@ void AssetIcon::setAsset(const QString& asset)
     update();
 }
 
+void AssetIcon::setColor(std::optional<QColor> color)
+{
+    if (color == m_color) return;
+    m_color = std::move(color);
+    update();
+}
+
 void AssetIcon::setOpacity(qreal opacity)
 {
     if (opacity == m_opacity) return;

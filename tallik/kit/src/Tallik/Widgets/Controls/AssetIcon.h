@@ -24,6 +24,7 @@ public:
     const QString& asset() const { return m_asset; }
     void setAsset(const QString& asset);
     const std::optional<QColor>& color() const { return m_color; }
+    void setColor(std::optional<QColor> color);
     // Drawn at this opacity (1 by default) by the icon itself, not by a graphics effect.
     void setOpacity(qreal opacity);
     qreal opacity() const { return m_opacity; }
