@@ -277,6 +277,32 @@ TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
     EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
 }
 
+// Another caller joining the lobby changes the count in the lobby bar's title in place: a press
+// on the chevron under way still opens the lobby panel.
+TEST_F(CallBar, ASecondLobbyCallerCountsInTheTitleAndKeepsAPressOnTheChevron)
+{
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
+    QPointer<QWidget> chevron = bars.findChild<QWidget*>("topBarLobby");
+    ASSERT_TRUE(chevron);
+    QTest::mousePress(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    TKDFake::CallBridge::FakeCall& second = world->make(63, 63, 0x04);
+    second.peerName = "Bo Kim";
+    second.meetingId = 9;
+    world->fireNewCall(second);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(chevron) << "the chevron the press went to";
+    auto* title = bars.topRow()->findChild<QWidget*>("topCallBar0")->findChild<QLabel*>("topBarTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Ann Lee and 1 others");
+    QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    grab(bars, "call-bars-second-lobby-caller");
+}
+
 // A change that only a sibling bar shows (the other device's call gets another name, or is
 // hovered open) remakes that bar alone: a press on the lobby chevron under way still opens the
 // lobby panel, and the sibling shows its news.

@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include <optional>
@@ -98,6 +99,16 @@ void HostLobbyBar::build()
                 expanded && first && personas ? first->localInfo().avatar + '\n' + first->localInfo().name
                                               : QString()};
     if (m_built && shows == m_shows) return;
+    // Another caller coming or going changes the count in the title alone: the title takes it in
+    // place, and the chevron keeps a press or the pointer on it.
+    Shows sameTitle = shows;
+    sameTitle.title = m_shows.title;
+    if (m_built && sameTitle == m_shows)
+        if (auto* t = findChild<QLabel*>("topBarTitle")) {
+            t->setText(shows.title);
+            m_shows = shows;
+            return;
+        }
     m_built = true;
     m_shows = shows;
     QWidget* avatar = first ? Widgets::CallAvatar::build(m_ctx, Widgets::CallAvatar::sessionOf(first), 50, 50)
