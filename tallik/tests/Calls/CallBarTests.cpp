@@ -290,29 +290,39 @@ TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
     EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
 }
 
-// Another caller joining the lobby changes the count in the lobby bar's title in place: a press
-// on the chevron under way still opens the lobby panel.
-TEST_F(CallBar, ASecondLobbyCallerCountsInTheTitleAndKeepsAPressOnTheChevron)
+// The first caller's name coming in, then another caller joining, change the lobby bar's title
+// (and picture) in place: a press on the chevron under way through both still opens the panel.
+TEST_F(CallBar, TheLobbyBarsTitleFollowsItsCallersInPlaceAndKeepsAPressOnTheChevron)
 {
     const std::unique_ptr<CallBarWidget> shown = waitingBars();
     CallBarWidget& bars = *shown;
     QPointer<QWidget> chevron = bars.findChild<QWidget*>("topBarLobby");
     ASSERT_TRUE(chevron);
     QTest::mousePress(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    const auto settled = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto title = [&bars]() -> QString {
+        auto* t = bars.topRow()->findChild<QWidget*>("topCallBar0")->findChild<QLabel*>("topBarTitle");
+        return t ? t->text() : QString("none");
+    };
+    TKDFake::CallBridge::FakeCall& first = *world->calls.front();
+    first.peerName = "Bo Kim";
+    first.fireStateChanged();
+    settled();
+    EXPECT_TRUE(chevron) << "a new name of the first caller";
+    EXPECT_EQ(title(), "Bo Kim");
     TKDFake::CallBridge::FakeCall& second = world->make(63, 63, 0x04);
-    second.peerName = "Bo Kim";
+    second.peerName = "Cy Park";
     second.meetingId = 9;
     world->fireNewCall(second);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(chevron) << "the chevron the press went to";
-    auto* title = bars.topRow()->findChild<QWidget*>("topCallBar0")->findChild<QLabel*>("topBarTitle");
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), "Ann Lee and 1 others");
+    settled();
+    ASSERT_TRUE(chevron) << "a second caller";
+    EXPECT_EQ(title(), "Bo Kim and 1 others");
     QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
     EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settled();
     grab(bars, "call-bars-second-lobby-caller");
 }
 
