@@ -34,6 +34,19 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return bars;
     }
+    // The bars on the root over one call on another device, "Desk phone".
+    std::unique_ptr<CallBarWidget> otherDeviceBars()
+    {
+        list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
+        auto bars = std::make_unique<CallBarWidget>(*ctx, new QLabel("page"), true, root);
+        bars->setGeometry(0, 0, 800, 400);
+        bars->show();
+        TKDFake::CallBridge::FakeCall& other = world->make(63, 63, 0x10);
+        other.peerName = "Desk phone";
+        world->fireNewCall(other);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return bars;
+    }
     std::shared_ptr<TKD::TkdCSListImpl> list;
 };
 
@@ -306,8 +319,44 @@ TEST_F(CallBar, TheLobbyChevronKeepsItsPressWhileALobbyCallChangesNothingShown)
     EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
 }
 
+// The first caller's name coming in, then another caller joining, change the lobby bar's title
+// (and picture) in place: a press on the chevron under way through both still opens the panel.
+TEST_F(CallBar, TheLobbyBarsTitleFollowsItsCallersInPlaceAndKeepsAPressOnTheChevron)
+{
+    const std::unique_ptr<CallBarWidget> shown = waitingBars();
+    CallBarWidget& bars = *shown;
+    QPointer<QWidget> chevron = bars.findChild<QWidget*>("topBarLobby");
+    ASSERT_TRUE(chevron);
+    QTest::mousePress(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    const auto settled = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const auto title = [&bars]() -> QString {
+        auto* t = bars.topRow()->findChild<QWidget*>("topCallBar0")->findChild<QLabel*>("topBarTitle");
+        return t ? t->text() : QString("none");
+    };
+    TKDFake::CallBridge::FakeCall& first = *world->calls.front();
+    first.peerName = "Bo Kim";
+    first.fireStateChanged();
+    settled();
+    EXPECT_TRUE(chevron) << "a new name of the first caller";
+    EXPECT_EQ(title(), "Bo Kim");
+    TKDFake::CallBridge::FakeCall& second = world->make(63, 63, 0x04);
+    second.peerName = "Cy Park";
+    second.meetingId = 9;
+    world->fireNewCall(second);
+    settled();
+    ASSERT_TRUE(chevron) << "a second caller";
+    EXPECT_EQ(title(), "Bo Kim and 1 others");
+    QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
+    settled();
+    grab(bars, "call-bars-second-lobby-caller");
+}
+
 // A change that only a sibling bar shows (the other device's call gets another name, or is
-// hovered open) remakes that bar alone: a press on the lobby chevron under way still opens the
+// hovered open) changes that bar alone: a press on the lobby chevron under way still opens the
 // lobby panel, and the sibling shows its news.
 TEST_F(CallBar, ABarKeepsItsPressWhileOnlyASiblingBarChanges)
 {
@@ -327,7 +376,8 @@ TEST_F(CallBar, ABarKeepsItsPressWhileOnlyASiblingBarChanges)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(chevron) << "the chevron the press went to";
     EXPECT_EQ(bars.topRow()->findChild<QWidget*>("topCallBar0"), lobbyBar.data());
-    EXPECT_FALSE(otherBar) << "the changed bar is made anew";
+    EXPECT_EQ(bars.topRow()->findChild<QWidget*>("topCallBar1"), otherBar.data())
+        << "a closed bar shows no name: it stays";
     QTest::mouseRelease(chevron, Qt::LeftButton, {}, chevron->rect().center());
     EXPECT_FALSE(bars.isLobbyClosed()) << "the press opened the lobby panel";
 
@@ -381,14 +431,9 @@ namespace CallsTest {
 
 TEST_F(CallBar, ConnectOpensItsMenuUnderTheButtonAndTheMenuGoesWithTheCall)
 {
-    auto list = TKD::TkdCSListImpl::create(*ctx, ctx->channel.queue(), true);
-    CallBarWidget bars(*ctx, new QLabel("page"), true, root);
-    bars.setGeometry(0, 0, 800, 400);
-    bars.show();
-    TKDFake::CallBridge::FakeCall& other = world->make(63, 63, 0x10);
-    other.peerName = "Desk phone";
-    world->fireNewCall(other);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::unique_ptr<CallBarWidget> shown = otherDeviceBars();
+    CallBarWidget& bars = *shown;
+    TKDFake::CallBridge::FakeCall& other = *world->calls.back();
     QWidget* connect = bars.findChild<QWidget*>("topBarConnect");
     ASSERT_NE(connect, nullptr);
     EXPECT_EQ(connect->size(), QSize(140, 40));
@@ -412,6 +457,32 @@ TEST_F(CallBar, ConnectOpensItsMenuUnderTheButtonAndTheMenuGoesWithTheCall)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(!open || !open->isVisible());
     EXPECT_TRUE(layer.items().empty());
+}
+
+// The call on the other device gets another name: the open bar shows it in place and a press on
+// Connect under way still opens its menu.
+TEST_F(CallBar, AnOtherDeviceCallsNewNameKeepsAPressOnConnect)
+{
+    const std::unique_ptr<CallBarWidget> shown = otherDeviceBars();
+    CallBarWidget& bars = *shown;
+    TKDFake::CallBridge::FakeCall& other = *world->calls.back();
+    QPointer<QWidget> connect = bars.findChild<QWidget*>("topBarConnect");
+    ASSERT_TRUE(connect);
+    QTest::mousePress(connect, Qt::LeftButton, {}, connect->rect().center());
+    other.peerName = "Front desk";
+    other.fireStateChanged();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(connect) << "Connect under the press stays";
+    auto* title = bars.topRow()->findChild<QLabel*>("topBarTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Front desk");
+    QTest::mouseRelease(connect, Qt::LeftButton, {}, connect->rect().center());
+    QCoreApplication::processEvents();
+    auto& layer = ctx->single<Tallik::Widgets::OverlayLayer>();
+    ASSERT_FALSE(layer.items().empty()) << "the press opened the Connect menu";
+    EXPECT_NE(dynamic_cast<Tallik::Widgets::ContextMenu*>(layer.items().back()->widget()), nullptr);
+    grab(*root, "call-bar-other-device-renamed");
 }
 
 } // namespace CallsTest

@@ -86,6 +86,13 @@ protected:
         QTest::mouseClick(b, Qt::LeftButton, {}, b->disc().center());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    static void showKeypad(CallWidget& screen)
+    {
+        screen.resize(560, 900);
+        screen.show();
+        screen.setKeypadShown(true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     TKD::ManualScheduler* clock() { return static_cast<TKD::ManualScheduler*>(&ctx->scheduler()); }
     uint64_t now = 1'000;
 };
@@ -208,16 +215,13 @@ TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsIt
     grab(root, "in-call-keypad-kept-focus");
 }
 
-// Under the keypad a change of the mute state makes only the mute button anew: the pad, a key
+// Under the keypad a change of the mute state shows on the mute button in place: the pad, a key
 // under a press and the hang-up button stay.
 TEST_F(CallScreen, UnderTheKeypadAMuteChangeKeepsThePadAndAPressOnAKey)
 {
     TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
     CallWidget screen(*ctx);
-    screen.resize(560, 900);
-    screen.show();
-    screen.setKeypadShown(true);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    showKeypad(screen);
     QPointer<Tallik::Calls::DialPad> pad = screen.dialPad();
     ASSERT_TRUE(pad);
     QPointer<QWidget> key = pad->findChild<QWidget*>("dialKey7");
@@ -231,14 +235,49 @@ TEST_F(CallScreen, UnderTheKeypadAMuteChangeKeepsThePadAndAPressOnAKey)
     EXPECT_EQ(screen.dialPad(), pad.data()) << "the same pad";
     ASSERT_TRUE(key) << "the key under the press is still there";
     EXPECT_TRUE(hangup) << "the hang-up button stays";
-    EXPECT_FALSE(mute) << "the mute button shows the new state, made anew";
-    QWidget* muteNow = screen.findChild<QWidget*>("callMute");
-    ASSERT_NE(muteNow, nullptr);
-    EXPECT_TRUE(muteNow->isVisibleTo(&screen));
+    ASSERT_TRUE(mute) << "the mute button shows the new state in place";
+    EXPECT_TRUE(mute->isVisibleTo(&screen));
     grab(screen, "in-call-keypad-muted-in-place");
 
     QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
     EXPECT_EQ(pad->text(), "7") << "the press lands";
+}
+
+// Under the keypad the mute and speaker buttons take a new mute or audio state in place: a press on
+// either goes on through the change of the other's (or its own) look.
+TEST_F(CallScreen, UnderTheKeypadMuteAndSpeakerTakeANewStateInPlace)
+{
+    TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
+    CallWidget screen(*ctx);
+    showKeypad(screen);
+    using Tallik::Widgets::AssetIcon;
+    QPointer<QWidget> mute = screen.findChild<QWidget*>("callMute");
+    QPointer<AssetIcon> speaker = screen.findChild<AssetIcon*>("callSpeakerIcon");
+    ASSERT_TRUE(mute && speaker);
+    EXPECT_EQ(speaker->asset(), "assets/img/speakerphone.svg");
+
+    QTest::mousePress(speaker, Qt::LeftButton, {}, speaker->rect().center());
+    muteOwn(c);
+    ASSERT_TRUE(screen.isMuted());
+    ASSERT_TRUE(speaker) << "the speaker button under the press stays";
+    ASSERT_TRUE(mute) << "the mute button stays";
+    auto* muteIcon = mute->findChild<AssetIcon*>("callMuteIcon");
+    ASSERT_NE(muteIcon, nullptr);
+    EXPECT_EQ(muteIcon->color(), QColor(Qt::white)) << "white icon while muted";
+    EXPECT_TRUE(mute->styleSheet().contains("#1f2329")) << "on the dark ground";
+    grab(screen, "in-call-keypad-muted-speaker-pressed");
+    QTest::mouseRelease(speaker, Qt::LeftButton, {}, speaker->rect().center());
+    EXPECT_GT(screen.lastOverlay(), 0) << "the press opens the audio options";
+
+    QTest::mousePress(muteIcon, Qt::LeftButton, {}, muteIcon->rect().center());
+    c.state.sessionFlags = 0x100;
+    c.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(mute && speaker) << "an audio change keeps both";
+    EXPECT_EQ(speaker->asset(), "assets/img/audio-off.svg");
+    QTest::mouseRelease(muteIcon, Qt::LeftButton, {}, muteIcon->rect().center());
+    ASSERT_EQ(count("tkd_csb_selfMute"), 1u) << "the press on mute lands";
+    EXPECT_EQ(fake().last("tkd_csb_selfMute")->args.at(1), "0") << "unmutes";
 }
 
 // Without the keypad a change of the mute state changes the first button alone: the hang-up button

@@ -25,6 +25,14 @@ protected:
         startWindow();
     }
     IncomingCall* screen() { return Tallik::Widgets::childOf<IncomingCall>(callWindow(), "incomingCall"); }
+    // Rings call and holds a press on the screen's Accept.
+    QPointer<QWidget> pressAccept(TKDFake::CallBridge::FakeCall& call)
+    {
+        world->fireNewCall(call);
+        QPointer<QWidget> accept = screen() ? screen()->acceptButton() : nullptr;
+        if (accept) QTest::mousePress(accept, Qt::LeftButton, {}, accept->rect().center());
+        return accept;
+    }
     std::vector<std::string> requestsTo1() const
     {
         std::vector<std::string> out;
@@ -76,12 +84,9 @@ TEST_F(IncomingCallWindowTest, APressOnAcceptHeldAcrossAChangeOfTheCallStillAnsw
 {
     TKDFake::CallBridge::FakeCall& call = ring(11, 7);
     call.peerName = "Ann Lee";
-    world->fireNewCall(call);
+    QPointer<QWidget> accept = pressAccept(call);
     QPointer<IncomingCall> shown = screen();
-    ASSERT_TRUE(shown);
-    QPointer<QWidget> accept = shown->acceptButton();
-    ASSERT_TRUE(accept);
-    QTest::mousePress(accept, Qt::LeftButton, {}, accept->rect().center());
+    ASSERT_TRUE(shown && accept);
     call.fireStateChanged();
     IncomingCallWindow::refresh(*three);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -96,6 +101,27 @@ TEST_F(IncomingCallWindowTest, APressOnAcceptHeldAcrossAChangeOfTheCallStillAnsw
     call.fireStateChanged();
     ASSERT_NE(screen(), nullptr);
     EXPECT_TRUE(screen()->isSpamStyled()) << "a call marked spam while it rings";
+}
+
+// The caller's name coming in while the call rings shows in place of the old one; the answer
+// buttons stay, with a press on Accept under way.
+TEST_F(IncomingCallWindowTest, ACallersNameComingInKeepsAPressOnAccept)
+{
+    TKDFake::CallBridge::FakeCall& call = ring(11, 7);
+    QPointer<QWidget> accept = pressAccept(call);
+    QPointer<IncomingCall> shown = screen();
+    ASSERT_TRUE(shown && accept);
+    call.peerName = "Ann Lee";
+    call.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shown);
+    auto* caller = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(shown.data(), "incomingCallCaller");
+    ASSERT_NE(caller, nullptr);
+    EXPECT_EQ(caller->shownLines().join(' '), "Ann Lee") << "the new name shows";
+    grab(*shown->window(), "incoming-call-name-in-place");
+    ASSERT_TRUE(accept) << "Accept under the press stays";
+    QTest::mouseRelease(accept, Qt::LeftButton, {}, accept->rect().center());
+    EXPECT_EQ(count("tkd_csb_accept"), 1u) << "the held press answered";
 }
 
 TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)

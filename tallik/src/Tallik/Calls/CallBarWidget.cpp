@@ -392,6 +392,15 @@ void CallBarWidget::rebuildTop()
             return false;
         return shows.calls[i] || was.lobbyClosed == shows.lobbyClosed;
     };
+    // An other-device bar whose call's name (and so its picture) alone changed takes it in place:
+    // a press or the pointer on its Connect button goes on.
+    const auto renamed = [&was, &shows](size_t i, QWidget* bar) {
+        auto* other = dynamic_cast<OtherDeviceCallBar*>(bar);
+        if (!other || !shows.calls[i] || i >= was.calls.size() || was.calls[i] != shows.calls[i] ||
+            was.expanded[i] != shows.expanded[i] || (was.selected == int(i)) != (shows.selected == int(i)))
+            return false;
+        return other->showCallInPlace(shows.expanded[i]);
+    };
     auto* row = static_cast<QHBoxLayout*>(m_top->layout());
     const TopCallBar::Callbacks callbacks{[this](int i) { tapTop(i); }, [this](int i) { enterTop(i); },
                                           [this](int i) { leaveTop(i); }};
@@ -399,7 +408,7 @@ void CallBarWidget::rebuildTop()
     for (size_t i = 0; i < slots.size(); ++i) {
         const int index = int(i);
         QWidget* old = index < row->count() ? row->itemAt(index)->widget() : nullptr;
-        if (!old || fresh || !same(i)) {
+        if (!old || fresh || !(same(i) || renamed(i, old))) {
             const Bar& b = bars[i];
             TopCallBar* bar = nullptr;
             if (b.lobby)

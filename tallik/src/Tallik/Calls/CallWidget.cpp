@@ -220,9 +220,7 @@ QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb 
     auto* box = new QWidget;
     box->setObjectName(name);
     box->setFixedSize(size, size);
-    box->setStyleSheet(QString("#%1 { background: #%2; border-radius: %3px; }")
-                           .arg(name, QColor::fromRgba(fill).name().mid(1))
-                           .arg(size / 2));
+    fillRound(box, fill);
     auto* l = new QHBoxLayout(box);
     const int margin = std::max(0, (size - iconSize) / 2);
     l->setContentsMargins(margin, margin, margin, margin);
@@ -231,6 +229,28 @@ QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb 
     glyph->setObjectName(name + "Icon");
     l->addWidget(glyph);
     return box;
+}
+
+void CallWidget::fillRound(QWidget* box, QRgb fill)
+{
+    box->setStyleSheet(QString("#%1 { background: #%2; border-radius: %3px; }")
+                           .arg(box->objectName(), QColor::fromRgba(fill).name().mid(1))
+                           .arg(box->width() / 2));
+}
+
+void CallWidget::showControlsState(QWidget* row) const
+{
+    if (!row) return;
+    const bool muted = isMuted();
+    const bool audioOn = !m_call || (m_call->sessionFlags() & TKD::TkdCallSessionImpl::kAudioOn);
+    if (auto* mute = row->findChild<QWidget*>("callMute", Qt::FindDirectChildrenOnly)) {
+        fillRound(mute, muted ? kDark : kWhite);
+        if (auto* icon = mute->findChild<Widgets::AssetIcon*>("callMuteIcon"))
+            icon->setColor(QColor::fromRgba(muted ? kWhite : kDark));
+    }
+    if (auto* speaker = row->findChild<QWidget*>("callSpeaker", Qt::FindDirectChildrenOnly))
+        if (auto* icon = speaker->findChild<Widgets::AssetIcon*>("callSpeakerIcon"))
+            icon->setAsset(audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg");
 }
 
 void CallWidget::rebuild()
@@ -367,12 +387,11 @@ void CallWidget::buildLower()
         if (auto* pages = m_ctx.findSingle<PhoneViewController>()) std::swap(pending, pages->home().pendingDial);
     if (m_lower && shows == m_lowerShows && pending.isEmpty()) return;
     const int small = int(80 * s.scale);
-    const bool muted = shows.muted;
-    auto mute = [this, small, muted] {
-        return roundButton("callMute", "assets/img/mic-off.svg", muted ? kDark : kWhite, muted ? kWhite : kDark, small,
-                           [this, muted] {
-                               if (const auto call = activeCall()) call->selfMute(!muted);
-                           });
+    // Mute and speaker read the call's state when pressed and take a new one in place.
+    auto mute = [this, small] {
+        return roundButton("callMute", "assets/img/mic-off.svg", kWhite, kDark, small, [this] {
+            if (const auto call = activeCall()) call->selfMute(!isMuted());
+        });
     };
     const int hangupIcon = int(kHangupIcon * s.scale);
     auto hangup = [this, hangupIcon](int size) {
@@ -383,17 +402,17 @@ void CallWidget::buildLower()
             },
             hangupIcon);
     };
-    const bool audioOn = shows.audioOn;
-    auto speaker = [this, small, audioOn] {
-        QWidget* b = roundButton("callSpeaker", audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg",
-                                 kWhite, kDark, small, [this] {
-                                     if (m_speaker) setLastOverlay(m_buttons->showAudioOptions(m_speaker));
-                                 });
+    auto speaker = [this, small] {
+        auto anchor = std::make_shared<QPointer<QWidget>>();
+        QWidget* b = roundButton("callSpeaker", "assets/img/speakerphone.svg", kWhite, kDark, small, [this, anchor] {
+            if (*anchor) setLastOverlay(m_buttons->showAudioOptions(*anchor));
+        });
+        *anchor = b;
         m_speaker = b;
         return b;
     };
     // Mute, hang-up and speaker side by side, under the keypad and over the expanded IVR panel.
-    auto controlsRow = [mute, hangup, speaker, small](QWidget* parent) {
+    auto controlsRow = [this, mute, hangup, speaker, small](QWidget* parent) {
         auto* box = new QWidget(parent);
         box->setObjectName("callControlsRow");
         auto* row = new QHBoxLayout(box);
@@ -402,50 +421,22 @@ void CallWidget::buildLower()
         row->addWidget(mute());
         row->addWidget(hangup(small));
         row->addWidget(speaker());
+        showControlsState(box);
         return box;
     };
-    // A new mute or audio state makes those two buttons anew in their places in a controls row:
-    // its hang-up button, with a press on it, stays.
-    auto followControls = [&mute, &speaker](QWidget* row) {
-        QLayout* l = row ? row->layout() : nullptr;
-        if (!l || l->count() != 3) return false;
-        QWidget* oldMute = l->itemAt(0)->widget();
-        QWidget* oldSpeaker = l->itemAt(2)->widget();
-        if (!oldMute || !oldSpeaker) return false;
-        Widgets::replaceInLayout(l, oldMute, mute());
-        Widgets::replaceInLayout(l, oldSpeaker, speaker());
-        return true;
-    };
-    auto followIvrControls = [&] {
-        auto build = [controlsRow] { return controlsRow(nullptr); };
-        if (followControls(m_ivr->controls()))
-            m_ivr->setControlsBuilder(std::move(build));
-        else
-            m_ivr->setControls(std::move(build));
-    };
-    // Only buttons of the rows changed (the first one shows the mute and audio state): the rows
-    // follow in place and the rest of the block stays; the IVR panel's controls follow a new mute
-    // or audio state.
-    LowerShows sameRows = shows;
-    sameRows.rows = m_lowerShows.rows;
-    sameRows.muted = m_lowerShows.muted;
-    sameRows.audioOn = m_lowerShows.audioOn;
-    if (m_lower && !m_keypad && sameRows == m_lowerShows && pending.isEmpty() && m_buttons->refreshRows(s)) {
-        const bool controlsChanged = shows.muted != m_lowerShows.muted || shows.audioOn != m_lowerShows.audioOn;
+    // Only the mute or the audio state changed (or, without the keypad, buttons of the rows, the
+    // first of which shows them): the rows follow in place, the mute and speaker buttons under the
+    // keypad and over the IVR panel take the new state in place, and the rest of the block stays
+    // with a press or the pointer on any of its buttons and the pad's focus.
+    LowerShows sameState = shows;
+    sameState.rows = m_lowerShows.rows;
+    sameState.muted = m_lowerShows.muted;
+    sameState.audioOn = m_lowerShows.audioOn;
+    if (m_lower && sameState == m_lowerShows && pending.isEmpty() &&
+        (m_keypad ? m_keypadControls != nullptr : m_buttons->refreshRows(s))) {
         m_lowerShows = shows;
-        if (controlsChanged) followIvrControls();
-        return;
-    }
-    // Under the keypad only the mute or the speaker button changed: those two are made anew in
-    // their places, and the pad with a press on one of its keys, the hang-up button and the field's
-    // focus stay.
-    LowerShows sameControls = shows;
-    sameControls.muted = m_lowerShows.muted;
-    sameControls.audioOn = m_lowerShows.audioOn;
-    if (m_lower && m_keypad && m_keypadControls && sameControls == m_lowerShows && pending.isEmpty()) {
-        m_lowerShows = shows;
-        followControls(m_keypadControls);
-        followIvrControls();
+        showControlsState(m_keypadControls);
+        showControlsState(m_ivr->controls());
         return;
     }
     m_lowerShows = shows;

@@ -119,6 +119,10 @@ private:
     // iconSize 0: half the button.
     QWidget* roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
                          std::function<void()> onTap, int iconSize = 0);
+    // A round button's ground; its name and size are set.
+    static void fillRound(QWidget* box, QRgb fill);
+    // The mute and speaker buttons of a controls row show the call's mute and audio state.
+    void showControlsState(QWidget* row) const;
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;

@@ -5,10 +5,12 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Controls/TappableWidget.h"
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 
+#include <QLabel>
 #include <QPainter>
 
 #include <optional>
@@ -98,11 +100,31 @@ void HostLobbyBar::build()
                 expanded && first && personas ? first->localInfo().avatar + '\n' + first->localInfo().name
                                               : QString()};
     if (m_built && shows == m_shows) return;
+    // Another caller coming or going, or the first caller's name or picture coming in, changes the
+    // title and the picture alone: they take it in place, and the chevron keeps a press or the
+    // pointer on it.
+    Shows sameTexts = shows;
+    sameTexts.title = m_shows.title;
+    sameTexts.avatar = m_shows.avatar;
+    auto* t = findChild<QLabel*>("topBarTitle");
+    QWidget* picture = findChild<QWidget*>("topBarAvatar");
+    if (m_built && first && sameTexts == m_shows && (t || !expanded) && picture && picture->parentWidget() &&
+        picture->parentWidget()->layout()) {
+        if (t) t->setText(shows.title);
+        if (shows.avatar != m_shows.avatar) {
+            QWidget* fresh = Widgets::CallAvatar::build(m_ctx, Widgets::CallAvatar::sessionOf(first), 50, 50);
+            fresh->setObjectName("topBarAvatar");
+            Widgets::replaceInLayout(picture->parentWidget()->layout(), picture, fresh);
+        }
+        m_shows = shows;
+        return;
+    }
     m_built = true;
     m_shows = shows;
     QWidget* avatar = first ? Widgets::CallAvatar::build(m_ctx, Widgets::CallAvatar::sessionOf(first), 50, 50)
                             : new QWidget;
     avatar->setFixedSize(50, 50);
+    avatar->setObjectName("topBarAvatar");
     QWidget* avatarTo = nullptr;
     std::optional<QString> title, subtitle;
     if (expanded && first) {

@@ -16,6 +16,7 @@
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QHBoxLayout>
@@ -64,14 +65,25 @@ IncomingCall::~IncomingCall()
     if (m_listened) m_listened->delListener(this);
 }
 
-bool IncomingCall::Shown::operator==(const Shown& o) const
+namespace {
+
+bool samePeer(const TKD::TkdCallPeerInfo& a, const TKD::TkdCallPeerInfo& b)
 {
-    const auto same = [](const TKD::TkdCallPeerInfo& a, const TKD::TkdCallPeerInfo& b) {
-        return a.isChatCall == b.isChatCall && a.uid == b.uid && a.numberDisplay == b.numberDisplay &&
-               a.numberValue == b.numberValue && a.name == b.name && a.avatar == b.avatar;
-    };
-    return spam == o.spam && same(peer, o.peer) && avatar == o.avatar && two == o.two && same(local, o.local) &&
-           withOther == o.withOther && canMerge == o.canMerge && conference == o.conference && cost == o.cost;
+    return a.isChatCall == b.isChatCall && a.uid == b.uid && a.numberDisplay == b.numberDisplay &&
+           a.numberValue == b.numberValue && a.name == b.name && a.avatar == b.avatar;
+}
+
+} // namespace
+
+bool IncomingCall::Shown::sameParties(const Shown& o) const
+{
+    return spam == o.spam && samePeer(peer, o.peer) && avatar == o.avatar && two == o.two &&
+           samePeer(local, o.local) && cost == o.cost;
+}
+
+bool IncomingCall::Shown::sameActions(const Shown& o) const
+{
+    return withOther == o.withOther && canMerge == o.canMerge && conference == o.conference;
 }
 
 IncomingCall::Shown IncomingCall::shownNow() const
@@ -95,30 +107,44 @@ IncomingCall::Shown IncomingCall::shownNow() const
 
 void IncomingCall::build()
 {
-    TKD::UiContext& ctx = m_ctx;
-    // A change that shows nothing new keeps the screen and its buttons.
+    // The parties and the buttons are made anew only when what they show changed: a press on
+    // Accept outlasts a caller's name or picture coming in, and the parties a merge becoming possible.
     Shown shown = shownNow();
-    if (m_body && m_shown && *m_shown == shown) return;
+    const bool keepParties = m_parties && m_shown && m_shown->sameParties(shown);
+    const bool keepActions = m_actions && m_shown && m_shown->sameActions(shown);
+    if (keepParties && keepActions) return;
     m_shown = std::move(shown);
-    // A button of the old screen may be the one whose press changed the call: it goes afterwards.
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
-    }
-    m_accept = m_holdAndAccept = m_sendMessage = nullptr;
-    m_body = new QWidget(this);
-    m_body->setObjectName("incomingCallBody");
-    layout()->addWidget(m_body);
-    auto* v = new QVBoxLayout(m_body);
-    v->setContentsMargins(30, 40, 30, 30);
-    v->setSpacing(0);
     const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
     m_spam = impl && impl->isSpam();
+    if (!m_body) {
+        m_body = new QWidget(this);
+        m_body->setObjectName("incomingCallBody");
+        layout()->addWidget(m_body);
+        auto* v = new QVBoxLayout(m_body);
+        v->setContentsMargins(30, 40, 30, 30);
+        v->setSpacing(0);
+        v->addStretch(1);
+    }
+    auto* v = static_cast<QVBoxLayout*>(m_body->layout());
+    // A button of the old part may be the one whose press changed the call: it goes afterwards.
+    if (!keepParties) Widgets::replaceInLayout(v, m_parties, buildParties(), 0);
+    if (!keepActions) Widgets::replaceInLayout(v, m_actions, buildActions(), v->count());
+    if (m_badge) m_badge->raise();
+    m_body->show();
+    update();
+}
+
+QWidget* IncomingCall::buildParties()
+{
+    TKD::UiContext& ctx = m_ctx;
+    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
     const TKD::TkdCallPeerInfo peer = impl ? impl->peerInfo() : TKD::TkdCallPeerInfo{};
     const bool two = ctx.us.isHavePersonas() != 0;
-
-    // The parties: who calls, and with personas whom.
-    auto* parties = new QHBoxLayout;
+    auto* partiesBox = new QWidget;
+    partiesBox->setObjectName("incomingCallParties");
+    auto* parties = new QHBoxLayout(partiesBox);
+    parties->setContentsMargins(0, 0, 0, 0);
+    // Who calls, and with personas whom.
     parties->setSpacing(20);
     parties->addStretch(1);
     QWidget* picture = nullptr;
@@ -167,9 +193,34 @@ void IncomingCall::build()
         parties->addWidget(partyBlock("to", name, local.uid == 0 ? local.numberDisplay : QString(), mine, 3));
     }
     parties->addStretch(1);
-    v->addLayout(parties);
-    v->addStretch(1);
 
+    // What the user earns on a paid call.
+    Widgets::dropWidget(m_badge);
+    if (impl && impl->cost() >= 1) {
+        auto* badge = new QLabel("You earn " + TKD::Zaz::ZazNLCEntry::strPriceNew(impl->cost()) + "/min", m_body);
+        m_badge = badge;
+        badge->setObjectName("incomingCallEarn");
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setWordWrap(true);
+        badge->setFont(KitFont::semibold(16));
+        badge->setStyleSheet(QString("#incomingCallEarn { background: %1; color: white; border-radius: 12px; }")
+                                 .arg(QColor::fromRgba(Widgets::KitColors::green).name()));
+        badge->setGeometry(16, 16, 165, 60);
+        badge->raise();
+    }
+    return partiesBox;
+}
+
+QWidget* IncomingCall::buildActions()
+{
+    TKD::UiContext& ctx = m_ctx;
+    const auto impl = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
+    m_accept = m_holdAndAccept = m_sendMessage = nullptr;
+    auto* actions = new QWidget;
+    actions->setObjectName("incomingCallActions");
+    auto* v = new QVBoxLayout(actions);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
     // The answer buttons.
     const auto other = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_active);
     const bool withOther = impl && other && other != impl;
@@ -242,20 +293,7 @@ void IncomingCall::build()
         v->addWidget(m_sendMessage, 0, Qt::AlignHCenter);
     }
 
-    // What the user earns on a paid call.
-    if (impl && impl->cost() >= 1) {
-        auto* badge = new QLabel("You earn " + TKD::Zaz::ZazNLCEntry::strPriceNew(impl->cost()) + "/min", m_body);
-        badge->setObjectName("incomingCallEarn");
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setWordWrap(true);
-        badge->setFont(KitFont::semibold(16));
-        badge->setStyleSheet(QString("#incomingCallEarn { background: %1; color: white; border-radius: 12px; }")
-                                 .arg(QColor::fromRgba(Widgets::KitColors::green).name()));
-        badge->setGeometry(16, 16, 165, 60);
-        badge->raise();
-    }
-    m_body->show();
-    update();
+    return actions;
 }
 
 QWidget* IncomingCall::partyBlock(const QString& label, QWidget* name, const QString& number, QWidget* picture, int gap)

@@ -86,10 +86,14 @@ private:
         bool canMerge = false;
         bool conference = false;
         int64_t cost = 0;
-        bool operator==(const Shown& o) const;
+        bool sameParties(const Shown& o) const;
+        bool sameActions(const Shown& o) const;
     };
     Shown shownNow() const;
     void build();
+    // The parties with the earnings badge; the answer buttons, Merge call and Send message.
+    QWidget* buildParties();
+    QWidget* buildActions();
     // A party: its picture, then after gap the label and name on one line, and a phone party's
     // number.
     static QWidget* partyBlock(const QString& label, QWidget* name, const QString& number, QWidget* picture, int gap);
@@ -99,6 +103,10 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> m_listened;
     std::optional<QList<TKD::TkdAvatarInfo>> m_chatAvatars;
     QPointer<QWidget> m_body;
+    QPointer<QWidget> m_parties;
+    QPointer<QWidget> m_actions;
+    // Child of the body.
+    QWidget* m_badge = nullptr;
     std::optional<Shown> m_shown;
     QWidget* m_accept = nullptr;
     QWidget* m_holdAndAccept = nullptr;

@@ -5,6 +5,7 @@
 #include "TKD/UiContext.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Overlay/ContextMenu.h"
@@ -14,6 +15,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPointer>
 
 #include <optional>
@@ -44,7 +46,7 @@ OtherDeviceCallBar::OtherDeviceCallBar(
     TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call, int index, const CallBarFlex& state,
     Callbacks callbacks, std::function<void(QWidget*, const std::shared_ptr<TKD::TkdCallSessionImpl>&)> onMenu,
     QWidget* parent)
-    : TopCallBar(index, std::move(callbacks), parent), m_call(std::move(call))
+    : TopCallBar(index, std::move(callbacks), parent), m_ctx(ctx), m_call(std::move(call))
 {
     std::optional<QString> title, subtitle;
     if (state.isExpanded(index)) {
@@ -75,8 +77,21 @@ OtherDeviceCallBar::OtherDeviceCallBar(
         *anchor = control;
         control->setObjectName("topBarConnect");
     }
-    setBody(CallBarWidget::buildBar(ctx, Widgets::CallAvatar::build(ctx, Widgets::CallAvatar::sessionOf(m_call), 50, 50),
-                                    control, title, subtitle));
+    QWidget* avatar = Widgets::CallAvatar::build(ctx, Widgets::CallAvatar::sessionOf(m_call), 50, 50);
+    avatar->setObjectName("topBarAvatar");
+    setBody(CallBarWidget::buildBar(ctx, avatar, control, title, subtitle));
+}
+
+bool OtherDeviceCallBar::showCallInPlace(bool expanded)
+{
+    QWidget* avatar = findChild<QWidget*>("topBarAvatar");
+    auto* title = findChild<QLabel*>("topBarTitle");
+    if (!avatar || !avatar->parentWidget() || !avatar->parentWidget()->layout() || (expanded && !title)) return false;
+    if (title) title->setText(m_call->displayName());
+    QWidget* fresh = Widgets::CallAvatar::build(m_ctx, Widgets::CallAvatar::sessionOf(m_call), 50, 50);
+    fresh->setObjectName("topBarAvatar");
+    Widgets::replaceInLayout(avatar->parentWidget()->layout(), avatar, fresh);
+    return true;
 }
 
 } // namespace Tallik::Calls

@@ -29,8 +29,12 @@ public:
                        QWidget* parent = nullptr);
 
     const std::shared_ptr<TKD::TkdCallSessionImpl>& call() const { return m_call; }
+    // The call's name (while its title shows) and picture as they are now, in place: the Connect
+    // button stays. False when the bar has no such parts to update.
+    bool showCallInPlace(bool expanded);
 
 private:
+    TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
 };
 

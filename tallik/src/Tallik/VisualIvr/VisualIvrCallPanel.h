@@ -45,9 +45,6 @@ public:
     void setTitle(const QString& title);
     // The row that stands over the expanded sheet, built anew on each call and on each show.
     void setControls(std::function<QWidget*()> build);
-    // The builder of the rows of later shows only: the row shown, which its host brought up to
-    // date in place, stays.
-    void setControlsBuilder(std::function<QWidget*()> build) { m_buildControls = std::move(build); }
     // Told when the panel shows, hides or is toggled.
     void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
     bool isPolling() const { return m_poller.isPolling(); }
