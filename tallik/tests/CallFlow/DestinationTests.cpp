@@ -668,8 +668,8 @@ TEST_F(DestinationTests, AVoicemailCardShowsItsOwnersChipBeforeTheNameArrives)
     }
 }
 
-// Any contact's change reaches the card; it is made anew only when its owner shows otherwise, so a
-// press on it outlasts the others.
+// Any contact's change reaches the card; the card stays through them, its owner's rename too,
+// which its chip shows in place, so a press on it outlasts them and still opens the chooser.
 TEST_F(DestinationTests, AVoicemailCardStaysThroughOtherContactsChanges)
 {
     const auto flow = store().flowForId(7);
@@ -679,7 +679,11 @@ TEST_F(DestinationTests, AVoicemailCardStaysThroughOtherContactsChanges)
     box.category = TKL::Ivr::IvrExtensionPhoneNumber::voicemail;
     box.subscriptionId = 30;
     option.phoneNumbers.numbers.push_back(box);
-    FlowMenuVoicemailElement card(ctx(), *flow, option, {}, {});
+    // Its taps open pages on the fixture's page area.
+    FlowMenuVoicemailElement card(ctx(), *flow, option, FlowPanelNavigator{area->currentPage()}, {});
+    card.resize(450, card.sizeHint().height());
+    card.show();
+    settle();
     auto shown = [&card]() -> QWidget* {
         for (QWidget* w : card.findChildren<QWidget*>("flow.voicemail.card"))
             if (!w->isHidden()) return w;
@@ -691,11 +695,19 @@ TEST_F(DestinationTests, AVoicemailCardStaysThroughOtherContactsChanges)
     contacts()->onContactChanged(nullptr);
     settle();
     EXPECT_EQ(shown(), before.data());
+    const QPoint middle = before->rect().center();
+    QTest::mousePress(before, Qt::LeftButton, {}, middle);
     people.people[2].name = "Caroline";
     contacts()->onContactChanged(nullptr);
     settle();
-    EXPECT_NE(shown(), before.data()) << "the owner's new name is shown";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(shown(), before.data()) << "the same card shows the owner's new name";
     std::vector<std::string> chips;
     for (auto* l : shown()->findChildren<QLabel*>("flow.chip.name")) chips.push_back(l->text().toStdString());
     EXPECT_EQ(chips, (std::vector<std::string>{"Caroline"}));
+    grab(&card, "callflow-voicemail-owner-renamed-in-place");
+    QTest::mouseRelease(before, Qt::LeftButton, {}, middle);
+    settle();
+    EXPECT_TRUE(top<FlowMenuChooseTallikUser>()) << "the press across the rename opened the chooser";
 }

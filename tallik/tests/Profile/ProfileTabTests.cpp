@@ -22,6 +22,7 @@
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/LinesLabel.h"
 #include "Tallik/Widgets/Dialogs/TallikConfirmDialog.h"
+#include "Tallik/Profile/ProfileEdit.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
@@ -729,13 +730,14 @@ TEST_F(ProfileTabTests, APressOnTheWalletCardOutlastsANewBalance)
         << "the press opened the wallet";
 }
 
-// A subscription renamed while its management page shows: the page draws its profile entry anew
-// in place and keeps the rest, so a press on its voicemail entry outlasts the report and opens the
-// voicemail page. host opens the page where the tab shows it.
+// A subscription renamed while its management page shows: the page keeps its entries and draws
+// only the profile entry's avatar anew, so a press on its voicemail entry outlasts the report and
+// opens the voicemail page, and one on the profile entry opens the editor. host opens the page
+// where the tab shows it.
 class ManagePageInPlace : public ProfileTabTests,
                           public ::testing::WithParamInterface<std::pair<const char*, bool>> {};
 
-TEST_P(ManagePageInPlace, ARenameDrawsTheProfileEntryAnewAndAPressOnAnotherEntryOutlastsIt)
+TEST_P(ManagePageInPlace, ARenameKeepsTheProfileEntryAndAPressOnAnEntryOutlastsIt)
 {
     auto personas = openPersonas();
     auto* list = dynamic_cast<ProfileSubscriptionsListPage*>(stack().currentPage().get());
@@ -769,8 +771,8 @@ TEST_P(ManagePageInPlace, ARenameDrawsTheProfileEntryAnewAndAPressOnAnotherEntry
     TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(body && entry && pressed) << "the page stays; only its profile entry is drawn anew";
-    EXPECT_FALSE(profile);
+    ASSERT_TRUE(body && entry && pressed) << "the page stays; only its profile entry's avatar is drawn anew";
+    EXPECT_TRUE(profile) << "the same profile entry stays";
     ASSERT_TRUE(find("profile.entry.Edit_profile"));
     EXPECT_EQ(find("profile.entry.Edit_profile")->parentWidget(), body.data());
     EXPECT_EQ(static_cast<ProfileManageSubscription*>(manage.get())->subscription().fullName, "Ann Lea");
@@ -780,6 +782,32 @@ TEST_P(ManagePageInPlace, ARenameDrawsTheProfileEntryAnewAndAPressOnAnotherEntry
     settle();
     EXPECT_NE(host->currentPage(), manage) << "the press went on and opened the voicemail page";
     Tallik::Widgets::TallikProgressDialog::hide(ctx()); // the voicemail page's load, left unanswered
+
+    // Back on the page, a press on the profile entry held across another rename opens the editor.
+    host->backToPage(manage.get());
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QPointer<QWidget> again = find("profile.entry.Edit_profile");
+    ASSERT_TRUE(again);
+    const QPoint onEntry = again->mapTo(window.get(), again->rect().center());
+    const QPointer<QWidget> held = window->childAt(onEntry);
+    ASSERT_TRUE(held);
+    const QPoint heldAt = held->mapFrom(window.get(), onEntry);
+    const QPointer<QWidget> avatar = again->findChild<QWidget*>("profile.manage.avatar");
+    ASSERT_TRUE(avatar);
+    QTest::mousePress(held, Qt::LeftButton, {}, heldAt);
+    (*personas)[1].second = "Bea Lee"; // another initial
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 5);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(again && held) << "the profile entry stays under the press";
+    EXPECT_FALSE(avatar) << "its avatar is drawn anew";
+    EXPECT_TRUE(again->findChild<QWidget*>("profile.manage.avatar"));
+    for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+    grab(window.get(), QString("profile-manage-renamed-avatar-in-place-") + GetParam().first);
+    QTest::mouseRelease(held, Qt::LeftButton, {}, heldAt);
+    settle();
+    EXPECT_TRUE(dynamic_cast<ProfileEdit*>(host->currentPage().get())) << "the press opened the profile editor";
 }
 
 INSTANTIATE_TEST_SUITE_P(ProfileTabTests, ManagePageInPlace,

@@ -756,7 +756,8 @@ TEST_F(SettingsTest, AnEffectPickedBeforeThePluginIsInstalledStartsItsDownloadAn
 // all: a picture of the same name in another type, or one named after "none", leaves the effect.
 // The installation's progress ticks and a change of the media settings leave the tiles as they are:
 // the area's scroll, the tile under a press and the press itself outlast them; only the status
-// line says the new percentage, and the lit tile follows the effect in place.
+// line says the new percentage, and the lit tile follows the effect in place. A picture added to
+// or removed from the folder keeps the other pictures' tiles too.
 TEST_F(SettingsTest, TheTilesOutlastTheInstallationsTicksAndTheEffectsChanges)
 {
     QTemporaryDir plugins;
@@ -797,14 +798,28 @@ TEST_F(SettingsTest, TheTilesOutlastTheInstallationsTicksAndTheEffectsChanges)
     EXPECT_EQ(vb.savedEffect(), "blur") << "the press across the ticks picked blur";
     grabTo(vb, "settings-virtual-background-kept-tiles");
 
-    // A picture more: the tiles are made anew, the area keeps its offset.
+    // A picture more, then one fewer: the tiles of the other pictures stay, the new one shows, the
+    // area keeps its offset, and a press held across both on a kept tile still picks it.
+    const QPointer<VirtualBackgroundTile> none = tileOf(vb, "assets/img/vb/none.png");
+    ASSERT_TRUE(none);
+    QTest::mousePress(none, Qt::LeftButton, {}, none->rect().center());
     QFile more(vb.imageUserDir() + "/q.png");
     ASSERT_TRUE(more.open(QIODevice::WriteOnly));
     more.close();
     vb.updateVbImages();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(blur);
+    EXPECT_TRUE(blur) << "the blur tile stays";
+    EXPECT_TRUE(tileOf(vb, vb.imageUserDir() + "/q.png")) << "the new picture has its tile";
     EXPECT_EQ(area->verticalScrollBar()->value(), 60);
+    ASSERT_TRUE(QFile::remove(vb.imageUserDir() + "/p00.png"));
+    vb.updateVbImages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tileOf(vb, vb.imageUserDir() + "/p00.png")) << "the removed picture's tile goes";
+    ASSERT_TRUE(none) << "the pressed tile stays";
+    EXPECT_EQ(area->verticalScrollBar()->value(), 60);
+    QTest::mouseRelease(none, Qt::LeftButton, {}, none->rect().center());
+    EXPECT_EQ(vb.savedEffect(), "none") << "the press across the folder's changes picked none";
+    grabTo(vb, "settings-virtual-background-picture-added-kept-tiles");
 }
 
 // Each tick of the download says the new percentage in the same status line: a press on "Cancel"

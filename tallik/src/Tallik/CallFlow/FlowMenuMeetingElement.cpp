@@ -6,9 +6,6 @@
 #include "Tallik/CallFlow/FlowUi.h"
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 
-#include <QLabel>
-
-
 namespace Tallik::CallFlow {
 
 using TKL::Ivr::IvrExtension;
@@ -17,12 +14,7 @@ bool FlowMenuMeetingElement::showHost(TKD::UiContext& ctx, QWidget* card,
                                       const std::shared_ptr<TKD::Zaz::ZazContact>& host)
 {
     const bool ours = card && host && card->objectName() == "flow.meeting.element";
-    QWidget* chip = ours ? card->findChild<QWidget*>("flow.chip") : nullptr;
-    auto* name = chip ? chip->findChild<QLabel*>("flow.chip.name") : nullptr;
-    if (!name) return false;
-    name->setText(host->displayName());
-    FlowUi::setChipAvatar(ctx, chip, Widgets::ContactAvatar::avatarInfo(*host));
-    return true;
+    return ours && FlowUi::showChoice(ctx, card, Widgets::ContactAvatar::avatarInfo(*host), host->displayName());
 }
 
 std::shared_ptr<TKD::Zaz::ZazContact> FlowMenuMeetingElement::_getMeetingContact(TKD::UiContext& ctx,

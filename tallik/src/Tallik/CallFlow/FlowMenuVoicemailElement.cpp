@@ -75,7 +75,12 @@ void FlowMenuVoicemailElement::redraw()
     // An owner shows its chip, its name still empty too; no owner at all shows the caption alone.
     const bool hasOwner = owner || m_ownerId;
     const Shows shows{avatar, name, hasOwner};
-    if (m_shows == shows && m_layout->count() > 0) return;
+    if (m_shows == shows && m_card) return;
+    const bool chipShown = m_card && m_shows && m_shows->hasOwner;
+    if (chipShown && hasOwner && FlowUi::showChoice(m_ctx, m_card, avatar, name)) {
+        m_shows = shows;
+        return;
+    }
     m_shows = shows;
     FlowUi::clear(m_layout);
     QWidget* card = FlowUi::choiceCard(m_ctx, "Voicemail to", avatar,
@@ -84,6 +89,7 @@ void FlowMenuVoicemailElement::redraw()
     });
     card->setObjectName("flow.voicemail.card");
     m_layout->addWidget(card);
+    m_card = card;
 }
 
 void FlowMenuVoicemailElement::_chooseVoicemailDestination()

@@ -11,6 +11,8 @@
 #include "Tallik/CallFlow/FlowPanelNavigator.h"
 
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -50,8 +52,8 @@ private:
     std::shared_ptr<TKD::Zaz::ZazContact> m_voicemailContact;
     // The user id of the owner shown: the first number's, else its meeting link's owner; 0 for none.
     uint64_t m_ownerId = 0;
-    // What the card shows: it is made anew only when that changes, so a press on it outlasts the
-    // contacts list's events for other contacts.
+    // What the card shows. The card stays while it shows an owner: another owner, or the same one
+    // renamed, is shown in its chip in place, so a press on it outlasts the contacts list's events.
     struct Shows {
         TKD::TkdAvatarInfo avatar;
         QString name;
@@ -59,6 +61,7 @@ private:
         bool operator==(const Shows&) const = default;
     };
     std::optional<Shows> m_shows;
+    QPointer<QWidget> m_card;
 };
 
 } // namespace Tallik::CallFlow

@@ -181,6 +181,16 @@ QWidget* FlowUi::choiceCard(TKD::UiContext& ctx, const QString& caption, const T
     return card(box, std::move(onTap));
 }
 
+bool FlowUi::showChoice(TKD::UiContext& ctx, QWidget* card, const TKD::TkdAvatarInfo& avatar, const QString& name)
+{
+    QWidget* chip = card ? card->findChild<QWidget*>("flow.chip") : nullptr;
+    auto* label = chip ? chip->findChild<QLabel*>("flow.chip.name") : nullptr;
+    if (!label) return false;
+    label->setText(name);
+    setChipAvatar(ctx, chip, avatar);
+    return true;
+}
+
 QWidget* FlowUi::avatarRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, int size, const QString& name)
 {
     auto* row = new QWidget;

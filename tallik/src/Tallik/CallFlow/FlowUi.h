@@ -45,6 +45,10 @@ public:
     // is given (its name may still be empty), the chip of the choice; the whole card runs onTap.
     static QWidget* choiceCard(TKD::UiContext& ctx, const QString& caption, const TKD::TkdAvatarInfo& avatar,
                                const std::optional<QString>& chosenName, std::function<void()> onTap);
+    // Shows another choice on a card of choiceCard that shows a chip, in place: the chip's name and
+    // picture; the card, and a press on it, stay. False when the card shows no chip.
+    static bool showChoice(TKD::UiContext& ctx, QWidget* card, const TKD::TkdAvatarInfo& avatar,
+                           const QString& name);
     // A row of a rounded avatar of size and, 16 pixels to its right, name in bold on one line.
     static QWidget* avatarRow(TKD::UiContext& ctx, const TKD::TkdAvatarInfo& avatar, int size, const QString& name);
     // Chips in lines at most width wide, 5 pixels apart both ways.

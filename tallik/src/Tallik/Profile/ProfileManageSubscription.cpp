@@ -94,24 +94,27 @@ void ProfileManageSubscription::onPageDispose()
     PageWithMenu::onPageDispose();
 }
 
+QWidget* ProfileManageSubscription::entryAvatar()
+{
+    QWidget* avatar =
+        Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(m_subscription), 40, 40, {});
+    avatar->setObjectName("profile.manage.avatar");
+    return avatar;
+}
+
 QWidget* ProfileManageSubscription::editEntry(QWidget* parent)
 {
-    TKD::UiContext& ctx = m_ctx;
-    const TKD::TkdSubscription subscription = m_subscription;
     // The subscription's avatar under the entry's title; flush at the top, 12 below.
     Widgets::NavSectionOptions o;
     o.icon = "user-fat.svg";
     o.name = "Edit profile";
     o.topMargin = 0;
     o.bottomMargin = kEditProfileBottom;
-    QWidget* avatar =
-        Widgets::Avatar2::buildWidget(ctx, Utils::SubscriptionDisplay::avatarInfo(subscription), 40, 40, {});
-    avatar->setObjectName("profile.manage.avatar");
-    o.child = avatar;
-    o.onClick = withController([&ctx, subscription](Utils::ViewController& c) {
-        c.pushPage(std::make_shared<ProfileEdit>(ctx, subscription));
-    });
-    QWidget* w = Widgets::Panel::navSection(ctx, o, parent);
+    o.child = entryAvatar();
+    // The editor opens for the subscription as it is at the tap: the entry outlasts its renames.
+    o.onClick = withController(
+        [this](Utils::ViewController& c) { c.pushPage(std::make_shared<ProfileEdit>(m_ctx, m_subscription)); });
+    QWidget* w = Widgets::Panel::navSection(m_ctx, o, parent);
     w->setObjectName("profile.entry.Edit_profile");
     return w;
 }
@@ -161,9 +164,15 @@ bool ProfileManageSubscription::refreshWidget()
         Widgets::replaceInLayout(column, old, made);
         slot = made;
     };
-    if (m_drawn.fullName != m_subscription.fullName ||
-        Utils::SubscriptionDisplay::avatarInfo(m_drawn) != Utils::SubscriptionDisplay::avatarInfo(m_subscription))
-        renew(m_entry, editEntry(m_body));
+    // The entry stays (a press or hover on it goes on); only its avatar is drawn anew.
+    if (Utils::SubscriptionDisplay::avatarInfo(m_drawn) != Utils::SubscriptionDisplay::avatarInfo(m_subscription)) {
+        QWidget* avatar = m_entry->findChild<QWidget*>("profile.manage.avatar");
+        QLayout* holder = avatar && avatar->parentWidget() ? avatar->parentWidget()->layout() : nullptr;
+        if (holder)
+            Widgets::replaceInLayout(holder, avatar, entryAvatar());
+        else
+            renew(m_entry, editEntry(m_body));
+    }
     if (m_subscription.userId != 0 && m_drawn.phoneNumbers != m_subscription.phoneNumbers)
         renew(m_numbers, numbersPanel(m_body));
     if (m_flowStale && isFlow()) renew(m_flowPanel, flowPanel(m_body));

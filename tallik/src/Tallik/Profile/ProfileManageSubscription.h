@@ -5,8 +5,9 @@
 // flow's settings, adds a menu, places a test call and deletes the subscription. Closing a flow's
 // page drops the flow from the call-flow store. The menus folded on the editor stay folded across
 // the page's redraws; a change report of the subscription that shows nothing new draws nothing.
-// A redraw in place makes anew only what changed (the profile entry, the read-only numbers, the
-// call-flow panel), so the numbers panel, the scroll offset and a press elsewhere stay.
+// A redraw in place makes anew only what changed (the profile entry's avatar, the read-only
+// numbers, the call-flow panel), so the entries, the numbers panel, the scroll offset and a press
+// stay.
 #include "TKD/TkdSubscription.h"
 #include "TKD/TkdSubscriptionList.h"
 #include "Tallik/Utils/PageWithMenu.h"
@@ -51,6 +52,7 @@ public:
 private:
     void unlisten();
     QWidget* editEntry(QWidget* parent);
+    QWidget* entryAvatar();
     QWidget* numbersPanel(QWidget* parent);
     QWidget* flowPanel(QWidget* parent);
 

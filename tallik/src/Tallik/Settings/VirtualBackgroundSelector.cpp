@@ -14,6 +14,7 @@
 #include "TallikUtils/SavedFile.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -25,7 +26,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -328,6 +328,11 @@ void VirtualBackgroundSelector::rebuildTiles()
         m_tilesArea->setFixedHeight(VirtualBackgroundSelector::kAreaHeight);
         m_tilesArea->viewport()->setAutoFillBackground(false);
         m_tilesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // The tiles wrap at the area's width, 10 apart in both directions.
+        auto* grid = new QWidget;
+        m_tilesFlow = new Widgets::FlowLayout(grid, kGap);
+        m_tilesArea->setWidget(grid);
+        grid->setAutoFillBackground(false); // setWidget turned it on
         m_column->addWidget(m_tilesArea);
     }
     if (m_shownImages == m_backgroundImageList) {
@@ -336,31 +341,26 @@ void VirtualBackgroundSelector::rebuildTiles()
     }
     m_shownImages = m_backgroundImageList;
     QPointer<VirtualBackgroundSelector> self(this);
-    // The tiles wrap at the area's width, 10 apart in both directions.
-    auto* grid = new QWidget;
-    auto* g = new Widgets::FlowLayout(grid, kGap);
+    std::vector<Widgets::KeptRows<BackgroundImage>::Wanted> wanted;
     for (const BackgroundImage& image : m_backgroundImageList) {
-        const bool adds = image.onTap == BackgroundImage::Tap::addFile;
-        g->addWidget(new VirtualBackgroundTile(m_ctx, image, *m_devices, [self, adds](const QString& effect) {
-            if (!self) return;
-            if (adds)
-                self->addFile();
-            else
-                self->chooseVb(effect);
-        }));
+        wanted.push_back({image, [this, self, image] {
+                              const bool adds = image.onTap == BackgroundImage::Tap::addFile;
+                              return new VirtualBackgroundTile(m_ctx, image, *m_devices,
+                                                               [self, adds](const QString& effect) {
+                                                                   if (!self) return;
+                                                                   if (adds)
+                                                                       self->addFile();
+                                                                   else
+                                                                       self->chooseVb(effect);
+                                                               });
+                          }});
     }
-    // The area keeps its offset; the old tiles go once a tile's handler on the stack is done.
-    const int offset = m_tilesArea->verticalScrollBar()->value();
-    if (QWidget* old = m_tilesArea->takeWidget()) {
-        // Still the selector's child: its tiles never outlive the media settings they show.
-        old->setParent(this);
-        old->hide();
-        old->deleteLater();
-    }
-    m_tilesArea->setWidget(grid);
-    grid->setAutoFillBackground(false); // setWidget turned it on
-    grid->adjustSize();
-    m_tilesArea->verticalScrollBar()->setValue(offset);
+    // Tiles that go stay the grid's children until deleted: they never outlive the media settings
+    // they show. The area keeps its offset: the grid is the same.
+    m_tiles.placeIn(m_tilesFlow, std::move(wanted));
+    QEvent relayout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(m_tilesArea, &relayout);
+    markCurrent(m_devices->currentEffect());
 }
 
 } // namespace Tallik::Settings

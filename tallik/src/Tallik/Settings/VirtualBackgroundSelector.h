@@ -10,6 +10,7 @@
 // the audio test. Thread: UI thread.
 #include "Tallik/Settings/BackgroundImage.h"
 #include "Tallik/Settings/MediaDevices.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 
 #include <QStringList>
 
@@ -29,6 +30,10 @@ class UiContext;
 }
 
 class QScrollArea;
+
+namespace Tallik::Widgets {
+class FlowLayout;
+}
 
 namespace Tallik::Settings {
 
@@ -76,8 +81,9 @@ public:
 
 private:
     // Brings the status line and the tiles up to date, each in place: the status line is made anew
-    // only when what it says changed, the tiles only when the list of pictures changed, so a
-    // progress tick or a new effect keeps the tiles' scroll, hover and a press on one.
+    // only when what it says changed; a tile is kept by its picture while the list still holds it,
+    // so a progress tick, a new effect or a picture added or removed keeps the tiles' scroll and
+    // the hover and a press on a kept tile.
     void rebuild();
     void rebuildStatus();
     void rebuildTiles();
@@ -106,6 +112,8 @@ private:
     std::optional<StatusKey> m_statusKey;
     QWidget* m_status = nullptr;
     QScrollArea* m_tilesArea = nullptr;
+    Widgets::FlowLayout* m_tilesFlow = nullptr;
+    Widgets::KeptRows<BackgroundImage> m_tiles;
     std::optional<std::vector<BackgroundImage>> m_shownImages;
 };
 

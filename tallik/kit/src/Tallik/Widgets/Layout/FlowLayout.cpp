@@ -21,6 +21,14 @@ void FlowLayout::addItem(QLayoutItem* item)
     m_items.push_back(item);
 }
 
+void FlowLayout::insertWidget(int index, QWidget* w)
+{
+    addChildWidget(w);
+    const auto at = index >= 0 && index < count() ? m_items.begin() + index : m_items.end();
+    m_items.insert(at, new QWidgetItem(w));
+    invalidate();
+}
+
 QLayoutItem* FlowLayout::itemAt(int index) const
 {
     return index >= 0 && index < count() ? m_items[size_t(index)] : nullptr;

@@ -13,6 +13,8 @@ public:
     ~FlowLayout() override;
 
     void addItem(QLayoutItem* item) override;
+    // Puts w at index (at the end when index is out of range), as QBoxLayout::insertWidget does.
+    void insertWidget(int index, QWidget* w);
     int count() const override { return int(m_items.size()); }
     QLayoutItem* itemAt(int index) const override;
     QLayoutItem* takeAt(int index) override;

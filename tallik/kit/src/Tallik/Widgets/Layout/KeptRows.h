@@ -26,6 +26,12 @@ public:
     // Lays the wanted rows out in l, in order, from index from on; the rows in that order.
     std::vector<QWidget*> place(QBoxLayout* l, std::vector<Wanted> wanted, int from = 0)
     {
+        return placeIn(l, std::move(wanted), from);
+    }
+    // The same in another layout that inserts a widget at an index (FlowLayout).
+    template <class Layout>
+    std::vector<QWidget*> placeIn(Layout* l, std::vector<Wanted> wanted, int from = 0)
+    {
         std::vector<Row> old = std::move(m_rows);
         m_rows.clear();
         std::vector<QWidget*> out;
