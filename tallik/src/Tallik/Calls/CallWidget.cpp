@@ -11,7 +11,6 @@
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Controls/Button.h"
-#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Settings/MediaDevices.h"
 #include "Tallik/VisualIvr/VisualIvr.h"
@@ -213,6 +212,25 @@ void CallWidget::resizeEvent(QResizeEvent* event)
     if (event->size() != m_builtFor) rebuild();
 }
 
+namespace {
+
+// A round button that roundButton made shows a new icon, colours and tap in place; a press on it
+// goes on.
+void showRoundButton(QWidget* box, const QString& icon, QRgb fill, QRgb iconColor, std::function<void()> onTap)
+{
+    const QString name = box->objectName();
+    box->setStyleSheet(QString("#%1 { background: #%2; border-radius: %3px; }")
+                           .arg(name, QColor::fromRgba(fill).name().mid(1))
+                           .arg(box->width() / 2));
+    if (auto* glyph = box->findChild<Widgets::AssetIcon*>(name + "Icon", Qt::FindDirectChildrenOnly)) {
+        glyph->setAsset(icon);
+        glyph->setColor(QColor::fromRgba(iconColor));
+        glyph->setOnTap(std::move(onTap));
+    }
+}
+
+} // namespace
+
 QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
                                  std::function<void()> onTap, int iconSize)
 {
@@ -220,16 +238,13 @@ QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb 
     auto* box = new QWidget;
     box->setObjectName(name);
     box->setFixedSize(size, size);
-    box->setStyleSheet(QString("#%1 { background: #%2; border-radius: %3px; }")
-                           .arg(name, QColor::fromRgba(fill).name().mid(1))
-                           .arg(size / 2));
     auto* l = new QHBoxLayout(box);
     const int margin = std::max(0, (size - iconSize) / 2);
     l->setContentsMargins(margin, margin, margin, margin);
-    auto* glyph =
-        new Widgets::AssetIcon(m_ctx, icon, {iconSize, iconSize}, QColor::fromRgba(iconColor), std::move(onTap), box);
+    auto* glyph = new Widgets::AssetIcon(m_ctx, icon, {iconSize, iconSize}, QColor::fromRgba(iconColor), {}, box);
     glyph->setObjectName(name + "Icon");
     l->addWidget(glyph);
+    showRoundButton(box, icon, fill, iconColor, std::move(onTap));
     return box;
 }
 
@@ -368,11 +383,12 @@ void CallWidget::buildLower()
     if (m_lower && shows == m_lowerShows && pending.isEmpty()) return;
     const int small = int(80 * s.scale);
     const bool muted = shows.muted;
-    auto mute = [this, small, muted] {
-        return roundButton("callMute", "assets/img/mic-off.svg", muted ? kDark : kWhite, muted ? kWhite : kDark, small,
-                           [this, muted] {
-                               if (const auto call = activeCall()) call->selfMute(!muted);
-                           });
+    const QRgb muteFill = muted ? kDark : kWhite, muteSign = muted ? kWhite : kDark;
+    const std::function<void()> muteTap = [this, muted] {
+        if (const auto call = activeCall()) call->selfMute(!muted);
+    };
+    auto mute = [this, small, muteFill, muteSign, muteTap] {
+        return roundButton("callMute", "assets/img/mic-off.svg", muteFill, muteSign, small, muteTap);
     };
     const int hangupIcon = int(kHangupIcon * s.scale);
     auto hangup = [this, hangupIcon](int size) {
@@ -383,12 +399,12 @@ void CallWidget::buildLower()
             },
             hangupIcon);
     };
-    const bool audioOn = shows.audioOn;
-    auto speaker = [this, small, audioOn] {
-        QWidget* b = roundButton("callSpeaker", audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg",
-                                 kWhite, kDark, small, [this] {
-                                     if (m_speaker) setLastOverlay(m_buttons->showAudioOptions(m_speaker));
-                                 });
+    const QString speakerSign = shows.audioOn ? "assets/img/speakerphone.svg" : "assets/img/audio-off.svg";
+    const std::function<void()> speakerTap = [this] {
+        if (m_speaker) setLastOverlay(m_buttons->showAudioOptions(m_speaker));
+    };
+    auto speaker = [this, small, speakerSign, speakerTap] {
+        QWidget* b = roundButton("callSpeaker", speakerSign, kWhite, kDark, small, speakerTap);
         m_speaker = b;
         return b;
     };
@@ -404,16 +420,16 @@ void CallWidget::buildLower()
         row->addWidget(speaker());
         return box;
     };
-    // A new mute or audio state makes those two buttons anew in their places in a controls row:
-    // its hang-up button, with a press on it, stays.
-    auto followControls = [&mute, &speaker](QWidget* row) {
+    // A new mute or audio state shows on the mute and speaker buttons of a controls row in place:
+    // the row's buttons, with a press or the pointer's hover on one, stay.
+    auto followControls = [&](QWidget* row) {
         QLayout* l = row ? row->layout() : nullptr;
         if (!l || l->count() != 3) return false;
-        QWidget* oldMute = l->itemAt(0)->widget();
-        QWidget* oldSpeaker = l->itemAt(2)->widget();
-        if (!oldMute || !oldSpeaker) return false;
-        Widgets::replaceInLayout(l, oldMute, mute());
-        Widgets::replaceInLayout(l, oldSpeaker, speaker());
+        QWidget* shownMute = l->itemAt(0)->widget();
+        QWidget* shownSpeaker = l->itemAt(2)->widget();
+        if (!shownMute || !shownSpeaker) return false;
+        showRoundButton(shownMute, "assets/img/mic-off.svg", muteFill, muteSign, muteTap);
+        showRoundButton(shownSpeaker, speakerSign, kWhite, kDark, speakerTap);
         return true;
     };
     auto followIvrControls = [&] {
@@ -436,9 +452,8 @@ void CallWidget::buildLower()
         if (controlsChanged) followIvrControls();
         return;
     }
-    // Under the keypad only the mute or the speaker button changed: those two are made anew in
-    // their places, and the pad with a press on one of its keys, the hang-up button and the field's
-    // focus stay.
+    // Under the keypad only the mute or the speaker button changed: those two show it in place, and
+    // the pad with a press on one of its keys, the row's buttons and the field's focus stay.
     LowerShows sameControls = shows;
     sameControls.muted = m_lowerShows.muted;
     sameControls.audioOn = m_lowerShows.audioOn;
