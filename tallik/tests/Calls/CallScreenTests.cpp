@@ -215,8 +215,8 @@ TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsIt
     grab(root, "in-call-keypad-kept-focus");
 }
 
-// Under the keypad a change of the mute state shows on the mute button in place: the pad, a key
-// under a press and the hang-up button stay.
+// Under the keypad a change of the mute or audio state shows on the mute and speaker buttons in
+// place: the pad, a key under a press and the row's buttons, with a press on them, stay.
 TEST_F(CallScreen, UnderTheKeypadAMuteChangeKeepsThePadAndAPressOnAKey)
 {
     TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
@@ -236,11 +236,34 @@ TEST_F(CallScreen, UnderTheKeypadAMuteChangeKeepsThePadAndAPressOnAKey)
     ASSERT_TRUE(key) << "the key under the press is still there";
     EXPECT_TRUE(hangup) << "the hang-up button stays";
     ASSERT_TRUE(mute) << "the mute button shows the new state in place";
-    EXPECT_TRUE(mute->isVisibleTo(&screen));
+    QWidget* muteNow = screen.findChild<QWidget*>("callMute");
+    ASSERT_NE(muteNow, nullptr);
+    EXPECT_EQ(muteNow, mute.data());
+    EXPECT_NE(muteNow->styleSheet().indexOf("#1f2329"), -1) << "muted: dark";
+    EXPECT_TRUE(muteNow->isVisibleTo(&screen));
     grab(screen, "in-call-keypad-muted-in-place");
 
     QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
     EXPECT_EQ(pad->text(), "7") << "the press lands";
+
+    // A press on the mute button outlasts an audio change, which the speaker button shows in place;
+    // the release unmutes.
+    const QPointer<QWidget> speaker = screen.findChild<QWidget*>("callSpeaker");
+    const QPointer<QWidget> muteSign = mute->findChild<QWidget*>("callMuteIcon");
+    ASSERT_TRUE(speaker && muteSign);
+    QTest::mousePress(muteSign, Qt::LeftButton, {}, muteSign->rect().center());
+    c.state.sessionFlags = 0x100; // the audio goes off
+    c.fireStateChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(muteSign) << "the mute button under the press";
+    ASSERT_TRUE(speaker) << "the speaker button stays";
+    auto* speakerSign = speaker->findChild<Tallik::Widgets::AssetIcon*>("callSpeakerIcon");
+    ASSERT_NE(speakerSign, nullptr);
+    EXPECT_EQ(speakerSign->asset(), "assets/img/audio-off.svg");
+    grab(screen, "in-call-keypad-audio-off-in-place");
+    QTest::mouseRelease(muteSign, Qt::LeftButton, {}, muteSign->rect().center());
+    ASSERT_NE(fake().last("tkd_csb_selfMute"), nullptr) << "the press lands";
+    EXPECT_EQ(fake().last("tkd_csb_selfMute")->args[1], "0") << "muted: the tap unmutes";
 }
 
 // Under the keypad the mute and speaker buttons take a new mute or audio state in place: a press on
@@ -648,9 +671,9 @@ TEST_F(CallScreen, TheIvrPanelIsACentredSheetThatSlidesDownToItsTopAndCarriesThe
     EXPECT_EQ(ivr.sheetRect(0), QRect(0, 16, 420, 900));
 }
 
-// Over the expanded IVR sheet a new mute or audio state makes only those two buttons of its
-// controls row anew: the row and its hang-up button under a press stay, and the press lands; the
-// sheet shown again later gets a row of the state of then.
+// Over the expanded IVR sheet a new mute or audio state shows on those two buttons of its controls
+// row in place: the row and its buttons under a press stay, and the press lands; the sheet shown
+// again later gets a row of the state of then.
 TEST_F(CallScreen, TheIvrControlsKeepTheirHangUpUnderAPressAcrossAMuteOrAudioChange)
 {
     TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
@@ -674,9 +697,10 @@ TEST_F(CallScreen, TheIvrControlsKeepTheirHangUpUnderAPressAcrossAMuteOrAudioCha
     ASSERT_TRUE(screen.isMuted());
     EXPECT_EQ(ivr.controls(), row.data()) << "the same row";
     ASSERT_TRUE(hangup) << "the hang-up button under the press is still there";
-    EXPECT_FALSE(mute) << "the mute button shows the new state, made anew";
+    ASSERT_TRUE(mute) << "the mute button shows the new state in place";
     QWidget* muteNow = row->findChild<QWidget*>("callMute");
     ASSERT_NE(muteNow, nullptr);
+    EXPECT_EQ(muteNow, mute.data());
     const QString mutedLook = muteNow->styleSheet();
     EXPECT_NE(mutedLook, unmutedLook);
     EXPECT_TRUE(muteNow->isVisibleTo(&screen));
@@ -684,6 +708,25 @@ TEST_F(CallScreen, TheIvrControlsKeepTheirHangUpUnderAPressAcrossAMuteOrAudioCha
     // Let go beside the button: no hang-up yet.
     QTest::mouseRelease(hangup, Qt::LeftButton, {}, QPoint(-20, -20));
     ASSERT_EQ(count("tkd_csb_hungup"), 0u);
+
+    // A press on the speaker button outlasts a mute change: its release opens the audio options.
+    const QPointer<QWidget> speakerSign = row->findChild<QWidget*>("callSpeakerIcon");
+    ASSERT_TRUE(speakerSign);
+    QTest::mousePress(speakerSign, Qt::LeftButton, {}, speakerSign->rect().center());
+    c.participants[0].state = 0x08; // unmuted
+    c.link()->onSessionInfoChanged(c.index());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(screen.isMuted());
+    EXPECT_EQ(ivr.controls(), row.data()) << "the same row";
+    ASSERT_TRUE(speakerSign) << "the speaker button under the press";
+    EXPECT_EQ(row->findChild<QWidget*>("callMute")->styleSheet(), unmutedLook) << "unmuted in place";
+    grab(screen, "in-call-ivr-unmuted-in-place");
+    QTest::mouseRelease(speakerSign, Qt::LeftButton, {}, speakerSign->rect().center());
+    EXPECT_GT(screen.lastOverlay(), 0) << "the audio options opened";
+    Tallik::Widgets::OverlayLayer::removeTopItem(*ctx);
+    muteOwn(c);
+    c.link()->onSessionInfoChanged(c.index());
+    ASSERT_TRUE(screen.isMuted());
 
     TKL::Ivr::IvrResponse none = TKL::Ivr::IvrResponse::empty();
     none.type = "unsupported_kind";
@@ -705,7 +748,8 @@ TEST_F(CallScreen, TheIvrControlsKeepTheirHangUpUnderAPressAcrossAMuteOrAudioCha
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(ivr.controls(), row.data()) << "the same row";
     ASSERT_TRUE(hangup) << "the hang-up button under the press is still there";
-    EXPECT_FALSE(speaker) << "the speaker button shows the new state, made anew";
+    ASSERT_TRUE(speaker) << "the speaker button shows the new state in place";
+    EXPECT_EQ(speaker->findChild<Tallik::Widgets::AssetIcon*>("callSpeakerIcon")->asset(), "assets/img/audio-off.svg");
     QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
     EXPECT_EQ(count("tkd_csb_hungup"), 1u) << "the press lands";
 }

@@ -142,7 +142,7 @@ TEST_F(PhoneTab, TheHeldCallsBarFollowsTheHeldCallNamedAfterTheActiveCallChanged
 }
 
 // The held call's bar stays while a new one would show the same: a press on its hang-up outlasts
-// a rebuild of the tab. A new name makes a new bar.
+// a rebuild of the tab, and a new name shows on the same bar.
 TEST_F(PhoneTab, TheHeldCallsBarStaysWhileItWouldShowTheSame)
 {
     TKDFake::CallBridge::FakeCall* held = nullptr;
@@ -154,6 +154,9 @@ TEST_F(PhoneTab, TheHeldCallsBarStaysWhileItWouldShowTheSame)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QPointer<QWidget> first = tab.holdBar();
     ASSERT_TRUE(first);
+    const QPointer<QWidget> pressed = first->findChild<QWidget*>("holdCallHangup");
+    ASSERT_TRUE(pressed);
+    QTest::mousePress(pressed, Qt::LeftButton, {}, pressed->rect().center());
 
     held->peerName = "Ann Renamed";
     held->link()->onSessionInfoChanged(held->index());
@@ -161,15 +164,16 @@ TEST_F(PhoneTab, TheHeldCallsBarStaysWhileItWouldShowTheSame)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QPointer<QWidget> bar = tab.holdBar();
     ASSERT_TRUE(bar);
-    EXPECT_NE(bar.data(), first.data()) << "a new name, a new bar";
+    EXPECT_EQ(bar.data(), first.data()) << "a new name on the same bar";
     auto* name = bar->findChild<QLabel*>("holdCallName");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Ann Renamed");
     grab(tab, "phone-tab-held-bar-kept");
 
+    // The press from before the rename goes on across another rebuild.
     QWidget* hangup = bar->findChild<QWidget*>("holdCallHangup");
     ASSERT_NE(hangup, nullptr);
-    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(hangup, pressed.data()) << "the hang-up under the press";
     tab.rebuildRight();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(bar) << "the same bar";

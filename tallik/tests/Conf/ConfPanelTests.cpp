@@ -672,8 +672,8 @@ TEST_F(ConfPanelTest, APanelButtonKeepsItsPressWhileTheCallChangesNothingItShows
     EXPECT_EQ(static_cast<QLabel*>(named(*screen()->controlPanel(), "confShareLabel"))->text(), "Stop sharing");
 }
 
-// A change of one control makes that control anew and leaves the others: a press on the
-// microphone goes on while a participant joins and the Attendees count changes.
+// A change of one control changes that control in place and leaves the others: a press on the
+// microphone, or on Attendees, goes on while a participant joins and the Attendees count changes.
 TEST_F(ConfPanelTest, APressOnOneButtonOutlastsAChangeOfAnother)
 {
     QWidget* panelRow = screen()->controlPanel();
@@ -691,12 +691,32 @@ TEST_F(ConfPanelTest, APressOnOneButtonOutlastsAChangeOfAnother)
     auto* left = static_cast<QLabel*>(named(*panelRow, "confAttendeesLeftCount"));
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->text(), "4");
-    EXPECT_NE(named(*panelRow, "confAttendees"), attendees) << "the Attendees button shows the new count";
+    EXPECT_EQ(named(*panelRow, "confAttendees"), attendees) << "the Attendees button shows the new count";
     ASSERT_TRUE(pressed) << "the microphone stays";
     EXPECT_EQ(named(*panelRow, "confMuteButton"), mute);
     QTest::mouseRelease(mute, Qt::LeftButton, {}, mute->rect().center());
     ASSERT_EQ(callsOf("tkd_csb_selfMute").size(), selfMutes + 1) << "the press muted";
     grab(*panelRow, "conf-panel-after-join");
+
+    // A press on Attendees itself outlasts the next join: its release opens the list, and the
+    // button shows it open.
+    const QPointer<QWidget> button = named(*panelRow, "confAttendeesButton");
+    ASSERT_TRUE(button);
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    addParticipant(*call, 5, 11, "Eve Joined");
+    call->link()->onParticipantAdded(call->index(), 5, nullptr);
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(button) << "the button under the press";
+    EXPECT_EQ(named(*panelRow, "confAttendeesButton"), button.data());
+    EXPECT_EQ(static_cast<QLabel*>(named(*panelRow, "confAttendeesLeftCount"))->text(), "5");
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_TRUE(state().isAttendeeShown()) << "the press opened the attendees";
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(named(*panelRow, "confAttendees"), attendees) << "open, the same button";
+    EXPECT_NE(named(*panelRow, "confAttendeesButton")->styleSheet().indexOf("#ffffffff"), -1) << "open: white";
+    grab(*panelRow, "conf-panel-attendees-in-place");
 }
 
 // A state change of the local participant reads its record again by the local call id, also

@@ -224,7 +224,7 @@ TEST_F(ConfStateTest, AHeldCallShowsTheHoldBarUntilItEnds)
 }
 
 // The conference window keeps the held call's bar while a new one would show the same: its buttons,
-// and a press on them, outlast the held call's changes; a new name makes a new bar.
+// and a press on them, outlast the held call's changes; a new name shows on the same bar.
 TEST_F(ConfStateTest, TheHoldBarStaysThroughTheHeldCallsChangesThatShowTheSame)
 {
     TKDFake::CallBridge::FakeCall& call = conference();
@@ -253,15 +253,21 @@ TEST_F(ConfStateTest, TheHoldBarStaysThroughTheHeldCallsChangesThatShowTheSame)
     QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
     EXPECT_EQ(count2("tkd_csb_hungup"), hungup + 1) << "the press hung the held call up";
 
+    // A new name shows on the same bar: a press on its hang-up across the rename still lands.
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
     held.peerName = "Held Renamed";
     held.link()->onSessionInfoChanged(held.index());
     held.fireStateChanged();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(screen->holdBar(), nullptr);
-    EXPECT_NE(screen->holdBar(), bar.data());
+    EXPECT_EQ(screen->holdBar(), bar.data());
     auto* name = screen->holdBar()->findChild<QLabel*>("holdCallName");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text(), "Held Renamed");
+    grab(*screen, "conf-hold-bar-renamed-in-place");
+    ASSERT_TRUE(hangup) << "the hang-up under the press";
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(count2("tkd_csb_hungup"), hungup + 2) << "the press across the rename hung up";
 }
 
 TEST_F(ConfStateTest, TheLobbyAppliesAndStoresTheSettingsAndAsksToJoin)

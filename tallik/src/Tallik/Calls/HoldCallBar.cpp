@@ -7,6 +7,7 @@
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 #include "Tallik/Widgets/Controls/OvalLink.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Text/KitFont.h"
 #include "Tallik/Widgets/Text/KitLabel.h"
@@ -55,31 +56,22 @@ HoldCallBar::Shows HoldCallBar::showsOf(TKD::UiContext& ctx, const std::shared_p
 
 HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessionImpl> call,
                          std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars, QWidget* parent)
-    : QWidget(parent), m_call(std::move(call)), m_shows(showsOf(ctx, m_call, std::move(chatAvatars)))
+    : QWidget(parent), m_ctx(ctx), m_call(std::move(call)), m_shows(showsOf(ctx, m_call, std::move(chatAvatars)))
 {
     setObjectName("holdCallBar");
     setFixedHeight(72);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
-    QWidget* picture = Widgets::CallAvatar::build(ctx, m_shows.avatar, 48, 48);
-    if (m_shows.onHold) {
-        // A held call's picture is covered, with the pause sign over it.
-        auto* cover = new QWidget(picture);
-        cover->setObjectName("holdCallCover");
-        cover->setGeometry(0, 0, 48, 48);
-        cover->setStyleSheet("#holdCallCover { background: rgba(0, 0, 0, 110); border-radius: 4px; }");
-        auto* pause = new Widgets::AssetIcon(ctx, "assets/img/pause.svg", {24, 24}, QColor(Qt::white), {}, cover);
-        pause->move(12, 12);
-    }
+    QWidget* picture = buildPicture();
     row->addWidget(picture);
     auto* texts = new QVBoxLayout;
-    auto* name = new QLabel(m_shows.name, this);
-    name->setObjectName("holdCallName");
-    name->setFont(Widgets::KitFont::semibold(15));
+    m_name = new QLabel(m_shows.name, this);
+    m_name->setObjectName("holdCallName");
+    m_name->setFont(Widgets::KitFont::semibold(15));
     auto* what = new QLabel("call is on HOLD", this);
     what->setFont(Widgets::KitFont::regular(13));
-    texts->addWidget(name);
+    texts->addWidget(m_name);
     texts->addWidget(what);
     row->addLayout(texts, 1);
     const std::shared_ptr<TKD::TkdCallSessionImpl> held = m_call;
@@ -97,6 +89,35 @@ HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     hangup->setObjectName("holdCallHangup");
     controls->addWidget(hangup);
     row->addLayout(controls);
+}
+
+QWidget* HoldCallBar::buildPicture()
+{
+    m_picture = Widgets::CallAvatar::build(m_ctx, m_shows.avatar, 48, 48);
+    if (m_shows.onHold) {
+        // A held call's picture is covered, with the pause sign over it.
+        auto* cover = new QWidget(m_picture);
+        cover->setObjectName("holdCallCover");
+        cover->setGeometry(0, 0, 48, 48);
+        cover->setStyleSheet("#holdCallCover { background: rgba(0, 0, 0, 110); border-radius: 4px; }");
+        auto* pause = new Widgets::AssetIcon(m_ctx, "assets/img/pause.svg", {24, 24}, QColor(Qt::white), {}, cover);
+        pause->move(12, 12);
+    }
+    return m_picture;
+}
+
+bool HoldCallBar::follow(const Shows& now)
+{
+    if (now.call != m_shows.call || now.transfer != m_shows.transfer) return false;
+    if (now == m_shows) return true;
+    const bool picture = now.avatar != m_shows.avatar || now.onHold != m_shows.onHold;
+    m_shows = now;
+    m_name->setText(m_shows.name);
+    if (picture) {
+        QWidget* old = m_picture;
+        Widgets::replaceInLayout(layout(), old, buildPicture());
+    }
+    return true;
 }
 
 void HoldCallBar::paintEvent(QPaintEvent*)

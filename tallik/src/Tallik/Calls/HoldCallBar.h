@@ -4,13 +4,14 @@
 // call through the main window), "Transfer" while the active call is the consultation call that
 // the held one names (both white pills 160 wide, in the accent and in red), and a 36 px red round
 // hang-up with the leave sign, 20 px apart. A chat call's avatar shows the chat's avatars once the
-// owner has them. No listener of its own: the owner rebuilds it, and keeps the bar it has when a new
-// one would show the same (shows), so a press on its buttons outlasts the held call's other
-// changes. GUI thread.
+// owner has them. No listener of its own: the owner hands it what the held call shows now (follow),
+// and the bar takes a new picture or name in place, so a press on its buttons outlasts the held
+// call's changes. GUI thread.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 
+#include <QLabel>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -47,13 +48,21 @@ public:
     static Shows showsOf(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
                          std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars = std::nullopt);
     const Shows& shows() const { return m_shows; }
+    // Shows now in place: a new picture, pause cover or name; the buttons stay. False, with nothing
+    // changed, when now is another call or another set of buttons: that takes a new bar.
+    bool follow(const Shows& now);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QWidget* buildPicture();
+
+    TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
     Shows m_shows;
+    QWidget* m_picture = nullptr;
+    QLabel* m_name = nullptr;
 };
 
 } // namespace Tallik::Calls

@@ -114,9 +114,9 @@ void PhoneWidget::rebuildHold()
 {
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
     const auto held = session ? std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(session->holdCall()) : nullptr;
-    // The bar that shows the same stays, with a press under way on it.
+    // The bar of the same call takes a new name or picture in place, with a press under way on it.
     if (auto* shown = static_cast<HoldCallBar*>(m_hold.data());
-        shown && held && shown->shows() == HoldCallBar::showsOf(m_ctx, held))
+        shown && held && shown->follow(HoldCallBar::showsOf(m_ctx, held)))
         return;
     if (m_hold) {
         m_hold->hide();

@@ -640,14 +640,26 @@ std::vector<ConfControlPanel::Piece> ConfControlPanel::rowPieces()
         const bool open = m_state.isAttendeeShown();
         const int waiting = m_state.csList() ? int(m_state.csList()->hostLobby().size()) : 0;
         const int participants = m_call->participantsCount();
-        pieces.push_back(
-            {key({"attendees", QString::number(open), QString::number(waiting), QString::number(participants)}),
-             [this, open, waiting, participants] {
-                 ConfState* state = &m_state;
-                 return panelButtonWithTopCounters(
-                     m_ctx, open ? 0xFFFFFFFF : kButton, "Attendees", [state, open] { state->showAttendee(!open); },
-                     waiting, open ? kDark : 0xFFFFFFFF, "group.svg", "confAttendees", participants);
-             }});
+        ConfState* state = &m_state;
+        const PanelLook look{"Attendees", "group.svg", open ? 0xFFFFFFFF : kButton, open ? kDark : 0xFFFFFFFF,
+                             [state, open] { state->showAttendee(!open); }};
+        // The list opening or closing, a participant joining and the lobby's count change the
+        // button in place: a press on it goes on.
+        pieces.push_back({key({"attendees"}),
+                          [this, look, waiting, participants] {
+                              return panelButtonWithTopCounters(m_ctx, look.bg, look.label, look.onTap, waiting,
+                                                                look.svg, look.icon, "confAttendees", participants);
+                          },
+                          QString::number(open) + '|' + QString::number(waiting) + '|' + QString::number(participants),
+                          [look, waiting, participants](QWidget* attendees) {
+                              if (QWidget* holder = badgeHolder(attendees)) {
+                                  placeBadge(holder, "confAttendees", "LeftCount", true, participants, 0xFFFFFFFF,
+                                             kDark, look.onTap);
+                                  placeBadge(holder, "confAttendees", "RightCount", false, waiting, kRed, 0xFFFFFFFF,
+                                             look.onTap);
+                              }
+                              showPanelButton(attendees, look);
+                          }});
     }
     {
         const bool haveChat = m_state.isHaveChat();

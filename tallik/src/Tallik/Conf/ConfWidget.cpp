@@ -219,9 +219,9 @@ void ConfWidget::rebuildHoldBar()
     auto* l = static_cast<QVBoxLayout*>(layout());
     const std::optional<QList<TKD::TkdAvatarInfo>> chat =
         m_holdCall && !m_holdCall->chatAvatars().isEmpty() ? std::optional(m_holdCall->chatAvatars()) : std::nullopt;
-    // The bar that shows the same stays, with a press under way on it.
+    // The bar of the same call takes a new name or picture in place, with a press under way on it.
     auto* shown = static_cast<Calls::HoldCallBar*>(m_holdBar);
-    if (shown && m_holdCall && shown->shows() == Calls::HoldCallBar::showsOf(m_ctx, m_holdCall, chat)) return;
+    if (shown && m_holdCall && shown->follow(Calls::HoldCallBar::showsOf(m_ctx, m_holdCall, chat))) return;
     dropWidget(m_holdBar);
     if (!m_holdCall) return;
     m_holdBar = new Calls::HoldCallBar(m_ctx, m_holdCall, chat);
