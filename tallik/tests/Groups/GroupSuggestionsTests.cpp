@@ -488,14 +488,14 @@ TEST_F(GroupSuggestions, AnUnchangedRecordKeepsTheGroupPageAndAPressOnIt)
     EXPECT_EQ(name->text(), "Team Blue");
 }
 
-// A card's expanded list stays expanded when the group page is built again: the page keeps its
-// cards' layout state across its rebuilds.
+// A card's expanded list stays expanded when the group page is updated with the same cards: the
+// page keeps its cards as drawn, and a press held on them across the update still taps.
 TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupPageRebuilds)
 {
     useTestApi();
     auto page = teamPageOfAMember();
     stack().pushPage(page);
-    expectAnExpandedCardOutlives("team.test", [&page] { page->update(); });
+    expectAnExpandedCardOutlives("team.test", [&page] { page->update(); }, nullptr, Cards::kept);
     if (HasFatalFailure()) return;
     grab(area(), "group-page-profile-card-expanded");
 }
