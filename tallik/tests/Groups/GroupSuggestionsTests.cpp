@@ -787,13 +787,19 @@ TEST_F(GroupSuggestions, TheMembersRowKeepsItsSidewaysOffsetWhenTheGroupPageRedr
     ASSERT_TRUE(row());
     ASSERT_GT(row()->maximum(), 100) << "eleven tiles are wider than the column";
     row()->setValue(100);
-    // The user's requests reloaded unchanged leave the page as drawn; an update draws it anew.
+    // The user's requests reloaded unchanged, or an update that changes nothing shown, leave the
+    // page as drawn; a new name draws it anew.
     const struct {
         std::function<void()> redraw;
         bool anew;
     } redraws[] = {
         {[&] { page->onMyPendingRequestsLoaded(); }, false},
-        {[&] { page->update(); }, true},
+        {[&] { page->update(); }, false},
+        {[&] {
+             rows[1].name = "Team Blue";
+             usersLink.onGroupInfoChanged(usersLink.refId, 71);
+         },
+         true},
     };
     for (const auto& r : redraws) {
         QPointer<QScrollArea> before = area().page()->findChild<QScrollArea*>("groupViewMemberTiles");
