@@ -7,6 +7,7 @@
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 
 #include <QAbstractButton>
 #include <QGridLayout>
@@ -115,64 +116,54 @@ void SISPanelsView::rebuild()
     // Every build shows the previews as they are now.
     m_dc->refreshPreview();
     const auto monitors = m_dc->monitors();
-    // A monitor that stays keeps its panel (a press on it goes on), whatever came or went beside
-    // it; only the panels of monitors gone are dropped, "Choose apps" stays.
-    std::vector<QPointer<SISPanel>> panels(monitors.size() + 1);
-    if (!m_panels.empty()) panels.back() = m_panels.back();
-    for (size_t k = 0; k + 1 < m_panels.size(); ++k) {
-        if (!m_panels[k]) continue;
-        const auto at = std::find_if(monitors.begin(), monitors.end(),
-                                     [&](const TKD::TkdMonitorInfo& m) { return m.index == m_values[k]; });
-        if (at != monitors.end() && !panels[size_t(at - monitors.begin())])
-            panels[size_t(at - monitors.begin())] = m_panels[k];
-        else {
-            // Deleted on the next turn: the panel may be the one whose click brought us here.
-            m_panels[k]->hide();
-            m_panels[k]->deleteLater();
-        }
+    // The same monitors in the same order (a preview texture that registered, another size) keep
+    // their panels: only the previews change.
+    const auto indices = [](const std::vector<TKD::TkdMonitorInfo>& list) {
+        std::vector<int32_t> out;
+        for (const auto& m : list) out.push_back(m.index);
+        return out;
+    };
+    const bool same = !m_panels.empty() && indices(monitors) == indices(m_shownMonitors) &&
+                      std::all_of(m_panels.begin(), m_panels.end(), [](const auto& p) { return !p.isNull(); });
+    if (same) {
+        for (size_t k = 0; k < m_panels.size(); ++k) m_panels[k]->setSelected(m_selected == m_values[k]);
+        for (size_t k = 0; k < monitors.size(); ++k)
+            if (auto* preview = Widgets::childOf<SISPreview>(m_panels[k].data()))
+                preview->setMonitor(QSize(int(monitors[k].width), int(monitors[k].height)), monitors[k].textureId);
+        for (SISPreview* preview : Widgets::childrenOf<SISPreview>(m_content)) preview->update();
+        m_shownMonitors = monitors;
+        return;
     }
     auto* grid = static_cast<QGridLayout*>(m_content->layout());
-    const int rowsBefore = grid->rowCount();
-    while (QLayoutItem* item = grid->takeAt(0)) delete item;
-    for (int r = 0; r < rowsBefore; ++r) grid->setRowStretch(r, 0);
-    bool made = false;
+    clearLayout(grid);
     m_values.clear();
-    const int count = int(monitors.size());
-    for (size_t k = 0; k < panels.size(); ++k) {
-        const bool apps = k == monitors.size();
-        const int value = apps ? count : monitors[k].index;
-        if (!panels[k]) {
-            made = true;
-            if (apps) {
-                auto* picture = new QLabel;
-                picture->setFixedSize(kPreviewWidth, kPreviewHeight);
-                picture->setPixmap(Style::AssetStore::of(m_ctx).pixmap("assets/img/choose_apps.png",
-                                                                       QSize(kPreviewWidth, kPreviewHeight)));
-                panels[k] = panel("Choose apps", picture, false, count, true);
-            } else {
-                const auto& m = monitors[k];
-                auto* preview = new SISPreview(m_ctx, QSize(kPreviewWidth, kPreviewHeight),
-                                               QSize(int(m.width), int(m.height)), m.textureId);
-                panels[k] = panel("Desktop " + QString::number(m.index + 1), preview, false, m.index, false);
-            }
-        } else if (!apps) {
-            if (auto* preview = Widgets::childOf<SISPreview>(panels[k].data()))
-                preview->setMonitor(QSize(int(monitors[k].width), int(monitors[k].height)), monitors[k].textureId);
-        }
-        panels[k]->setSelected(m_selected == value);
-        grid->addWidget(panels[k], int(k) / kColumns, int(k) % kColumns);
-        m_values.push_back(value);
-    }
-    grid->setRowStretch(int(monitors.size()) / kColumns + 1, 1);
-    const bool moved = made || monitors.size() + 1 != m_panels.size();
-    m_panels = std::move(panels);
+    m_panels.clear();
     m_shownMonitors = monitors;
-    for (SISPreview* preview : Widgets::childrenOf<SISPreview>(m_content)) preview->update();
-    if (!moved) return;
+    int i = 0;
+    for (const auto& m : monitors) {
+        auto* preview = new SISPreview(m_ctx, QSize(kPreviewWidth, kPreviewHeight), QSize(int(m.width), int(m.height)),
+                                       m.textureId);
+        SISPanel* p = panel("Desktop " + QString::number(m.index + 1), preview, m_selected == m.index, m.index, false);
+        grid->addWidget(p, i / kColumns, i % kColumns);
+        m_values.push_back(m.index);
+        m_panels.emplace_back(p);
+        ++i;
+    }
+    auto* apps = new QLabel;
+    apps->setFixedSize(kPreviewWidth, kPreviewHeight);
+    apps->setPixmap(Style::AssetStore::of(m_ctx).pixmap("assets/img/choose_apps.png",
+                                                        QSize(kPreviewWidth, kPreviewHeight)));
+    const int count = int(monitors.size());
+    SISPanel* choose = panel("Choose apps", apps, m_selected == count, count, true);
+    grid->addWidget(choose, i / kColumns, i % kColumns);
+    m_values.push_back(count);
+    m_panels.emplace_back(choose);
+    grid->setRowStretch(i / kColumns + 1, 1);
     // A layout shows the widgets it takes on the next turn and measures only shown ones: shown
     // now, the frame never fits itself to a page without its panels.
     if (m_content->isVisible())
-        for (const auto& p : m_panels) p->show();
+        for (int k = 0; k < grid->count(); ++k)
+            if (QWidget* w = grid->itemAt(k)->widget()) w->show();
     if (parentWidget()) updateGeometry(); // the frame follows
 }
 

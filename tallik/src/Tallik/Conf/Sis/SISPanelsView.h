@@ -53,9 +53,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // Draws the panels again: a monitor that stays keeps its panel, whose mark follows the
-    // selection and whose preview a new texture or size in place (a press on it goes on); a
-    // monitor that comes gets a new panel, one that goes loses its own.
+    // Draws the panels again: the same monitors keep their panels, whose marks follow the
+    // selection and whose previews a new texture or size in place (a press on one of them goes
+    // on); a monitor that comes or goes builds them anew.
     void rebuild();
     // A new picture: the previews are painted again in place while the panels stay as they are
     // (a press on one of them with them); the monitors changed, rebuild decides.
