@@ -156,11 +156,14 @@ protected:
                links + R"(]}]}}})";
     }
 
+    enum class Cards { madeAgain, kept };
     // Answers the pending profile-cards request (the last one sent unless given) with a full-width
     // links card of host, expands the card, runs rebuild and expects the page area's cards built
-    // again with the card still expanded.
+    // again with the card still expanded; or, kept, the same cards, expanded, under a press on
+    // "Hide" held across the rebuild that still taps.
     void expectAnExpandedCardOutlives(const std::string& host, const std::function<void()>& rebuild,
-                                      RestSupport::FakeTransport::Sent* cardsRequest = nullptr)
+                                      RestSupport::FakeTransport::Sent* cardsRequest = nullptr,
+                                      Cards expect = Cards::madeAgain)
     {
         std::string card = twelveLinksCard(host);
         card.replace(card.find("half_width"), 10, "full_width");
@@ -171,11 +174,22 @@ protected:
         settle();
         ASSERT_EQ(shownCardExpandText(), "Hide");
         QPointer<QWidget> before = area().page()->findChild<QWidget*>("ugcLayout");
+        QPointer<QWidget> hide = shownCardExpand();
+        if (expect == Cards::kept) QTest::mousePress(hide, Qt::LeftButton, {}, hide->rect().center());
         rebuild();
         settle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ASSERT_TRUE(before.isNull()) << "the cards were built again";
+        if (expect == Cards::madeAgain) {
+            ASSERT_TRUE(before.isNull()) << "the cards were built again";
+            EXPECT_EQ(shownCardExpandText(), "Hide");
+            return;
+        }
+        ASSERT_TRUE(before) << "the same cards";
         EXPECT_EQ(shownCardExpandText(), "Hide");
+        ASSERT_TRUE(hide) << "the same Hide under the press";
+        QTest::mouseRelease(hide, Qt::LeftButton, {}, hide->rect().center());
+        settle();
+        EXPECT_EQ(shownCardExpandText(), "Show more") << "the held press taps";
     }
     // The shown "Show more"/"Hide" control of the profile cards in the page area, or nullptr.
     QWidget* shownCardExpand()

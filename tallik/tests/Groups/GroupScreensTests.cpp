@@ -509,15 +509,15 @@ TEST_F(GroupScreensTest, TheGroupPageKeepsItsScrollOffsetWhenItRedraws)
     ASSERT_TRUE(bar());
     ASSERT_GT(bar()->maximum(), 150);
     bar()->setValue(150);
-    // The user's requests and the group's invitations reloaded with nothing the page shows changed
-    // leave it as drawn; any update draws it anew. The offset stays either way.
+    // The user's requests and the group's invitations reloaded, or an update, with nothing the
+    // page shows changed leave it as drawn. The offset stays.
     const struct {
         std::function<void()> redraw;
         bool anew;
     } redraws[] = {
         {[&] { page->onMyPendingRequestsLoaded(); }, false},
         {[&] { page->onGroupPendingInvitesLoaded("7"); }, false},
-        {[&] { page->update(); }, true},
+        {[&] { page->update(); }, false},
     };
     for (const auto& r : redraws) {
         QPointer<QScrollArea> before = tab.findChild<QScrollArea*>("cardScroll");

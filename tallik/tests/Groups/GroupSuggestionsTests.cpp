@@ -488,14 +488,14 @@ TEST_F(GroupSuggestions, AnUnchangedRecordKeepsTheGroupPageAndAPressOnIt)
     EXPECT_EQ(name->text(), "Team Blue");
 }
 
-// A card's expanded list stays expanded when the group page is built again: the page keeps its
-// cards' layout state across its rebuilds.
+// A card's expanded list stays expanded when the group page is updated with the same cards: the
+// page keeps its cards as drawn, and a press held on them across the update still taps.
 TEST_F(GroupSuggestions, AnExpandedProfileCardStaysExpandedWhenTheGroupPageRebuilds)
 {
     useTestApi();
     auto page = teamPageOfAMember();
     stack().pushPage(page);
-    expectAnExpandedCardOutlives("team.test", [&page] { page->update(); });
+    expectAnExpandedCardOutlives("team.test", [&page] { page->update(); }, nullptr, Cards::kept);
     if (HasFatalFailure()) return;
     grab(area(), "group-page-profile-card-expanded");
 }
@@ -787,13 +787,19 @@ TEST_F(GroupSuggestions, TheMembersRowKeepsItsSidewaysOffsetWhenTheGroupPageRedr
     ASSERT_TRUE(row());
     ASSERT_GT(row()->maximum(), 100) << "eleven tiles are wider than the column";
     row()->setValue(100);
-    // The user's requests reloaded unchanged leave the page as drawn; an update draws it anew.
+    // The user's requests reloaded unchanged, or an update that changes nothing shown, leave the
+    // page as drawn; a new name draws it anew.
     const struct {
         std::function<void()> redraw;
         bool anew;
     } redraws[] = {
         {[&] { page->onMyPendingRequestsLoaded(); }, false},
-        {[&] { page->update(); }, true},
+        {[&] { page->update(); }, false},
+        {[&] {
+             rows[1].name = "Team Blue";
+             usersLink.onGroupInfoChanged(usersLink.refId, 71);
+         },
+         true},
     };
     for (const auto& r : redraws) {
         QPointer<QScrollArea> before = area().page()->findChild<QScrollArea*>("groupViewMemberTiles");

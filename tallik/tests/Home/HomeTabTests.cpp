@@ -476,12 +476,28 @@ TEST_F(HomeTab, AButtonHeldThroughARebuildStillTapsAndTheMeetingsAndGroupsRowsSt
     settle();
     grab(home(), "home-tab-rows-kept-through-rebuild");
 
-    // A meetings event draws the meetings row again; the groups row stays.
+    // A meeting's update keeps the meetings row, whose tile shows the new title in place; a press
+    // held on the tile's menu icon across it still taps, and the groups row stays.
+    QPointer<QWidget> more = meetings->findChild<QWidget*>("meetingTileMore");
+    ASSERT_TRUE(more);
+    QTest::mousePress(more, Qt::LeftButton, {}, more->rect().center());
+    weekly.title = "Weekly sync";
     link.onMeetingUpdated(int32_t(link.index), TKDFake::Handle{&weekly});
     redrawn();
-    EXPECT_FALSE(meetings) << "drawn again";
+    EXPECT_TRUE(meetings) << "the same meetings row";
     EXPECT_TRUE(groups);
     EXPECT_EQ(view->findChildren<QWidget*>("home.meetings").size(), 1);
+    ASSERT_TRUE(meetings);
+    auto* title = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(meetings.data(), "meetingTileTitle");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Weekly sync");
+    ASSERT_TRUE(more) << "the same menu icon";
+    QTest::mouseRelease(more, Qt::LeftButton, {}, more->rect().center());
+    settle();
+    EXPECT_EQ(layer().items().size(), items + 1) << "the held press opened the tile's menu";
+    grab(home(), "home-tab-meetings-row-kept-through-update");
+    while (layer().items().size() > items) Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
+    settle();
 }
 
 TEST_F(HomeTab, JoinDoesNothingWithoutAPickAndClosesTheDialogWithOne)

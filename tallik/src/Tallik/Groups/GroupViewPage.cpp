@@ -101,6 +101,7 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
         return view;
     };
     m_drawnCards = cards ? cards->contents() : ProfileCards::UgcList{};
+    m_drawnRoles = {m_isMember, m_isOwner};
     auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
     card->setObjectName("groupViewCard");
     return card;
@@ -108,12 +109,15 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
 
 bool GroupViewPage::refreshWidget()
 {
-    if (!m_view || !m_cards || m_cards->contents() == m_drawnCards) return false;
-    const bool member = m_isMember, owner = m_isOwner;
+    if (!m_view) return false;
+    // Against the roles the page was drawn with: a caller may have read the new ones already.
     refreshRoles();
-    if (member != m_isMember || owner != m_isOwner ||
+    if (m_drawnRoles != std::pair(m_isMember, m_isOwner) ||
         GroupView::shownFor(m_ctx, m_group, m_view->membersCount()) != m_view->shown())
         return false;
+    // The same cards and all else alike: the drawn page stays as it is (an expanded card, a
+    // press, hover or scroll in it go on).
+    if (!m_cards || m_cards->contents() == m_drawnCards) return true;
     const bool hadCards = !m_drawnCards.empty();
     m_drawnCards = m_cards->contents();
     // A cards layout on show follows its controller itself, keeping the cards still shown alike:

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace Tallik::ProfileCards {
 class UserGeneratedContentController;
@@ -36,8 +37,9 @@ public:
                   std::optional<Privacy::AclPreviewLimits> aclPreview = std::nullopt, Reshape previewRecord = {});
 
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // Content cards that arrived or changed while all else shows the same take their place in the
-    // drawn page, so a press, hover or scroll in it goes on; anything else draws the page anew.
+    // While the roles and all the view shows stay, the drawn page stays: content cards that
+    // arrived or changed take their place in it, so a press, hover or scroll in it goes on;
+    // anything else draws the page anew.
     bool refreshWidget() override;
     QWidget* rightButton(QWidget* parent) override;
     QWidget* buildMenu() override;
@@ -84,6 +86,7 @@ private:
     // The view last drawn, and the cards it shows.
     QPointer<GroupView> m_view;
     ProfileCards::UgcList m_drawnCards;
+    std::pair<bool, bool> m_drawnRoles{false, false}; // membership and ownership the page was drawn with
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

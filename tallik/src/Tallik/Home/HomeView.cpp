@@ -123,9 +123,10 @@ HomeView::HomeView(TKD::UiContext& ctx, QWidget* parent) : QScrollArea(parent), 
     setWidget(box);
     listenToPersonaContacts();
     ZazState::of(ctx).addListener(this);
+    // Each tile follows its own meeting: the row is drawn again only when the list of meetings
+    // changes (rebuild compares it), so a press or hover on a tile outlasts a meeting's update.
     auto changed = [alive = std::weak_ptr<bool>(m_alive), this](const std::shared_ptr<TKD::Zaz::ZazMeeting>&) {
         if (alive.expired()) return;
-        m_meetingsChanged = true;
         scheduleRebuild();
     };
     m_meetingsListener = TKD::Zaz::ZazMeetingsManager::addListener(ctx, changed, changed, changed);

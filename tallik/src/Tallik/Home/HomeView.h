@@ -111,8 +111,8 @@ private:
     QSize m_builtFor;
     KeptRow m_regularsRow, m_suggestedRow;
     // The rows that show nothing a contacts event or a resize changes: the top buttons always,
-    // the meetings row until a meetings event or another list, the groups row until the groups
-    // are read again.
+    // the meetings row until another list of meetings or persona (its tiles follow their own
+    // meetings), the groups row until the groups are read again.
     QPointer<QWidget> m_topButtons, m_meetingsRow, m_groupsRow;
     // The regulars' place while the persona has none: the add-contact card and the long hint once
     // the list is ready, the progress ring and the syncing text before; kept while that and the
