@@ -68,8 +68,7 @@ void KeptDialog::show(const QString& frameKey, const Frame& frame, const Part& b
     m_bodyKey = body.key;
     QScrollArea* area = scrollAreaOf(m_body);
     const int offset = area ? area->verticalScrollBar()->value() : 0;
-    QLayoutItem* shown = m_body->layout()->count() ? m_body->layout()->itemAt(0) : nullptr;
-    if (!body.update || !shown || !shown->widget() || !body.update(shown->widget())) fill(m_body, body);
+    fill(m_body, body);
     if (!area) return;
     // The new body's layout runs now, so the scroll range holds it before the offset is set back.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -1,8 +1,8 @@
 #pragma once
 // Tallik::Meetings::KeptDialog: the frame of a meeting dialog kept across the dialog's rebuilds.
 // Each rebuild names what the frame (title bar), the body and the footer show by a key of each,
-// with their builders; a part is touched only when its key changed (updated in place when it
-// can, else made again), and a body updated or made again keeps the scroll offset. So an update that changes nothing shown leaves the dialog as it is
+// with their builders; a part is made again only when its key changed, and a body made again
+// keeps the scroll offset. So an update that changes nothing shown leaves the dialog as it is
 // (a press, the pointer, a copy's check mark and the scroll stay), and one that changes the body
 // keeps the scroll and the footer. The UI thread.
 #include <QPointer>
@@ -20,9 +20,6 @@ public:
     struct Part {
         QString key;
         std::function<QWidget*()> build;
-        // Given the shown part, takes the new key's values in place; false when it cannot (the
-        // part is then made again). May be empty.
-        std::function<bool(QWidget* shown)> update = {};
     };
     // Makes the frame (a DialogWidget) around the body and footer holders.
     using Frame = std::function<QWidget*(QWidget* body, QWidget* footer)>;

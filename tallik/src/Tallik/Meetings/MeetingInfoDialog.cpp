@@ -87,39 +87,32 @@ std::optional<bool>& MeetingInfoDialog::dialSectionToggledFrom()
     return from;
 }
 
-QStringList MeetingInfoDialog::sectionKeys(TKD::UiContext& ctx, const ZazMeeting& meeting,
-                                           const ZazAPIGetInviteInfo* request, bool withAttendees, bool editable)
-{
-    QStringList keys(kSections);
-    keys[kTitle] = meeting.title();
-    keys[kDescription] = meeting.description();
-    keys[kWhen] = QStringList{QString::number(int(meeting.isDynamic())), QString::number(meeting.startTime()),
-                              QString::number(meeting.repeatKind()), QString::number(meeting.repeatDays())}
-                      .join('/');
-    keys[kJoin] = MeetingInfoText::orFallback(meeting.joinUrl(), request ? request->url() : QString());
-    QStringList dial{MeetingInfoText::orFallback(meeting.accessCode(), request ? request->accessCode() : QString()),
-                     dialSectionExpanded() ? "open" : "shut"};
-    if (request) dial << QString::number(int(request->completed()) + 2 * int(request->error().has_value()));
-    for (const DialNumbersSelector::Number& n : DialNumbersSelector::chosen(ctx))
-        dial << n.country + '/' + n.display + '/' + n.e164 + '/' + n.international;
-    keys[kDial] = dial.join(QChar(0x1F));
-    if (withAttendees) {
-        QStringList list{editable ? "editable" : "read-only",
-                         (meeting.flags() & kFlagAttendeesChanging) ? "busy" : "idle"};
-        const uint32_t count = meeting.attendeesCount();
-        for (uint32_t i = 0; i < count; ++i) {
-            const auto a = meeting.attendee(i);
-            list << QString::number(a.userId) + ':' + QString::number(a.state);
-        }
-        keys[kAttendees] = list.join(QChar(0x1F));
-    }
-    return keys;
-}
-
 QString MeetingInfoDialog::shownKey(TKD::UiContext& ctx, const ZazMeeting& meeting, const ZazAPIGetInviteInfo* request,
                                    bool withAttendees, bool editable)
 {
-    return sectionKeys(ctx, meeting, request, withAttendees, editable).join(QChar(0x1E));
+    QStringList parts{meeting.title(),
+                      meeting.description(),
+                      QString::number(meeting.flags()),
+                      QString::number(meeting.startTime()),
+                      QString::number(meeting.repeatKind()),
+                      QString::number(meeting.repeatDays()),
+                      meeting.joinUrl(),
+                      meeting.accessCode(),
+                      dialSectionExpanded() ? "open" : "shut"};
+    if (request)
+        parts << "request" << request->url() << request->accessCode()
+              << QString::number(int(request->completed()) + 2 * int(request->error().has_value()));
+    for (const DialNumbersSelector::Number& n : DialNumbersSelector::chosen(ctx))
+        parts << n.country + '/' + n.display + '/' + n.e164 + '/' + n.international;
+    if (withAttendees) {
+        parts << (editable ? "editable" : "read-only");
+        const uint32_t count = meeting.attendeesCount();
+        for (uint32_t i = 0; i < count; ++i) {
+            const auto a = meeting.attendee(i);
+            parts << QString::number(a.userId) + ':' + QString::number(a.state);
+        }
+    }
+    return parts.join(QChar(0x1F));
 }
 
 QWidget* MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
@@ -173,105 +166,6 @@ QString MeetingInfoDialog::occursText(const ZazMeeting& meeting)
                                        DTU::isWeekStartFromMonday());
 }
 
-QWidget* MeetingInfoDialog::buildSection(TKD::UiContext& ctx, const MeetingPtr& meeting, int section,
-                                         const std::function<void()>& onAddNumbers, QWidget* attendees,
-                                         bool withAttendees, const std::function<void()>& update,
-                                         const InviteInfo& request)
-{
-    const QRgb dark = KitColors::darkText, grey = KitColors::grey;
-    // Each section opens with its gap to the one before: the column's spacing of 4 on both sides
-    // of a 16 gap, as one column of them all had it.
-    auto* box = new QWidget;
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    switch (section) {
-    case kTitle: {
-        if (meeting->title().isEmpty()) break;
-        auto* t = text(meeting->title(), KitFont::semibold(16), dark);
-        t->setObjectName("meetingInfoTitle");
-        column->addWidget(t);
-        return box;
-    }
-    case kDescription: {
-        if (meeting->description().isEmpty()) break;
-        auto* d = text(meeting->description(), KitFont::regular(14), grey);
-        d->setObjectName("meetingInfoDescription");
-        column->addWidget(d);
-        return box;
-    }
-    case kWhen: {
-        if (meeting->isDynamic()) break;
-        column->addSpacing(16);
-        column->addWidget(dateAndTime(*meeting));
-        if (int(meeting->repeatKind()) != MeetingRepeat::NoRepeat) {
-            auto* line = text(occursText(*meeting) + " at " + DTU::formatTimeSec(meeting->startTime()),
-                              KitFont::semibold(14), grey);
-            line->setObjectName("meetingInfoOccurs");
-            column->addWidget(line);
-        }
-        column->addSpacing(16);
-        return box;
-    }
-    case kJoin:
-        column->addWidget(
-            joinURL(ctx, MeetingInfoText::orFallback(meeting->joinUrl(), request ? request->url() : QString())));
-        return box;
-    case kDial: {
-        const bool loading = request && !request->completed() && !request->error();
-        const QString code =
-            MeetingInfoText::orFallback(meeting->accessCode(), request ? request->accessCode() : QString());
-        column->addSpacing(16);
-        const bool expanded = dialSectionExpanded();
-        // A build right after a toggle starts in the old state and travels to the new one.
-        const bool was = dialSectionToggledFrom().value_or(expanded);
-        dialSectionToggledFrom().reset();
-        auto* toggle = new QWidget;
-        toggle->setObjectName("meetingInfoDialToggle");
-        auto* toggleRow = new QHBoxLayout(toggle);
-        toggleRow->setContentsMargins(0, 0, 0, 0);
-        toggleRow->setSpacing(4);
-        toggleRow->addWidget(Link::span(
-            [update] {
-                dialSectionToggledFrom() = dialSectionExpanded();
-                dialSectionExpanded() = !dialSectionExpanded();
-                if (update) update();
-            },
-            KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Or Dial by phone "));
-        const QPixmap chevron = Style::AssetStore::of(ctx).pixmap("assets/img/chevron-down-bold.svg", {14, 14},
-                                                                  QColor::fromRgba(KitColors::accent));
-        toggleRow->addWidget(new DialChevron(chevron, was, expanded));
-        toggleRow->addStretch(1);
-        column->addWidget(toggle);
-
-        auto* dial = new QWidget;
-        dial->setObjectName("meetingInfoDial");
-        auto* dialColumn = new QVBoxLayout(dial);
-        dialColumn->setContentsMargins(0, 8, 0, 0);
-        auto* prompt = text("Dial any number below and enter " + code + " when prompted.", KitFont::regular(14), dark);
-        prompt->setObjectName("meetingInfoPrompt");
-        dialColumn->addWidget(prompt);
-        if (loading)
-            dialColumn->addWidget(WaitIndicator::build(ctx, 16));
-        else
-            dialColumn->addWidget(DialNumbersSelector::dialInNumbersList(ctx, onAddNumbers, update));
-        if (withAttendees) dialColumn->addSpacing(14);
-        QWidget* section = AnimatedShow::build(dial, expanded, was);
-        section->setObjectName("meetingInfoDialSection");
-        column->addWidget(section);
-        return box;
-    }
-    case kAttendees:
-        if (!attendees) break;
-        column->addSpacing(16);
-        column->addWidget(text("Attendees:", KitFont::semibold(14), dark));
-        column->addWidget(attendees);
-        return box;
-    }
-    delete box;
-    return nullptr;
-}
-
 QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting,
                                       std::function<void()> onAddNumbers, QWidget* attendees,
                                       std::function<void()> update, const InviteInfo& request)
@@ -282,17 +176,73 @@ QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& mee
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     if (!meeting) return box;
-    // One place per section, hidden while it shows nothing, so a section can be made again alone.
-    for (int i = 0; i < kSections; ++i) {
-        auto* place = new QWidget;
-        place->setObjectName("meetingInfoSection." + QString::number(i));
-        auto* inner = new QVBoxLayout(place);
-        inner->setContentsMargins(0, 0, 0, 0);
-        QWidget* made = buildSection(ctx, meeting, i, onAddNumbers, i == kAttendees ? attendees : nullptr,
-                                     attendees != nullptr, update, request);
-        if (made) inner->addWidget(made);
-        column->addWidget(place);
-        if (!made) place->hide();
+    const QRgb dark = KitColors::darkText, grey = KitColors::grey;
+    if (!meeting->title().isEmpty()) {
+        auto* t = text(meeting->title(), KitFont::semibold(16), dark);
+        t->setObjectName("meetingInfoTitle");
+        column->addWidget(t);
+    }
+    if (!meeting->description().isEmpty()) column->addWidget(text(meeting->description(), KitFont::regular(14), grey));
+    if (!meeting->isDynamic()) {
+        column->addSpacing(16);
+        column->addWidget(dateAndTime(*meeting));
+        if (int(meeting->repeatKind()) != MeetingRepeat::NoRepeat) {
+            auto* line = text(occursText(*meeting) + " at " + DTU::formatTimeSec(meeting->startTime()), KitFont::semibold(14), grey);
+            line->setObjectName("meetingInfoOccurs");
+            column->addWidget(line);
+        }
+        column->addSpacing(16);
+    }
+
+    const bool loading = request && !request->completed() && !request->error();
+    const QString url = MeetingInfoText::orFallback(meeting->joinUrl(), request ? request->url() : QString());
+    const QString code =
+        MeetingInfoText::orFallback(meeting->accessCode(), request ? request->accessCode() : QString());
+    column->addWidget(joinURL(ctx, url));
+
+    column->addSpacing(16);
+    const bool expanded = dialSectionExpanded();
+    // A build right after a toggle starts in the old state and travels to the new one.
+    const bool was = dialSectionToggledFrom().value_or(expanded);
+    dialSectionToggledFrom().reset();
+    auto* toggle = new QWidget;
+    toggle->setObjectName("meetingInfoDialToggle");
+    auto* toggleRow = new QHBoxLayout(toggle);
+    toggleRow->setContentsMargins(0, 0, 0, 0);
+    toggleRow->setSpacing(4);
+    toggleRow->addWidget(Link::span(
+        [update] {
+            dialSectionToggledFrom() = dialSectionExpanded();
+            dialSectionExpanded() = !dialSectionExpanded();
+            if (update) update();
+        },
+        KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Or Dial by phone "));
+    const QPixmap chevron = Style::AssetStore::of(ctx).pixmap("assets/img/chevron-down-bold.svg", {14, 14},
+                                                              QColor::fromRgba(KitColors::accent));
+    toggleRow->addWidget(new DialChevron(chevron, was, expanded));
+    toggleRow->addStretch(1);
+    column->addWidget(toggle);
+
+    auto* dial = new QWidget;
+    dial->setObjectName("meetingInfoDial");
+    auto* dialColumn = new QVBoxLayout(dial);
+    dialColumn->setContentsMargins(0, 8, 0, 0);
+    auto* prompt = text("Dial any number below and enter " + code + " when prompted.", KitFont::regular(14), dark);
+    prompt->setObjectName("meetingInfoPrompt");
+    dialColumn->addWidget(prompt);
+    if (loading)
+        dialColumn->addWidget(WaitIndicator::build(ctx, 16));
+    else
+        dialColumn->addWidget(DialNumbersSelector::dialInNumbersList(ctx, onAddNumbers, update));
+    if (attendees) dialColumn->addSpacing(14);
+    QWidget* section = AnimatedShow::build(dial, expanded, was);
+    section->setObjectName("meetingInfoDialSection");
+    column->addWidget(section);
+
+    if (attendees) {
+        column->addSpacing(16);
+        column->addWidget(text("Attendees:", KitFont::semibold(14), dark));
+        column->addWidget(attendees);
     }
     return box;
 }
@@ -438,17 +388,10 @@ void MeetingInfoDialog::showNormal()
     m_joinEnabled = m->isCanCallNow();
     const QString frameKey = QString("%1/%2").arg(int(m->isDynamic())).arg(int(host));
     const auto info = inviteInfo();
-    const KeptDialog::Part body{shownKey(m_ctx, *m, info.get(), !m->isDynamic(), host), [this] { return buildBody(); },
-                                [this](QWidget* content) { return updateBody(content); }};
+    const KeptDialog::Part body{shownKey(m_ctx, *m, info.get(), !m->isDynamic(), host), [this] { return buildBody(); }};
     const KeptDialog::Part footer{QString("%1/%2").arg(frameKey).arg(int(m_joinEnabled || host)),
                                   [this] { return buildFooterRow(); }};
     m_kept->show(frameKey, [this](QWidget* b, QWidget* f) { return buildFrame(b, f); }, body, footer);
-}
-
-QStringList MeetingInfoDialog::sectionKeys() const
-{
-    const auto info = inviteInfo();
-    return sectionKeys(m_ctx, *m_meeting, info.get(), !m_meeting->isDynamic(), m_meeting->isMeHost());
 }
 
 QWidget* MeetingInfoDialog::buildBody()
@@ -466,49 +409,7 @@ QWidget* MeetingInfoDialog::buildBody()
         },
         list, update, inviteInfo());
     content->setContentsMargins(20, 0, 20, 0);
-    m_sectionKeys = sectionKeys();
     return content;
-}
-
-bool MeetingInfoDialog::updateBody(QWidget* content)
-{
-    const QStringList keys = sectionKeys();
-    if (!content || m_sectionKeys.size() != keys.size()) return false;
-    QPointer<MeetingInfoDialog> self(this);
-    auto update = [self] {
-        if (self) self->rebuild();
-    };
-    const MeetingPtr& m = m_meeting;
-    const auto info = inviteInfo();
-    for (int i = 0; i < kSections; ++i) {
-        if (keys[i] == m_sectionKeys[i]) continue;
-        auto* place = content->findChild<QWidget*>("meetingInfoSection." + QString::number(i), Qt::FindDirectChildrenOnly);
-        if (!place) return false;
-        // A title or description that stays shown takes its new text in place.
-        const char* label = i == kTitle ? "meetingInfoTitle" : i == kDescription ? "meetingInfoDescription" : nullptr;
-        if (label && !keys[i].isEmpty())
-            if (auto* shown = place->findChild<QLabel*>(label)) {
-                shown->setText(keys[i]);
-                continue;
-            }
-        clearLayout(place->layout());
-        QWidget* list = i == kAttendees && !m->isDynamic() ? attendees(m_ctx, m, update) : nullptr;
-        QWidget* made = buildSection(
-            m_ctx, m, i,
-            [self] {
-                if (self) self->setMode(Mode::addPhoneNumber);
-            },
-            list, !m->isDynamic(), update, info);
-        if (made) {
-            place->layout()->addWidget(made);
-            place->show();
-            made->show();
-        } else {
-            place->hide();
-        }
-    }
-    m_sectionKeys = keys;
-    return true;
 }
 
 void MeetingInfoDialog::copyInvitation()

@@ -6,14 +6,12 @@
 // "Add more countries" turns the dialog into the dial-in number picker until its back button.
 // The dialog follows its meeting (closes when it is removed) and re-checks every 10 s whether the
 // meeting can be called. The dial section's expanded state is shared by all meeting dialogs.
-// A rebuild keeps the dialog's frame: of the details only a section whose value changed is touched
-// (a title or description takes its new text in place, another section is made again alone;
-// the scroll stays), the footer only when the join button's state changed, the number picker only
-// when its search or numbers changed.
+// A rebuild keeps the dialog's frame: the details are made again only when what they show changed
+// (keeping the scroll), the footer only when the join button's state changed, the number picker
+// only when its search or numbers changed.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Zaz/ZazMeeting.h"
 
-#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -66,19 +64,8 @@ public:
     static bool& dialSectionExpanded();
     // The expanded state before the last toggle, until the next build of a details column.
     static std::optional<bool>& dialSectionToggledFrom();
-    // The sections of the details column, in order.
-    enum Section { kTitle, kDescription, kWhen, kJoin, kDial, kAttendees, kSections };
-    // One section of buildInfo, or none when it shows nothing; attendees is the list the attendees
-    // section takes, withAttendees whether the column has one.
-    static QWidget* buildSection(TKD::UiContext& ctx, const MeetingPtr& meeting, int section,
-                                 const std::function<void()>& onAddNumbers, QWidget* attendees, bool withAttendees,
-                                 const std::function<void()>& update, const InviteInfo& request);
-    // What each section of buildInfo (with the attendee list when withAttendees, removable when
-    // editable) shows of the meeting and the invite info: equal keys, equal section.
-    static QStringList sectionKeys(TKD::UiContext& ctx, const TKD::Zaz::ZazMeeting& meeting,
-                                   const TKD::Zaz::Api::ZazAPIGetInviteInfo* request, bool withAttendees,
-                                   bool editable);
-    // What buildInfo shows as a whole: equal keys, equal details.
+    // What buildInfo (with the attendee list when withAttendees, removable when editable) shows of
+    // the meeting and the invite info: equal keys, equal details.
     static QString shownKey(TKD::UiContext& ctx, const TKD::Zaz::ZazMeeting& meeting,
                             const TKD::Zaz::Api::ZazAPIGetInviteInfo* request, bool withAttendees, bool editable);
 
@@ -97,10 +84,6 @@ private:
     InviteInfo inviteInfo() const;
     void showNormal();
     QWidget* buildBody();
-    QStringList sectionKeys() const;
-    // The details as built by buildBody take what changed: a title or description in place, any
-    // other section made again alone; false when content is not such a body.
-    bool updateBody(QWidget* content);
     QWidget* buildFooterRow();
     QWidget* buildFrame(QWidget* body, QWidget* footer);
     void copyInvitation();
@@ -119,7 +102,6 @@ private:
     QVBoxLayout* m_layout = nullptr;
     std::unique_ptr<KeptDialog> m_kept;
     std::optional<QString> m_pickerKey; // what the shown picker shows, while it is shown
-    QStringList m_sectionKeys;          // what each section of the shown details shows
 };
 
 } // namespace Tallik::Meetings
