@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const MessageFieldMention& m : before)
             if (std::find(c.mentionList().begin(), c.mentionList().end(), m) == c.mentionList().end()) std::abort();
     }
-    c.validate();
+    c._updateMentionsIdxValid();
     check(c);
     return 0;
 }
