@@ -1,5 +1,6 @@
 #include "Tallik/Calls/CallPopupRow.h"
 
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Calls/CallPopup.h"
 #include "Tallik/Widgets/Avatars/Avatar2.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -65,8 +66,7 @@ void CallPopupRow::update(const TKD::TkdParticipantInfo& p, uint32_t sessionCall
         style.border = Widgets::AvatarBorderType::dual;
         QWidget* tile = Widgets::Avatar2::buildWidget(m_ctx, avatar, 40, 40, style);
         if (m_avatar) {
-            delete m_line->replaceWidget(m_avatar, tile);
-            m_avatar->deleteLater();
+            Widgets::replaceInLayout(m_line, m_avatar, tile);
         } else {
             m_line->insertWidget(kAvatarSlot, tile);
         }

@@ -1,5 +1,6 @@
 #include "Tallik/Chat/ChatSearchState.h"
 
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Log/Redact.h"
 #include "Tallik/App/AppWindow.h"
 #include "Tallik/Chat/ChatSearchRequestWidget.h"
@@ -290,13 +291,7 @@ void ChatSearchState::_upDownBtns()
     if (!m_upDown) return;
     QLayout* column = m_upDown->layout();
     if (needShowRequestWidget() || !m_result) {
-        while (QLayoutItem* item = column->takeAt(0)) {
-            if (QWidget* w = item->widget()) {
-                w->hide();
-                w->deleteLater();
-            }
-            delete item;
-        }
+        Widgets::clearLayout(column);
         m_previous = nullptr;
         m_next = nullptr;
         return;

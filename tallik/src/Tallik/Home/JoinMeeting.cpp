@@ -1,5 +1,6 @@
 #include "Tallik/Home/JoinMeeting.h"
 
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "TKD/TkdUserSession.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"
@@ -78,9 +79,7 @@ void JoinMeeting::refreshJoin()
     button->setObjectName("joinButton");
     button->setEnabled(selected);
     if (m_join) {
-        delete m_joinRow->replaceWidget(m_join, button);
-        m_join->hide();
-        m_join->deleteLater();
+        Widgets::replaceInLayout(m_joinRow, m_join, button);
     } else {
         m_joinRow->addWidget(button);
     }

@@ -1,5 +1,6 @@
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
 
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazPersona.h"
@@ -93,10 +94,7 @@ void MeetingAttendeeWidget::showUser()
 {
     m_name->setText(nameText());
     QWidget* avatar = UserAvatar::build(m_ctx, m_user, kAvatar, kAvatar, UserAvatar::Options{});
-    delete m_row->layout()->replaceWidget(m_avatar, avatar);
-    m_avatar->hide();
-    m_avatar->deleteLater();
-    m_avatar = avatar;
+    Widgets::replaceInLayout(m_row->layout(), m_avatar, avatar);
 }
 
 void MeetingAttendeeWidget::build()
