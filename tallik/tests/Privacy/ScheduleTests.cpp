@@ -457,3 +457,39 @@ TEST_F(SchedulePageTests, ATakenTimeKeepsTheFieldsFocusAndTheControlsStayTheSame
     grab(window.get(), "privacy-schedule-off-in-place");
     TallikUtils::DateTimeUtils::setSettingsProvider(nullptr);
 }
+
+// The start's pause ending while the end field is being typed in rewrites the start and leaves the
+// end field, which shows the same text, as it is: its focus, cursor and selection stay.
+TEST_F(SchedulePageTests, TheOtherFieldsTakenTimeLeavesTheCursorAndSelectionOfTheFieldTypedIn)
+{
+    auto page = openOnTwelveHourClock();
+    QApplication::setActiveWindow(window.get());
+    page->setEnabled(true); // 09:00 to 17:00
+    settle();
+    auto* from = find<QLineEdit>("privacy.schedule.from");
+    QPointer<QLineEdit> to = find<QLineEdit>("privacy.schedule.to");
+    ASSERT_TRUE(from && to);
+    from->setFocus();
+    from->selectAll();
+    QTest::keyClicks(from, "0830");
+    clock().advance(SchedulePage::kPauseMs / 2);
+    to->setFocus();
+    to->selectAll();
+    QTest::keyClicks(to, "0945");
+    to->setSelection(3, 2); // the minutes
+    ASSERT_EQ(to->selectedText(), "45");
+    clock().advance(SchedulePage::kPauseMs / 2);
+    settle();
+    EXPECT_EQ(page->schedule().startTime, 8 * 3600 + 30 * 60) << "the start's pause ended";
+    EXPECT_EQ(from->text(), "08:30");
+    ASSERT_TRUE(to);
+    EXPECT_TRUE(to->hasFocus());
+    EXPECT_EQ(to->text(), "09:45");
+    EXPECT_EQ(to->selectedText(), "45");
+    EXPECT_EQ(to->cursorPosition(), 5);
+    grab(window.get(), "privacy-schedule-typing-kept");
+    clock().advance(SchedulePage::kPauseMs / 2);
+    settle();
+    EXPECT_EQ(page->schedule().endTime, 21 * 3600 + 45 * 60) << "the end's own pause takes the typed time";
+    TallikUtils::DateTimeUtils::setSettingsProvider(nullptr);
+}

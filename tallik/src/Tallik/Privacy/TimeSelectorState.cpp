@@ -31,7 +31,8 @@ QString TimeSelectorState::text() const
 void TimeSelectorState::writeField()
 {
     if (!m_field) return;
-    m_field->setText(text());
+    // The same text leaves the field alone: its cursor, selection and undo history stay.
+    if (const QString now = text(); m_field->text() != now) m_field->setText(now);
     m_field->setProperty("shown", m_field->text());
 }
 
