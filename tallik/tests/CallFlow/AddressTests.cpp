@@ -48,6 +48,16 @@ protected:
         grab(window.get(), "callflow-" + name);
     }
 
+    // A directions option with its street, time zone and zoom 12.
+    static TKL::Ivr::IvrExtension oakRoad()
+    {
+        TKL::Ivr::IvrExtension option("directions");
+        option.directionsAndShedule.street1 = "2 Oak Rd";
+        option.directionsAndShedule.timezone = "Europe/Paris";
+        option.directionsAndShedule.mapZoom = 12;
+        return option;
+    }
+
     std::vector<IvrDirectionsExtension> results;
 };
 
@@ -125,11 +135,7 @@ TEST_F(AddressTests, OnlyTheLastSearchListsAndAPickedSuggestionResolvesThenNextS
 
 TEST_F(AddressTests, AFailedTimeZoneEmptiesTheFieldAndAnEditedOptionWaitsForAChange)
 {
-    TKL::Ivr::IvrExtension option("directions");
-    option.directionsAndShedule.street1 = "2 Oak Rd";
-    option.directionsAndShedule.timezone = "Europe/Paris";
-    option.directionsAndShedule.mapZoom = 12;
-    auto page = open(option);
+    auto page = open(oakRoad());
     EXPECT_FALSE(nextActive()); // nothing changed yet
     page->_zoomOut();
     settle();
@@ -269,4 +275,43 @@ TEST_F(AddressTests, TheAddressFieldStaysWhileSuggestionsComeAndTheMapChanges)
     EXPECT_TRUE(find("flow.map.picture"));
     ASSERT_TRUE(field) << "but not the field";
     EXPECT_EQ(find<QLineEdit>("flow.address.field"), field.data());
+}
+
+// A zoom step swaps the map picture alone: the zoom control over it stays the same control, still
+// on top, so a second press lands on the control the pointer is on; a new street makes the area anew.
+TEST_F(AddressTests, AZoomStepSwapsThePictureUnderTheZoomControlThatStays)
+{
+    auto page = open(oakRoad());
+    QPointer<QWidget> zoom = find("flow.address.zoom");
+    QPointer<QWidget> in = find("flow.address.zoomIn");
+    QPointer<QWidget> picture = find("flow.map.picture");
+    ASSERT_TRUE(zoom && in && picture);
+    for (int step = 1; step <= 2; ++step) {
+        ASSERT_TRUE(in) << "step " << step;
+        QTest::mouseClick(in, Qt::LeftButton, {}, in->rect().center());
+        settle();
+        EXPECT_EQ(page->directions().mapZoom, 12 + step);
+        EXPECT_EQ(find("flow.address.zoom"), zoom.data()) << "the zoom control stays";
+        EXPECT_EQ(find("flow.address.zoomIn"), in.data());
+    }
+    EXPECT_FALSE(picture) << "the picture is made anew";
+    QWidget* shown = find("flow.map.picture");
+    ASSERT_TRUE(shown);
+    // The control is drawn over the new picture, not hidden under it.
+    QWidget* area = zoom->parentWidget()->parentWidget();
+    const QPoint at = in->mapTo(area, in->rect().center());
+    QWidget* hit = area->childAt(at);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit == in.data() || zoom->isAncestorOf(hit)) << hit->objectName().toStdString();
+    shot("address-zoomed");
+
+    page->_zoomOut();
+    settle();
+    EXPECT_EQ(page->directions().mapZoom, 13);
+    EXPECT_EQ(find("flow.address.zoom"), zoom.data());
+
+    // Typing a new address clears the street: the world map takes the area's place.
+    type("9");
+    EXPECT_FALSE(zoom) << "without a street there is no zoom control";
+    EXPECT_TRUE(find("flow.map.world"));
 }

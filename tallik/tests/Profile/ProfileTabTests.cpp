@@ -90,20 +90,23 @@ protected:
         click("profile.entry.Personas");
         return personas;
     }
-    // The session's subscription list over the fakes' list of subscriptions.
-    Subscriptions scriptSubscriptions()
+    // The session's subscription list over the fakes' list of subscriptions; the main one's picture
+    // address is mainPicture's text when given.
+    Subscriptions scriptSubscriptions(std::shared_ptr<std::string> mainPicture = nullptr)
     {
         // Held by the fakes, which may outlive the test's body.
         auto personas = std::make_shared<std::vector<std::pair<uint64_t, std::string>>>(
             std::vector<std::pair<uint64_t, std::string>>{{42, "Main Me"}, {5, "Ann Lee"}, {6, "Anna Bo"}});
         TKD_FAKE_ON(tkd_sl_listSize, [personas](void*) { return int32_t(personas->size()); });
-        TKD_FAKE_ON(tkd_sl_at, [personas](void*, int32_t i) {
+        TKD_FAKE_ON(tkd_sl_at, [personas, mainPicture](void*, int32_t i) {
             tkd_SubscriptionInfo info{};
             info.id = (*personas)[size_t(i)].first;
             info.category = 1;
             info.isReady = 1;
             const std::string& name = (*personas)[size_t(i)].second;
             info.firstName = tkd_EString{name.data(), int32_t(name.size()), 0};
+            if (i == 0 && mainPicture)
+                info.avatarUrl = tkd_EString{mainPicture->data(), int32_t(mainPicture->size()), 0};
             return info;
         });
         TKD_FAKE_ON(tkd_sl_findPos, [personas](void*, uint64_t id) {
@@ -622,6 +625,28 @@ TEST_F(ProfileTabTests, APressOnAnEntryOutlastsANewNameOfTheMainSubscription)
     stack().popToHome();
     settle();
     grab(window.get(), "profile-home-new-name-in-place");
+}
+
+// A new picture of the main subscription is drawn in the avatar's place from the subscription as
+// it now stands; the entries stay.
+TEST_F(ProfileTabTests, ANewPictureOfTheMainSubscriptionReplacesItsAvatar)
+{
+    auto picture = std::make_shared<std::string>();
+    scriptSubscriptions(picture);
+    openTab();
+    QWidget* home = find("profile.home");
+    ASSERT_TRUE(home);
+    EXPECT_TRUE(home->findChild<QWidget*>("avatarDefault")) << "no picture yet: the initials";
+    EXPECT_FALSE(home->findChild<QWidget*>("avatarPicture"));
+    const QPointer<QWidget> personas = find("profile.entry.Personas");
+    *picture = "https://img.test/me.png";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(personas) << "the entries stay";
+    EXPECT_TRUE(home->findChild<QWidget*>("avatarPicture")) << "the new picture shows";
+    EXPECT_FALSE(home->findChild<QWidget*>("avatarDefault"));
+    grab(window.get(), "profile-home-new-picture");
 }
 
 // A change of the subscription list refills the rows alone: the search field keeps its text, its

@@ -141,17 +141,28 @@ void FlowMenuChooseAddress::placeMap()
     QString shows = m_copy.street1 + '\n' + QString::number(m_copy.mapZoom) + '\n' +
                     (m_previousZoom ? QString::number(*m_previousZoom) : QString());
     for (const Suggestion& s : m_suggestions) shows += '\n' + s.first() + '\t' + s.second();
-    if (shows != m_mapShows || !m_map) {
+    if (shows == m_mapShows && m_map) return;
+    // A zoom step over the same street: only the picture is made anew; the zoom control over it
+    // stays, with the pointer and a press on it.
+    if (m_map && m_mapPicture && m_suggestions.empty() && !m_copy.street1.isEmpty() &&
+        m_copy.street1 == m_pictureStreet) {
         m_mapShows = shows;
-        QWidget* map = m_map;
-        if (map) {
-            Widgets::replaceInLayout(m_mapHolder->layout(), map, mapArea(FlowUi::kColumnWidth));
-        } else {
-            map = mapArea(FlowUi::kColumnWidth);
-            m_mapHolder->layout()->addWidget(map);
-        }
-        m_map = map;
+        QWidget* picture = m_mapPicture;
+        Widgets::replaceInLayout(m_map->layout(), picture, mapPicture(m_map->width(), m_map->height()));
+        // Under the zoom control, which shares its cell.
+        picture->lower();
+        m_mapPicture = picture;
+        return;
     }
+    m_mapShows = shows;
+    QWidget* map = m_map;
+    if (map) {
+        Widgets::replaceInLayout(m_mapHolder->layout(), map, mapArea(FlowUi::kColumnWidth));
+    } else {
+        map = mapArea(FlowUi::kColumnWidth);
+        m_mapHolder->layout()->addWidget(map);
+    }
+    m_map = map;
 }
 
 void FlowMenuChooseAddress::applySuggestion(const Suggestion& suggestion)
@@ -250,6 +261,11 @@ QWidget* FlowMenuChooseAddress::rightButton(QWidget* parent)
     return button;
 }
 
+QWidget* FlowMenuChooseAddress::mapPicture(int width, int height)
+{
+    return FlowMenuUtils::googleMapWidget(m_ctx, m_copy.street1, height, width, m_copy.mapZoom, m_previousZoom);
+}
+
 QWidget* FlowMenuChooseAddress::mapArea(int width)
 {
     const int height = int(width * 0.6);
@@ -259,9 +275,10 @@ QWidget* FlowMenuChooseAddress::mapArea(int width)
     grid->setContentsMargins(0, 0, 0, 0);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     if (!m_copy.street1.isEmpty()) {
-        grid->addWidget(FlowMenuUtils::googleMapWidget(m_ctx, m_copy.street1, height, width, m_copy.mapZoom,
-                                                      m_previousZoom),
-                        0, 0);
+        QWidget* picture = mapPicture(width, height);
+        m_mapPicture = picture;
+        m_pictureStreet = m_copy.street1;
+        grid->addWidget(picture, 0, 0);
         auto* zoom = new QWidget;
         zoom->setObjectName("flow.address.zoom");
         zoom->setFixedSize(40, 80);
@@ -292,6 +309,8 @@ QWidget* FlowMenuChooseAddress::mapArea(int width)
         inset->addWidget(zoom);
         grid->addWidget(corner, 0, 0, Qt::AlignRight | Qt::AlignBottom);
     } else {
+        m_mapPicture = nullptr;
+        m_pictureStreet.clear();
         grid->addWidget(FlowMenuUtils::worldMapWidget(m_ctx, height, width), 0, 0);
     }
     if (!m_suggestions.empty()) {
@@ -328,6 +347,8 @@ QWidget* FlowMenuChooseAddress::mapArea(int width)
         card->setObjectName("flow.address.suggestions");
         card->setMaximumHeight(kSuggestionsHeight);
         grid->addWidget(card, 0, 0, Qt::AlignTop);
+        // The list goes with the area made anew, not with a picture swapped.
+        m_mapPicture = nullptr;
     }
     return area;
 }

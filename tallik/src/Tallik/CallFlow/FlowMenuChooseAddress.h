@@ -68,6 +68,8 @@ private:
     // The map area again when what it shows changed, and the header's button when its state did.
     void redraw();
     void placeMap();
+    // The live map picture of the street at the copy's zoom (previous zoom under it).
+    QWidget* mapPicture(int width, int height);
     void dispose(std::shared_ptr<TKL::TallikServerRequest>& request);
     QWidget* mapArea(int width);
 
@@ -83,6 +85,9 @@ private:
     QPointer<QLineEdit> m_field;
     QPointer<QWidget> m_mapHolder;
     QPointer<QWidget> m_map;
+    // The live map picture of the area and the street it shows; null when the area shows none.
+    QPointer<QWidget> m_mapPicture;
+    QString m_pictureStreet;
     // What the map area last shown was made from: street, zoom, previous zoom, suggestions.
     QString m_mapShows;
     bool m_nextShown = false;

@@ -190,11 +190,12 @@ QWidget* ProfileHomePage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     Widgets::CardLayoutWidget::Config config;
     config.page = shared_from_this();
-    const TKD::TkdAvatarInfo avatar = Utils::SubscriptionDisplay::avatarInfo(m_subscription);
-    config.avatarBuilder = [this, avatar](double w, double h) {
+    // The shown subscription's avatar as it stands when the tile is made (again).
+    config.avatarBuilder = [this](double w, double h) {
         Widgets::Avatar2::Style style;
         style.borderRadius = kAvatarRadius;
-        return Widgets::Avatar2::buildWidget(m_ctx, avatar, h, w, style);
+        return Widgets::Avatar2::buildWidget(m_ctx, Utils::SubscriptionDisplay::avatarInfo(m_subscription), h, w,
+                                             style);
     };
     config.headerBuilder = [this](double position) {
         return Widgets::CardLayoutWidget::buildContactHeader3(m_ctx, m_subscription.fullName,
