@@ -510,7 +510,7 @@ TEST_F(GroupScreensTest, TheGroupPageKeepsItsScrollOffsetWhenItRedraws)
     ASSERT_GT(bar()->maximum(), 150);
     bar()->setValue(150);
     // The user's requests and the group's invitations reloaded, or an update, with nothing the
-    // page shows changed leave it as drawn. The offset stays.
+    // page shows changed leave it as drawn; a change it shows draws it anew. The offset stays.
     const struct {
         std::function<void()> redraw;
         bool anew;
@@ -518,6 +518,14 @@ TEST_F(GroupScreensTest, TheGroupPageKeepsItsScrollOffsetWhenItRedraws)
         {[&] { page->onMyPendingRequestsLoaded(); }, false},
         {[&] { page->onGroupPendingInvitesLoaded("7"); }, false},
         {[&] { page->update(); }, false},
+        // The user's own request to join arrives: the page shows "Requested" and is drawn anew.
+        {[&] {
+             controller().loadMyPendingRequests();
+             QCoreApplication::processEvents();
+             for (auto& s : http().sent)
+                 if (!s->done->done()) s->answer(200, invites({invite(41, 7, "5", "5")}));
+         },
+         true},
     };
     for (const auto& r : redraws) {
         QPointer<QScrollArea> before = tab.findChild<QScrollArea*>("cardScroll");
