@@ -96,7 +96,7 @@ PNVEditField::PNVEditField(TKD::UiContext& ctx, PNVState& state, QWidget* parent
     m_phoneNumber->setText(state.phoneNumber());
     h->addWidget(m_phoneNumber, 1);
 
-    rebuildSelector();
+    _buildCountryDropDownButton();
     m_column->addWidget(row);
     applyCallingCodeLook();
 
@@ -128,7 +128,7 @@ void PNVEditField::showEvent(QShowEvent* e)
     m_phoneNumber->setFocus(Qt::OtherFocusReason);
 }
 
-void PNVEditField::rebuildSelector()
+void PNVEditField::_buildCountryDropDownButton()
 {
     const bool invalid = !(m_state.countryCode() && m_state.countryCode()->isEmpty());
     if (m_selector) {
@@ -168,7 +168,7 @@ void PNVEditField::_onStateChanged()
         m_callingCode->setText(*code);
     }
     applyCallingCodeLook();
-    rebuildSelector();
+    _buildCountryDropDownButton();
 }
 
 } // namespace Tallik::Pnv

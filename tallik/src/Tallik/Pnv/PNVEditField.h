@@ -44,7 +44,7 @@ protected:
 
 private:
     void _onStateChanged();
-    void rebuildSelector();
+    void _buildCountryDropDownButton();
     void applyCallingCodeLook();
 
     TKD::UiContext& m_ctx;
