@@ -45,6 +45,10 @@ protected:
 private:
     void _onStateChanged();
     void _buildCountryDropDownButton();
+    // The calling-code field ("+ " before at most 4 typed digits) and the national-number field
+    // (at most 18), both kept in step with the state.
+    void buildCallingCodeField();
+    void buildPhoneNumberField();
     void applyCallingCodeLook();
 
     TKD::UiContext& m_ctx;
