@@ -223,7 +223,7 @@ TEST_F(AccountSettingsTests, ACountryChosenAfterTheSubscriptionChangedIsStillSto
     ASSERT_TRUE(selector);
     ASSERT_TRUE(selector->entry());
     EXPECT_EQ(selector->entry()->id(), norway.front().id());
-    selector->open();
+    selector->_onTap();
     settle();
     auto* screen = Tallik::Pnv::PNVCountriesScreen::current(ctx());
     ASSERT_TRUE(screen);

@@ -86,7 +86,7 @@ TEST_F(PnvGallery, CountriesScreen)
     open(620);
     answerChannels("US", 1);
     redraw();
-    widget->editField()->countrySelector()->open();
+    widget->editField()->countrySelector()->_onTap();
     turn();
     ASSERT_NE(Tallik::Pnv::PNVCountriesScreen::current(ctx()), nullptr);
     Gallery::golden(*root(), "pnv_countries");

@@ -4,6 +4,7 @@
 #include "Tallik/Widgets/Layout/RoundBox.h"
 
 #include <QLabel>
+#include <QPointer>
 
 #include <memory>
 
@@ -43,6 +44,35 @@ TEST_F(CostTest, PriceFollowsTheLookupOfItsNumber)
 
     CallPrice sms(*ctx, "15550009", true);
     EXPECT_EQ(find<QLabel>(&sms, "priceText")->text(), CallPrice::text(true, 300, true));
+}
+
+// Updates of the held lookup keep the part on show: the wait indicator goes on turning while the
+// answer is still out, and a new price is set in the label.
+TEST_F(CostTest, LookupUpdatesKeepTheIndicatorAndTheLabel)
+{
+    start();
+    lookups["15550009"] = {7, 5000, 300, false};
+    CallPrice price(*ctx, "15550009", false);
+    QPointer<QWidget> wait = find(&price, "priceWait");
+    ASSERT_TRUE(wait);
+    answer("15550009", {7, 5000, 300, false});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(wait) << "still waiting: the indicator stays";
+    EXPECT_EQ(find(&price, "priceWait"), wait.data());
+
+    answer("15550009", {7, 5000, 300, true});
+    QPointer<QLabel> label = find<QLabel>(&price, "priceText");
+    ASSERT_TRUE(label);
+    answer("15550009", {7, 6000, 300, true});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(label) << "a new price keeps the label";
+    EXPECT_EQ(find<QLabel>(&price, "priceText"), label.data());
+    EXPECT_EQ(label->text(), CallPrice::text(true, 6000, false));
+
+    answer("15550009", {7, 0, 300, true});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(find(&price, "priceText"), nullptr) << "a price of 0 shows nothing";
+    EXPECT_NE(find(&price, "noPrice"), nullptr);
 }
 
 TEST_F(CostTest, NumberWithoutDigitsHasNoPriceAndNoLookup)

@@ -48,6 +48,16 @@ protected:
         return out;
     }
     void notify() { scheduler->advance(0); }
+    // The bell: a plain 36 x 36 box named "bell".
+    void plainBell()
+    {
+        PersonaHooks::of(*ctx).bell = [](const auto&, QWidget*, double, Tallik::Utils::RootViewController*) {
+            auto* bell = new QWidget;
+            bell->setObjectName("bell");
+            bell->setFixedSize(36, 36);
+            return bell;
+        };
+    }
     TKD::TkdNotificationCenter& centre() { return TKD::TkdNotificationCenter::of(*ctx); }
 
     PersonaHeader* m_header = nullptr;
@@ -182,12 +192,7 @@ TEST_F(PersonaHeaderTest, AnUnchangedUserKeepsTheStripAndAPressUnderWay)
 TEST_F(PersonaHeaderTest, OtherPersonasAlertsKeepTheStripTheBellAndAPressUnderWay)
 {
     start();
-    PersonaHooks::of(*ctx).bell = [](const auto&, QWidget*, double, Tallik::Utils::RootViewController*) {
-        auto* bell = new QWidget;
-        bell->setObjectName("bell");
-        bell->setFixedSize(36, 36);
-        return bell;
-    };
+    plainBell();
     QPointer<QWidget> strip = find(header(), "personaStrip");
     QPointer<QWidget> bell = find(header(), "bell");
     QWidget* name = find(header(), "personaName");
@@ -215,6 +220,51 @@ TEST_F(PersonaHeaderTest, OtherPersonasAlertsKeepTheStripTheBellAndAPressUnderWa
     turn();
     EXPECT_EQ(items(), 1u) << "the press opened the persona popup";
     grab(*header(), "header_alerts_in_place");
+}
+
+// A new number, a renamed user and another persona change the strip's parts in place: the strip,
+// the name's text, the number line and the bell stay, and a press on the name line that is under
+// way still opens the persona popup.
+TEST_F(PersonaHeaderTest, NewNumberNameOrPersonaKeepTheStripTheBellAndAPressUnderWay)
+{
+    start();
+    plainBell();
+    QPointer<QWidget> strip = find(header(), "personaStrip");
+    QPointer<QWidget> bell = find(header(), "bell");
+    QPointer<QWidget> numberLine = find(header(), "personaNumber");
+    QPointer<FadeText> title = find<FadeText>(header(), "personaTitle");
+    QWidget* name = find(header(), "personaName");
+    ASSERT_TRUE(strip && bell && numberLine && title && name);
+    const QPoint at = name->rect().center();
+    QTest::mousePress(name, Qt::LeftButton, {}, at);
+
+    TKD::Zaz::ZazPhoneNumberInfo berlin;
+    berlin.e164 = "4930123";
+    berlin.display = "+49 30 123";
+    berlin.country = "DE";
+    session->selectPersonaWithNumber(100, berlin);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(texts(find(header(), "personaNumber")), QStringList{"+49 30 123"});
+    EXPECT_NE(find(header(), "flag_de"), nullptr);
+    EXPECT_EQ(find(header(), "flag_us"), nullptr);
+
+    names[100] = "Anna";
+    header()->onUserChanged(TKDFake::Handle{&account.personas[0].user});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(title) << "the name's text stays";
+    EXPECT_EQ(title->text(), "Anna");
+
+    session->selectPersonaWithNumber(200, std::nullopt);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(title->text(), "Bob");
+    EXPECT_EQ(texts(find(header(), "personaNumber")), QStringList{"No number"});
+    ASSERT_TRUE(strip && bell && numberLine) << "the strip, the bell and the number line stay";
+    EXPECT_EQ(find(header(), "personaStrip"), strip.data());
+    EXPECT_EQ(find(header(), "bell"), bell.data());
+    QTest::mouseRelease(name, Qt::LeftButton, {}, at);
+    turn();
+    EXPECT_EQ(items(), 1u) << "the press opened the persona popup";
+    grab(*header(), "header_bob_in_place");
 }
 
 TEST_F(PersonaHeaderTest, StatusMenuLabelsHaveTheBodyLineHeight)

@@ -200,7 +200,7 @@ TEST_F(PNVWidgetTest, TheSelectorAndTheCallingCodeFollowEachOther)
     redraw();
     EXPECT_EQ(widget->editField()->countrySelector()->shownText(), "Select your country");
     // A country picked on the countries screen rewrites the field.
-    widget->editField()->countrySelector()->open();
+    widget->editField()->countrySelector()->_onTap();
     PNVCountriesScreen* screen = PNVCountriesScreen::current(ctx());
     ASSERT_TRUE(screen);
     const auto de = TallikUtils::CallingCodes::instance().findEntriesByCountryIsoCode("DE").front();

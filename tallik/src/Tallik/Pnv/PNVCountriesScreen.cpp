@@ -94,10 +94,10 @@ PNVCountriesScreen::PNVCountriesScreen(TKD::UiContext& ctx, std::optional<int64_
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     outer->addWidget(m_panel);
-    m_list->setEntries(entriesFor(QString()));
+    m_list->setEntries(_getEntries(QString()));
 }
 
-std::vector<TallikUtils::CallingCodesEntry> PNVCountriesScreen::entriesFor(const QString& search)
+std::vector<TallikUtils::CallingCodesEntry> PNVCountriesScreen::_getEntries(const QString& search)
 {
     const QString prefix = search.toLower();
     std::vector<std::pair<QString, TallikUtils::CallingCodesEntry>> named;
@@ -121,7 +121,7 @@ void PNVCountriesScreen::onSearch(const QString& text)
 {
     if (text == m_searchText) return;
     m_searchText = text;
-    m_list->setEntries(entriesFor(text));
+    m_list->setEntries(_getEntries(text));
 }
 
 PNVCountriesScreen* PNVCountriesScreen::show(TKD::UiContext& ctx, OnSelected onSelected, std::optional<int64_t> startId)

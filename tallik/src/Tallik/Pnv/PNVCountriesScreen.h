@@ -42,7 +42,7 @@ public:
 
     // The rows for a search text: countries whose English name starts with it (any case), each
     // table row with an assigned id, sorted by name.
-    static std::vector<TallikUtils::CallingCodesEntry> entriesFor(const QString& search);
+    static std::vector<TallikUtils::CallingCodesEntry> _getEntries(const QString& search);
 
     std::optional<int64_t> currentId() const { return m_currentId; }
     PNVCountriesList* list() const { return m_list; }

@@ -29,7 +29,7 @@ PNVCountrySelector::PNVCountrySelector(TKD::UiContext& ctx, std::optional<Tallik
     setObjectName("countrySelector");
     build();
     Widgets::Link::Options tap;
-    tap.onTap = [this] { open(); };
+    tap.onTap = [this] { _onTap(); };
     Widgets::Link::attach(this, std::move(tap));
 }
 
@@ -103,7 +103,7 @@ void PNVCountrySelector::build()
     }
 }
 
-void PNVCountrySelector::open()
+void PNVCountrySelector::_onTap()
 {
     std::optional<int64_t> startId;
     if (m_entry) {

@@ -35,7 +35,7 @@ public:
     // The text the selector shows: the country name or the reason for none.
     QString shownText() const;
     // Opens the countries screen, as a tap does.
-    void open();
+    void _onTap();
 
 private:
     void build();

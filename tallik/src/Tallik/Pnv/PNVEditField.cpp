@@ -80,39 +80,48 @@ PNVEditField::PNVEditField(TKD::UiContext& ctx, PNVState& state, QWidget* parent
     h->setContentsMargins(kPadH, kGapAbove, kPadH, 0);
     h->setSpacing(kFieldGap);
 
+    buildPhoneNumberField();
+    buildCallingCodeField();
+    h->addWidget(m_callingCode);
+    h->addWidget(m_phoneNumber, 1);
+
+    _buildCountryDropDownButton();
+    m_column->addWidget(row);
+    applyCallingCodeLook();
+    m_listener = m_state.addListener([this] { _onStateChanged(); });
+}
+
+void PNVEditField::buildCallingCodeField()
+{
     m_callingCode = makeField("callingCodeField", kMaxCallingCode);
     m_callingCode->setFixedWidth(kCallingCodeWidth);
-    m_callingCode->setText(state.countryCode().value_or(QString()));
+    m_callingCode->setText(m_state.countryCode().value_or(QString()));
     // The prefix sits inside the field, on its underline, before the digits.
     m_prefix = Widgets::KitLabel::make("+ ", Widgets::KitFont::regular(28),
                                        QColor::fromRgba(Widgets::KitColors::darkText), m_callingCode);
     m_prefix->setObjectName("callingCodePrefix");
     m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
-    h->addWidget(m_callingCode);
-
-    m_phoneNumber = makeField("phoneNumberField", kMaxPhoneNumber);
-    m_phoneNumber->setMaxLength(kMaxPhoneNumber);
-    m_phoneNumber->setFont(Widgets::KitFont::regular(28));
-    m_phoneNumber->setText(state.phoneNumber());
-    h->addWidget(m_phoneNumber, 1);
-
-    rebuildSelector();
-    m_column->addWidget(row);
-    applyCallingCodeLook();
-
     connect(m_callingCode, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_state.setCountryCode(text);
         applyCallingCodeLook();
     });
+    // Submitting moves on to the national number.
     connect(m_callingCode, &QLineEdit::returnPressed, m_phoneNumber,
             [this] { m_phoneNumber->setFocus(Qt::TabFocusReason); });
+}
+
+void PNVEditField::buildPhoneNumberField()
+{
+    m_phoneNumber = makeField("phoneNumberField", kMaxPhoneNumber);
+    m_phoneNumber->setMaxLength(kMaxPhoneNumber);
+    m_phoneNumber->setFont(Widgets::KitFont::regular(28));
+    m_phoneNumber->setText(m_state.phoneNumber());
     connect(m_phoneNumber, &QLineEdit::textChanged, this,
             [this](const QString& text) { m_state.setPhoneNumber(text); });
     // Enter goes on as "Continue with phone number" does, when it may.
     connect(m_phoneNumber, &QLineEdit::returnPressed, this, [this] {
         if (m_state.isAbleStart()) m_state.requestCode();
     });
-    m_listener = m_state.addListener([this] { _onStateChanged(); });
 }
 
 PNVEditField::~PNVEditField()
@@ -128,7 +137,7 @@ void PNVEditField::showEvent(QShowEvent* e)
     m_phoneNumber->setFocus(Qt::OtherFocusReason);
 }
 
-void PNVEditField::rebuildSelector()
+void PNVEditField::_buildCountryDropDownButton()
 {
     const bool invalid = !(m_state.countryCode() && m_state.countryCode()->isEmpty());
     if (m_selector) {
@@ -168,7 +177,7 @@ void PNVEditField::_onStateChanged()
         m_callingCode->setText(*code);
     }
     applyCallingCodeLook();
-    rebuildSelector();
+    _buildCountryDropDownButton();
 }
 
 } // namespace Tallik::Pnv

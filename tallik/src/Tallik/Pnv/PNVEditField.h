@@ -44,7 +44,11 @@ protected:
 
 private:
     void _onStateChanged();
-    void rebuildSelector();
+    void _buildCountryDropDownButton();
+    // The calling-code field ("+ " before at most 4 typed digits) and the national-number field
+    // (at most 18), both kept in step with the state.
+    void buildCallingCodeField();
+    void buildPhoneNumberField();
     void applyCallingCodeLook();
 
     TKD::UiContext& m_ctx;

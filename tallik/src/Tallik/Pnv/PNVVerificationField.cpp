@@ -105,6 +105,11 @@ void PNVVerificationField::_onStartOverAction()
     m_state.startOver();
 }
 
+void PNVVerificationField::_onReportProblemAction()
+{
+    m_ctx.main.showReportProblem();
+}
+
 void PNVVerificationField::_fixUpErrorInfo()
 {
     const TKD::Rest::TkdRESTRequest* check = m_state.checkRequest();
@@ -198,7 +203,7 @@ QWidget* PNVVerificationField::_buildStartOver()
 QWidget* PNVVerificationField::_buildReport()
 {
     if (m_showError || m_retryCount < kReportAfterRetries) return nullptr;
-    auto* b = Widgets::Button::outlinedWithText([this] { m_ctx.main.showReportProblem(); }, "Report a problem");
+    auto* b = Widgets::Button::outlinedWithText([this] { _onReportProblemAction(); }, "Report a problem");
     b->setObjectName("reportProblem");
     return b;
 }

@@ -90,9 +90,9 @@ DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, 
     m_title->setTextFormat(Qt::PlainText);
     TextLook{16, QFont::DemiBold, KitColors::darkText}.apply(m_title);
     m_title->setGeometry(0, 2, kWidth - 28 - 10 - 28, 22);
-    m_prev = monthArrow(ctx, true, [this] { showMonth(m_base.addDays(-1)); }, this);
+    m_prev = monthArrow(ctx, true, [this] { _updateBase(m_base.addDays(-1)); }, this);
     m_prev->setObjectName("previousMonth");
-    m_next = monthArrow(ctx, false, [this] { showMonth(m_base.addDays(32)); }, this);
+    m_next = monthArrow(ctx, false, [this] { _updateBase(m_base.addDays(32)); }, this);
     m_next->setObjectName("nextMonth");
     m_prev->move(kWidth - kArrowSize - 10 - kArrowSize, 0);
     m_next->move(kWidth - kArrowSize, 0);
@@ -126,10 +126,10 @@ DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, 
 void DatePicker::setDate(const QDate& date)
 {
     m_cur = date;
-    showMonth(date);
+    _updateBase(date);
 }
 
-void DatePicker::showMonth(const QDate& anyDay)
+void DatePicker::_updateBase(const QDate& anyDay)
 {
     m_base = QDate(anyDay.year(), anyDay.month(), 1);
     m_first = m_base;

@@ -76,7 +76,7 @@ public:
     static QString dayOfWeekName(const QDate& date);
 
 private:
-    void showMonth(const QDate& anyDay);
+    void _updateBase(const QDate& anyDay);
     void refresh();
 
     OnDate m_onChange;

@@ -119,11 +119,7 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
         const RowColors colors = colorsOf(item);
         const bool disabled = item.state == MIState::disabled;
         if (m_hasIcons) {
-            auto* icon = new RoundLink(
-                36, colors.iconBackground.value_or(Qt::transparent),
-                TintedIcon::centred(m_ctx, item.icon, colors.icon, QSizeF(20, 20)), [this, row] { choose(row); },
-                disabled);
-            icon->setObjectName("menuIcon");
+            QWidget* icon = _icon(item, [this, row] { choose(row); });
             auto* cell = new QWidget;
             auto* v = new QVBoxLayout(cell);
             v->setContentsMargins(0, 2, 0, 2);
@@ -159,6 +155,16 @@ ContextMenu::ContextMenu(TKD::UiContext& ctx, std::vector<CMItem> items, std::op
     }
     v->addWidget(table, 0, Qt::AlignLeft);
     layout()->addWidget(column); // the popup box itself, so that its shadow falls on the layer
+}
+
+QWidget* ContextMenu::_icon(const CMItem& item, std::function<void()> onTap)
+{
+    const RowColors colors = colorsOf(item);
+    auto* icon = new RoundLink(36, colors.iconBackground.value_or(Qt::transparent),
+                               TintedIcon::centred(m_ctx, item.icon, colors.icon, QSizeF(20, 20)), std::move(onTap),
+                               item.state == MIState::disabled);
+    icon->setObjectName("menuIcon");
+    return icon;
 }
 
 QWidget* ContextMenu::textCell(int row) const

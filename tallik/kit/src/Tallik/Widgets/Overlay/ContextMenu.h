@@ -48,6 +48,8 @@ public:
     QWidget* iconCell(int row) const;
 
 private:
+    // The round 36 icon of an item: its asset at 20 x 20 on the item's background, disabled with it.
+    QWidget* _icon(const CMItem& item, std::function<void()> onTap);
     void choose(int row);
 
     TKD::UiContext& m_ctx;

@@ -83,15 +83,30 @@ void CallPrice::onNLEntryUpdate(const ZazNLCEntry& entry)
 
 void CallPrice::rebuild()
 {
+    // The part on show stays while its kind does: an update that still waits keeps the turning
+    // indicator, and a new price goes into the label.
+    QString kind = QStringLiteral("none");
+    int64_t price = 0;
+    if (m_entry && !m_entry->loaded) {
+        kind = QStringLiteral("wait");
+    } else if (m_entry) {
+        price = m_messagePrice ? m_entry->msgPrice : m_entry->callPrice;
+        kind = price == 0 ? QStringLiteral("zero") : QStringLiteral("price");
+    }
+    if (m_content && kind == m_kind) {
+        if (kind == "price") static_cast<QLabel*>(m_content)->setText(text(true, price, m_messagePrice));
+        return;
+    }
+    m_kind = kind;
     PersonaStyle::discard(m_content);
-    if (!m_entry) {
+    if (kind == "none") {
         m_content = new QWidget;
         m_content->setFixedSize(0, 0);
-    } else if (m_entry->loaded) {
-        m_content = buildStatic(true, m_messagePrice ? m_entry->msgPrice : m_entry->callPrice, m_messagePrice);
-    } else {
+    } else if (kind == "wait") {
         m_content = PersonaStyle::padded(WaitIndicator::build(m_ctx, 8), 6, 4, 4, 0);
         m_content->setObjectName("priceWait");
+    } else {
+        m_content = buildStatic(true, price, m_messagePrice);
     }
     m_layout->addWidget(m_content);
     m_content->show(); // a layout shows a new child of a shown widget only on a later turn

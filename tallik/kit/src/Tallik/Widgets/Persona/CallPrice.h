@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Widgets::CallPrice: the grey price of calling (", $x/min") or messaging (", $x/sms") a
 // number, shown once the number's lookup has answered (a small wait indicator before); nothing for
-// a number without digits or a price of 0. buildStatic draws the label for a known price.
+// a number without digits or a price of 0. buildStatic draws the label for a known price. An
+// update of the lookup keeps the indicator while it still waits and sets a new price in place.
 #include "TKD/Zaz/ZazClient.h"
 
 #include <QString>
@@ -42,6 +43,7 @@ private:
     bool m_listening = false;
     QHBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
+    QString m_kind; // of m_content: "none", "wait", "zero" or "price"
 };
 
 } // namespace Tallik::Widgets

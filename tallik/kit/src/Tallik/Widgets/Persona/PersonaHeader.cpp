@@ -238,14 +238,11 @@ void PersonaHeader::rebuild()
     ++m_builds;
     const Shown shown = shownNow();
     if (m_content && shown == m_shown) return;
-    Shown othersAside = shown;
-    othersAside.others = m_shown.others;
-    if (m_content && othersAside == m_shown) {
-        m_shown = shown;
-        placeOthersBadge();
-        return;
-    }
+    const Shown was = m_shown;
     m_shown = shown;
+    // Between two shown strips the parts change in place; the empty strip and a shown one differ
+    // in all they hold.
+    if (m_content && was.uid != 0 && shown.uid != 0) return updateContent(was);
     PersonaStyle::discard(m_content);
     m_content = buildContent();
     m_layout->addWidget(m_content);
@@ -256,6 +253,11 @@ QWidget* PersonaHeader::buildContent()
 {
     auto* strip = new QWidget;
     strip->setObjectName("personaStrip");
+    m_stripRow = m_nameRow = m_numberRow = nullptr;
+    m_avatarBlock = m_bell = nullptr;
+    m_mark = nullptr;
+    m_title = m_numberText = nullptr;
+    m_chevron = m_othersBadge = nullptr;
     TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
     const std::shared_ptr<ZazPersona> persona = session ? session->persona() : nullptr;
     if (!persona || persona->uid() == 0) {
@@ -263,13 +265,14 @@ QWidget* PersonaHeader::buildContent()
         return strip;
     }
     const std::shared_ptr<ZazUser> user = userOf(m_ctx, *persona);
-    const std::shared_ptr<ZazContact> contact = persona->contact();
     const TKD::OwnNumber& number = session->selectedNumber();
     m_shownUser = user->handle();
 
     QHBoxLayout* h = row(strip);
+    m_stripRow = h;
     h->setContentsMargins(12, 0, 0, 0);
-    h->addWidget(personaAvatar(m_ctx, user), 0, Qt::AlignVCenter);
+    m_avatarBlock = personaAvatar(m_ctx, user);
+    h->addWidget(m_avatarBlock, 0, Qt::AlignVCenter);
 
     QPointer<PersonaHeader> self(this);
     TKD::UiContext* c = &m_ctx;
@@ -283,14 +286,17 @@ QWidget* PersonaHeader::buildContent()
     auto* name = new QWidget;
     name->setObjectName("personaName");
     QHBoxLayout* nh = row(name);
+    m_nameRow = nh;
     nh->setContentsMargins(12, 0, 4, 0);
-    auto* title = new FadeText(user->name(), PersonaStyle::title());
-    title->setObjectName("personaTitle");
-    QWidget* titleLine = PersonaStyle::line(title, PersonaStyle::title(), PersonaStyle::kTitleLineHeight);
+    m_title = new FadeText(m_shown.name, PersonaStyle::title());
+    m_title->setObjectName("personaTitle");
+    QWidget* titleLine = PersonaStyle::line(m_title, PersonaStyle::title(), PersonaStyle::kTitleLineHeight);
     titleLine->setObjectName("personaTitleLine");
     nh->addWidget(titleLine); // as wide as the name, shrinking (and fading) when the line is short
-    if (contact && (contact->flags() & ZazContact::kVerified))
-        nh->addWidget(PersonaStyle::padded(VerifiedInfo::mark(m_ctx), 5, 5, 0, 0), 0, Qt::AlignTop);
+    if (m_shown.verified) {
+        m_mark = buildVerifiedMark();
+        nh->addWidget(m_mark, 0, Qt::AlignTop);
+    }
     auto* chevron = new QWidget;
     chevron->setObjectName("personaChevron");
     chevron->setFixedSize(kChevronWidth, kChevronHeight);
@@ -299,7 +305,6 @@ QWidget* PersonaHeader::buildContent()
     arrow->setParent(chevron);
     arrow->move(4, 14);
     m_chevron = chevron;
-    m_othersBadge = nullptr;
     placeOthersBadge();
     nh->addWidget(chevron, 0, Qt::AlignTop);
     nh->addStretch(1);
@@ -308,20 +313,9 @@ QWidget* PersonaHeader::buildContent()
     // The number line.
     auto* numberLine = new QWidget;
     numberLine->setObjectName("personaNumber");
-    QHBoxLayout* lh = row(numberLine, 10);
-    lh->setContentsMargins(12, 0, 16, 0);
-    const auto numberText = [](const QString& text) {
-        QWidget* l = PersonaStyle::line(new FadeText(text, PersonaStyle::secondary()), PersonaStyle::secondary(),
-                                        PersonaStyle::kSecondaryLineHeight);
-        l->setObjectName("personaNumberLine");
-        return l;
-    };
-    if (!number) {
-        lh->addWidget(numberText("No number"), 1);
-    } else {
-        lh->addWidget(PersonaStyle::flag(m_ctx, number->country, 16));
-        lh->addWidget(numberText(number->display), 1);
-    }
+    m_numberRow = row(numberLine, 10);
+    m_numberRow->setContentsMargins(12, 0, 16, 0);
+    fillNumberLine(number);
     Link::attach(numberLine, lineLink);
 
     auto* middle = new QWidget;
@@ -334,13 +328,96 @@ QWidget* PersonaHeader::buildContent()
     v->addStretch(1);
     h->addWidget(middle, 1);
 
-    PersonaHooks& hooks = PersonaHooks::of(m_ctx);
-    if (hooks.bell) {
-        const auto& chats = persona->chatsList();
-        QWidget* bell = hooks.bell(chats ? chats->assistantChat() : nullptr, this, m_options.overlayYOffset, m_root);
-        if (bell) h->addWidget(PersonaStyle::padded(bell, 0, 0, 16, 0), 0, Qt::AlignVCenter);
-    }
+    m_bell = buildBell(persona);
+    if (m_bell) h->addWidget(m_bell, 0, Qt::AlignVCenter);
     return strip;
+}
+
+void PersonaHeader::updateContent(const Shown& was)
+{
+    TKD::TkdUserSession* session = TKD::TkdUserSession::current(m_ctx);
+    const std::shared_ptr<ZazPersona> persona = session ? session->persona() : nullptr;
+    if (!persona) return;
+    const std::shared_ptr<ZazUser> user = userOf(m_ctx, *persona);
+    m_shownUser = user->handle();
+    // The avatar's tap opens the shown persona's subscription: a new persona gets a new block.
+    if (m_avatarBlock && (was.avatar != m_shown.avatar || was.accountUid != m_shown.accountUid || was.uid != m_shown.uid))
+        replaceInLayout(m_stripRow, m_avatarBlock, personaAvatar(m_ctx, user));
+    if (m_title) m_title->setText(m_shown.name);
+    if (m_shown.verified != was.verified) {
+        if (m_mark) {
+            QWidget* mark = m_mark;
+            m_nameRow->removeWidget(mark);
+            dropWidget(mark);
+            m_mark = nullptr;
+        } else {
+            m_mark = buildVerifiedMark();
+            m_nameRow->insertWidget(1, m_mark, 0, Qt::AlignTop);
+            m_mark->show();
+        }
+    }
+    if (was.hasNumber != m_shown.hasNumber || was.country != m_shown.country)
+        fillNumberLine(session->selectedNumber());
+    else if (m_numberText)
+        m_numberText->setText(m_shown.hasNumber ? m_shown.number : QStringLiteral("No number"));
+    if (was.assistant != m_shown.assistant) {
+        QWidget* bell = buildBell(persona);
+        if (m_bell && bell) {
+            replaceInLayout(m_stripRow, m_bell, bell);
+        } else {
+            if (m_bell) {
+                m_stripRow->removeWidget(m_bell);
+                dropWidget(m_bell);
+            }
+            m_bell = bell;
+            if (bell) {
+                m_stripRow->addWidget(bell, 0, Qt::AlignVCenter);
+                bell->show();
+            }
+        }
+    }
+    placeOthersBadge();
+}
+
+QWidget* PersonaHeader::buildVerifiedMark()
+{
+    return PersonaStyle::padded(VerifiedInfo::mark(m_ctx), 5, 5, 0, 0);
+}
+
+QWidget* PersonaHeader::buildBell(const std::shared_ptr<ZazPersona>& persona)
+{
+    PersonaHooks& hooks = PersonaHooks::of(m_ctx);
+    if (!hooks.bell) return nullptr;
+    const auto& chats = persona->chatsList();
+    QWidget* bell = hooks.bell(chats ? chats->assistantChat() : nullptr, this, m_options.overlayYOffset, m_root);
+    return bell ? PersonaStyle::padded(bell, 0, 0, 16, 0) : nullptr;
+}
+
+void PersonaHeader::fillNumberLine(const TKD::OwnNumber& number)
+{
+    // The line itself (and the press on it) stays; its flag and text are made for the number.
+    while (QLayoutItem* item = m_numberRow->takeAt(0)) {
+        QWidget* w = item->widget();
+        delete item;
+        dropWidget(w);
+    }
+    const auto numberText = [this](const QString& text) {
+        m_numberText = new FadeText(text, PersonaStyle::secondary());
+        QWidget* l = PersonaStyle::line(m_numberText, PersonaStyle::secondary(), PersonaStyle::kSecondaryLineHeight);
+        l->setObjectName("personaNumberLine");
+        return l;
+    };
+    QWidget* shown = m_numberRow->parentWidget();
+    const auto add = [&](QWidget* w, int stretch) {
+        m_numberRow->addWidget(w, stretch);
+        if (shown && shown->isVisible()) w->show();
+    };
+    if (!number) {
+        add(numberText("No number"), 1);
+    } else {
+        add(PersonaStyle::flag(m_ctx, number->country, 16), 0);
+        add(numberText(number->display), 1);
+    }
 }
 
 void PersonaHeader::placeOthersBadge()

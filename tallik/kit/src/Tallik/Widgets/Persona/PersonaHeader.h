@@ -3,10 +3,12 @@
 // persona's avatar with the account's status dot, its name with the verified mark and a chevron
 // (with the other personas' alerts), the selected number with its flag, and the bell. A tap on
 // the name or number opens the persona and number popup, a right click the status menu. Follows
-// the session, the users list and the notification centre; rebuilds only when what it shows
-// changed, and a change of the other personas' alerts alone only redraws the badge over the
-// chevron (the strip, a press on it and the bell stay). The status menu's id and the status dot
-// are per window (ctx.single).
+// the session, the users list and the notification centre and redraws only when what it shows
+// changed: the strip stays and its parts change in place (the name, the mark, the number line,
+// the badge over the chevron; the avatar block when the picture or the persona changed, the bell
+// when the assistant chat did), so a press on a line and the bell outlast a new number, name or
+// persona. Only a change between the empty strip and a shown one makes the strip anew. The
+// status menu's id and the status dot are per window (ctx.single).
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdListener.h"
 #include "TKD/TkdUserSession.h"
@@ -29,9 +31,12 @@ namespace Tallik::Utils {
 class RootViewController;
 }
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace Tallik::Widgets {
+
+class FadeText;
 
 class PersonaHeader : public QWidget,
                       public TKD::TkdUserSessionListenerMixIn,
@@ -98,6 +103,12 @@ private:
     Shown shownNow() const;
     void rebuild();
     QWidget* buildContent();
+    // The shown strip brought to m_shown in place; was is what it showed.
+    void updateContent(const Shown& was);
+    QWidget* buildBell(const std::shared_ptr<TKD::Zaz::ZazPersona>& persona);
+    QWidget* buildVerifiedMark();
+    // The number line's flag and text for the session's selected number.
+    void fillNumberLine(const TKD::OwnNumber& number);
     // The other personas' alerts over the chevron, as m_shown counts them.
     void placeOthersBadge();
     void _onNotificationsChanged();
@@ -108,6 +119,15 @@ private:
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_content = nullptr;
     QPointer<QWidget> m_chevron;
+    // The strip's parts that change in place.
+    QHBoxLayout* m_stripRow = nullptr;
+    QHBoxLayout* m_nameRow = nullptr;
+    QHBoxLayout* m_numberRow = nullptr;
+    QWidget* m_avatarBlock = nullptr;
+    QWidget* m_bell = nullptr;
+    QPointer<QWidget> m_mark;
+    FadeText* m_title = nullptr;
+    FadeText* m_numberText = nullptr;
     QPointer<QWidget> m_othersBadge;
     Shown m_shown;
     tkd_zaz_user* m_shownUser = nullptr;
