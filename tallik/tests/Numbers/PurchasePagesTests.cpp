@@ -585,11 +585,13 @@ TEST_F(PurchasePagesTest, TheCountdownsTicksLeaveTheOffersScrolledAndAPressOnOne
     QCoreApplication::processEvents();
     const QPoint at = last->rect().center();
     QTest::mousePress(last, Qt::LeftButton, {}, at);
-    const QString before = Tallik::Widgets::childOf<QWidget>(dialog, "pnmViewMore")->findChild<QLabel*>()->text();
+    const QPointer<QWidget> more = Tallik::Widgets::childOf<QWidget>(dialog, "pnmViewMore");
+    const QString before = more->findChild<QLabel*>()->text();
     for (int i = 0; i < 3; ++i) buy->onTimer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     ASSERT_TRUE(last) << "a tick redraws only \"View more\"";
+    EXPECT_TRUE(more) << "a tick made \"View more\" anew";
     ASSERT_TRUE(offers);
     EXPECT_EQ(bar->value(), bar->maximum()) << "the offers stay where they were scrolled";
     EXPECT_NE(Tallik::Widgets::childOf<QWidget>(dialog, "pnmViewMore")->findChild<QLabel*>()->text(), before);

@@ -280,7 +280,7 @@ void PNMBuyNumberPage::refresh()
     // In place, below the digits field and the match type: the field keeps the focus and the keys
     // typed meanwhile, and a press on the match type outlasts the search's end.
     swapIn(m_offers, offers());
-    swapIn(m_viewMore, viewMore());
+    refreshViewMore();
 }
 
 void PNMBuyNumberPage::refreshMatch()
@@ -292,7 +292,8 @@ void PNMBuyNumberPage::refreshMatch()
 void PNMBuyNumberPage::refreshViewMore()
 {
     if (!m_viewMore) return refresh();
-    swapIn(m_viewMore, viewMore());
+    // The button stays through the countdown's ticks: its text and state follow in place.
+    TapBox::setPrimary(m_viewMore, m_search.viewMoreLabel(), m_search.viewMoreEnabled(), viewMoreTap());
 }
 
 QWidget* PNMBuyNumberPage::offerRow(TKD::UiContext& ctx, const ZazPNMAvailableNumber& n, std::function<void()> onTap)
@@ -396,12 +397,17 @@ QWidget* PNMBuyNumberPage::offers()
 
 QWidget* PNMBuyNumberPage::viewMore()
 {
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), [this, weak] {
-        if (weak.lock()) startRequest(m_search.query()); // the same search again
-    });
+    auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), viewMoreTap());
     more->setObjectName("pnmViewMore");
     return more;
+}
+
+std::function<void()> PNMBuyNumberPage::viewMoreTap()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    return [this, weak] {
+        if (weak.lock()) startRequest(m_search.query()); // the same search again
+    };
 }
 
 PNMByNumberConfirmPage::PNMByNumberConfirmPage(TKD::UiContext& ctx, ZazPNMAvailableNumber number,

@@ -66,6 +66,7 @@ private:
     QWidget* matchSelector();
     QWidget* offers();
     QWidget* viewMore();
+    std::function<void()> viewMoreTap();
 
     TKD::UiContext& m_ctx;
     QPointer<QWidget> m_country;
