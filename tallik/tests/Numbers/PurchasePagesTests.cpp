@@ -509,6 +509,11 @@ TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResult
     ASSERT_NE(match, nullptr); // the match type follows the first digit
     EXPECT_TRUE(match->listLook().checkMark) << "its menu checks the current type";
     UiSupport::UiFixture::grab(dialog, "numbers-buy-typed");
+    const QPointer<Tallik::Widgets::ComboBox> kept = match;
+    buy->setMatchType(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(kept) << "another match type made the selector anew";
+    EXPECT_EQ(kept->text(), "Begins with");
 }
 
 TEST_F(PurchasePagesTest, TheConfirmationShowsTheFlagAndTheTermsAndWaitsUnderTheVeilWhileARequestRuns)

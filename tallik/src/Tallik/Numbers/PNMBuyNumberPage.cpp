@@ -286,6 +286,9 @@ void PNMBuyNumberPage::refresh()
 void PNMBuyNumberPage::refreshMatch()
 {
     if (!m_match) return refresh();
+    // A new match type shows in the selector that stays (its items read the type when opened).
+    if (auto* combo = dynamic_cast<ComboBox*>(m_match.data()); combo && !m_digits.isEmpty())
+        return combo->setText(matchText(m_matchType));
     swapIn(m_match, matchSelector());
 }
 
