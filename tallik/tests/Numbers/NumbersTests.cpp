@@ -956,7 +956,7 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
     auto page = std::make_shared<PNMPage>(ctx());
     Tallik::Utils::ViewController stack(ctx(), page);
     std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
-    auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
+    auto* veil = firstOf<Tallik::Widgets::Veil>(*w);
     ASSERT_TRUE(veil) << "the page lies under the veil";
     EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmPage"));
     w->resize(1000, 700);
@@ -964,8 +964,8 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
     UiSupport::UiFixture::grab(*w, "numbers-page-pending");
     pending = 0;
     w.reset(stack.createWidget(nullptr));
-    EXPECT_FALSE(dynamic_cast<Tallik::Widgets::Veil*>(w.get()));
-    EXPECT_EQ(w->objectName(), "pnmPage");
+    EXPECT_FALSE(firstOf<Tallik::Widgets::Veil>(*w));
+    EXPECT_TRUE(w->findChild<QWidget*>("pnmPage"));
 
     // An unsaved edit's apply button has no action while a request is out.
     const auto number = pnm->findNumber(2);
@@ -981,6 +981,39 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
         EXPECT_EQ(link->disabled(), out == 1) << out;
     }
     stack.dispose();
+}
+
+// The wait that a save or a release starts veils the page that is shown and leaves it again: the
+// number column, the selection and the name field stay the same widgets.
+TEST_F(NumbersTest, TheWaitVeilsTheShownPageAndLeavesItInPlace)
+{
+    linkManager();
+    int32_t pending = 0;
+    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>("tkd_zaz_pnm_isHavePendingRequest",
+                                                                                [&pending](void*) { return pending; });
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}, {4, "+1 646 555 0104", "Desk", 0, 2, 1, 0}};
+    ShownPage shown(ctx(), true);
+    ShownPage::settle();
+    const auto number = pnm->findNumber(4);
+    ASSERT_TRUE(number);
+    const QPointer<QLineEdit> name = shown.nameFieldOf(*number);
+    const QPointer<QWidget> block = shown.find("pnmNumber.+1 646 555 0102");
+    ASSERT_TRUE(name && block);
+    pending = 1;
+    pnmLink.onChanged();
+    ShownPage::settle();
+    auto* veil = firstOf<Tallik::Widgets::Veil>(*shown.body);
+    ASSERT_TRUE(veil) << "the page lies under the veil";
+    EXPECT_EQ(veil->child(), shown.find("pnmPage"));
+    EXPECT_TRUE(block && name) << "the veil made the page anew";
+    UiSupport::UiFixture::grab(shown.window, "numbers-page-veiled-in-place");
+    pending = 0;
+    pnmLink.onChanged();
+    ShownPage::settle();
+    EXPECT_FALSE(firstOf<Tallik::Widgets::Veil>(*shown.body));
+    ASSERT_TRUE(block && name) << "the veil's end made the page anew";
+    EXPECT_TRUE(block->isVisible());
+    EXPECT_EQ(name->text(), "Desk");
 }
 
 TEST_F(NumbersTest, RestoringWithoutRoomForMoreNumbersOpensTheSubscriptionInstead)
