@@ -675,16 +675,9 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     l->addWidget(m_right, 1);
     // While a request runs the whole page waits under the veil, which comes and goes over the
     // same row in the page's holder.
-    auto* page = new QWidget(parent);
-    page->setObjectName("pnmHolder");
-    auto* hl = new QVBoxLayout(page);
-    hl->setContentsMargins(0, 0, 0, 0);
-    hl->addWidget(row);
-    m_veil = nullptr;
-    WaitIndicator::veilInPlace(m_ctx, row, m_veil, m && m->isHavePendingRequest(), kWaitSize);
     m_row = row;
     m_drawn = drawn();
-    return page;
+    return WaitIndicator::veilHolder(m_ctx, row, m_veil, m && m->isHavePendingRequest(), kWaitSize, parent);
 }
 
 bool PNMPage::refreshWidget()

@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPainter>
 
 #include <optional>
@@ -68,6 +69,18 @@ void WaitIndicator::veilInPlace(TKD::UiContext& ctx, QWidget* content, QPointer<
     content->show();
     veil = nullptr;
     dropWidget(old);
+}
+
+QWidget* WaitIndicator::veilHolder(TKD::UiContext& ctx, QWidget* content, QPointer<QWidget>& veil, bool on, int size,
+                                   QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* l = new QVBoxLayout(holder);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(content);
+    veil = nullptr;
+    veilInPlace(ctx, content, veil, on, size);
+    return holder;
 }
 
 } // namespace Tallik::Widgets

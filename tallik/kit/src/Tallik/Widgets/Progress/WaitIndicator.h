@@ -34,6 +34,9 @@ public:
     // Puts content, which stays the same widget, under a veil (on) or takes it out again in the
     // place it has in its holder's box layout; veil is the veil over it, none while uncovered.
     static void veilInPlace(TKD::UiContext& ctx, QWidget* content, QPointer<QWidget>& veil, bool on, int size);
+    // A holder of content under parent, for veilInPlace, with the veil laid on when on.
+    static QWidget* veilHolder(TKD::UiContext& ctx, QWidget* content, QPointer<QWidget>& veil, bool on, int size,
+                               QWidget* parent);
 };
 
 } // namespace Tallik::Widgets
