@@ -540,11 +540,20 @@ TEST_F(PurchasePagesTest, TheConfirmationShowsTheFlagAndTheTermsAndWaitsUnderThe
     pending = 1;
     w.reset(stack.createWidget(nullptr));
     auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (!veil) veil = dynamic_cast<Tallik::Widgets::Veil*>(c);
     ASSERT_TRUE(veil) << "the page waits under the veil";
     EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmConfirm"));
     w->resize(600, 520);
     onWhite(*w);
     grab(*w, "numbers-confirm-pending");
+    // The wait's end leaves the page that is shown.
+    const QPointer<QWidget> shown = w->findChild<QWidget*>("pnmConfirm");
+    pending = 0;
+    ASSERT_TRUE(stack.refreshTop()) << "the page is made anew when the wait ends";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(veiled(*w));
+    EXPECT_TRUE(shown);
     w.reset();
     stack.dispose();
 }

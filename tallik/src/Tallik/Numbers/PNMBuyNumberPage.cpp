@@ -452,7 +452,7 @@ void PNMByNumberConfirmPage::buy()
 QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const bool free = m_number.price == 0;
-    auto* box = new QWidget(parent);
+    auto* box = new QWidget;
     box->setObjectName("pnmConfirm");
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(24, 24, 24, 24);
@@ -480,22 +480,42 @@ QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* p
         fee->setObjectName("pnmConfirmFee");
         l->addWidget(fee, 0, Qt::AlignHCenter);
     }
-    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
-    const bool pending = m && m->isHavePendingRequest();
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* button = Widgets::TapBox::primary(free ? "Add number" : "Buy number", !pending, [this, weak] {
-        if (weak.lock()) buy();
-    });
+    auto* button = Widgets::TapBox::primary(buttonText(), !pending(), buyTap());
     button->setFixedWidth(PNMBuyNumberPage::kResultsWidth);
     l->addWidget(button, 0, Qt::AlignHCenter);
     l->addWidget(Login::TermsOfServiceLink::build(m_ctx), 0, Qt::AlignHCenter);
     l->addStretch();
+    m_box = box;
+    m_button = button;
     // While a request runs the whole page waits under the veil, which takes the taps.
-    if (!pending) return box;
-    box->setParent(nullptr);
-    QWidget* veiled = WaitIndicator::overlay(m_ctx, kConfirmWaitSize, WaitIndicator::kVeilAlpha, box);
-    veiled->setParent(parent);
-    return veiled;
+    return WaitIndicator::veilHolder(m_ctx, box, m_veil, pending(), kConfirmWaitSize, parent);
+}
+
+bool PNMByNumberConfirmPage::refreshWidget()
+{
+    if (!m_box || !m_button) return false;
+    Widgets::TapBox::setPrimary(m_button, buttonText(), !pending(), buyTap());
+    WaitIndicator::veilInPlace(m_ctx, m_box, m_veil, pending(), kConfirmWaitSize);
+    return true;
+}
+
+bool PNMByNumberConfirmPage::pending() const
+{
+    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    return m && m->isHavePendingRequest();
+}
+
+QString PNMByNumberConfirmPage::buttonText() const
+{
+    return m_number.price == 0 ? "Add number" : "Buy number";
+}
+
+std::function<void()> PNMByNumberConfirmPage::buyTap()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    return [this, weak] {
+        if (weak.lock()) buy();
+    };
 }
 
 } // namespace Tallik::Numbers
