@@ -555,9 +555,14 @@ TEST_F(SidePanelPages, TheInvitePagesContactPickerStaysWhileTheSelectionChanges)
     settle();
     QCoreApplication::processEvents();
     ASSERT_TRUE(picker) << "the picker is kept, not made anew";
-    EXPECT_NE(panels.front()->findChild<QWidget*>("confInvite.invite"), nullptr);
+    const QPointer<QWidget> invite = panels.front()->findChild<QWidget*>("confInvite.invite");
+    EXPECT_TRUE(invite);
     EXPECT_NE(picker->findChild<QWidget*>("selectedContacts"), nullptr) << "a choice made elsewhere shows";
     grab(*panels.front(), "conf-invite-contact-chosen");
+    auto ezra = TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, "+15550124", "+1 555 0124", "Ezra", 0, 0, {}});
+    page->selection()->addContact(ezra, 0);
+    settle();
+    EXPECT_TRUE(invite) << "the Invite button was made anew on a second pick";
     page->selection()->clear();
     settle();
     ASSERT_TRUE(picker);

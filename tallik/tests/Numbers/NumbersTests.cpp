@@ -134,6 +134,22 @@ protected:
     }
     // A press on view held while the manager reports a change that leaves what it shows, then let
     // go: the view stays and the press does its work, which effect counts (by default the saves).
+    // The manager's pending request as pending says (1: a request is out).
+    static void answerPending(int32_t& pending)
+    {
+        TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>(
+            "tkd_zaz_pnm_isHavePendingRequest", [&pending](void*) { return pending; });
+    }
+    // Sets the manager's pending request (answerPending's) to now, reports the change and hands back
+    // the veil over w, none when there is none.
+    Tallik::Widgets::Veil* reportPending(QWidget& w, int32_t& pending, int32_t now)
+    {
+        pending = now;
+        pnmLink.onChanged();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        return firstOf<Tallik::Widgets::Veil>(w);
+    }
     void pressAcrossAReport(QPointer<QWidget> view, std::function<size_t()> effect = nullptr)
     {
         if (!effect) effect = [] { return TKDFake::Core::instance().count("tkd_zaz_pnm_saveNumberInfo"); };
@@ -474,8 +490,7 @@ TEST_F(NumbersTest, AReportThatChangesOtherNumbersOrTheWaitKeepsTheLinkAndTheRow
 {
     linkManager();
     int32_t pending = 0;
-    TKDFake::Core::instance().on<decltype(&::tkd_zaz_pnm_isHavePendingRequest)>("tkd_zaz_pnm_isHavePendingRequest",
-                                                                                [&pending](void*) { return pending; });
+    answerPending(pending);
     rows = {{1, "+1 415 555 0101", "", 44, 2, 1, 0}, {2, "+1 646 555 0102", "Desk", 44, 2, 1, 0}};
     ManageNumbersPanel::Options o;
     o.owner = 44;
@@ -496,18 +511,11 @@ TEST_F(NumbersTest, AReportThatChangesOtherNumbersOrTheWaitKeepsTheLinkAndTheRow
     EXPECT_TRUE(link) << "the same link";
     EXPECT_TRUE(panel.findChild<QWidget*>("manageNumbersUnlink.+1 305 555 0104"));
     // The wait veils the same rows and leaves them again.
-    pending = 1;
-    pnmLink.onChanged();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    auto* veil = firstOf<Tallik::Widgets::Veil>(panel);
+    auto* veil = reportPending(panel, pending, 1);
     ASSERT_TRUE(veil);
     EXPECT_EQ(veil->child(), box.data());
     UiSupport::UiFixture::grab(panel, "numbers-manage-veiled-in-place");
-    pending = 0;
-    pnmLink.onChanged();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(firstOf<Tallik::Widgets::Veil>(panel));
+    EXPECT_FALSE(reportPending(panel, pending, 0));
     ASSERT_TRUE(link && box && first);
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(first->isVisible());
@@ -616,9 +624,13 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutThePanelWaits)
     UiSupport::UiFixture::grab(panel, "numbers-manage-inactive");
 }
 
+// A report that changes other offered numbers keeps the cards and the rows that show the same (a
+// press on a badge goes through), and the wait veils the same content and leaves it again.
 TEST_F(NumbersTest, AChangeReportThatLeavesTheOfferedNumbersAsTheyWereLeavesAPressOnABadgeGoingThrough)
 {
     linkManager();
+    int32_t pending = 0;
+    answerPending(pending);
     rows = {{1, "+1 415 555 0101", "Lobby", 0, 2, 1, 0}, {4, "+1 415 555 0104", "", 0, 2, 1, 0}};
     auto page = std::make_shared<PNMAssignNumberPage>(ctx(), 44);
     PNMDialog dialog(ctx(), page);
@@ -626,14 +638,29 @@ TEST_F(NumbersTest, AChangeReportThatLeavesTheOfferedNumbersAsTheyWereLeavesAPre
     dialog.show();
     QCoreApplication::processEvents();
     pressAcrossAReport(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104"));
-    // A report that changes the offer draws the page again.
+    const QPointer<QWidget> card = dialog.findChild<QWidget*>("pnmUnassigned");
+    ASSERT_TRUE(card);
+    // A report that changes the offer brings the card up to date in place.
     rows.pop_back();
-    pnmLink.onChanged();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    pressAcrossAReport(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
+    EXPECT_TRUE(card) << "the card was made anew";
     EXPECT_FALSE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0104"));
     EXPECT_TRUE(dialog.findChild<QWidget*>("pnmAction.+1 415 555 0101"));
     UiFixture::grab(dialog, "numbers-assign-after-report");
+    auto* veil = reportPending(dialog, pending, 1);
+    ASSERT_TRUE(veil);
+    EXPECT_TRUE(veil->child() && veil->child()->isAncestorOf(card));
+    UiFixture::grab(dialog, "numbers-assign-veiled-in-place");
+    EXPECT_FALSE(reportPending(dialog, pending, 0));
+    ASSERT_TRUE(card) << "the wait made the card anew";
+    EXPECT_TRUE(card->isVisible());
+    // The kept card stands as a card made for the numbers now would.
+    PNMDialog fresh(ctx(), std::make_shared<PNMAssignNumberPage>(ctx(), 44));
+    fresh.show();
+    QCoreApplication::processEvents();
+    const QWidget* made = fresh.findChild<QWidget*>("pnmUnassigned");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(card->size(), made->size());
 }
 
 TEST_F(NumbersTest, TheAssignPageOffersUnassignedNumbersAndKeepsTheAssignedCollapsed)
@@ -956,7 +983,7 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
     auto page = std::make_shared<PNMPage>(ctx());
     Tallik::Utils::ViewController stack(ctx(), page);
     std::unique_ptr<QWidget> w(stack.createWidget(nullptr));
-    auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
+    auto* veil = firstOf<Tallik::Widgets::Veil>(*w);
     ASSERT_TRUE(veil) << "the page lies under the veil";
     EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmPage"));
     w->resize(1000, 700);
@@ -964,8 +991,8 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
     UiSupport::UiFixture::grab(*w, "numbers-page-pending");
     pending = 0;
     w.reset(stack.createWidget(nullptr));
-    EXPECT_FALSE(dynamic_cast<Tallik::Widgets::Veil*>(w.get()));
-    EXPECT_EQ(w->objectName(), "pnmPage");
+    EXPECT_FALSE(firstOf<Tallik::Widgets::Veil>(*w));
+    EXPECT_TRUE(w->findChild<QWidget*>("pnmPage"));
 
     // An unsaved edit's apply button has no action while a request is out.
     const auto number = pnm->findNumber(2);
@@ -981,6 +1008,32 @@ TEST_F(NumbersTest, WhileTheManagerHasARequestOutTheWholePageWaits)
         EXPECT_EQ(link->disabled(), out == 1) << out;
     }
     stack.dispose();
+}
+
+// The wait that a save or a release starts veils the page that is shown and leaves it again: the
+// number column, the selection and the name field stay the same widgets.
+TEST_F(NumbersTest, TheWaitVeilsTheShownPageAndLeavesItInPlace)
+{
+    linkManager();
+    int32_t pending = 0;
+    answerPending(pending);
+    rows = {{2, "+1 646 555 0102", "", 0, 2, 1, 0}, {4, "+1 646 555 0104", "Desk", 0, 2, 1, 0}};
+    ShownPage shown(ctx(), true);
+    ShownPage::settle();
+    const auto number = pnm->findNumber(4);
+    ASSERT_TRUE(number);
+    const QPointer<QLineEdit> name = shown.nameFieldOf(*number);
+    const QPointer<QWidget> block = shown.find("pnmNumber.+1 646 555 0102");
+    ASSERT_TRUE(name && block);
+    auto* veil = reportPending(*shown.body, pending, 1);
+    ASSERT_TRUE(veil) << "the page lies under the veil";
+    EXPECT_EQ(veil->child(), shown.find("pnmPage"));
+    EXPECT_TRUE(block && name) << "the veil made the page anew";
+    UiSupport::UiFixture::grab(shown.window, "numbers-page-veiled-in-place");
+    EXPECT_FALSE(reportPending(*shown.body, pending, 0));
+    ASSERT_TRUE(block && name) << "the veil's end made the page anew";
+    EXPECT_TRUE(block->isVisible());
+    EXPECT_EQ(name->text(), "Desk");
 }
 
 TEST_F(NumbersTest, RestoringWithoutRoomForMoreNumbersOpensTheSubscriptionInstead)

@@ -509,6 +509,11 @@ TEST_F(PurchasePagesTest, DigitsTypedKeyByKeyStayInTheFocusedFieldWhileTheResult
     ASSERT_NE(match, nullptr); // the match type follows the first digit
     EXPECT_TRUE(match->listLook().checkMark) << "its menu checks the current type";
     UiSupport::UiFixture::grab(dialog, "numbers-buy-typed");
+    const QPointer<Tallik::Widgets::ComboBox> kept = match;
+    buy->setMatchType(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(kept) << "another match type made the selector anew";
+    EXPECT_EQ(kept->text(), "Begins with");
 }
 
 TEST_F(PurchasePagesTest, TheConfirmationShowsTheFlagAndTheTermsAndWaitsUnderTheVeilWhileARequestRuns)
@@ -535,11 +540,20 @@ TEST_F(PurchasePagesTest, TheConfirmationShowsTheFlagAndTheTermsAndWaitsUnderThe
     pending = 1;
     w.reset(stack.createWidget(nullptr));
     auto* veil = dynamic_cast<Tallik::Widgets::Veil*>(w.get());
+    for (QWidget* c : w->findChildren<QWidget*>())
+        if (!veil) veil = dynamic_cast<Tallik::Widgets::Veil*>(c);
     ASSERT_TRUE(veil) << "the page waits under the veil";
     EXPECT_EQ(veil->child(), w->findChild<QWidget*>("pnmConfirm"));
     w->resize(600, 520);
     onWhite(*w);
     grab(*w, "numbers-confirm-pending");
+    // The wait's end leaves the page that is shown.
+    const QPointer<QWidget> shown = w->findChild<QWidget*>("pnmConfirm");
+    pending = 0;
+    ASSERT_TRUE(stack.refreshTop()) << "the page is made anew when the wait ends";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(veiled(*w));
+    EXPECT_TRUE(shown);
     w.reset();
     stack.dispose();
 }
@@ -585,11 +599,13 @@ TEST_F(PurchasePagesTest, TheCountdownsTicksLeaveTheOffersScrolledAndAPressOnOne
     QCoreApplication::processEvents();
     const QPoint at = last->rect().center();
     QTest::mousePress(last, Qt::LeftButton, {}, at);
-    const QString before = Tallik::Widgets::childOf<QWidget>(dialog, "pnmViewMore")->findChild<QLabel*>()->text();
+    const QPointer<QWidget> more = Tallik::Widgets::childOf<QWidget>(dialog, "pnmViewMore");
+    const QString before = more->findChild<QLabel*>()->text();
     for (int i = 0; i < 3; ++i) buy->onTimer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     ASSERT_TRUE(last) << "a tick redraws only \"View more\"";
+    EXPECT_TRUE(more) << "a tick made \"View more\" anew";
     ASSERT_TRUE(offers);
     EXPECT_EQ(bar->value(), bar->maximum()) << "the offers stay where they were scrolled";
     EXPECT_NE(Tallik::Widgets::childOf<QWidget>(dialog, "pnmViewMore")->findChild<QLabel*>()->text(), before);

@@ -149,7 +149,9 @@ bool ConfInvitePage::refreshWidget()
     } else if (!m_recents.refresh()) {
         return false;
     }
-    Widgets::replaceInLayout(m_column, m_inviteRow, inviteRow(), m_column->count());
+    // The button reads the selection when pressed: it stays while it shows (a press or hover on it
+    // goes on) and comes or goes with the selection.
+    if (!m_inviteRow != !isInviteShown()) Widgets::replaceInLayout(m_column, m_inviteRow, inviteRow(), m_column->count());
     return true;
 }
 

@@ -192,28 +192,7 @@ void ManageNumbersPanel::placeRows(const std::vector<TKD::Zaz::ZazPNMNumber>& nu
 
 void ManageNumbersPanel::veilRows(bool pending)
 {
-    if (pending == (m_veil != nullptr)) return;
-    QWidget* shown = m_veil ? m_veil.data() : m_rowsBox.data();
-    auto* holder = shown->parentWidget() ? qobject_cast<QBoxLayout*>(shown->parentWidget()->layout()) : nullptr;
-    if (!holder) return;
-    if (pending) {
-        // The veil takes the rows as its child (which takes them out of the card's layout) and
-        // their place in the card.
-        const int at = holder->indexOf(m_rowsBox);
-        QWidget* veil = WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, m_rowsBox);
-        holder->removeWidget(m_rowsBox);
-        holder->insertWidget(at, veil);
-        m_veil = veil;
-        m_rowsBox->show();
-        veil->show();
-        return;
-    }
-    // The rows take the veil's place again; the veil goes without them.
-    QWidget* veil = m_veil;
-    delete holder->replaceWidget(veil, m_rowsBox);
-    m_rowsBox->show();
-    m_veil = nullptr;
-    Widgets::dropWidget(veil);
+    WaitIndicator::veilInPlace(m_ctx, m_rowsBox, m_veil, pending, kWaitSize);
 }
 
 } // namespace Tallik::Numbers

@@ -91,7 +91,7 @@ void PNMAssignNumberPage::_assignNumber(const ZazPNMNumber& number)
     update();
 }
 
-QWidget* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers, bool reassign)
+PhoneContainer* PNMAssignNumberPage::container(const std::vector<ZazPNMNumber>& numbers, bool reassign)
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     PhoneContainer::Options o;
@@ -154,8 +154,10 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
     auto* col = new QVBoxLayout(body);
     col->setContentsMargins(16, 0, 16, 0);
     col->setSpacing(0);
+    m_unassignedCard = m_assignedCard = nullptr;
     if (!groups.unassigned.empty()) {
-        col->addWidget(container(groups.unassigned, false));
+        m_unassignedCard = container(groups.unassigned, false);
+        col->addWidget(m_unassignedCard);
         col->addSpacing(20);
     }
     auto* add = new RoundFill(KitColors::lightAccent);
@@ -188,15 +190,33 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
     convert->setObjectName("pnmConvert");
     col->addWidget(convert, 0, Qt::AlignHCenter);
     col->addSpacing(20);
-    if (!groups.assigned.empty()) col->addWidget(container(groups.assigned, true));
+    if (!groups.assigned.empty()) {
+        m_assignedCard = container(groups.assigned, true);
+        col->addWidget(m_assignedCard);
+    }
     // The page's scrolling body: a long list of numbers scrolls within the dialog, and the offset
-    // survives the rebuild that every change report brings.
+    // survives a rebuild.
     QWidget* content = scrollContent(body);
-    // While a request runs the content waits under the veil.
-    if (m && m->isHavePendingRequest())
-        content = Widgets::WaitIndicator::overlay(m_ctx, kWaitSize, Widgets::WaitIndicator::kVeilAlpha, content);
-    content->setParent(parent);
-    return content;
+    // While a request runs the content waits under the veil, which comes and goes over it.
+    m_content = content;
+    return Widgets::WaitIndicator::veilHolder(m_ctx, content, m_veil, m && m->isHavePendingRequest(), kWaitSize,
+                                              parent);
+}
+
+bool PNMAssignNumberPage::refreshWidget()
+{
+    auto* m = ZazPhoneNumberManager::instance(m_ctx);
+    if (!m || !m_content) return false;
+    const auto groups = m->loadAssignGroups();
+    // A card that comes or goes: the page is made anew.
+    if (groups.unassigned.empty() != !m_unassignedCard || groups.assigned.empty() != !m_assignedCard) return false;
+    m->tryUpdate();
+    const bool pending = m->isHavePendingRequest();
+    m_shown.emplace(groups, pending);
+    if (m_unassignedCard) m_unassignedCard->setNumbers(groups.unassigned);
+    if (m_assignedCard) m_assignedCard->setNumbers(groups.assigned);
+    Widgets::WaitIndicator::veilInPlace(m_ctx, m_content, m_veil, pending, kWaitSize);
+    return true;
 }
 
 } // namespace Tallik::Numbers

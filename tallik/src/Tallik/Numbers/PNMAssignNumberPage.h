@@ -34,6 +34,9 @@ public:
 
     QString title() const override { return "Assign number"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // While the same cards show, their rows follow the numbers in place (a press on a badge that
+    // still shows the same number goes on) and the veil comes and goes over the same content.
+    bool refreshWidget() override;
     void _assignNumber(const TKD::Zaz::ZazPNMNumber& number);
     // The "Already assigned numbers" card's fold: collapsed, the chevron's turns, and how far open
     // it is (0 shut .. 1 open).
@@ -42,7 +45,7 @@ public:
     double assignedOpen() const;
 
 private:
-    QWidget* container(const std::vector<TKD::Zaz::ZazPNMNumber>& numbers, bool reassign);
+    PhoneContainer* container(const std::vector<TKD::Zaz::ZazPNMNumber>& numbers, bool reassign);
 
     TKD::UiContext& m_ctx;
     uint64_t m_owner;
@@ -51,6 +54,12 @@ private:
     // What the last build showed: the numbers offered and whether a request was out. A change
     // report that leaves them as they were leaves the page (and a press on a badge) in place.
     std::optional<std::pair<TKD::Zaz::ZazPNMAssignGroups, bool>> m_shown;
+    // The shown page: its two cards (none when it shows no such card), its scrolling content and
+    // the veil over it while a request is out.
+    QPointer<PhoneContainer> m_unassignedCard;
+    QPointer<PhoneContainer> m_assignedCard;
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_veil;
 };
 
 } // namespace Tallik::Numbers

@@ -280,19 +280,23 @@ void PNMBuyNumberPage::refresh()
     // In place, below the digits field and the match type: the field keeps the focus and the keys
     // typed meanwhile, and a press on the match type outlasts the search's end.
     swapIn(m_offers, offers());
-    swapIn(m_viewMore, viewMore());
+    refreshViewMore();
 }
 
 void PNMBuyNumberPage::refreshMatch()
 {
     if (!m_match) return refresh();
+    // A new match type shows in the selector that stays (its items read the type when opened).
+    if (auto* combo = dynamic_cast<ComboBox*>(m_match.data()); combo && !m_digits.isEmpty())
+        return combo->setText(matchText(m_matchType));
     swapIn(m_match, matchSelector());
 }
 
 void PNMBuyNumberPage::refreshViewMore()
 {
     if (!m_viewMore) return refresh();
-    swapIn(m_viewMore, viewMore());
+    // The button stays through the countdown's ticks: its text and state follow in place.
+    TapBox::setPrimary(m_viewMore, m_search.viewMoreLabel(), m_search.viewMoreEnabled(), viewMoreTap());
 }
 
 QWidget* PNMBuyNumberPage::offerRow(TKD::UiContext& ctx, const ZazPNMAvailableNumber& n, std::function<void()> onTap)
@@ -396,12 +400,17 @@ QWidget* PNMBuyNumberPage::offers()
 
 QWidget* PNMBuyNumberPage::viewMore()
 {
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), [this, weak] {
-        if (weak.lock()) startRequest(m_search.query()); // the same search again
-    });
+    auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), viewMoreTap());
     more->setObjectName("pnmViewMore");
     return more;
+}
+
+std::function<void()> PNMBuyNumberPage::viewMoreTap()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    return [this, weak] {
+        if (weak.lock()) startRequest(m_search.query()); // the same search again
+    };
 }
 
 PNMByNumberConfirmPage::PNMByNumberConfirmPage(TKD::UiContext& ctx, ZazPNMAvailableNumber number,
@@ -443,7 +452,7 @@ void PNMByNumberConfirmPage::buy()
 QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     const bool free = m_number.price == 0;
-    auto* box = new QWidget(parent);
+    auto* box = new QWidget;
     box->setObjectName("pnmConfirm");
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(24, 24, 24, 24);
@@ -471,22 +480,42 @@ QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* p
         fee->setObjectName("pnmConfirmFee");
         l->addWidget(fee, 0, Qt::AlignHCenter);
     }
-    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
-    const bool pending = m && m->isHavePendingRequest();
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    auto* button = Widgets::TapBox::primary(free ? "Add number" : "Buy number", !pending, [this, weak] {
-        if (weak.lock()) buy();
-    });
+    auto* button = Widgets::TapBox::primary(buttonText(), !pending(), buyTap());
     button->setFixedWidth(PNMBuyNumberPage::kResultsWidth);
     l->addWidget(button, 0, Qt::AlignHCenter);
     l->addWidget(Login::TermsOfServiceLink::build(m_ctx), 0, Qt::AlignHCenter);
     l->addStretch();
+    m_box = box;
+    m_button = button;
     // While a request runs the whole page waits under the veil, which takes the taps.
-    if (!pending) return box;
-    box->setParent(nullptr);
-    QWidget* veiled = WaitIndicator::overlay(m_ctx, kConfirmWaitSize, WaitIndicator::kVeilAlpha, box);
-    veiled->setParent(parent);
-    return veiled;
+    return WaitIndicator::veilHolder(m_ctx, box, m_veil, pending(), kConfirmWaitSize, parent);
+}
+
+bool PNMByNumberConfirmPage::refreshWidget()
+{
+    if (!m_box || !m_button) return false;
+    Widgets::TapBox::setPrimary(m_button, buttonText(), !pending(), buyTap());
+    WaitIndicator::veilInPlace(m_ctx, m_box, m_veil, pending(), kConfirmWaitSize);
+    return true;
+}
+
+bool PNMByNumberConfirmPage::pending() const
+{
+    auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
+    return m && m->isHavePendingRequest();
+}
+
+QString PNMByNumberConfirmPage::buttonText() const
+{
+    return m_number.price == 0 ? "Add number" : "Buy number";
+}
+
+std::function<void()> PNMByNumberConfirmPage::buyTap()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    return [this, weak] {
+        if (weak.lock()) buy();
+    };
 }
 
 } // namespace Tallik::Numbers

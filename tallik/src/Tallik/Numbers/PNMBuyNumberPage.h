@@ -66,6 +66,7 @@ private:
     QWidget* matchSelector();
     QWidget* offers();
     QWidget* viewMore();
+    std::function<void()> viewMoreTap();
 
     TKD::UiContext& m_ctx;
     QPointer<QWidget> m_country;
@@ -95,14 +96,23 @@ public:
     ~PNMByNumberConfirmPage() override;
     QString title() const override { return "Confirmation"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // The shown page stays: the veil comes and goes over it and the button follows the wait.
+    bool refreshWidget() override;
     void buy();
 
 private:
+    bool pending() const;
+    QString buttonText() const;
+    std::function<void()> buyTap();
+
     TKD::UiContext& m_ctx;
     TKD::Zaz::Api::ZazPNMAvailableNumber m_number;
     PNMBuyNumberPage::OnAdded m_onAdded;
     bool m_assignToSelf;
     TKD::Zaz::ZazPhoneNumberManager::Listener m_listener;
+    QPointer<QWidget> m_box;    // the page's column
+    QPointer<QWidget> m_button; // "Add number" or "Buy number"
+    QPointer<QWidget> m_veil;   // over m_box while the manager has a request out
 };
 
 } // namespace Tallik::Numbers

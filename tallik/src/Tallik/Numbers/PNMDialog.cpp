@@ -77,7 +77,10 @@ void PNMDialog::rebuild()
         layout()->addWidget(m_frame);
     } else {
         m_frame->setTitle(top.title());
-        if (m_leftFor.lock() != shown) m_frame->setLeftButton(top.leftButton(nullptr));
+        const bool samePage = m_leftFor.lock() == shown;
+        if (!samePage) m_frame->setLeftButton(top.leftButton(nullptr));
+        // A top page that brings its view up to date in place keeps it.
+        if (samePage && m_body && m_pages->refreshTop()) return;
     }
     m_leftFor = shown;
     // The new view is made while the old one still shows, so a field that has the keys hands them on.

@@ -673,20 +673,17 @@ QWidget* PNMPage::createWidget(Utils::ViewController&, QWidget* parent)
     m_rightShows = rightShows();
     m_right = right();
     l->addWidget(m_right, 1);
-    // While a request runs the whole page waits under the veil.
-    m_shownPending = m && m->isHavePendingRequest();
-    QWidget* page = m_shownPending ? WaitIndicator::overlay(m_ctx, kWaitSize, WaitIndicator::kVeilAlpha, row) : row;
-    page->setParent(parent);
+    // While a request runs the whole page waits under the veil, which comes and goes over the
+    // same row in the page's holder.
     m_row = row;
     m_drawn = drawn();
-    return page;
+    return WaitIndicator::veilHolder(m_ctx, row, m_veil, m && m->isHavePendingRequest(), kWaitSize, parent);
 }
 
 bool PNMPage::refreshWidget()
 {
     auto* m = manager();
-    // The veil goes on or off around the whole page: made anew.
-    if (!m_row || !m_left || !m_right || (m && m->isHavePendingRequest()) != m_shownPending) return false;
+    if (!m_row || !m_left || !m_right) return false;
     prepare();
     const LeftShows left = leftShows();
     if (!m_found) m_sel.drop();
@@ -701,6 +698,7 @@ bool PNMPage::refreshWidget()
         Widgets::replaceInLayout(l, m_right, right());
         m_rightShows = shows;
     }
+    WaitIndicator::veilInPlace(m_ctx, m_row, m_veil, m && m->isHavePendingRequest(), kWaitSize);
     m_drawn = drawn();
     updateTitle();
     return true;

@@ -134,7 +134,7 @@ private:
     QPointer<QWidget> m_row;
     QWidget* m_left = nullptr;
     QWidget* m_right = nullptr;
-    bool m_shownPending = false;
+    QPointer<QWidget> m_veil; // over m_row while the manager has a request out
     std::optional<LeftShows> m_leftShows;
     std::optional<RightShows> m_rightShows;
 };

@@ -131,7 +131,9 @@ PhoneContainer::PhoneContainer(TKD::UiContext& ctx, Options options, QWidget* pa
         m_clip = clip;
         col->addWidget(clip);
     }
-    for (const ZazPNMNumber& n : m_options.numbers) rowsColumn->addWidget(badgeRow(n));
+    m_rowsColumn = rowsColumn;
+    // The rows stand first in their column (a titled card's is the fold's).
+    setNumbers(m_options.numbers);
     if (m_clip) {
         m_fold->shown = this;
         applyExpand();
@@ -162,6 +164,19 @@ QWidget* PhoneContainer::badgeRow(const ZazPNMNumber& n)
     tl->setContentsMargins(0, 0, 0, !n.name.isEmpty() || m_options.showAssignment ? kBadgeLift : 0);
     tl->addWidget(tap, 0, Qt::AlignVCenter);
     return PhoneNumberWidget::build(m_ctx, n, trailing, m_options.showAssignment);
+}
+
+void PhoneContainer::setNumbers(std::vector<ZazPNMNumber> numbers)
+{
+    if (!m_rowsColumn) return;
+    std::vector<Widgets::KeptRows<ZazPNMNumber>::Wanted> wanted;
+    for (const ZazPNMNumber& n : numbers) wanted.push_back({n, [this, n] { return badgeRow(n); }});
+    m_rows.place(m_rowsColumn, std::move(wanted));
+    m_options.numbers = std::move(numbers);
+    if (m_clip) {
+        m_clip->updateGeometry();
+        applyExpand();
+    }
 }
 
 double PhoneContainer::open() const

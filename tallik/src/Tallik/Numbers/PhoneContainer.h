@@ -6,6 +6,7 @@
 // A card without a title has no header and shows its rows. The fold is kept in a Fold that the
 // card's owner may hand to the card it builds next, so a rebuilt card stays as it was.
 #include "TKD/Zaz/ZazPhoneNumberManager.h"
+#include "Tallik/Widgets/Layout/KeptRows.h"
 #include "Tallik/Widgets/Layout/PanelCard.h"
 
 #include <QPointer>
@@ -69,6 +70,9 @@ public:
     double open() const;
     // The header's tap.
     void toggle();
+    // Other numbers for the card that stays: the row of a number that shows the same is kept (a
+    // press on its badge goes on), the others are made anew.
+    void setNumbers(std::vector<TKD::Zaz::ZazPNMNumber> numbers);
 
 private:
     QWidget* badgeRow(const TKD::Zaz::ZazPNMNumber& number);
@@ -79,6 +83,8 @@ private:
     std::shared_ptr<Fold> m_fold;
     QPointer<QWidget> m_clip;
     QPointer<QWidget> m_chevron;
+    QPointer<QVBoxLayout> m_rowsColumn;
+    Widgets::KeptRows<TKD::Zaz::ZazPNMNumber> m_rows; // the rows of m_rowsColumn
 };
 
 } // namespace Tallik::Numbers

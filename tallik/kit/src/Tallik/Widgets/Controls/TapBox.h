@@ -21,6 +21,9 @@ public:
     }
     // A page's 44 px primary button: white text on the accent, dimmed and inert when disabled.
     static QWidget* primary(const QString& text, bool enabled, std::function<void()> onTap);
+    // A primary button that stays on screen takes a new text, state and callback in place (a press
+    // or the pointer on it goes on).
+    static void setPrimary(QWidget* button, const QString& text, bool enabled, std::function<void()> onTap);
 };
 
 } // namespace Tallik::Widgets

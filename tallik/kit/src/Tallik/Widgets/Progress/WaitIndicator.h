@@ -2,6 +2,7 @@
 // Tallik::Widgets::WaitIndicator: the kit's circular wait indicator, alone, centred or on a white
 // veil over a view. Static factories only; the arc is CircularProgressPainter's.
 #include <QColor>
+#include <QPointer>
 
 #include <cstdint>
 
@@ -30,6 +31,12 @@ public:
     // A white veil at alpha with the indicator centred (none when size is not above 0); over child
     // when given, taking the pointer input meant for it.
     static QWidget* overlay(TKD::UiContext& ctx, int size, int alpha = kVeilAlpha, QWidget* child = nullptr);
+    // Puts content, which stays the same widget, under a veil (on) or takes it out again in the
+    // place it has in its holder's box layout; veil is the veil over it, none while uncovered.
+    static void veilInPlace(TKD::UiContext& ctx, QWidget* content, QPointer<QWidget>& veil, bool on, int size);
+    // A holder of content under parent, for veilInPlace, with the veil laid on when on.
+    static QWidget* veilHolder(TKD::UiContext& ctx, QWidget* content, QPointer<QWidget>& veil, bool on, int size,
+                               QWidget* parent);
 };
 
 } // namespace Tallik::Widgets
