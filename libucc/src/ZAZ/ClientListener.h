@@ -30,7 +30,7 @@ struct DeliveryStatusRecord;
 struct GuestRecord;
 struct MembershipRecord;
 struct PersonalInviteInfo;
-struct PhoneNumberLookupRecord;
+struct PhoneNumberLookupResponse;
 struct ProgressStatus;
 struct ReadStatusRecord;
 struct RoomUpdateRecord;
@@ -95,7 +95,7 @@ public:
     virtual void zazChatInfo(uint32_t channel, const UserChatID* chat, uint32_t value) = 0;
     virtual void zazConfInvite(uint32_t channel, RefObj::Ptr<ConfInvite>& invite) = 0;
     virtual void zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket* packet, bool history, bool historyLoad);
-    virtual void zazOnPhoneNumberLookupResponse(const PhoneNumberLookupRecord* lookup) = 0;
+    virtual void zazOnPhoneNumberLookupResponse(const PhoneNumberLookupResponse* lookup) = 0;
     virtual void zazHistoryProgress(uint32_t channel, uint32_t cookie, uint32_t historyKind,
                                     ProgressStatus* result) = 0;
     virtual void zazRecentChatsProgress(uint32_t channel, uint32_t cookie, ProgressStatus* result, uint32_t value) = 0;

@@ -61,7 +61,7 @@ struct PersonalInviteInfo {
     uint32_t numberTwo = 0; // 49
 };
 
-struct PhoneNumberLookupRecord {
+struct PhoneNumberLookupResponse {
     std::string textOne;   // 71
     std::string textTwo;   // 72
     std::string textThree; // 73

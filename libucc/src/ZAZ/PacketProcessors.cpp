@@ -261,7 +261,7 @@ void onDeliveryStatus(ClientImpl& client, MessageDeliveryStatus& p)
 
 void onLookup(ClientImpl& client, LookupRequest& p)
 {
-    PhoneNumberLookupRecord lookup;
+    PhoneNumberLookupResponse lookup;
     for (KVCursor c(p); c.hasEntry(); c.next()) {
         switch (c.id()) {
         case UCP::Key::UserId: lookup.userId = c.getU64(); break;

@@ -283,7 +283,7 @@ public:
     {
         add("sharehistory " + str(ch) + " " + str(history) + " " + str(load));
     }
-    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord* l) override
+    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupResponse* l) override
     {
         add("lookup " + l->textOne + " " + l->textTwo + " " + l->textThree + " " + l->textFour + " " + str(l->userId));
     }

@@ -36,7 +36,7 @@ public:
     void zazChatConfig(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
     void zazChatInfo(uint32_t, const ZAZ::UserChatID*, uint32_t) override {}
     void zazConfInvite(uint32_t, RefObj::Ptr<ZAZ::ConfInvite>&) override {}
-    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord*) override {}
+    void zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupResponse*) override {}
     void zazHistoryProgress(uint32_t, uint32_t, uint32_t, ZAZ::ProgressStatus*) override {}
     void zazRecentChatsProgress(uint32_t, uint32_t, ZAZ::ProgressStatus*, uint32_t) override {}
 };

@@ -186,7 +186,7 @@ TEST_F(DropBoxIntegrationTest, TheCloudFileTileShowsTheThumbnailAtHandOrTheKinds
     for (const auto& c : cases) {
         auto f = TKL::Dropbox::DBFile::fromJson(
             nlohmann::json{{"id", std::string("id:") + c.name}, {"name", c.name}, {"path_display", "/x"}});
-        if (c.cached) ctx().single<TKL::Dropbox::DBThumbnailsCache>().bytes[f.id] = png;
+        if (c.cached) TKL::Dropbox::DBFile::thumbnailsCache(ctx())[f.id] = png;
         Tallik::CloudFiles::MEADropBoxFile attachment(ctx(), f);
         std::unique_ptr<QWidget> box(attachment.buildListItemWidget(ctx(), nullptr));
         auto* tile = box->findChild<QWidget*>("dropBoxFileTile");

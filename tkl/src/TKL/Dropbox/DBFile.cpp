@@ -13,6 +13,20 @@ namespace TKL::Dropbox {
 using TallikRest::Json;
 namespace JsonRead = TallikRest::JsonRead;
 
+namespace {
+
+struct ThumbnailsCache {
+    explicit ThumbnailsCache(TKD::UiContext&) {}
+    std::map<QString, QByteArray> bytes;
+};
+
+} // namespace
+
+std::map<QString, QByteArray>& DBFile::thumbnailsCache(TKD::UiContext& ctx)
+{
+    return ctx.single<ThumbnailsCache>().bytes;
+}
+
 DBFile DBFile::fromJson(const Json& json)
 {
     DBFile f;
@@ -36,7 +50,7 @@ std::optional<QByteArray> DBFile::thumbnail(TKD::UiContext& ctx, const std::opti
         if (request->isRunning() || request->isFailed() || !request->result().has_value()) return std::nullopt;
         return std::any_cast<QByteArray>(request->result());
     }
-    auto& cache = ctx.single<DBThumbnailsCache>().bytes;
+    auto& cache = thumbnailsCache(ctx);
     if (auto it = cache.find(id); it != cache.end()) return it->second;
     if (!accessToken) return std::nullopt;
     auto r = std::make_shared<TSRDropBoxFileThumbnail>(ctx, *accessToken, *this);
@@ -46,7 +60,7 @@ std::optional<QByteArray> DBFile::thumbnail(TKD::UiContext& ctx, const std::opti
     r->start(
         [c, fileId, gotImage](TallikServerRequest& done) {
             const auto bytes = std::any_cast<QByteArray>(done.result());
-            if (!bytes.isEmpty()) c->single<DBThumbnailsCache>().bytes[fileId] = bytes;
+            if (!bytes.isEmpty()) thumbnailsCache(*c)[fileId] = bytes;
             if (gotImage) gotImage(bytes.isEmpty() ? std::nullopt : std::optional<QByteArray>(bytes));
         },
         [gotImage](TallikServerRequest&, const TSRError&) {

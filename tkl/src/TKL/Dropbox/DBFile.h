@@ -40,6 +40,9 @@ public:
     bool isImage() const;
     bool isDocument() const;
 
+    // The window's thumbnails by file id, filled by successful thumbnail requests, never emptied.
+    static std::map<QString, QByteArray>& thumbnailsCache(TKD::UiContext& ctx);
+
     QString id;
     QString name;
     QString pathDisplay;
@@ -63,12 +66,6 @@ private:
     QString extension() const;
 
     std::shared_ptr<Shared> m_shared = std::make_shared<Shared>();
-};
-
-// The window's thumbnails by file id, filled by successful thumbnail requests, never emptied.
-struct DBThumbnailsCache {
-    explicit DBThumbnailsCache(TKD::UiContext&) {}
-    std::map<QString, QByteArray> bytes;
 };
 
 } // namespace TKL::Dropbox

@@ -174,7 +174,7 @@ void AClient::onDownloadFinished(AttachmentDownloader* download)
 
 void AClient::onPersonalInviteAdded(APersonalInvite*) {}
 void AClient::onPersonalInviteRemoved(APersonalInvite*, uint32_t) {}
-void AClient::onNumberLookupResult(const ZAZ::PhoneNumberLookupRecord&) {}
+void AClient::onNumberLookupResult(const ZAZ::PhoneNumberLookupResponse&) {}
 
 Resolver* AClient::createResolver(NetClient* netClient)
 {
@@ -352,7 +352,7 @@ void AClient::onDisconnected()
         std::set<std::string> numbers;
         numbers.swap(m_requestedNumbers);
         for (const std::string& number : numbers) {
-            ZAZ::PhoneNumberLookupRecord answer;
+            ZAZ::PhoneNumberLookupResponse answer;
             answer.textOne = number;
             answer.textTwo = "FAILED:NETWORK_ERROR";
             onNumberLookupResult(answer);
@@ -689,7 +689,7 @@ void AClient::onPersonalInviteTimer(APersonalInvite* invite)
     }
 }
 
-void AClient::onNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord& record)
+void AClient::onNumberLookupResponse(const ZAZ::PhoneNumberLookupResponse& record)
 {
     auto it = m_requestedNumbers.find(record.textOne);
     if (it == m_requestedNumbers.end()) {

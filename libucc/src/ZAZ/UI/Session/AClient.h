@@ -127,7 +127,7 @@ public:
     virtual void onDownloadFinished(AttachmentDownloader* download);
     virtual void onPersonalInviteAdded(APersonalInvite* invite);
     virtual void onPersonalInviteRemoved(APersonalInvite* invite, uint32_t status);
-    virtual void onNumberLookupResult(const ZAZ::PhoneNumberLookupRecord& answer);
+    virtual void onNumberLookupResult(const ZAZ::PhoneNumberLookupResponse& answer);
     virtual Resolver* createResolver(NetClient* netClient);
     virtual ~AClient();
     virtual void findLinks(const std::string& text, std::vector<std::string>& links);
@@ -169,7 +169,7 @@ public:
     void onPersonalInvite(const ZAZ::PersonalInviteInfo& record);
     bool removePersonalInvite(APersonalInvite* invite);
     void onPersonalInviteTimer(APersonalInvite* invite);
-    void onNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord& record);
+    void onNumberLookupResponse(const ZAZ::PhoneNumberLookupResponse& record);
     void processSessionReady();
     void onSubChannel(int32_t channel, uint64_t uid, const std::string& token);
     void checkAllReady(APersona* persona);

@@ -592,7 +592,7 @@ void NetClient::ui_onServerTime(uint64_t stamp, uint64_t localMs)
     if (AClient* c = client()) c->setServerTime(stamp, localMs);
 }
 
-void NetClient::ui_onPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord& response)
+void NetClient::ui_onPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupResponse& response)
 {
     if (AClient* c = client()) c->onNumberLookupResponse(response);
 }

@@ -145,7 +145,7 @@ public:
     void ui_onStateChanged(uint32_t state);
     void ui_onError(RefObj::Ptr<ZAZ::Error> error);
     void ui_onServerTime(uint64_t stamp, uint64_t localMs);
-    void ui_onPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord& response);
+    void ui_onPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupResponse& response);
     void trackIO(bool started);
 
     // --- Finders and accessors (client 0 the main client, other the second client)

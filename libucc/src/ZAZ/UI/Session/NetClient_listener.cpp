@@ -616,7 +616,7 @@ void ZAZListener::zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket* pack
     r.addTask(new ShareHistoryTask(chat, sharer, member, time, joined, history, historyLoad));
 }
 
-void ZAZListener::zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRecord* lookup)
+void ZAZListener::zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupResponse* lookup)
 {
     if (!lookup) return;
     LOG_EVT("ZAZ::Listener::zazOnPhoneNumberLookupResponse(%s, %s, %s, %s, %llu)",
@@ -624,7 +624,7 @@ void ZAZListener::zazOnPhoneNumberLookupResponse(const ZAZ::PhoneNumberLookupRec
             Log::textSize(lookup->textThree).c_str(), Log::textSize(lookup->textFour).c_str(), ull(lookup->userId));
     if (!alive()) return;
     NetClient::Ptr nc = m_netClient;
-    ZAZ::PhoneNumberLookupRecord copy = *lookup;
+    ZAZ::PhoneNumberLookupResponse copy = *lookup;
     nc->postToUI(0, [nc, copy] { nc->ui_onPhoneNumberLookupResponse(copy); });
 }
 

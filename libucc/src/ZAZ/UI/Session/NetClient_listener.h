@@ -66,7 +66,7 @@ public:
     void zazChatInfo(uint32_t channel, const UserChatID* chat, uint32_t value) override;
     void zazConfInvite(uint32_t channel, RefObj::Ptr<ConfInvite>& invite) override;
     void zazOnShareHisotry(uint32_t channel, UCP::PKT::BasePacket* packet, bool history, bool historyLoad) override;
-    void zazOnPhoneNumberLookupResponse(const PhoneNumberLookupRecord* lookup) override;
+    void zazOnPhoneNumberLookupResponse(const PhoneNumberLookupResponse* lookup) override;
     void zazHistoryProgress(uint32_t channel, uint32_t cookie, uint32_t historyKind, ProgressStatus* result) override;
     void zazRecentChatsProgress(uint32_t channel, uint32_t cookie, ProgressStatus* result, uint32_t value) override;
     void zazCallMessage(uint32_t channel, UCP::PKT::KVPacket* packet) override;
