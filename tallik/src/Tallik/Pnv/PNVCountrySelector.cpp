@@ -76,7 +76,7 @@ void PNVCountrySelector::build()
     const QColor dark = QColor::fromRgba(Widgets::KitColors::darkText);
     if (!m_entry) {
         m_shown = m_options.invalid ? "Invalid country code" : "Select your country";
-        row->addWidget(new FittedText(m_shown, {14, QFont::Normal, Widgets::KitColors::darkText}), 1);
+        row->addWidget(buildError(m_shown), 1);
         return;
     }
     m_shown = TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(m_entry->countryIsoCode());
@@ -101,6 +101,11 @@ void PNVCountrySelector::build()
     } else {
         row->addWidget(content, 0, Qt::AlignHCenter);
     }
+}
+
+QWidget* PNVCountrySelector::buildError(const QString& text)
+{
+    return new FittedText(text, {14, QFont::Normal, Widgets::KitColors::darkText});
 }
 
 void PNVCountrySelector::open()

@@ -43,8 +43,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void _onStateChanged();
-    void rebuildSelector();
+    void onStateChanghed();
+    QLineEdit* buildCallingCodeField();
+    QLineEdit* buildPhoneNumberField();
+    // The selector is made once, then updated in place.
+    void buildCountryDropDownButton();
     void applyCallingCodeLook();
 
     TKD::UiContext& m_ctx;

@@ -41,11 +41,7 @@ PNVVerificationField::PNVVerificationField(TKD::UiContext& ctx, PNVState& state,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_info = BoxContent::make("infoBox");
-    m_code = new PinCodeField(ctx, [this](const QString&) {
-        refresh();
-        _onVerifyCodeAction();
-    });
-    m_code->setText(state.checkCode());
+    m_code = _buildCodeInput();
     m_message = BoxContent::make("messageBox", kMessageHeight);
     m_resend = BoxContent::make("resendBox", kResendHeight);
     m_startOver = BoxContent::make("startOverBox", kStartOverHeight);
@@ -195,10 +191,25 @@ QWidget* PNVVerificationField::_buildStartOver()
     return b;
 }
 
+PinCodeField* PNVVerificationField::_buildCodeInput()
+{
+    auto* code = new PinCodeField(m_ctx, [this](const QString&) {
+        refresh();
+        _onVerifyCodeAction();
+    });
+    code->setText(m_state.checkCode());
+    return code;
+}
+
+void PNVVerificationField::_onReportProblemAction()
+{
+    m_ctx.main.showReportProblem();
+}
+
 QWidget* PNVVerificationField::_buildReport()
 {
     if (m_showError || m_retryCount < kReportAfterRetries) return nullptr;
-    auto* b = Widgets::Button::outlinedWithText([this] { m_ctx.main.showReportProblem(); }, "Report a problem");
+    auto* b = Widgets::Button::outlinedWithText([this] { _onReportProblemAction(); }, "Report a problem");
     b->setObjectName("reportProblem");
     return b;
 }

@@ -52,6 +52,8 @@ public:
 private:
     void _onVerifyCodeAction();
     void _onStartOverAction();
+    void _onReportProblemAction();
+    PinCodeField* _buildCodeInput();
     void _fixUpErrorInfo();
     QWidget* _infoText();
     QWidget* _buildMessage();
