@@ -124,7 +124,7 @@ void DeviceSelector::showAudioSettings(TKD::UiContext& ctx)
     o.width = 600;
     o.minSize = QSize(600, 500);
     o.maxSize = QSize(600, 650);
-    o.scroll = true;
+    o.scrollDirection = Qt::Vertical;
     OverlayLayer::showDialog(ctx, new DialogWidget(ctx, new AudioSettings(ctx), "Audio settings", o));
 }
 
