@@ -280,7 +280,7 @@ void PNMBuyNumberPage::refresh()
     // In place, below the digits field and the match type: the field keeps the focus and the keys
     // typed meanwhile, and a press on the match type outlasts the search's end.
     swapIn(m_offers, offers());
-    swapIn(m_viewMore, viewMore());
+    swapIn(m_viewMore, reloadButton());
 }
 
 void PNMBuyNumberPage::refreshMatch()
@@ -292,7 +292,7 @@ void PNMBuyNumberPage::refreshMatch()
 void PNMBuyNumberPage::refreshViewMore()
 {
     if (!m_viewMore) return refresh();
-    swapIn(m_viewMore, viewMore());
+    swapIn(m_viewMore, reloadButton());
 }
 
 QWidget* PNMBuyNumberPage::offerRow(TKD::UiContext& ctx, const ZazPNMAvailableNumber& n, std::function<void()> onTap)
@@ -333,7 +333,7 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     l->addWidget(m_match);
     m_offers = offers();
     l->addWidget(m_offers, 1);
-    m_viewMore = viewMore();
+    m_viewMore = reloadButton();
     l->addWidget(m_viewMore);
 }
 
@@ -394,7 +394,7 @@ QWidget* PNMBuyNumberPage::offers()
     return scroll;
 }
 
-QWidget* PNMBuyNumberPage::viewMore()
+QWidget* PNMBuyNumberPage::reloadButton()
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), [this, weak] {
@@ -414,7 +414,7 @@ PNMByNumberConfirmPage::~PNMByNumberConfirmPage()
     if (auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx); m && m_listener) m->removeListener(m_listener);
 }
 
-void PNMByNumberConfirmPage::buy()
+void PNMByNumberConfirmPage::startAddNumberRequest()
 {
     auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
     if (!m || m->isHavePendingRequest()) return;
@@ -475,7 +475,7 @@ QWidget* PNMByNumberConfirmPage::createWidget(Utils::ViewController&, QWidget* p
     const bool pending = m && m->isHavePendingRequest();
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* button = Widgets::TapBox::primary(free ? "Add number" : "Buy number", !pending, [this, weak] {
-        if (weak.lock()) buy();
+        if (weak.lock()) startAddNumberRequest();
     });
     button->setFixedWidth(PNMBuyNumberPage::kResultsWidth);
     l->addWidget(button, 0, Qt::AlignHCenter);

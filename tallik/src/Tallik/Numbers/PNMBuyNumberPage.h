@@ -65,7 +65,7 @@ private:
     QWidget* countryHead();
     QWidget* matchSelector();
     QWidget* offers();
-    QWidget* viewMore();
+    QWidget* reloadButton();
 
     TKD::UiContext& m_ctx;
     QPointer<QWidget> m_country;
@@ -95,7 +95,7 @@ public:
     ~PNMByNumberConfirmPage() override;
     QString title() const override { return "Confirmation"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    void buy();
+    void startAddNumberRequest();
 
 private:
     TKD::UiContext& m_ctx;

@@ -131,7 +131,7 @@ PhoneContainer::PhoneContainer(TKD::UiContext& ctx, Options options, QWidget* pa
         m_clip = clip;
         col->addWidget(clip);
     }
-    for (const ZazPNMNumber& n : m_options.numbers) rowsColumn->addWidget(badgeRow(n));
+    for (const ZazPNMNumber& n : m_options.numbers) rowsColumn->addWidget(buildPhoneNumber(n));
     if (m_clip) {
         m_fold->shown = this;
         applyExpand();
@@ -140,7 +140,7 @@ PhoneContainer::PhoneContainer(TKD::UiContext& ctx, Options options, QWidget* pa
     }
 }
 
-QWidget* PhoneContainer::badgeRow(const ZazPNMNumber& n)
+QWidget* PhoneContainer::buildPhoneNumber(const ZazPNMNumber& n)
 {
     // A light-green pill; beside a second line it sits 16 above the row's bottom.
     auto* badge =

@@ -71,7 +71,7 @@ public:
     void toggle();
 
 private:
-    QWidget* badgeRow(const TKD::Zaz::ZazPNMNumber& number);
+    QWidget* buildPhoneNumber(const TKD::Zaz::ZazPNMNumber& number);
     void applyExpand();
 
     TKD::UiContext& m_ctx;
