@@ -40,7 +40,7 @@ DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type 
         column->addWidget(KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(KitColors::darkText)));
     };
     title(type == Type::audioInput ? "Select a Microphone" : "Select a Video source");
-    addDevices(column, type);
+    buildDevicesList(column, type);
     auto divider = [&] {
         auto* line = new QWidget;
         line->setFixedHeight(1);
@@ -56,7 +56,7 @@ DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type 
     if (type == Type::audioInput) {
         divider();
         title("Select a Speaker");
-        addDevices(column, Type::audioOutput);
+        buildDevicesList(column, Type::audioOutput);
         divider();
         const bool on = d->noiseReduction();
         addItem(
@@ -139,7 +139,7 @@ DialogWidget* DeviceSelector::showVideoSettings(TKD::UiContext& ctx)
     return dialog;
 }
 
-void DeviceSelector::addDevices(QVBoxLayout* column, Type type)
+void DeviceSelector::buildDevicesList(QVBoxLayout* column, Type type)
 {
     const auto list = m_devices.devices(type);
     const QString ticked = tickedId(list, m_devices.current(type).id);
