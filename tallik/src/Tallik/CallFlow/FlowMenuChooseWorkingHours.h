@@ -2,7 +2,7 @@
 // Tallik::CallFlow::FlowMenuChooseWorkingHours: the "Working hours" page: the switch that enables
 // working hours and, per day, an on switch and the opening and closing times, on a copy of a
 // directions record. Next hands the copy back (always in create mode, else once it differs from
-// the reference record); the caller pops the page. A time field is corrected 2 s after the last
+// the original record); the caller pops the page. A time field is corrected 2 s after the last
 // key in it, on the window's scheduler, by a timer of its own that the page cancels when it goes.
 // The page is built once: every change (switches, corrected times, AM/PM) updates its widgets in
 // place, so a field keeps its focus and cursor while another field's correction lands.
