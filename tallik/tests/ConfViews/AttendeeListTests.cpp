@@ -302,7 +302,7 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
 
     // A late title for a meeting that is no longer current is dropped.
     call->meetingId = 6;
-    page->lobby().refreshTitle();
+    page->lobby().getActiveCallGroupTitle();
     asked.clear();
     for (const TKDFake::Call& c : fake().calls())
         if (c.name == "tkd_wnd_sendRequest" && c.args.at(1) == std::to_string(Tallik::Mw::MainWindowIPC::kMeetingTitle))
@@ -310,7 +310,7 @@ TEST_F(AttendeeList, WaitingCallersComeFirstAndEachJoinedSpeakerHasAMeter)
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_TRUE(page->lobby().meetingTitle().isEmpty());
     call->meetingId = 0;
-    page->lobby().refreshTitle();
+    page->lobby().getActiveCallGroupTitle();
     EXPECT_EQ(page->lobby().meetingTitle(), "Personal meeting");
     TKD::TkdWindowChannel::__onResponse(*two, uint32_t(std::stoul(asked[1].at(2))), "Late", 4);
     EXPECT_EQ(page->lobby().meetingTitle(), "Personal meeting");

@@ -153,12 +153,12 @@ TEST_F(NMMeetingTest, AnAnswerDisablesBothButtonsAndARefusalOtherThanTheNetworkO
     const size_t wipesBefore = shown(list, "notificationWipe");
     fail(TKD::TallikError(TKD::TallikError::Network, 0));
     EXPECT_TRUE(named(list, "notification.Accept"));
-    EXPECT_FALSE(NMMeeting::answers(ctx()).failed.count(7));
+    EXPECT_FALSE(NMMeeting::answers(ctx()).failedMap.count(7));
     QTest::mouseClick(named(list, "notification.Decline"), Qt::LeftButton);
     fail(TKD::TallikError(TKD::TallikError::Service, 17, std::nullopt, QString("Not allowed")));
     ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()).has_value());
     EXPECT_EQ(Tallik::Widgets::TallikWarningDialog::last(ctx())->first, "Fail reject invite");
-    EXPECT_TRUE(NMMeeting::answers(ctx()).failed.count(7));
+    EXPECT_TRUE(NMMeeting::answers(ctx()).failedMap.count(7));
     EXPECT_EQ(shown(list, "notificationWipe"), wipesBefore + 1);
 }
 

@@ -206,7 +206,7 @@ TEST_F(NotificationEntries, AUserChangeThatShowsTheSameKeepsThePressedButton)
     EXPECT_TRUE(title);
     QTest::mouseRelease(accept, Qt::LeftButton, {}, accept->rect().center());
     EXPECT_EQ(sent, 1);
-    EXPECT_TRUE(NMMeetingInvite::answers(ctx()).pending.count(1));
+    EXPECT_TRUE(NMMeetingInvite::answers(ctx()).pendingMap.count(1));
     QCoreApplication::processEvents();
     UiSupport::UiFixture::grab(list, "notifications-user-touched");
 

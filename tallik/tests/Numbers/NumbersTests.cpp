@@ -208,12 +208,12 @@ TEST_F(NumbersTest, FreeSlotsAndErrorTitles)
         int free;
     } cases[] = {{-1, 5, 1}, {3, 1, 2}, {2, 2, 0}, {1, 4, 0}, {0, 0, 0}};
     for (const Case& c : cases) EXPECT_EQ(PNMSelection::freeSlots(c.slots, c.active), c.free) << c.slots;
-    EXPECT_EQ(PNMSelection::errorTitle(1), "Fail loading phone numbers configuration");
-    EXPECT_EQ(PNMSelection::errorTitle(2), "Fail save phone numbers configuration");
-    EXPECT_EQ(PNMSelection::errorTitle(3), "Fail delete phone number");
-    EXPECT_EQ(PNMSelection::errorTitle(6), "Fail restore phone number");
-    EXPECT_TRUE(PNMSelection::errorTitle(4).isEmpty());
-    EXPECT_TRUE(PNMSelection::errorTitle(5).isEmpty());
+    EXPECT_EQ(PNMSelection::getErrorTitle(1), "Fail loading phone numbers configuration");
+    EXPECT_EQ(PNMSelection::getErrorTitle(2), "Fail save phone numbers configuration");
+    EXPECT_EQ(PNMSelection::getErrorTitle(3), "Fail delete phone number");
+    EXPECT_EQ(PNMSelection::getErrorTitle(6), "Fail restore phone number");
+    EXPECT_TRUE(PNMSelection::getErrorTitle(4).isEmpty());
+    EXPECT_TRUE(PNMSelection::getErrorTitle(5).isEmpty());
 }
 
 TEST_F(NumbersTest, APurchasedNumberIsSelectedWhenListedActiveAndNothingIsUnsaved)

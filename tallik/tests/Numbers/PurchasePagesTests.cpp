@@ -91,7 +91,7 @@ TEST_F(PurchasePagesTest, ABoughtNumberClosesThePagesBeforeOnAddedGetsIt)
     EXPECT_EQ(fee->text(), "$2.50");
     EXPECT_EQ(fee->font().pixelSize(), PNMByNumberConfirmPage::kFeePx);
     EXPECT_EQ(fee->font().weight(), QFont::Bold);
-    confirm->buy();
+    confirm->startAddNumberRequest();
     const auto* call = TKDFake::Core::instance().last("tkd_zaz_pnm_addNumber");
     ASSERT_TRUE(call);
     ASSERT_GE(call->args.size(), 3u);

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(CountriesTest, AnEmptySearchListsEachAssignedEntryOnceByName)
 {
-    const auto rows = PNVCountriesScreen::_getEntries("");
+    const auto rows = PNVCountriesScreen::getEntries("");
     size_t assigned = 0;
     for (const auto& e : CallingCodes::instance().entries()) assigned += e.generatedId() ? 0 : 1;
     EXPECT_EQ(rows.size(), assigned);
@@ -64,12 +64,12 @@ TEST_F(CountriesTest, AnEmptySearchListsEachAssignedEntryOnceByName)
 
 TEST_F(CountriesTest, SearchIgnoresCaseAndDigitsFindNothing)
 {
-    const auto lower = PNVCountriesScreen::_getEntries("ger");
-    const auto upper = PNVCountriesScreen::_getEntries("GER");
+    const auto lower = PNVCountriesScreen::getEntries("ger");
+    const auto upper = PNVCountriesScreen::getEntries("GER");
     ASSERT_FALSE(lower.empty());
     EXPECT_EQ(lower, upper);
     for (const auto& e : lower) EXPECT_TRUE(nameOf(e).startsWith("Ger"));
-    EXPECT_TRUE(PNVCountriesScreen::_getEntries("49").empty());
+    EXPECT_TRUE(PNVCountriesScreen::getEntries("49").empty());
 }
 
 TEST_F(CountriesTest, GroupLettersShowAtEachNewInitial)

@@ -572,7 +572,7 @@ TEST_F(CardViews, AContactEntryGivesItsVCardsLocalPath)
 TEST_F(CardViews, FiveDownloadsRunAtATimeAndTheRestWaitInOrder)
 {
     UgcDownloadSlots slots(ctx());
-    EXPECT_EQ(slots.semaphore().maxCount(), 5) << "the slots are the shared semaphore";
+    EXPECT_EQ(slots.downloadSemaphore().maxCount(), 5) << "the slots are the shared semaphore";
     std::vector<UgcDownloadSlots::Release> releases;
     std::vector<int> started;
     for (int i = 0; i < 7; ++i)

@@ -40,7 +40,7 @@ QWidget* link(const QString& text, QRgb color, std::function<void()> onTap)
     look.fgColor = QColor::fromRgba(color);
     look.height = 24;
     look.width = std::nullopt;
-    look.font = Widgets::KitFont::semibold(14);
+    look.styleText = Widgets::KitFont::semibold(14);
     return Widgets::Button::withText(std::move(onTap), text, look);
 }
 

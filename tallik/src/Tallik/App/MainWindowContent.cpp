@@ -82,7 +82,7 @@ std::optional<QString> MainWindowContent::lastBanner(TKD::UiContext& ctx)
     return ctx.single<Current>().lastBanner;
 }
 
-void MainWindowContent::showBanner(const QString& title)
+void MainWindowContent::onShowBanner(const QString& title)
 {
     std::optional<QString>& last = m_ctx.single<Current>().lastBanner;
     if (last == title) return;
@@ -152,18 +152,18 @@ void MainWindowContent::refresh()
         const QString& reason = m_session->blockReason();
         if (reason == "fraud") {
             kind = Kind::suspended;
-            showBanner("Account suspended");
+            onShowBanner("Account suspended");
         } else if (reason == "upgrade_required") {
             kind = Kind::upgrade;
-            showBanner("Upgrade required");
+            onShowBanner("Upgrade required");
         } else {
             kind = Kind::blockedOther;
         }
     } else if (flag == "warning" || flag == "restricted") {
         kind = Kind::warning;
-        showBanner("Account " + flag);
+        onShowBanner("Account " + flag);
     } else {
-        showBanner(QString());
+        onShowBanner(QString());
         TKD::Zaz::ZazClient* client = TKD::Zaz::ZazClient::single(m_ctx);
         if (!m_client && client) {
             m_client = client;

@@ -78,7 +78,7 @@ private:
     void onConnectionStateChanged() override;
 
     void followSession();
-    void showBanner(const QString& title);
+    void onShowBanner(const QString& title);
     QWidget* buildSignedIn();
     // The page area of the signed-in layout made again for the page stack's top page.
     void replacePageArea();

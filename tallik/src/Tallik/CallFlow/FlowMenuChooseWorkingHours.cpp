@@ -25,14 +25,14 @@ namespace KitColors = Widgets::KitColors;
 using TKL::Ivr::IvrDirectionsExtension;
 
 FlowMenuChooseWorkingHours::FlowMenuChooseWorkingHours(TKD::UiContext& ctx, Result result, bool createMode,
-                                                       std::optional<IvrDirectionsExtension> reference)
+                                                       std::optional<IvrDirectionsExtension> originalDirExt)
     : ViewPage(false),
       m_ctx(ctx),
       m_result(std::move(result)),
       m_createMode(createMode),
-      m_reference(std::move(reference)),
-      m_copy(m_reference ? m_reference->clone() : IvrDirectionsExtension::empty()),
-      m_days(FlowWorkingHours::daysOf(m_copy)),
+      m_originalDirExt(std::move(originalDirExt)),
+      m_directionsExtension(m_originalDirExt ? m_originalDirExt->clone() : IvrDirectionsExtension::empty()),
+      m_days(FlowWorkingHours::daysOf(m_directionsExtension)),
       m_is24h(ctx.main.is24HourFormat() == 1)
 {}
 
@@ -55,17 +55,17 @@ void FlowMenuChooseWorkingHours::cancelFix()
 
 bool FlowMenuChooseWorkingHours::canNext() const
 {
-    return m_createMode || !m_reference || !m_copy.equals(*m_reference);
+    return m_createMode || !m_originalDirExt || !m_directionsExtension.equals(*m_originalDirExt);
 }
 
 void FlowMenuChooseWorkingHours::next()
 {
-    if (canNext()) m_result(m_copy);
+    if (canNext()) m_result(m_directionsExtension);
 }
 
 void FlowMenuChooseWorkingHours::setEnabled(bool on)
 {
-    m_copy.workingHoursEnabled = on;
+    m_directionsExtension.workingHoursEnabled = on;
     _applyWorkingDaysToExtension();
 }
 
@@ -103,14 +103,14 @@ void FlowMenuChooseWorkingHours::_setDayTime(const QString& day, std::optional<Q
 
 void FlowMenuChooseWorkingHours::_applyWorkingDaysToExtension()
 {
-    FlowWorkingHours::apply(m_copy, m_days);
+    FlowWorkingHours::apply(m_directionsExtension, m_days);
     redraw();
 }
 
 void FlowMenuChooseWorkingHours::redraw(bool title)
 {
-    if (m_enabledSwitch) m_enabledSwitch->setValue(m_copy.workingHoursEnabled);
-    if (m_daysSection) m_daysSection->setVisible(m_copy.workingHoursEnabled);
+    if (m_enabledSwitch) m_enabledSwitch->setValue(m_directionsExtension.workingHoursEnabled);
+    if (m_daysSection) m_daysSection->setVisible(m_directionsExtension.workingHoursEnabled);
     for (const auto& d : m_days) {
         if (const auto s = m_daySwitch.find(d.day); s != m_daySwitch.end() && s->second) s->second->setValue(d.enabled);
         if (const auto r = m_timesRow.find(d.day); r != m_timesRow.end() && r->second) r->second->setVisible(d.enabled);
@@ -245,7 +245,7 @@ QWidget* FlowMenuChooseWorkingHours::createWidget(Utils::ViewController&, QWidge
         [self](bool on) {
             if (auto s = self()) s->setEnabled(on);
         },
-        m_copy.workingHoursEnabled);
+        m_directionsExtension.workingHoursEnabled);
     for (QWidget* w : enable->findChildren<QWidget*>())
         if (auto* knob = dynamic_cast<Widgets::KnobControl*>(w)) m_enabledSwitch = knob;
     layout->addWidget(enable);

@@ -2,7 +2,7 @@
 // Tallik::CallFlow::FlowMenuChooseWorkingHours: the "Working hours" page: the switch that enables
 // working hours and, per day, an on switch and the opening and closing times, on a copy of a
 // directions record. Next hands the copy back (always in create mode, else once it differs from
-// the reference record); the caller pops the page. A time field is corrected 2 s after the last
+// the original record); the caller pops the page. A time field is corrected 2 s after the last
 // key in it, on the window's scheduler, by a timer of its own that the page cancels when it goes.
 // The page is built once: every change (switches, corrected times, AM/PM) updates its widgets in
 // place, so a field keeps its focus and cursor while another field's correction lands.
@@ -32,7 +32,7 @@ public:
     using Result = std::function<void(const TKL::Ivr::IvrDirectionsExtension&)>;
 
     FlowMenuChooseWorkingHours(TKD::UiContext& ctx, Result result, bool createMode,
-                               std::optional<TKL::Ivr::IvrDirectionsExtension> reference);
+                               std::optional<TKL::Ivr::IvrDirectionsExtension> originalDirExt);
     ~FlowMenuChooseWorkingHours() override;
 
     QString title() const override { return "Working hours"; }
@@ -40,7 +40,7 @@ public:
     QWidget* rightButton(QWidget* parent) override;
     void onPageDispose() override;
 
-    const TKL::Ivr::IvrDirectionsExtension& directions() const { return m_copy; }
+    const TKL::Ivr::IvrDirectionsExtension& directions() const { return m_directionsExtension; }
     const std::vector<TKL::Ivr::WorkingDay>& days() const { return m_days; }
     bool canNext() const;
     void setEnabled(bool on);
@@ -61,8 +61,8 @@ private:
     TKD::UiContext& m_ctx;
     Result m_result;
     bool m_createMode;
-    std::optional<TKL::Ivr::IvrDirectionsExtension> m_reference;
-    TKL::Ivr::IvrDirectionsExtension m_copy;
+    std::optional<TKL::Ivr::IvrDirectionsExtension> m_originalDirExt;
+    TKL::Ivr::IvrDirectionsExtension m_directionsExtension;
     std::vector<TKL::Ivr::WorkingDay> m_days;
     bool m_is24h;
     std::map<QString, TKD::Scheduler::Id> m_fix; // by field name

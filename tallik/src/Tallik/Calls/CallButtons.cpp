@@ -349,7 +349,7 @@ std::vector<CallButtons::Wanted> CallButtons::topWanted(const Widgets::CallScale
                 o.key = "callMute";
                 o.isActive = muted;
                 o.onChevronClick = [this](QWidget* anchor) { showDevices(anchor, false); };
-                if (const auto c = levels.lock(); c && made) o.micLevel = std::make_unique<CallAudioActivity>(c);
+                if (const auto c = levels.lock(); c && made) o.showMicLevel = std::make_unique<CallAudioActivity>(c);
                 return o;
             },
             !levels.expired()));

@@ -213,6 +213,16 @@ void CallWidget::resizeEvent(QResizeEvent* event)
     if (event->size() != m_builtFor) rebuild();
 }
 
+QWidget* CallWidget::hangupButton(int size, int iconSize)
+{
+    return roundButton(
+        "callHangup", "assets/img/phone.svg", kHangupRed, kWhite, size,
+        [this] {
+            if (const auto call = activeCall()) call->hungup();
+        },
+        iconSize);
+}
+
 QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
                                  std::function<void()> onTap, int iconSize)
 {
@@ -394,14 +404,7 @@ void CallWidget::buildLower()
         });
     };
     const int hangupIcon = int(kHangupIcon * s.scale);
-    auto hangup = [this, hangupIcon](int size) {
-        return roundButton(
-            "callHangup", "assets/img/phone.svg", kHangupRed, kWhite, size,
-            [this] {
-                if (const auto call = activeCall()) call->hungup();
-            },
-            hangupIcon);
-    };
+    auto hangup = [this, hangupIcon](int size) { return hangupButton(size, hangupIcon); };
     auto speaker = [this, small] {
         auto anchor = std::make_shared<QPointer<QWidget>>();
         QWidget* b = roundButton("callSpeaker", "assets/img/speakerphone.svg", kWhite, kDark, small, [this, anchor] {

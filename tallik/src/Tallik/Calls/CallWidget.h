@@ -117,6 +117,8 @@ private:
     void fixupIvrCallId();
     std::shared_ptr<TKD::TkdCallSessionImpl> activeCall() const;
     // iconSize 0: half the button.
+    // Red with the phone icon: hangs up the active call.
+    QWidget* hangupButton(int size, int iconSize);
     QWidget* roundButton(const QString& name, const QString& icon, QRgb fill, QRgb iconColor, int size,
                          std::function<void()> onTap, int iconSize = 0);
     // A round button's ground; its name and size are set.

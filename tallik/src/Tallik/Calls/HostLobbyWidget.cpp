@@ -66,7 +66,7 @@ void HostLobbyWidget::rebuild()
         o.style = 1;
         o.height = 32;
         o.width = 86;
-        o.font = Widgets::KitFont::semibold(14);
+        o.styleText = Widgets::KitFont::semibold(14);
         TKD::UiContext* c = &m_ctx;
         const int64_t id = m_itemId;
         QWidget* close = Widgets::Button::withText([c, id] { Widgets::OverlayLayer::removeItem(*c, id); }, "close", o);

@@ -89,7 +89,7 @@ RoundCallButton::RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::
       m_active(options.isActive),
       m_disabled(options.isDisabled),
       m_replaceWith(std::move(options.replaceWith)),
-      m_levels(std::move(options.micLevel))
+      m_levels(std::move(options.showMicLevel))
 {
     if (!options.key.isEmpty()) setObjectName(options.key);
     const int side = int(std::lround(100 * scale));

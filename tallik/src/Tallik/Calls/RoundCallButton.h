@@ -36,8 +36,8 @@ public:
         std::function<void(QWidget* anchor)> onChevronClick;
         // The window position of the right click.
         std::function<void(QPointF)> replaceWith;
-        // The call's levels, for the microphone level over the icon (owned by the button).
-        std::unique_ptr<Widgets::AudioActivityState> micLevel;
+        // Given: the microphone level over the icon, from these call levels (owned by the button).
+        std::unique_ptr<Widgets::AudioActivityState> showMicLevel;
     };
 
     RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::function<void()> action, const QString& label,

@@ -64,7 +64,7 @@ QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
     m_checkSlot = new QVBoxLayout;
     m_checkSlot->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_checkSlot);
-    buildCheckBox();
+    checkBox();
     Contacts::ContactsPickerWidget::Options options;
     options.model = m_selector;
     options.resolveNumbers = true;
@@ -80,7 +80,7 @@ QWidget* AddMemberPage::createWidget(Utils::ViewController&, QWidget* parent)
     return body;
 }
 
-void AddMemberPage::buildCheckBox()
+void AddMemberPage::checkBox()
 {
     if (!m_checkSlot) return;
     if (isPrivate()) {

@@ -48,7 +48,7 @@ public:
 
 private:
     bool isPrivate() const;
-    void buildCheckBox();
+    void checkBox();
     void updateNext();
 
     TKD::UiContext& m_ctx;

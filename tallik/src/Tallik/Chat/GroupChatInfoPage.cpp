@@ -184,15 +184,7 @@ QWidget* GroupChatInfoPage::_content()
     layout->addWidget(search);
     layout->addSpacing(10);
 
-    auto* add = new QWidget;
-    add->setObjectName("addMembersButton");
-    auto* addRow = new QHBoxLayout(add);
-    addRow->setContentsMargins(0, 0, 0, 0);
-    addRow->setSpacing(4);
-    addRow->addWidget(new AssetIcon(m_ctx, "assets/img/add.svg", {16, 16}, QColor::fromRgba(KitColors::accent)));
-    addRow->addWidget(KitLabel::make("Add members", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)));
-    attachTap(add, [this] { addMembers(); });
-    layout->addWidget(add, 0, Qt::AlignRight);
+    layout->addWidget(addMemberBtn(), 0, Qt::AlignRight);
 
     auto* list = new QWidget;
     list->setObjectName("memberList");
@@ -330,6 +322,19 @@ std::vector<CMItem> GroupChatInfoPage::pageMenu()
 QWidget* GroupChatInfoPage::buildMenu()
 {
     return new ContextMenu(m_ctx, pageMenu());
+}
+
+QWidget* GroupChatInfoPage::addMemberBtn()
+{
+    auto* add = new QWidget;
+    add->setObjectName("addMembersButton");
+    auto* addRow = new QHBoxLayout(add);
+    addRow->setContentsMargins(0, 0, 0, 0);
+    addRow->setSpacing(4);
+    addRow->addWidget(new AssetIcon(m_ctx, "assets/img/add.svg", {16, 16}, QColor::fromRgba(KitColors::accent)));
+    addRow->addWidget(KitLabel::make("Add members", KitFont::semibold(14), QColor::fromRgba(KitColors::accent)));
+    attachTap(add, [this] { addMembers(); });
+    return add;
 }
 
 void GroupChatInfoPage::addMembers()

@@ -87,6 +87,8 @@ private:
     QWidget* _content();
     QWidget* _buildMember(int index);
     void addMembers();
+    // The add icon and "Add members"; a tap opens the add-member page.
+    QWidget* addMemberBtn();
     std::shared_ptr<TKD::Zaz::ZazContact> contactOf(uint64_t uid);
     void showContact(uint64_t uid);
     void call(uint64_t uid, bool isMeet);

@@ -179,16 +179,7 @@ MessageErrorPopup::MessageErrorPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::Z
 
     if (m_texts.showAddFunds) {
         column->addSpacing(16);
-        ButtonTextOptions funds;
-        funds.width = 200;
-        QPointer<MessageErrorPopup> self(this);
-        QWidget* button = Button::withText(
-            [self] {
-                if (self) self->addMoreFunds();
-            },
-            "Add more funds", funds);
-        button->setObjectName("messageErrorPopup.addFunds");
-        column->addWidget(button, 0, Qt::AlignHCenter);
+        column->addWidget(buildAddMoreFunds(), 0, Qt::AlignHCenter);
     }
     column->addSpacing(16);
     auto* separator = new QWidget(this);
@@ -202,6 +193,20 @@ MessageErrorPopup::MessageErrorPopup(TKD::UiContext& ctx, std::shared_ptr<TKD::Z
     column->addWidget(buildActionButton("assets/img/rotate.svg", "Retry", &MessageErrorPopup::retry));
     column->addSpacing(16);
     column->addWidget(buildActionButton("assets/img/trash.svg", "Delete message", &MessageErrorPopup::deleteMessage));
+}
+
+QWidget* MessageErrorPopup::buildAddMoreFunds()
+{
+    ButtonTextOptions funds;
+    funds.width = 200;
+    QPointer<MessageErrorPopup> self(this);
+    QWidget* button = Button::withText(
+        [self] {
+            if (self) self->addMoreFunds();
+        },
+        "Add more funds", funds);
+    button->setObjectName("messageErrorPopup.addFunds");
+    return button;
 }
 
 QWidget* MessageErrorPopup::buildActionButton(const QString& icon, const QString& label,

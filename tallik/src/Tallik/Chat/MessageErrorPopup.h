@@ -52,6 +52,7 @@ private:
         explicit Shown(TKD::UiContext&) {}
         bool isShown = false;
     };
+    QWidget* buildAddMoreFunds();
     QWidget* buildActionButton(const QString& icon, const QString& label, void (MessageErrorPopup::*action)());
 
     TKD::UiContext& m_ctx;

@@ -56,34 +56,7 @@ SearchResultWidget::SearchResultWidget(TKD::UiContext& ctx, std::shared_ptr<TKD:
         if (!alive.expired()) _onScrolled();
     });
 
-    m_buttonBox = new QWidget(this);
-    m_buttonBox->setAttribute(Qt::WA_TranslucentBackground);
-    auto icon = [&ctx](QPainter& p, const QRectF& r) {
-        const double k = r.width() / kButtonSize;
-        const double s = kChevronSize * k;
-        const QRectF down(r.left() + 8 * k, r.top() + 1 * k, s, s);
-        const QRectF up(r.left() + 8 * k, r.bottom() - 1 * k - s, s, s);
-        const QColor white(Qt::white);
-        Widgets::TintedIcon::paint(ctx, p, down, "assets/img/chevron-down.svg", white);
-        p.save();
-        p.translate(up.center());
-        p.rotate(180);
-        p.translate(-up.center());
-        Widgets::TintedIcon::paint(ctx, p, up, "assets/img/chevron-down.svg", white);
-        p.restore();
-    };
-    m_button = new Widgets::RoundLink(
-        kButtonSize, QColor::fromRgba(Widgets::KitColors::accent), icon,
-        [this, alive] {
-            if (!alive.expired()) _moveToFoundMessage();
-        },
-        false, m_buttonBox);
-    m_button->setObjectName("moveToFoundButton");
-    auto* shadow = new QGraphicsDropShadowEffect(m_buttonBox);
-    shadow->setColor(QColor::fromRgba(Widgets::KitColors::shadow));
-    shadow->setBlurRadius(Widgets::RoundBox::dialogShadow().blur);
-    shadow->setOffset(0, 0);
-    m_buttonBox->setGraphicsEffect(shadow);
+    _moveToFoundMessageButton();
     m_animation.setDuration(kButtonMs);
     connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_shownButtonSize = v.toDouble();
@@ -237,6 +210,38 @@ void SearchResultWidget::_onScrolled()
     if (!m_model || m_model->messageMode()) return;
     const double size = m_model->isFoundMessageVisible() ? 0 : kButtonSize;
     if (size != m_buttonSize) setButtonSize(size);
+}
+
+void SearchResultWidget::_moveToFoundMessageButton()
+{
+    m_buttonBox = new QWidget(this);
+    m_buttonBox->setAttribute(Qt::WA_TranslucentBackground);
+    auto icon = [&ctx = m_ctx](QPainter& p, const QRectF& r) {
+        const double k = r.width() / kButtonSize;
+        const double s = kChevronSize * k;
+        const QRectF down(r.left() + 8 * k, r.top() + 1 * k, s, s);
+        const QRectF up(r.left() + 8 * k, r.bottom() - 1 * k - s, s, s);
+        const QColor white(Qt::white);
+        Widgets::TintedIcon::paint(ctx, p, down, "assets/img/chevron-down.svg", white);
+        p.save();
+        p.translate(up.center());
+        p.rotate(180);
+        p.translate(-up.center());
+        Widgets::TintedIcon::paint(ctx, p, up, "assets/img/chevron-down.svg", white);
+        p.restore();
+    };
+    m_button = new Widgets::RoundLink(
+        kButtonSize, QColor::fromRgba(Widgets::KitColors::accent), icon,
+        [this, alive = m_lifetime.token()] {
+            if (!alive.expired()) _moveToFoundMessage();
+        },
+        false, m_buttonBox);
+    m_button->setObjectName("moveToFoundButton");
+    auto* shadow = new QGraphicsDropShadowEffect(m_buttonBox);
+    shadow->setColor(QColor::fromRgba(Widgets::KitColors::shadow));
+    shadow->setBlurRadius(Widgets::RoundBox::dialogShadow().blur);
+    shadow->setOffset(0, 0);
+    m_buttonBox->setGraphicsEffect(shadow);
 }
 
 void SearchResultWidget::_moveToFoundMessage()

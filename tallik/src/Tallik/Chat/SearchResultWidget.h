@@ -82,6 +82,8 @@ private:
     void _dropWaitWidget();
     void _onScrolled();
     void _moveToFoundMessage();
+    // The round button with both chevrons over the history, in its shadowed box.
+    void _moveToFoundMessageButton();
     void setButtonSize(double size);
     void placeButton();
     double height4Content() const;

@@ -360,7 +360,7 @@ QWidget* AttendeeListUI::missingRow(const std::shared_ptr<ZazContact>& contact, 
     o.style = 0;
     o.height = 30;
     o.width = 70;
-    o.font = KitFont::semibold(16);
+    o.styleText = KitFont::semibold(16);
     QWidget* b = Button::withText([this, contact] { invite(contact); }, "Invite", o);
     b->setObjectName("attendee.invite");
     h->addWidget(b);

@@ -75,14 +75,14 @@ void ConfAttendeeListPage::onCallChanged()
     m_call = m_state.call();
     m_call->addListener(this);
     m_lobbyChanged = true;
-    m_lobby->refreshTitle();
+    m_lobby->getActiveCallGroupTitle();
     update();
 }
 
 void ConfAttendeeListPage::onSessionInfoChanged()
 {
     m_lobbyChanged = true;
-    m_lobby->refreshTitle();
+    m_lobby->getActiveCallGroupTitle();
     update();
 }
 

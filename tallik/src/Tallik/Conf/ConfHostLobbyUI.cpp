@@ -37,7 +37,7 @@ ConfHostLobbyUI::ConfHostLobbyUI(ConfState& state)
       m_alive(std::make_shared<ConfHostLobbyUI*>(this))
 {
     setAutoAcceptAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    refreshTitle();
+    getActiveCallGroupTitle();
 }
 
 ConfHostLobbyUI::~ConfHostLobbyUI()
@@ -51,7 +51,7 @@ void ConfHostLobbyUI::setOnChanged(std::function<void()> fn)
     init(std::move(fn));
 }
 
-void ConfHostLobbyUI::refreshTitle()
+void ConfHostLobbyUI::getActiveCallGroupTitle()
 {
     const uint64_t m = m_state.call()->meetingId();
     if (m == 0) {

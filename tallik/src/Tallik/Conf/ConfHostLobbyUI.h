@@ -23,7 +23,7 @@ public:
     // Sets the change callback (HostLobbyUI::init) that the title answers run too.
     void setOnChanged(std::function<void()> fn);
     // Follows the current call's meeting: asks for its title when the meeting changed.
-    void refreshTitle();
+    void getActiveCallGroupTitle();
     void dispose()
     {
         m_changed = nullptr;

@@ -166,7 +166,7 @@ QWidget* ConfInvitePage::inviteRow()
     ButtonTextOptions o;
     o.height = 36;
     o.width = 156;
-    o.font = KitFont::semibold(16);
+    o.styleText = KitFont::semibold(16);
     QWidget* b = Button::withText([this] { invite(); }, "Invite", o);
     b->setObjectName("confInvite.invite");
     column->addWidget(b, 0, Qt::AlignHCenter);

@@ -22,7 +22,11 @@ SideBar::SideBar(TKD::UiContext& ctx, ConfState& state, TKD::TkdMediaSettings* m
 
 void SideBar::relayout()
 {
-    const std::vector<TKD::TkdVideoSlotInfo> slots = m_state.videoView().slotsInfo();
+    buildSlots(m_state.videoView().slotsInfo());
+}
+
+void SideBar::buildSlots(const std::vector<TKD::TkdVideoSlotInfo>& slots)
+{
     const Plan p = plan(int(slots.size()), width(), height());
     if (p.wanted > 0) m_state.tellSlotsConfig(true, uint32_t(p.wanted), 180);
     if (keepsTiles(slots, size_t(p.shown))) return;

@@ -21,6 +21,10 @@ public:
 
 protected:
     void relayout() override;
+
+private:
+    // Lays the slots out in the strip's size; asks for side-bar video each time.
+    void buildSlots(const std::vector<TKD::TkdVideoSlotInfo>& slots);
 };
 
 } // namespace Tallik::Conf

@@ -102,7 +102,7 @@ SendInvoice::SendInvoice(TKD::UiContext& ctx, OnPay onPay, QWidget* parent)
     ButtonTextOptions look;
     look.width = 450;
     look.height = 44;
-    look.font = KitFont::semibold(18);
+    look.styleText = KitFont::semibold(18);
     m_send = Button::withText(
         [self] {
             if (self && self->canPay()) self->pay();
@@ -111,9 +111,9 @@ SendInvoice::SendInvoice(TKD::UiContext& ctx, OnPay onPay, QWidget* parent)
     m_send->setObjectName("invoiceSend");
     column->addWidget(m_send, 0, Qt::AlignHCenter);
     // The inactive button is drawn in its own colours, not as a faded active one.
-    auto* inactive = new OvalLink(look.width, look.height, QColor::fromRgba(KitColors::dimmedAccent),
-                                  KitLabel::make("Send", *look.font, QColor::fromRgba(KitColors::lightAccent)),
-                                  nullptr, true);
+    auto* inactive =
+        new OvalLink(look.width, look.height, QColor::fromRgba(KitColors::dimmedAccent),
+                     KitLabel::make("Send", *look.styleText, QColor::fromRgba(KitColors::lightAccent)), nullptr, true);
     inactive->setRadius(45);
     m_inactive = inactive;
     m_inactive->setObjectName("invoiceSendInactive");

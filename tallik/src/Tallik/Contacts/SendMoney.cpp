@@ -43,7 +43,7 @@ QWidget* roundSign(const QString& sign, std::function<void()> tap)
     look.style = 0;
     look.width = 32;
     look.height = 32;
-    look.font = KitFont::regular(28);
+    look.styleText = KitFont::regular(28);
     QWidget* b = Button::withText(std::move(tap), sign, look);
     b->setObjectName(sign == "+" ? "amountPlus" : "amountMinus");
     return b;

@@ -152,11 +152,11 @@ void GroupInviteController::_onNewMessage(const TKD::Zaz::ZazMessage& message)
 
 void GroupInviteController::loadPendingInvites(const QString& groupId, std::function<void(const QString&)> onDone)
 {
-    if (m_loadingGroups.count(groupId)) {
+    if (m_loadingGroupIds.count(groupId)) {
         if (onDone) m_groupWaiters[groupId].push_back(std::move(onDone));
         return;
     }
-    m_loadingGroups.insert(groupId);
+    m_loadingGroupIds.insert(groupId);
     const Identity id = identity();
     TallikRest::RestApi::get(m_ctx)
         .group.pendingInvites(AccessToken::fromAppConfig(m_ctx), groupId, id.persona)
@@ -170,7 +170,7 @@ void GroupInviteController::loadPendingInvites(const QString& groupId, std::func
                     (invite.isJoinRequest() ? m_groupRequests : m_groupInvitations)[groupId].push_back(invite);
                 }
             }
-            m_loadingGroups.erase(groupId);
+            m_loadingGroupIds.erase(groupId);
             auto waiters = std::move(m_groupWaiters[groupId]);
             m_groupWaiters.erase(groupId);
             if (onDone) onDone(groupId);

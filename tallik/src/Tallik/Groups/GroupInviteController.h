@@ -119,7 +119,7 @@ public:
     const InviteMap& myPendingRequests() const { return m_myRequests; }
     const std::map<QString, Invites>& groupInvitations() const { return m_groupInvitations; }
     const std::map<QString, Invites>& groupRequests() const { return m_groupRequests; }
-    bool isLoading(const QString& groupId) const { return m_loadingGroups.count(groupId) > 0; }
+    bool isLoading(const QString& groupId) const { return m_loadingGroupIds.count(groupId) > 0; }
 
 private:
     Identity identity() const;
@@ -143,7 +143,7 @@ private:
     InviteMap m_myRequests;
     std::map<QString, Invites> m_groupInvitations;
     std::map<QString, Invites> m_groupRequests;
-    std::set<QString> m_loadingGroups;
+    std::set<QString> m_loadingGroupIds;
     bool m_loadingMyInvites = false;
     bool m_loadingMyRequests = false;
     // The onDone of loads asked for while the same load ran: called when it ends.

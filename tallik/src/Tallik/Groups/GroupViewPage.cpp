@@ -71,18 +71,22 @@ void GroupViewPage::onUserChanged(tkd_zaz_user* user)
     if (!m_group || m_isMember != member || m_isOwner != owner) update();
 }
 
+QWidget* GroupViewPage::createUGC()
+{
+    // The cards' screens open on this page's stack; a chat or call started from one pops the page.
+    if (!m_cards || m_cards->contents().empty()) return nullptr;
+    return Contacts::ContactCards::layout(m_ctx, m_cards, weak_from_this(), m_cardsLayoutKey);
+}
+
 QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     // The roster may tell the group's owner and members only after the page was made.
     refreshRoles();
-    std::shared_ptr<ProfileCards::UserGeneratedContentController> cards = m_cards;
     TKD::UiContext& ctx = m_ctx;
-    // The cards' screens open on this page's stack; a chat or call started from one pops the page.
     std::weak_ptr<GroupViewPage> weak = std::static_pointer_cast<GroupViewPage>(shared_from_this());
-    auto build = [&ctx, cards, weak]() -> QWidget* {
+    auto build = [weak]() -> QWidget* {
         auto page = weak.lock();
-        if (!page || !cards || cards->contents().empty()) return nullptr;
-        return Contacts::ContactCards::layout(ctx, cards, std::weak_ptr<Utils::ViewPage>(page), page->m_cardsLayoutKey);
+        return page ? page->createUGC() : nullptr;
     };
     // The profile card: the group's avatar above its info, scrolling together.
     Widgets::CardLayoutWidget::Config config;
@@ -100,7 +104,7 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
         page->m_view = view;
         return view;
     };
-    m_drawnCards = cards ? cards->contents() : ProfileCards::UgcList{};
+    m_drawnCards = m_cards ? m_cards->contents() : ProfileCards::UgcList{};
     m_drawnRoles = {m_isMember, m_isOwner};
     auto* card = new Widgets::CardLayoutWidget(std::move(config), parent);
     card->setObjectName("groupViewCard");

@@ -67,6 +67,8 @@ protected:
     const std::optional<Privacy::AclPreviewLimits>& aclPreview() const { return m_aclPreview; }
 
 private:
+    // The content cards of the group, or none without cards.
+    QWidget* createUGC();
     // Membership and ownership as the users list tells them now.
     void refreshRoles();
     // Draws the page anew when the shown view would show another thing or the roles changed.

@@ -285,7 +285,7 @@ QWidget* HomeView::topButtons()
         look.bgColor = QColor::fromRgba(bg);
         look.fgColor = QColor::fromRgba(fg);
         look.width = 210;
-        look.font = KitFont::semibold(16);
+        look.styleText = KitFont::semibold(16);
         QWidget* b = Button::withText(std::move(tap), text, look);
         b->setObjectName(name);
         layout->addWidget(b);

@@ -58,10 +58,18 @@ void WizardDots::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     const std::vector<QRectF> dots = dotRects();
-    for (int i = 0; i < int(dots.size()); ++i) {
-        p.setBrush(QColor::fromRgba(i == m_current ? Widgets::KitColors::selectionBlue : Widgets::KitColors::divider));
-        p.drawRoundedRect(dots[size_t(i)], kHeight / 2.0, kHeight / 2.0);
-    }
+    for (int i = 0; i < int(dots.size()); ++i) buildPageIndicatorDot(p, dots[size_t(i)], i == m_current);
+    buildTurnArrow(p);
+}
+
+void WizardDots::buildPageIndicatorDot(QPainter& p, const QRectF& dot, bool current)
+{
+    p.setBrush(QColor::fromRgba(current ? Widgets::KitColors::selectionBlue : Widgets::KitColors::divider));
+    p.drawRoundedRect(dot, kHeight / 2.0, kHeight / 2.0);
+}
+
+void WizardDots::buildTurnArrow(QPainter& p)
+{
     Widgets::TintedIcon::paint(m_ctx, p, arrowRect(), "assets/img/arrow-right.svg",
                                QColor::fromRgba(Widgets::KitColors::accent));
 }

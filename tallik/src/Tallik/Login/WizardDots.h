@@ -4,6 +4,8 @@
 // each with 3 px on both sides, then the 16 px accent arrow.
 #include <QWidget>
 
+class QPainter;
+
 namespace TKD {
 class UiContext;
 }
@@ -32,6 +34,9 @@ protected:
 
 private:
     double rowWidth() const;
+    // A pill for the current page, a round dot for the others.
+    void buildPageIndicatorDot(QPainter& p, const QRectF& dot, bool current);
+    void buildTurnArrow(QPainter& p);
 
     TKD::UiContext& m_ctx;
     int m_count;

@@ -31,7 +31,7 @@ DialogWidget* frame(TKD::UiContext& ctx, CreateMeetingForm* form, const QString&
     o.width = 600;
     o.minSize = QSize(600, 500);
     o.maxSize = QSize(600, 720);
-    o.scroll = true;
+    o.scrollDirection = Qt::Vertical;
     o.titleCentered = true;
     return new DialogWidget(ctx, form, title, o);
 }

@@ -231,7 +231,7 @@ QWidget* InviteToMeetingPage::content()
     look.style = 0;
     look.width = 192;
     look.height = 44;
-    look.font = KitFont::semibold(15);
+    look.styleText = KitFont::semibold(15);
     // The pill shrinks a little while it is pressed; it only draws, the scaling wrapper takes the tap.
     QWidget* pill = Button::withText([] {}, m_copyLabel.value_or("Copy to clipboard"), look);
     pill->setObjectName("inviteCopy");

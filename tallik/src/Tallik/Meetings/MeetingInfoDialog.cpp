@@ -446,7 +446,7 @@ QWidget* MeetingInfoDialog::buildFooterRow()
         look.width = 156;
         look.height = 36;
         look.bgColor = QColor::fromRgba(KitColors::green);
-        look.font = KitFont::semibold(14);
+        look.styleText = KitFont::semibold(14);
         std::function<void()> start;
         if (m_joinEnabled || host)
             start = [weak] {
@@ -467,7 +467,7 @@ QWidget* MeetingInfoDialog::buildFrame(QWidget* body, QWidget* footer)
     DialogWidgetOptions o;
     o.width = kWidth;
     o.maxSize = QSize(kWidth, 720);
-    o.scroll = true;
+    o.scrollDirection = Qt::Vertical;
     o.titleCentered = true;
     o.footer = DialogWidget::buildFooter(footer);
     if (m->isMeHost() && !m->isDynamic()) {

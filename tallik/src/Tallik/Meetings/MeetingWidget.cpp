@@ -98,7 +98,7 @@ MeetingWidget::~MeetingWidget()
     if (m_listener) TKD::Zaz::ZazMeetingsManager::removeListener(m_ctx, m_listener);
 }
 
-std::set<uint64_t>& MeetingWidget::pendingAnswers(TKD::UiContext& ctx)
+std::set<uint64_t>& MeetingWidget::pendingMap(TKD::UiContext& ctx)
 {
     struct Pending {
         explicit Pending(TKD::UiContext&) {}
@@ -115,7 +115,7 @@ std::pair<QString, QString> MeetingWidget::cancelFailedText(const TKD::TallikErr
 
 bool MeetingWidget::isBusy() const
 {
-    return m_values.cancelling || (m_values.meetingId && pendingAnswers(m_ctx).count(m_values.meetingId));
+    return m_values.cancelling || (m_values.meetingId && pendingMap(m_ctx).count(m_values.meetingId));
 }
 
 void MeetingWidget::onMeetingUpdated()
@@ -160,7 +160,7 @@ void MeetingWidget::open()
 void MeetingWidget::answer(bool accept)
 {
     if (!m_meeting) return;
-    auto& pending = pendingAnswers(m_ctx);
+    auto& pending = pendingMap(m_ctx);
     const uint64_t id = m_meeting->meetingId();
     if (pending.count(id)) return;
     pending.insert(id);
@@ -168,7 +168,7 @@ void MeetingWidget::answer(bool accept)
     // Every tile of the window shows the cover: tell them all.
     std::shared_ptr<ZazMeeting> meeting = m_meeting;
     auto settled = [&ctx, id, meeting] {
-        pendingAnswers(ctx).erase(id);
+        pendingMap(ctx).erase(id);
         TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx, meeting);
     };
     auto failed = [&ctx, accept, settled](const TKD::Zaz::Api::ZazError& e) {

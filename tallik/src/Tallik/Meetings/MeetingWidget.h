@@ -63,7 +63,7 @@ public:
     static Buttons buttons(const Values& v);
     static Values valuesOf(const std::shared_ptr<TKD::Zaz::ZazMeeting>& meeting);
     // The meetings of the window whose accept or decline from a tile is under way.
-    static std::set<uint64_t>& pendingAnswers(TKD::UiContext& ctx);
+    static std::set<uint64_t>& pendingMap(TKD::UiContext& ctx);
     // A failed cancel: the title and text of the warning.
     static std::pair<QString, QString> cancelFailedText(const TKD::TallikError& error);
 

@@ -246,7 +246,7 @@ void ViewMeetingInviteDialog::rebuild()
             DialogWidgetOptions o;
             o.width = kSize;
             o.height = kSize;
-            o.scroll = true;
+            o.scrollDirection = Qt::Vertical;
             o.titleCentered = true;
             o.footer = DialogWidget::buildFooter(footer);
             return new DialogWidget(m_ctx, body, "Meeting has been scheduled", o);

@@ -68,9 +68,9 @@ void NMMeetingInvite::_onFailed(TKD::UiContext& ctx, uint64_t messageId, bool ac
                                 const std::function<void()>& update)
 {
     auto& s = answers(ctx);
-    s.pending.erase(messageId);
+    s.pendingMap.erase(messageId);
     ++s.turns[messageId];
-    if (error.type != TKD::TallikError::Network) s.failed.insert(messageId);
+    if (error.type != TKD::TallikError::Network) s.failedMap.insert(messageId);
     if (update) update();
     Widgets::TallikWarningDialog::showError(ctx, accept ? "Fail accept invite" : "Fail reject invite", error);
 }
@@ -79,13 +79,13 @@ void NMMeetingInvite::answer(TKD::UiContext& ctx, uint64_t messageId, uint64_t m
                              std::function<void()> update)
 {
     auto& a = answers(ctx);
-    if (a.pending.count(messageId)) return;
-    a.pending[messageId] = accept;
+    if (a.pendingMap.count(messageId)) return;
+    a.pendingMap[messageId] = accept;
     ++a.turns[messageId];
     // The tag comes with the service's update of the message: completion only ends the wait.
     auto done = [&ctx, messageId] {
         auto& s = answers(ctx);
-        s.pending.erase(messageId);
+        s.pendingMap.erase(messageId);
         ++s.turns[messageId];
     };
     auto failed = [&ctx, messageId, accept, update](const TKD::TallikError& e) {
@@ -122,7 +122,7 @@ QWidget* NMMeetingInvite::buildContent(NMFromUserWidget& state) const
                                               : nullptr;
     auto& kept = answers(ctx);
     const auto& user = state.user();
-    const bool wipe = tagView || kept.failed.count(messageId);
+    const bool wipe = tagView || kept.failedMap.count(messageId);
     column->addLayout(buildTitle(shownName(user.get()), wipe ? buildWipeButton(update, tagView) : nullptr));
     const uint64_t meetingId = info ? uint64_t(info->meetingId) : 0;
     auto* invite = new QWidget;
@@ -138,8 +138,9 @@ QWidget* NMMeetingInvite::buildContent(NMFromUserWidget& state) const
     column->addWidget(invite);
     column->addWidget(startLabel(info));
     if (status == "pending") {
-        const auto it = kept.pending.find(messageId);
-        const std::optional<bool> pending = it != kept.pending.end() ? std::optional<bool>(it->second) : std::nullopt;
+        const auto it = kept.pendingMap.find(messageId);
+        const std::optional<bool> pending =
+            it != kept.pendingMap.end() ? std::optional<bool>(it->second) : std::nullopt;
         Send send = kept.send ? kept.send : nativeSend(ctx);
         auto reply = [&ctx, messageId, meetingId, send, update](bool accept) {
             return std::function<void()>([&ctx, messageId, meetingId, send, update, accept] {

@@ -30,10 +30,10 @@ public:
     using Send = std::function<void(bool accept, uint64_t meetingId, Done, Failed)>;
     struct Answers {
         explicit Answers(TKD::UiContext&) {}
-        std::map<uint64_t, bool> pending;   // message id: true accepting, false declining
-        std::set<uint64_t> failed;          // refused for another reason than the network
-        std::map<uint64_t, uint32_t> turns; // message id: answers started, ended or refused
-        Send send;                          // none: the native requests
+        std::map<uint64_t, bool> pendingMap; // message id: true accepting, false declining
+        std::set<uint64_t> failedMap;        // refused for another reason than the network
+        std::map<uint64_t, uint32_t> turns;  // message id: answers started, ended or refused
+        Send send;                           // none: the native requests
     };
 
     static Answers& answers(TKD::UiContext& ctx);

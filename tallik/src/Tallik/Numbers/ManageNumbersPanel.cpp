@@ -96,6 +96,11 @@ QWidget* ManageNumbersPanel::noNumbersWidget(TKD::UiContext& ctx, const QString&
     return box;
 }
 
+void ManageNumbersPanel::showAssignNumber()
+{
+    PNMAssignNumberPage::showDialog(m_ctx, m_options.owner);
+}
+
 void ManageNumbersPanel::rebuild()
 {
     auto* m = ZazPhoneNumberManager::instance(m_ctx);
@@ -120,9 +125,7 @@ void ManageNumbersPanel::rebuild()
     m_rows.forget();
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    TKD::UiContext& ctx = m_ctx;
-    const uint64_t owner = m_options.owner;
-    auto assign = [&ctx, owner] { PNMAssignNumberPage::showDialog(ctx, owner); };
+    auto assign = [this] { showAssignNumber(); };
     if (numbers.empty()) {
         if (pending) {
             auto* box = new QWidget;

@@ -48,6 +48,8 @@ public:
                                     std::function<void()> assignNumberClick = nullptr);
 
 private:
+    // The assignment dialog for the panel's owner.
+    void showAssignNumber();
     // The rows of the numbers, in order: those that show the same number stay.
     void placeRows(const std::vector<TKD::Zaz::ZazPNMNumber>& numbers);
     // Puts the rows under the wait veil, or takes them out of it.

@@ -143,23 +143,8 @@ double PNMAssignNumberPage::assignedOpen() const
     return assignedCollapsed() ? 0 : 1;
 }
 
-QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
+QWidget* PNMAssignNumberPage::addNumberBox()
 {
-    auto* m = ZazPhoneNumberManager::instance(m_ctx);
-    const auto groups = m ? m->loadAssignGroups() : TKD::Zaz::ZazPNMAssignGroups{};
-    if (m) m->tryUpdate();
-    m_shown.emplace(groups, m && m->isHavePendingRequest());
-    auto* body = new QWidget;
-    body->setObjectName("pnmAssign");
-    auto* col = new QVBoxLayout(body);
-    col->setContentsMargins(16, 0, 16, 0);
-    col->setSpacing(0);
-    m_unassignedCard = m_assignedCard = nullptr;
-    if (!groups.unassigned.empty()) {
-        m_unassignedCard = container(groups.unassigned, false);
-        col->addWidget(m_unassignedCard);
-        col->addSpacing(20);
-    }
     auto* add = new RoundFill(KitColors::lightAccent);
     add->setObjectName("pnmAddNewBox");
     auto* al = new QHBoxLayout(add);
@@ -179,7 +164,28 @@ QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* pare
             controller()->pushPage(std::make_shared<PNMChangeSubscriptionPage>(m_ctx));
     });
     addTap->setObjectName("pnmAddNew");
-    col->addWidget(addTap);
+    return addTap;
+}
+
+QWidget* PNMAssignNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
+{
+    auto* m = ZazPhoneNumberManager::instance(m_ctx);
+    const auto groups = m ? m->loadAssignGroups() : TKD::Zaz::ZazPNMAssignGroups{};
+    if (m) m->tryUpdate();
+    m_shown.emplace(groups, m && m->isHavePendingRequest());
+    auto* body = new QWidget;
+    body->setObjectName("pnmAssign");
+    auto* col = new QVBoxLayout(body);
+    col->setContentsMargins(16, 0, 16, 0);
+    col->setSpacing(0);
+    m_unassignedCard = m_assignedCard = nullptr;
+    if (!groups.unassigned.empty()) {
+        m_unassignedCard = container(groups.unassigned, false);
+        col->addWidget(m_unassignedCard);
+        col->addSpacing(20);
+    }
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    col->addWidget(addNumberBox());
     col->addSpacing(20);
     auto* convert = new Widgets::TapBox(KitLabel::make("or convert existing number", KitFont::semibold(15),
                                                        QColor::fromRgba(KitColors::accent)),

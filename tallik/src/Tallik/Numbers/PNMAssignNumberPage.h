@@ -46,6 +46,8 @@ public:
 
 private:
     PhoneContainer* container(const std::vector<TKD::Zaz::ZazPNMNumber>& numbers, bool reassign);
+    // "Add new number": the purchase page, or the plan change when no more numbers can be bought.
+    QWidget* addNumberBox();
 
     TKD::UiContext& m_ctx;
     uint64_t m_owner;

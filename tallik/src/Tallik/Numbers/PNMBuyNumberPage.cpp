@@ -337,7 +337,7 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     l->addWidget(m_match);
     m_offers = offers();
     l->addWidget(m_offers, 1);
-    m_viewMore = viewMore();
+    m_viewMore = reloadButton();
     l->addWidget(m_viewMore);
 }
 
@@ -398,7 +398,7 @@ QWidget* PNMBuyNumberPage::offers()
     return scroll;
 }
 
-QWidget* PNMBuyNumberPage::viewMore()
+QWidget* PNMBuyNumberPage::reloadButton()
 {
     auto* more = Widgets::TapBox::primary(m_search.viewMoreLabel(), m_search.viewMoreEnabled(), viewMoreTap());
     more->setObjectName("pnmViewMore");
@@ -423,7 +423,7 @@ PNMByNumberConfirmPage::~PNMByNumberConfirmPage()
     if (auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx); m && m_listener) m->removeListener(m_listener);
 }
 
-void PNMByNumberConfirmPage::buy()
+void PNMByNumberConfirmPage::startAddNumberRequest()
 {
     auto* m = TKD::Zaz::ZazPhoneNumberManager::instance(m_ctx);
     if (!m || m->isHavePendingRequest()) return;
@@ -514,7 +514,7 @@ std::function<void()> PNMByNumberConfirmPage::buyTap()
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     return [this, weak] {
-        if (weak.lock()) buy();
+        if (weak.lock()) startAddNumberRequest();
     };
 }
 

@@ -65,7 +65,7 @@ private:
     QWidget* countryHead();
     QWidget* matchSelector();
     QWidget* offers();
-    QWidget* viewMore();
+    QWidget* reloadButton();
     std::function<void()> viewMoreTap();
 
     TKD::UiContext& m_ctx;
@@ -98,7 +98,7 @@ public:
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
     // The shown page stays: the veil comes and goes over it and the button follows the wait.
     bool refreshWidget() override;
-    void buy();
+    void startAddNumberRequest();
 
 private:
     bool pending() const;

@@ -177,16 +177,20 @@ QWidget* PNMPage::ownerAvatar(uint64_t owner)
 void PNMPage::_selectNumber(const Number& number)
 {
     if (m_sel.selected() && m_sel.selected()->id == number.id) return;
+    if (!m_sel.changed()) return _doSelectNumber(number);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto doSelect = [this, weak, number] {
-        if (!weak.lock()) return;
-        m_sel.select(number);
-        rebuild();
+        if (weak.lock()) _doSelectNumber(number);
     };
-    if (!m_sel.changed()) return doSelect();
     TallikConfirmDialog::push(m_ctx, doSelect,
                               "Do you want forgot changes for number " + m_sel.selected()->number + " ?",
                               "Change will be lost");
+}
+
+void PNMPage::_doSelectNumber(const Number& number)
+{
+    m_sel.select(number);
+    rebuild();
 }
 
 void PNMPage::_onNumberAdded(const QString& number)
@@ -222,7 +226,7 @@ void PNMPage::_onPNMRequestFailed(const TKD::TallikError& error)
 {
     auto* m = manager();
     const uint32_t code = m ? m->failedRequest() : 0;
-    const QString title = PNMSelection::errorTitle(code);
+    const QString title = PNMSelection::getErrorTitle(code);
     if (!title.isEmpty()) {
         if (m) m->resetError();
         m_errorShown = true;

@@ -60,6 +60,8 @@ public:
 
     PNMSelection& selection() { return m_sel; }
     void _selectNumber(const PNMSelection::Number& number);
+    // Selects the number: its name and owner in the fields.
+    void _doSelectNumber(const PNMSelection::Number& number);
     void _onNumberAdded(const QString& number);
     void _onPNMChanged();
     void _onPNMRequestFailed(const TKD::TallikError& error);

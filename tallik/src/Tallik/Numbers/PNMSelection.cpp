@@ -12,7 +12,7 @@ int PNMSelection::freeSlots(int32_t slotsCount, size_t activeServiceNumbers)
     return std::max(int(slotsCount) - int(activeServiceNumbers), 0);
 }
 
-QString PNMSelection::errorTitle(uint32_t requestKind)
+QString PNMSelection::getErrorTitle(uint32_t requestKind)
 {
     using M = TKD::Zaz::ZazPhoneNumberManager;
     switch (requestKind) {

@@ -18,7 +18,7 @@ public:
     // The free purchase slots: one for an unlimited count (negative), else what the count leaves.
     static int freeSlots(int32_t slotsCount, size_t activeServiceNumbers);
     // The error dialog's title of a failed request kind; empty for the kinds the page keeps quiet.
-    static QString errorTitle(uint32_t requestKind);
+    static QString getErrorTitle(uint32_t requestKind);
 
     const std::optional<Number>& selected() const { return m_selected; }
     uint64_t chosenOwner() const { return m_owner; }

@@ -142,7 +142,7 @@ PhoneContainer::PhoneContainer(TKD::UiContext& ctx, Options options, QWidget* pa
     }
 }
 
-QWidget* PhoneContainer::badgeRow(const ZazPNMNumber& n)
+QWidget* PhoneContainer::buildPhoneNumber(const ZazPNMNumber& n)
 {
     // A light-green pill; beside a second line it sits 16 above the row's bottom.
     auto* badge =
@@ -170,7 +170,7 @@ void PhoneContainer::setNumbers(std::vector<ZazPNMNumber> numbers)
 {
     if (!m_rowsColumn) return;
     std::vector<Widgets::KeptRows<ZazPNMNumber>::Wanted> wanted;
-    for (const ZazPNMNumber& n : numbers) wanted.push_back({n, [this, n] { return badgeRow(n); }});
+    for (const ZazPNMNumber& n : numbers) wanted.push_back({n, [this, n] { return buildPhoneNumber(n); }});
     m_rows.place(m_rowsColumn, std::move(wanted));
     m_options.numbers = std::move(numbers);
     if (m_clip) {

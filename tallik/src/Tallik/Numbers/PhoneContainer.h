@@ -75,7 +75,7 @@ public:
     void setNumbers(std::vector<TKD::Zaz::ZazPNMNumber> numbers);
 
 private:
-    QWidget* badgeRow(const TKD::Zaz::ZazPNMNumber& number);
+    QWidget* buildPhoneNumber(const TKD::Zaz::ZazPNMNumber& number);
     void applyExpand();
 
     TKD::UiContext& m_ctx;

@@ -61,31 +61,34 @@ void PNVCountriesList::paintEvent(QPaintEvent* e)
     QPainter p(this);
     const int first = std::max(0, e->rect().top() / kRowHeight);
     const int last = std::min(int(m_entries.size()) - 1, e->rect().bottom() / kRowHeight);
+    for (int i = first; i <= last; ++i) buildItemContent(p, size_t(i));
+}
+
+void PNVCountriesList::buildItemContent(QPainter& p, size_t i)
+{
     const QFont letterFont = Widgets::KitFont::semibold(16);
     const QFont nameFont = Widgets::KitFont::semibold(16);
     const QFont codeFont = Widgets::KitFont::regular(14);
-    for (int i = first; i <= last; ++i) {
-        const QRect row = rowRect(size_t(i));
-        int x = row.left() + kPadLeft;
-        p.setFont(letterFont);
-        p.setPen(QColor::fromRgba(Widgets::KitColors::lineGrey));
-        p.drawText(QRect(x, row.top(), kLetterWidth, kRowHeight), Qt::AlignCenter, groupLetter(size_t(i)));
-        x += kLetterWidth + kGap;
-        CountryFlag::paint(m_ctx, p, QRectF(x, row.top() + (kRowHeight - kFlagSize) / 2.0, kFlagSize, kFlagSize),
-                           m_entries[size_t(i)].countryIsoCode());
-        x += kFlagSize + kGap;
-        const int right = row.right() + 1 - kPadRight;
-        const QString code = m_entries[size_t(i)].getCallingCodePrefix();
-        const int codeWidth = QFontMetrics(codeFont).horizontalAdvance(code);
-        p.setFont(codeFont);
-        p.setPen(QColor::fromRgba(Widgets::KitColors::accent));
-        p.drawText(QRect(right - codeWidth, row.top(), codeWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignRight, code);
-        const int nameWidth = std::max(0, right - codeWidth - kGap - x);
-        p.setFont(nameFont);
-        p.setPen(QColor::fromRgba(Widgets::KitColors::darkText));
-        const QString name = QFontMetrics(nameFont).elidedText(m_names[size_t(i)], Qt::ElideRight, nameWidth);
-        p.drawText(QRect(x, row.top(), nameWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, name);
-    }
+    const QRect row = rowRect(i);
+    int x = row.left() + kPadLeft;
+    p.setFont(letterFont);
+    p.setPen(QColor::fromRgba(Widgets::KitColors::lineGrey));
+    p.drawText(QRect(x, row.top(), kLetterWidth, kRowHeight), Qt::AlignCenter, groupLetter(i));
+    x += kLetterWidth + kGap;
+    CountryFlag::paint(m_ctx, p, QRectF(x, row.top() + (kRowHeight - kFlagSize) / 2.0, kFlagSize, kFlagSize),
+                       m_entries[i].countryIsoCode());
+    x += kFlagSize + kGap;
+    const int right = row.right() + 1 - kPadRight;
+    const QString code = m_entries[i].getCallingCodePrefix();
+    const int codeWidth = QFontMetrics(codeFont).horizontalAdvance(code);
+    p.setFont(codeFont);
+    p.setPen(QColor::fromRgba(Widgets::KitColors::accent));
+    p.drawText(QRect(right - codeWidth, row.top(), codeWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignRight, code);
+    const int nameWidth = std::max(0, right - codeWidth - kGap - x);
+    p.setFont(nameFont);
+    p.setPen(QColor::fromRgba(Widgets::KitColors::darkText));
+    const QString name = QFontMetrics(nameFont).elidedText(m_names[i], Qt::ElideRight, nameWidth);
+    p.drawText(QRect(x, row.top(), nameWidth, kRowHeight), Qt::AlignVCenter | Qt::AlignLeft, name);
 }
 
 int PNVCountriesList::rowAt(QPoint pos) const

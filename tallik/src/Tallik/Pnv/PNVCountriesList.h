@@ -12,6 +12,8 @@ namespace TKD {
 class UiContext;
 }
 
+class QPainter;
+
 namespace Tallik::Pnv {
 
 class PNVCountriesList : public QWidget {
@@ -36,6 +38,8 @@ protected:
 
 private:
     int rowAt(QPoint p) const;
+    // Draws row i: group letter, flag, name and calling code.
+    void buildItemContent(QPainter& p, size_t i);
 
     TKD::UiContext& m_ctx;
     std::function<void(const TallikUtils::CallingCodesEntry&)> m_onTap;

@@ -48,6 +48,22 @@ PNVCountriesScreen::PNVCountriesScreen(TKD::UiContext& ctx, std::optional<int64_
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
 
+    v->addWidget(buildTitle());
+    v->addWidget(buildSearch());
+    v->addWidget(buildCountriesList(), 1);
+
+    m_panel = new Widgets::RoundBox(column, QMargins(), 16, Qt::white, std::nullopt);
+    m_panel->setObjectName("countriesPanel");
+    m_panel->setMaximumSize(kPanelSize, kPanelSize);
+    m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    outer->addWidget(m_panel);
+    m_list->setEntries(getEntries(QString()));
+}
+
+QWidget* PNVCountriesScreen::buildTitle()
+{
     auto* title = new QWidget;
     title->setFixedHeight(kTitleHeight);
     auto* h = new QHBoxLayout(title);
@@ -57,21 +73,27 @@ PNVCountriesScreen::PNVCountriesScreen(TKD::UiContext& ctx, std::optional<int64_
     h->addWidget(Widgets::KitLabel::make("Your country", Widgets::KitFont::bold(20),
                                          QColor::fromRgba(Widgets::KitColors::darkText)));
     h->addStretch(1);
-    m_close = Widgets::Button::roundClose(ctx, [this] { finish(std::nullopt); });
+    m_close = Widgets::Button::roundClose(m_ctx, [this] { finish(std::nullopt); });
     h->addWidget(m_close);
-    v->addWidget(title);
+    return title;
+}
 
+QWidget* PNVCountriesScreen::buildSearch()
+{
     Widgets::SearchInputOptions search;
     search.autofocus = false;
     search.onChanged = [this](const QString& text) { onSearch(text); };
-    m_search = new Widgets::SearchInput(ctx, search);
+    m_search = new Widgets::SearchInput(m_ctx, search);
     auto* searchBox = new QWidget;
     auto* sv = new QVBoxLayout(searchBox);
     sv->setContentsMargins(kListInset, kSearchPadV, kListInset, kSearchPadV);
     sv->addWidget(m_search);
-    v->addWidget(searchBox);
+    return searchBox;
+}
 
-    m_list = new PNVCountriesList(ctx, [this](const TallikUtils::CallingCodesEntry& e) { finish(e.id()); });
+QWidget* PNVCountriesScreen::buildCountriesList()
+{
+    m_list = new PNVCountriesList(m_ctx, [this](const TallikUtils::CallingCodesEntry& e) { finish(e.id()); });
     auto* scroll = new QScrollArea;
     scroll->setObjectName("countriesScroll");
     scroll->setFrameShape(QFrame::NoFrame);
@@ -85,19 +107,10 @@ PNVCountriesScreen::PNVCountriesScreen(TKD::UiContext& ctx, std::optional<int64_
     auto* lv = new QVBoxLayout(listBox);
     lv->setContentsMargins(kListInset, 0, kListInset, 0);
     lv->addWidget(scroll);
-    v->addWidget(listBox, 1);
-
-    m_panel = new Widgets::RoundBox(column, QMargins(), 16, Qt::white, std::nullopt);
-    m_panel->setObjectName("countriesPanel");
-    m_panel->setMaximumSize(kPanelSize, kPanelSize);
-    m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
-    outer->addWidget(m_panel);
-    m_list->setEntries(_getEntries(QString()));
+    return listBox;
 }
 
-std::vector<TallikUtils::CallingCodesEntry> PNVCountriesScreen::_getEntries(const QString& search)
+std::vector<TallikUtils::CallingCodesEntry> PNVCountriesScreen::getEntries(const QString& search)
 {
     const QString prefix = search.toLower();
     std::vector<std::pair<QString, TallikUtils::CallingCodesEntry>> named;
@@ -121,7 +134,7 @@ void PNVCountriesScreen::onSearch(const QString& text)
 {
     if (text == m_searchText) return;
     m_searchText = text;
-    m_list->setEntries(_getEntries(text));
+    m_list->setEntries(getEntries(text));
 }
 
 PNVCountriesScreen* PNVCountriesScreen::show(TKD::UiContext& ctx, OnSelected onSelected, std::optional<int64_t> startId)

@@ -42,7 +42,7 @@ public:
 
     // The rows for a search text: countries whose English name starts with it (any case), each
     // table row with an assigned id, sorted by name.
-    static std::vector<TallikUtils::CallingCodesEntry> _getEntries(const QString& search);
+    static std::vector<TallikUtils::CallingCodesEntry> getEntries(const QString& search);
 
     std::optional<int64_t> currentId() const { return m_currentId; }
     PNVCountriesList* list() const { return m_list; }
@@ -57,6 +57,9 @@ public:
     QSize sizeHint() const override { return QSize(kPanelSize + 2 * kMargin, kPanelSize + 2 * kMargin); }
 
 private:
+    QWidget* buildTitle();
+    QWidget* buildSearch();
+    QWidget* buildCountriesList();
     void onSearch(const QString& text);
 
     TKD::UiContext& m_ctx;

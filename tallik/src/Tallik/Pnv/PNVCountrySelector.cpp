@@ -29,7 +29,7 @@ PNVCountrySelector::PNVCountrySelector(TKD::UiContext& ctx, std::optional<Tallik
     setObjectName("countrySelector");
     build();
     Widgets::Link::Options tap;
-    tap.onTap = [this] { _onTap(); };
+    tap.onTap = [this] { open(); };
     Widgets::Link::attach(this, std::move(tap));
 }
 
@@ -76,7 +76,7 @@ void PNVCountrySelector::build()
     const QColor dark = QColor::fromRgba(Widgets::KitColors::darkText);
     if (!m_entry) {
         m_shown = m_options.invalid ? "Invalid country code" : "Select your country";
-        row->addWidget(new FittedText(m_shown, {14, QFont::Normal, Widgets::KitColors::darkText}), 1);
+        row->addWidget(buildError(m_shown), 1);
         return;
     }
     m_shown = TallikUtils::PhoneNumberUtils::getCountryNameByIsoCode(m_entry->countryIsoCode());
@@ -103,7 +103,12 @@ void PNVCountrySelector::build()
     }
 }
 
-void PNVCountrySelector::_onTap()
+QWidget* PNVCountrySelector::buildError(const QString& text)
+{
+    return new FittedText(text, {14, QFont::Normal, Widgets::KitColors::darkText});
+}
+
+void PNVCountrySelector::open()
 {
     std::optional<int64_t> startId;
     if (m_entry) {

@@ -40,6 +40,8 @@ public:
 private:
     void build();
     void rebuild();
+    // The reason for no selection, on one line, scaled down to fit.
+    QWidget* buildError(const QString& text);
 
     TKD::UiContext& m_ctx;
     std::optional<TallikUtils::CallingCodesEntry> m_entry;

@@ -80,48 +80,14 @@ PNVEditField::PNVEditField(TKD::UiContext& ctx, PNVState& state, QWidget* parent
     h->setContentsMargins(kPadH, kGapAbove, kPadH, 0);
     h->setSpacing(kFieldGap);
 
-    buildPhoneNumberField();
-    buildCallingCodeField();
-    h->addWidget(m_callingCode);
-    h->addWidget(m_phoneNumber, 1);
+    h->addWidget(buildCallingCodeField());
+    h->addWidget(buildPhoneNumberField(), 1);
 
-    _buildCountryDropDownButton();
+    buildCountryDropDownButton();
     m_column->addWidget(row);
     applyCallingCodeLook();
-    m_listener = m_state.addListener([this] { _onStateChanged(); });
-}
 
-void PNVEditField::buildCallingCodeField()
-{
-    m_callingCode = makeField("callingCodeField", kMaxCallingCode);
-    m_callingCode->setFixedWidth(kCallingCodeWidth);
-    m_callingCode->setText(m_state.countryCode().value_or(QString()));
-    // The prefix sits inside the field, on its underline, before the digits.
-    m_prefix = Widgets::KitLabel::make("+ ", Widgets::KitFont::regular(28),
-                                       QColor::fromRgba(Widgets::KitColors::darkText), m_callingCode);
-    m_prefix->setObjectName("callingCodePrefix");
-    m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(m_callingCode, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_state.setCountryCode(text);
-        applyCallingCodeLook();
-    });
-    // Submitting moves on to the national number.
-    connect(m_callingCode, &QLineEdit::returnPressed, m_phoneNumber,
-            [this] { m_phoneNumber->setFocus(Qt::TabFocusReason); });
-}
-
-void PNVEditField::buildPhoneNumberField()
-{
-    m_phoneNumber = makeField("phoneNumberField", kMaxPhoneNumber);
-    m_phoneNumber->setMaxLength(kMaxPhoneNumber);
-    m_phoneNumber->setFont(Widgets::KitFont::regular(28));
-    m_phoneNumber->setText(m_state.phoneNumber());
-    connect(m_phoneNumber, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_state.setPhoneNumber(text); });
-    // Enter goes on as "Continue with phone number" does, when it may.
-    connect(m_phoneNumber, &QLineEdit::returnPressed, this, [this] {
-        if (m_state.isAbleStart()) m_state.requestCode();
-    });
+    m_listener = m_state.addListener([this] { onStateChanghed(); });
 }
 
 PNVEditField::~PNVEditField()
@@ -137,7 +103,40 @@ void PNVEditField::showEvent(QShowEvent* e)
     m_phoneNumber->setFocus(Qt::OtherFocusReason);
 }
 
-void PNVEditField::_buildCountryDropDownButton()
+QLineEdit* PNVEditField::buildCallingCodeField()
+{
+    m_callingCode = makeField("callingCodeField", kMaxCallingCode);
+    m_callingCode->setFixedWidth(kCallingCodeWidth);
+    m_callingCode->setText(m_state.countryCode().value_or(QString()));
+    // The prefix sits inside the field, on its underline, before the digits.
+    m_prefix = Widgets::KitLabel::make("+ ", Widgets::KitFont::regular(28),
+                                       QColor::fromRgba(Widgets::KitColors::darkText), m_callingCode);
+    m_prefix->setObjectName("callingCodePrefix");
+    m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(m_callingCode, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_state.setCountryCode(text);
+        applyCallingCodeLook();
+    });
+    connect(m_callingCode, &QLineEdit::returnPressed, this, [this] { m_phoneNumber->setFocus(Qt::TabFocusReason); });
+    return m_callingCode;
+}
+
+QLineEdit* PNVEditField::buildPhoneNumberField()
+{
+    m_phoneNumber = makeField("phoneNumberField", kMaxPhoneNumber);
+    m_phoneNumber->setMaxLength(kMaxPhoneNumber);
+    m_phoneNumber->setFont(Widgets::KitFont::regular(28));
+    m_phoneNumber->setText(m_state.phoneNumber());
+    connect(m_phoneNumber, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_state.setPhoneNumber(text); });
+    // Enter goes on as "Continue with phone number" does, when it may.
+    connect(m_phoneNumber, &QLineEdit::returnPressed, this, [this] {
+        if (m_state.isAbleStart()) m_state.requestCode();
+    });
+    return m_phoneNumber;
+}
+
+void PNVEditField::buildCountryDropDownButton()
 {
     const bool invalid = !(m_state.countryCode() && m_state.countryCode()->isEmpty());
     if (m_selector) {
@@ -168,7 +167,7 @@ void PNVEditField::applyCallingCodeLook()
     m_prefix->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void PNVEditField::_onStateChanged()
+void PNVEditField::onStateChanghed()
 {
     const auto& code = m_state.countryCode();
     if (code && *code != m_callingCode->text()) {
@@ -177,7 +176,7 @@ void PNVEditField::_onStateChanged()
         m_callingCode->setText(*code);
     }
     applyCallingCodeLook();
-    _buildCountryDropDownButton();
+    buildCountryDropDownButton();
 }
 
 } // namespace Tallik::Pnv

@@ -43,12 +43,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void _onStateChanged();
-    void _buildCountryDropDownButton();
-    // The calling-code field ("+ " before at most 4 typed digits) and the national-number field
-    // (at most 18), both kept in step with the state.
-    void buildCallingCodeField();
-    void buildPhoneNumberField();
+    void onStateChanghed();
+    QLineEdit* buildCallingCodeField();
+    QLineEdit* buildPhoneNumberField();
+    // The selector is made once, then updated in place.
+    void buildCountryDropDownButton();
     void applyCallingCodeLook();
 
     TKD::UiContext& m_ctx;

@@ -41,11 +41,7 @@ PNVVerificationField::PNVVerificationField(TKD::UiContext& ctx, PNVState& state,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_info = BoxContent::make("infoBox");
-    m_code = new PinCodeField(ctx, [this](const QString&) {
-        refresh();
-        _onVerifyCodeAction();
-    });
-    m_code->setText(state.checkCode());
+    m_code = _buildCodeInput();
     m_message = BoxContent::make("messageBox", kMessageHeight);
     m_resend = BoxContent::make("resendBox", kResendHeight);
     m_startOver = BoxContent::make("startOverBox", kStartOverHeight);
@@ -103,11 +99,6 @@ void PNVVerificationField::_onVerifyCodeAction()
 void PNVVerificationField::_onStartOverAction()
 {
     m_state.startOver();
-}
-
-void PNVVerificationField::_onReportProblemAction()
-{
-    m_ctx.main.showReportProblem();
 }
 
 void PNVVerificationField::_fixUpErrorInfo()
@@ -198,6 +189,21 @@ QWidget* PNVVerificationField::_buildStartOver()
     auto* b = Widgets::Button::withText([this] { _onStartOverAction(); }, "Start over", look);
     b->setObjectName("startOver");
     return b;
+}
+
+PinCodeField* PNVVerificationField::_buildCodeInput()
+{
+    auto* code = new PinCodeField(m_ctx, [this](const QString&) {
+        refresh();
+        _onVerifyCodeAction();
+    });
+    code->setText(m_state.checkCode());
+    return code;
+}
+
+void PNVVerificationField::_onReportProblemAction()
+{
+    m_ctx.main.showReportProblem();
 }
 
 QWidget* PNVVerificationField::_buildReport()

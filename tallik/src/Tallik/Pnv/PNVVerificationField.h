@@ -52,8 +52,8 @@ public:
 private:
     void _onVerifyCodeAction();
     void _onStartOverAction();
-    // The native core's report-a-problem dialog (none when one is open).
     void _onReportProblemAction();
+    PinCodeField* _buildCodeInput();
     void _fixUpErrorInfo();
     QWidget* _infoText();
     QWidget* _buildMessage();

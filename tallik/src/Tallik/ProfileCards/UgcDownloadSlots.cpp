@@ -15,12 +15,12 @@ UgcDownloadSlots& UgcDownloadSlots::of(TKD::UiContext& ctx)
 
 void UgcDownloadSlots::acquire(std::function<void(Release)> work)
 {
-    m_semaphore.acquire()->then([this, work = std::move(work)](const std::monostate*, std::exception_ptr) {
+    m_downloadSemaphore.acquire()->then([this, work = std::move(work)](const std::monostate*, std::exception_ptr) {
         auto released = std::make_shared<bool>(false);
         work([this, released] {
             if (*released) return;
             *released = true;
-            m_semaphore.release();
+            m_downloadSemaphore.release();
         });
     });
 }

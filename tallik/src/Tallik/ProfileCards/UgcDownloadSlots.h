@@ -17,17 +17,17 @@ public:
     static constexpr int kLimit = 5;
     using Release = std::function<void()>;
 
-    explicit UgcDownloadSlots(TKD::UiContext& ctx) : m_semaphore(ctx, kLimit) {}
+    explicit UgcDownloadSlots(TKD::UiContext& ctx) : m_downloadSemaphore(ctx, kLimit) {}
     static UgcDownloadSlots& of(TKD::UiContext& ctx);
 
     // Runs work now when a slot is free, else when one frees up.
     void acquire(std::function<void(Release)> work);
-    int running() const { return m_semaphore.count(); }
-    int waiting() const { return static_cast<int>(m_semaphore.waiting()); }
-    const Utils::Semaphore& semaphore() const { return m_semaphore; }
+    int running() const { return m_downloadSemaphore.count(); }
+    int waiting() const { return static_cast<int>(m_downloadSemaphore.waiting()); }
+    const Utils::Semaphore& downloadSemaphore() const { return m_downloadSemaphore; }
 
 private:
-    Utils::Semaphore m_semaphore;
+    Utils::Semaphore m_downloadSemaphore;
 };
 
 } // namespace Tallik::ProfileCards

@@ -161,7 +161,7 @@ int UserGeneratedContentController::publicOf(const UserGeneratedContent::Ptr& ca
     return it == m_public.end() ? -1 : static_cast<int>(it - m_public.begin());
 }
 
-int UserGeneratedContentController::internalIndex(int publicIndex) const
+int UserGeneratedContentController::findInternalIndex(int publicIndex) const
 {
     const auto& card = m_public[publicIndex];
     if (!card->checkFlag(UserGeneratedContent::placeholder)) return internalOf(card);
@@ -173,56 +173,60 @@ int UserGeneratedContentController::internalIndex(int publicIndex) const
 
 void UserGeneratedContentController::addUserGeneratedContent(UserGeneratedContent::Ptr card)
 {
-    checkModificationAllowed();
-    if (!card || !addingContentsAllowed()) return;
-    markChanged();
-    m_internal.push_back(std::move(card));
-    refresh();
+    performModification([&](const auto& changed) {
+        if (!card || !addingContentsAllowed()) return;
+        changed();
+        m_internal.push_back(std::move(card));
+        refresh();
+    });
 }
 
 bool UserGeneratedContentController::deleteUserGeneratedContent(int index)
 {
-    checkModificationAllowed();
-    if (!validIndex(index) || !m_public[index]->checkFlag(UserGeneratedContent::deletable)) return false;
-    const int at = internalIndex(index);
-    if (at < 0) return false;
-    markChanged();
-    m_internal.erase(m_internal.begin() + at);
-    refresh();
-    return true;
+    return performModification([&](const auto& changed) {
+        if (!validIndex(index) || !m_public[index]->checkFlag(UserGeneratedContent::deletable)) return false;
+        const int at = findInternalIndex(index);
+        if (at < 0) return false;
+        changed();
+        m_internal.erase(m_internal.begin() + at);
+        refresh();
+        return true;
+    });
 }
 
 int UserGeneratedContentController::updateUserGeneratedContent(UserGeneratedContent::Ptr card, int index)
 {
-    checkModificationAllowed();
-    if (!card || !validIndex(index)) return -1;
-    const int at = internalIndex(index);
-    if (at < 0) return -1;
-    markChanged();
-    if (m_public[index]->checkFlag(UserGeneratedContent::placeholder))
-        m_internal.insert(m_internal.begin() + at + 1, card);
-    else
-        m_internal[at] = card;
-    refresh();
-    return publicOf(card);
+    return performModification([&](const auto& changed) {
+        if (!card || !validIndex(index)) return -1;
+        const int at = findInternalIndex(index);
+        if (at < 0) return -1;
+        changed();
+        if (m_public[index]->checkFlag(UserGeneratedContent::placeholder))
+            m_internal.insert(m_internal.begin() + at + 1, card);
+        else
+            m_internal[at] = card;
+        refresh();
+        return publicOf(card);
+    });
 }
 
 int UserGeneratedContentController::moveUserGeneratedContent(int from, int to)
 {
-    checkModificationAllowed();
-    if (!validIndex(from) || !validIndex(to) || from == to) return -1;
-    const auto card = m_public[from];
-    if (!card->checkFlag(UserGeneratedContent::movable)) return -1;
-    const int source = internalIndex(from);
-    const int target = internalIndex(to);
-    if (source < 0 || target < 0 || source == target) return -1;
-    const bool after = from < to || (m_public[to]->checkFlag(UserGeneratedContent::placeholder) && card->isHalf());
-    const int insertAt = after ? target + 1 : target;
-    markChanged();
-    m_internal.insert(m_internal.begin() + insertAt, card);
-    m_internal.erase(m_internal.begin() + (insertAt <= source ? source + 1 : source));
-    refresh();
-    return publicOf(card);
+    return performModification([&](const auto& changed) {
+        if (!validIndex(from) || !validIndex(to) || from == to) return -1;
+        const auto card = m_public[from];
+        if (!card->checkFlag(UserGeneratedContent::movable)) return -1;
+        const int source = findInternalIndex(from);
+        const int target = findInternalIndex(to);
+        if (source < 0 || target < 0 || source == target) return -1;
+        const bool after = from < to || (m_public[to]->checkFlag(UserGeneratedContent::placeholder) && card->isHalf());
+        const int insertAt = after ? target + 1 : target;
+        changed();
+        m_internal.insert(m_internal.begin() + insertAt, card);
+        m_internal.erase(m_internal.begin() + (insertAt <= source ? source + 1 : source));
+        refresh();
+        return publicOf(card);
+    });
 }
 
 void UserGeneratedContentController::createUserGeneratedContent(

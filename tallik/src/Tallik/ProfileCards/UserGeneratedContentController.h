@@ -76,10 +76,18 @@ private:
     int64_t personaOr(std::optional<int64_t> personaId) const;
     void checkModificationAllowed() const;
     void markChanged();
+    // A changing step: refused outside the read-write mode; it gets the mark-changed action and
+    // calls it just before it changes the cards, never when it changes nothing.
+    template <class Step>
+    auto performModification(Step step)
+    {
+        checkModificationAllowed();
+        return step([this] { markChanged(); });
+    }
     void refresh();
     void tell();
     bool validIndex(int index) const { return index >= 0 && index < static_cast<int>(m_public.size()); }
-    int internalIndex(int publicIndex) const;
+    int findInternalIndex(int publicIndex) const;
     int internalOf(const UserGeneratedContent::Ptr& card) const;
     int publicOf(const UserGeneratedContent::Ptr& card) const;
 

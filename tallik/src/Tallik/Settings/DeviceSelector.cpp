@@ -40,7 +40,7 @@ DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type 
         column->addWidget(KitLabel::make(text, KitFont::semibold(14), QColor::fromRgba(KitColors::darkText)));
     };
     title(type == Type::audioInput ? "Select a Microphone" : "Select a Video source");
-    addDevices(column, type);
+    buildDevicesList(column, type);
     auto divider = [&] {
         auto* line = new QWidget;
         line->setFixedHeight(1);
@@ -56,7 +56,7 @@ DeviceSelector::DeviceSelector(TKD::UiContext& ctx, MediaDevices& devices, Type 
     if (type == Type::audioInput) {
         divider();
         title("Select a Speaker");
-        addDevices(column, Type::audioOutput);
+        buildDevicesList(column, Type::audioOutput);
         divider();
         const bool on = d->noiseReduction();
         addItem(
@@ -124,7 +124,7 @@ void DeviceSelector::showAudioSettings(TKD::UiContext& ctx)
     o.width = 600;
     o.minSize = QSize(600, 500);
     o.maxSize = QSize(600, 650);
-    o.scroll = true;
+    o.scrollDirection = Qt::Vertical;
     OverlayLayer::showDialog(ctx, new DialogWidget(ctx, new AudioSettings(ctx), "Audio settings", o));
 }
 
@@ -139,7 +139,7 @@ DialogWidget* DeviceSelector::showVideoSettings(TKD::UiContext& ctx)
     return dialog;
 }
 
-void DeviceSelector::addDevices(QVBoxLayout* column, Type type)
+void DeviceSelector::buildDevicesList(QVBoxLayout* column, Type type)
 {
     const auto list = m_devices.devices(type);
     const QString ticked = tickedId(list, m_devices.current(type).id);

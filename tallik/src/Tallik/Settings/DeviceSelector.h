@@ -42,7 +42,7 @@ public:
     static Widgets::DialogWidget* showVideoSettings(TKD::UiContext& ctx);
 
 private:
-    void addDevices(QVBoxLayout* column, MediaDevices::Type type);
+    void buildDevicesList(QVBoxLayout* column, MediaDevices::Type type);
     // A clickable text, ticked or not; its action runs, then the popup closes.
     void addItem(QVBoxLayout* column, const QString& text, bool ticked, std::function<void()> action, const char* name,
                  const QString& icon = {});

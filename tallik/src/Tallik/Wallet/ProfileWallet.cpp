@@ -223,6 +223,12 @@ void ProfileWallet::_startTopUpRequest(int dollars)
         });
 }
 
+void ProfileWallet::_onCCRequestFinished(TKD::UiContext& ctx)
+{
+    requests(ctx).card.reset();
+    if (auto* page = requests(ctx).page) page->requestsChanged();
+}
+
 void ProfileWallet::_startCCAddRequest()
 {
     TKD::UiContext& ctx = m_ctx;
@@ -231,10 +237,7 @@ void ProfileWallet::_startCCAddRequest()
     auto request = TKD::Zaz::Api::ZazAPICreditCardAdd::create(ctx);
     r.card = request;
     requestsChanged();
-    auto finished = [&ctx] {
-        requests(ctx).card.reset();
-        if (auto* page = requests(ctx).page) page->requestsChanged();
-    };
+    auto finished = [&ctx] { _onCCRequestFinished(ctx); };
     std::weak_ptr<TKD::Zaz::Api::ZazAPICreditCardAdd> weak = request;
     request->startRequest(
         [&ctx, weak, finished] {
@@ -260,10 +263,7 @@ void ProfileWallet::_removeCreditCard()
     auto request = TKD::Zaz::Api::ZazAPICreditCardDel::create(ctx);
     r.card = request;
     if (r.page) r.page->requestsChanged();
-    auto finished = [&ctx] {
-        requests(ctx).card.reset();
-        if (auto* page = requests(ctx).page) page->requestsChanged();
-    };
+    auto finished = [&ctx] { _onCCRequestFinished(ctx); };
     request->startRequest(finished, [&ctx, finished](const TKD::Zaz::Api::ZazError& error) {
         if (requests(ctx).page) Widgets::TallikWarningDialog::showError(ctx, "Fail delete credit card", error);
         finished();

@@ -43,6 +43,8 @@ public:
     static QString amountText(int dollars) { return "$" + QString::number(dollars) + ".00"; }
     void _startTopUpRequest(int dollars);
     void _startCCAddRequest();
+    // The card request is over: none is pending and the open wallet page redraws.
+    static void _onCCRequestFinished(TKD::UiContext& ctx);
     // The card request deletes the card at once, without a question.
     void _removeCreditCard();
     bool topUpPending() const;

@@ -44,7 +44,7 @@ AppWindow::AppWindow(TKD::UiContext& ctx, QWidget* content, QColor background, Q
     layout->setSpacing(0);
     if (m_content) layout->addWidget(m_content);
     shared(ctx).window = this;
-    takePixelRatio();
+    onWindowBuild();
     OverlayRoot::set(ctx, this);
     ctx.single<OverlayRoot>().onOverlayChanged = [&ctx] { onOverlayChanged(ctx); };
 }
@@ -67,7 +67,7 @@ double AppWindow::pixelRatio(TKD::UiContext& ctx)
     return shared(ctx).pixelRatio;
 }
 
-void AppWindow::takePixelRatio()
+void AppWindow::onWindowBuild()
 {
     const double ratio = devicePixelRatioF();
     shared(m_ctx).pixelRatio = ratio > 0 ? ratio : 1;
@@ -79,7 +79,7 @@ bool AppWindow::event(QEvent* e)
 {
     switch (e->type()) {
     case QEvent::Show:
-    case QEvent::ScreenChangeInternal: takePixelRatio(); break;
+    case QEvent::ScreenChangeInternal: onWindowBuild(); break;
     default: break;
     }
     return QWidget::event(e);

@@ -64,7 +64,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    void takePixelRatio();
+    void onWindowBuild();
     static void tryFixDefaultFocusNode(TKD::UiContext& ctx);
 
     TKD::UiContext& m_ctx;

@@ -225,20 +225,25 @@ std::unique_ptr<Elements::Element> UIMessage::_buildReadInfo(const std::vector<u
                  FlexElement::Align::center);
     // The tooltip lists who has read the message, the last readers on top, the sender left out.
     if (context && context->chat && !isSearchContext()) {
-        TKD::UiContext* ctx = &ui();
-        const auto all = context->chat->readedMemebrsFor(message->ts);
-        MembersTooltip::Options options;
-        options.skipUID = message->fromUid;
-        options.title = QStringLiteral("Seen by ") + QString::number(all.size());
-        options.uidsTop = context->chat->lrmMemebrsSetFor(message->ts);
         Elements::Interaction tip;
-        tip.onHover = ElementPopup::tooltip(
-            ui(), *row, [ctx, all, options] { return MembersTooltip::build(*ctx, all, options); }, true, false);
+        tip.onHover = ElementPopup::tooltip(ui(), *row, _buildReadsTooltip(), true, false);
         row->setInteraction(std::move(tip));
     }
     auto box = std::make_unique<BoxElement>(std::move(row));
     box->padding({0, 4, 34, 4}).fillWidth(Qt::AlignRight);
     return box;
+}
+
+std::function<QWidget*()> UIMessage::_buildReadsTooltip() const
+{
+    // The lists are taken now; the tooltip is made when it shows.
+    TKD::UiContext* ctx = &ui();
+    const auto all = context->chat->readedMemebrsFor(message->ts);
+    MembersTooltip::Options options;
+    options.skipUID = message->fromUid;
+    options.title = QStringLiteral("Seen by ") + QString::number(all.size());
+    options.uidsTop = context->chat->lrmMemebrsSetFor(message->ts);
+    return [ctx, all, options] { return MembersTooltip::build(*ctx, all, options); };
 }
 
 } // namespace Tallik::Chat::Messages

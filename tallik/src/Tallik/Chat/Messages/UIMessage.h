@@ -11,7 +11,10 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace TKD {
 class UiContext;
@@ -82,6 +85,8 @@ protected:
     std::unique_ptr<Elements::Element> _buildDayDivider() const;
     std::unique_ptr<Elements::Element> _buildUnreadBar() const;
     std::unique_ptr<Elements::Element> _buildReadInfo(const std::vector<uint64_t>& readers) const;
+    // Who has read the message ("Seen by"), the last readers on top, the sender left out; needs the chat.
+    std::function<QWidget*()> _buildReadsTooltip() const;
 
 private:
     TKD::Lifetime m_lifetime;

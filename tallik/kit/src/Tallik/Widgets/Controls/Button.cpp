@@ -237,7 +237,7 @@ QWidget* Button::withText(std::function<void()> onTap, const QString& text, Text
     if (o.fgColor) fg = *o.fgColor;
     if (!enabled) fg = faded(fg, 0.4);
     auto* button =
-        new OvalLink(o.width, o.height, fill, KitLabel::make(text, o.font.value_or(KitFont::semibold(18)), fg),
+        new OvalLink(o.width, o.height, fill, KitLabel::make(text, o.styleText.value_or(KitFont::semibold(18)), fg),
                      std::move(onTap), !enabled);
     button->setObjectName("textButton");
     button->setRadius(45);

@@ -30,7 +30,7 @@ struct ButtonTextOptions {
     std::optional<QColor> fgColor;
     int height = 45;
     std::optional<int> width = 350; // none: as wide as its place allows
-    std::optional<QFont> font;      // semibold 18 when none
+    std::optional<QFont> styleText; // semibold 18 when none
     bool isPending = false;         // a veil with a spinner over the button (needs the context)
 };
 

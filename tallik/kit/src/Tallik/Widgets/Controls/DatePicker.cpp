@@ -90,25 +90,16 @@ DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, 
     m_title->setTextFormat(Qt::PlainText);
     TextLook{16, QFont::DemiBold, KitColors::darkText}.apply(m_title);
     m_title->setGeometry(0, 2, kWidth - 28 - 10 - 28, 22);
-    m_prev = monthArrow(ctx, true, [this] { _updateBase(m_base.addDays(-1)); }, this);
+    m_prev = monthArrow(ctx, true, [this] { updateBase(m_base.addDays(-1)); }, this);
     m_prev->setObjectName("previousMonth");
-    m_next = monthArrow(ctx, false, [this] { _updateBase(m_base.addDays(32)); }, this);
+    m_next = monthArrow(ctx, false, [this] { updateBase(m_base.addDays(32)); }, this);
     m_next->setObjectName("nextMonth");
     m_prev->move(kWidth - kArrowSize - 10 - kArrowSize, 0);
     m_next->move(kWidth - kArrowSize, 0);
 
-    // The names row is as tall as its line; the weeks follow it and the box's spare height stays
-    // below them.
+    dowNames();
     const int namesTop = kHeaderHeight;
     const int namesHeight = kNamesLine;
-    for (int i = 0; i < 7; ++i) {
-        auto* name = new QLabel(shortDayNames()[i + m_weekStart], this);
-        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        TextLook{16, QFont::DemiBold, KitColors::grey}.apply(name);
-        // Centred on its cell; the gaps give a wide name room.
-        name->setGeometry(cellX(i) - kGap / 2, namesTop, int(std::lround(kCellWidth)) + kGap, namesHeight);
-        m_names.push_back(name);
-    }
     for (int i = 0; i < kDays; ++i) {
         auto* day = roundBox({}, {24, 24}, 12, this);
         const int row = i / 7, column = i % 7;
@@ -123,13 +114,29 @@ DatePicker::DatePicker(TKD::UiContext& ctx, const QDate& date, OnDate onChange, 
     setDate(date);
 }
 
+void DatePicker::dowNames()
+{
+    // The names row is as tall as its line; the weeks follow it and the box's spare height stays
+    // below them.
+    const int namesTop = kHeaderHeight;
+    const int namesHeight = kNamesLine;
+    for (int i = 0; i < 7; ++i) {
+        auto* name = new QLabel(shortDayNames()[i + m_weekStart], this);
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        TextLook{16, QFont::DemiBold, KitColors::grey}.apply(name);
+        // Centred on its cell; the gaps give a wide name room.
+        name->setGeometry(cellX(i) - kGap / 2, namesTop, int(std::lround(kCellWidth)) + kGap, namesHeight);
+        m_names.push_back(name);
+    }
+}
+
 void DatePicker::setDate(const QDate& date)
 {
     m_cur = date;
-    _updateBase(date);
+    updateBase(date);
 }
 
-void DatePicker::_updateBase(const QDate& anyDay)
+void DatePicker::updateBase(const QDate& anyDay)
 {
     m_base = QDate(anyDay.year(), anyDay.month(), 1);
     m_first = m_base;

@@ -76,7 +76,9 @@ public:
     static QString dayOfWeekName(const QDate& date);
 
 private:
-    void _updateBase(const QDate& anyDay);
+    void updateBase(const QDate& anyDay);
+    // The weekday names row, from the week-start offset.
+    void dowNames();
     void refresh();
 
     OnDate m_onChange;

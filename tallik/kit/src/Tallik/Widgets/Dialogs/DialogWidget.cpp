@@ -42,7 +42,7 @@ DialogWidget::DialogWidget(TKD::UiContext& ctx, QWidget* content, const QString&
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     v->addWidget(buildTitle(title));
-    if (content && m_options.scroll) {
+    if (content && m_options.scrollDirection) {
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);

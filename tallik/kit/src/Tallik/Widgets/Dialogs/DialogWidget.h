@@ -26,7 +26,7 @@ struct DialogWidgetOptions {
     // height of the window.
     std::optional<double> height;
     std::optional<double> heightFlex; // a fraction of the window height
-    bool scroll = false;              // content in a vertical scroll view
+    std::optional<Qt::Orientation> scrollDirection; // given: the content in a vertical scroll view
     // Runs on the close button; true when it dealt with the close itself.
     std::function<bool()> doClose;
     QWidget* customTitle = nullptr;

@@ -39,8 +39,8 @@ qreal along(qreal lo, qreal hi, qreal at)
 } // namespace
 
 ArrowBoxDecoration::ArrowBoxDecoration(qreal arrowOffset, ArrowPosition position, qreal radius, QColor color,
-                                       std::vector<Shadow> shadows)
-    : m_offset(arrowOffset), m_position(position), m_radius(radius), m_color(color), m_shadows(std::move(shadows))
+                                       std::vector<Shadow> boxShadow)
+    : m_offset(arrowOffset), m_position(position), m_radius(radius), m_color(color), m_boxShadow(std::move(boxShadow))
 {}
 
 QMargins ArrowBoxDecoration::padding() const
@@ -75,7 +75,7 @@ QPointF ArrowBoxDecoration::tip(const QRectF& r) const
     return {};
 }
 
-QPainterPath ArrowBoxDecoration::path(const QRectF& r) const
+QPainterPath ArrowBoxDecoration::getPath(const QRectF& r) const
 {
     const qreal a = kArrowSize;
     QRectF body = r;
@@ -121,10 +121,10 @@ QPainterPath ArrowBoxDecoration::path(const QRectF& r) const
 
 void ArrowBoxDecoration::paint(QPainter& p, const QRectF& rect) const
 {
-    const QPainterPath outline = path(rect);
+    const QPainterPath outline = getPath(rect);
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (const Shadow& s : m_shadows) BlurredShadow::fill(p, outline, s.color, BlurredShadow::sigmaOf(s.blur));
+    for (const Shadow& s : m_boxShadow) BlurredShadow::fill(p, outline, s.color, BlurredShadow::sigmaOf(s.blur));
     p.fillPath(outline, m_color);
     p.restore();
 }

@@ -37,12 +37,12 @@ public:
     static constexpr qreal kArrowSize = 10;
 
     ArrowBoxDecoration(qreal arrowOffset, ArrowPosition position, qreal radius, QColor color,
-                       std::vector<Shadow> shadows = {});
+                       std::vector<Shadow> boxShadow = {});
 
     // 10 on the arrow's side.
     QMargins padding() const;
     // The body less the arrow's side, rounded, united with the arrow.
-    QPainterPath path(const QRectF& rect) const;
+    QPainterPath getPath(const QRectF& rect) const;
     // Where the arrow points, on the outer edge of its side.
     QPointF tip(const QRectF& rect) const;
     // Shadows (the outline blurred, not offset), then the fill.
@@ -57,7 +57,7 @@ private:
     ArrowPosition m_position;
     qreal m_radius;
     QColor m_color;
-    std::vector<Shadow> m_shadows;
+    std::vector<Shadow> m_boxShadow;
 };
 
 } // namespace Tallik::Widgets
