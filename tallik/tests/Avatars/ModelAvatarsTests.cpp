@@ -11,6 +11,10 @@
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Avatars/GroupAvatar.h"
 #include "Tallik/Widgets/Avatars/UserAvatar.h"
+#include "Tallik/Widgets/Avatars/UserStatus.h"
+#include "Tallik/Widgets/Badges/StatusDot.h"
+
+#include <QPointer>
 
 using namespace Tallik::Widgets;
 using TKD::TkdAvatarInfo;
@@ -45,6 +49,18 @@ std::string text(const std::vector<TkdAvatarInfo>& entries)
         s += e.url.isEmpty() && e.plus > 0 ? "+" + std::to_string(e.plus) : e.initials.toStdString();
     }
     return s;
+}
+
+// A group call whose own call id is 100, with one other participant (call and user id 1).
+TKDFake::CallBridge::FakeCall& groupCall(TKDFake::CallBridge::CallWorld& world, tkd_csb_ParticipantInfo& other)
+{
+    TKDFake::CallBridge::FakeCall& native = world.make(7, 70, TKD::TkdCallSessionImpl::kGroupCall);
+    native.state.voipSessionId = 100;
+    other = {};
+    other.callId = 1;
+    other.userId = 1;
+    native.participants = {other};
+    return native;
 }
 
 bool hasDot(QWidget* avatar)
@@ -219,6 +235,45 @@ TEST_F(ModelAvatars, ControlsRebuildOnTheirOwnEventsOnlyWhileShown)
     EXPECT_EQ(group.builds(), 2);
 }
 
+TEST_F(ModelAvatars, ControlsKeepTheirPictureWhileTheyWouldShowTheSame)
+{
+    users[3] = FakeUser{TKD::Zaz::ZazUser::kPresenceKnown, "Ann Lee", "https://example.invalid/ann.png", 1};
+    startClient();
+    UserAvatar avatar(ctx(), userOf(3), 40, 40, UserAvatar::Options{});
+    avatar.show();
+    const QPointer<QWidget> tile = avatar.tile();
+    ASSERT_TRUE(tile && tile->findChild<QWidget*>("avatarPicture"));
+    const QPointer<StatusDot> dot = tile->findChild<StatusDot*>("statusDot");
+    ASSERT_TRUE(dot);
+    const QColor active = dot->color();
+    // A presence change: the picture (its download and fade-in) stays, the dot recolours in place.
+    users[3].status = 5;
+    avatar.onUserChanged(TKDFake::Handle{&users[3]});
+    EXPECT_EQ(avatar.tile(), tile.data());
+    ASSERT_TRUE(dot);
+    EXPECT_NE(dot->color(), active);
+    EXPECT_EQ(dot->color(), UserStatus::statusColor(ctx(), *userOf(3)));
+    save(shot(&avatar), "user-avatar-presence-in-place");
+    // A new name changes the initials: a new tile.
+    users[3].name = "Zed";
+    avatar.onUserChanged(TKDFake::Handle{&users[3]});
+    EXPECT_NE(avatar.tile(), tile.data());
+
+    // A call's tile stays while its participants show alike, and follows a new one.
+    TKDFake::CallBridge::CallWorld world;
+    tkd_csb_ParticipantInfo other{};
+    TKDFake::CallBridge::FakeCall& native = groupCall(world, other);
+    CallAvatar call(ctx(), TKD::TkdCallSessionImpl::fromPtr(ctx(), native.handle()), 40, 40);
+    call.show();
+    const QPointer<QWidget> callTile = call.tile();
+    native.link()->onSessionInfoChanged(native.index());
+    EXPECT_EQ(call.tile(), callTile.data());
+    other.callId = 2;
+    native.participants.push_back(other);
+    native.link()->onParticipantAdded(native.index(), 2, nullptr);
+    EXPECT_NE(call.tile(), callTile.data());
+}
+
 TEST_F(ModelAvatars, ContactAvatarFollowsTheListOfItsLatestConfiguration)
 {
     int native = 0;
@@ -245,12 +300,8 @@ TEST_F(ModelAvatars, ContactAvatarFollowsTheListOfItsLatestConfiguration)
 TEST_F(ModelAvatars, CallAvatarFollowsItsSession)
 {
     TKDFake::CallBridge::CallWorld world;
-    TKDFake::CallBridge::FakeCall& native = world.make(7, 70, TKD::TkdCallSessionImpl::kGroupCall);
-    native.state.voipSessionId = 100;
     tkd_csb_ParticipantInfo other{};
-    other.callId = 1;
-    other.userId = 1;
-    native.participants = {other};
+    TKDFake::CallBridge::FakeCall& native = groupCall(world, other);
     auto session = TKD::TkdCallSessionImpl::fromPtr(ctx(), native.handle());
     CallAvatar avatar(ctx(), session, 40, 40);
     EXPECT_EQ(avatar.tile()->objectName(), "avatarDefault");

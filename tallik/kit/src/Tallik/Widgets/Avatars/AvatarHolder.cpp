@@ -22,6 +22,11 @@ void AvatarHolder::rebuildTile()
 {
     m_stale = false;
     ++m_builds;
+    const bool same = showsAsBefore();
+    if (m_tile && same) {
+        refreshTile(m_tile);
+        return;
+    }
     if (m_tile) delete m_tile.data();
     QWidget* tile = buildTile();
     tile->setParent(this);

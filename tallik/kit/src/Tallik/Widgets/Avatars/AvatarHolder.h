@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Widgets::AvatarHolder: the base of the avatar controls that follow a model: holds the
-// current tile, takes the tile's size, and builds it again on a model event while it is shown
-// (a hidden control builds on its next show).
+// current tile, takes the tile's size, and brings it up to date on a model event while it is shown
+// (a hidden control on its next show). A tile that would show the same picture is kept, so its
+// network picture (its download and its fade-in) goes on; only what changed in place follows.
 #include "TKD/TkdAvatarInfo.h"
 #include "Tallik/Widgets/Avatars/AvatarBorderType.h"
 
@@ -30,11 +31,17 @@ public:
                            const ModelAvatarOptions& options, QWidget* status, QWidget* parent);
 
     QWidget* tile() const { return m_tile; }
+    // How often the tile was brought up to date, kept or made anew.
     int builds() const { return m_builds; }
 
 protected:
     // The tile of the current fields.
     virtual QWidget* buildTile() = 0;
+    // Whether a tile built now would show what the last one shows; each call notes what the
+    // current fields show. False: the tile is made anew.
+    virtual bool showsAsBefore() { return false; }
+    // Brings a kept tile up to date in place (a status dot's colour).
+    virtual void refreshTile(QWidget*) {}
     // Builds now when shown, else on the next show.
     void redraw();
     // Builds now; subclasses call it at the end of their constructor.

@@ -157,12 +157,24 @@ void CallAvatar::setSession(std::shared_ptr<TKD::TkdCallSessionImpl> session)
     if (m_session) m_session->delListener(this);
     m_session = std::move(session);
     if (m_session) m_session->addListener(this);
+    m_look.reset();
     rebuildTile();
 }
 
 QWidget* CallAvatar::buildTile()
 {
     return build(m_ctx, sessionOf(m_session), m_height, m_width, m_borderRadius, AvatarBorderType::dual);
+}
+
+bool CallAvatar::showsAsBefore()
+{
+    Session now = sessionOf(m_session);
+    // The main window's chat avatar follows its chat, not the session: it is asked for again.
+    const bool chatTileShows = now.chatCall && !(now.chatAvatars && !now.chatAvatars->isEmpty()) &&
+                               !now.chatId.isEmpty() && chatTile(m_ctx);
+    const bool same = !chatTileShows && m_look == now;
+    m_look = chatTileShows ? std::nullopt : std::optional<Session>(std::move(now));
+    return same;
 }
 
 } // namespace Tallik::Widgets

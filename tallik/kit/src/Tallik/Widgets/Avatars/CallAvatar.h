@@ -87,8 +87,11 @@ public:
 
 protected:
     QWidget* buildTile() override;
+    bool showsAsBefore() override;
 
 private:
+    // What the tile was built from; none while the main window's chat tile shows (it is made anew).
+    std::optional<Session> m_look;
     // One description at full size, else member tiles in a grid.
     static QWidget* tiles(TKD::UiContext& ctx, const std::vector<TKD::TkdAvatarInfo>& entries, double borderRadius,
                           double oneRadius, AvatarBorderType borderType, double height, double width, QWidget* parent);

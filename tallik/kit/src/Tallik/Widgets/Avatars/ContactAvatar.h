@@ -8,6 +8,8 @@
 #include "Tallik/Widgets/Avatars/AvatarHolder.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace TKD::Zaz {
 class ZazContact;
@@ -35,10 +37,14 @@ public:
 
 protected:
     QWidget* buildTile() override;
+    bool showsAsBefore() override;
     bool isMounted() const override { return isVisible(); }
     void rebuild() override { redraw(); }
 
 private:
+    // What the tile shows: the description and whether it has the status dot (which follows its
+    // user by itself).
+    std::optional<std::pair<TKD::TkdAvatarInfo, bool>> m_look;
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazAContactsList> m_list;
     std::shared_ptr<TKD::Zaz::ZazContact> m_contact;

@@ -29,13 +29,26 @@ void GroupAvatar::onGroupInfoChanged(uint64_t groupId)
     if (groupId == m_groupId) redraw();
 }
 
-QWidget* GroupAvatar::buildTile()
+TKD::TkdAvatarInfo GroupAvatar::current() const
 {
     const TKD::Zaz::ZazGroupInfo group = m_users ? m_users->groupInfo(m_groupId) : TKD::Zaz::ZazGroupInfo{};
+    return group.avatarInfo();
+}
+
+QWidget* GroupAvatar::buildTile()
+{
     Avatar2::Style style;
     style.border = m_borderType;
     style.icon = Avatar2::kUsersIcon;
-    return Avatar2::buildWidget(m_ctx, group.avatarInfo(), m_height, m_width, style);
+    return Avatar2::buildWidget(m_ctx, current(), m_height, m_width, style);
+}
+
+bool GroupAvatar::showsAsBefore()
+{
+    const TKD::TkdAvatarInfo now = current();
+    const bool same = m_look == now;
+    m_look = now;
+    return same;
 }
 
 } // namespace Tallik::Widgets

@@ -7,6 +7,8 @@
 #include "Tallik/Widgets/Avatars/AvatarHolder.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace Tallik::Widgets {
 
@@ -20,8 +22,12 @@ public:
 
 protected:
     QWidget* buildTile() override;
+    bool showsAsBefore() override;
 
 private:
+    // The group's description as the tile shows it.
+    TKD::TkdAvatarInfo current() const;
+    std::optional<TKD::TkdAvatarInfo> m_look;
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazUsersList> m_users;
     uint64_t m_groupId;

@@ -2,6 +2,7 @@
 
 #include "TKD/Zaz/ZazUser.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
+#include "Tallik/Widgets/Badges/StatusDot.h"
 
 namespace Tallik::Widgets {
 
@@ -13,12 +14,16 @@ TKD::TkdAvatarInfo UserAvatar::avatarInfo(const ZazUser& user)
     return user.avatarInfo();
 }
 
+bool UserAvatar::showsStatus(const std::shared_ptr<ZazUser>& user, const Options& options)
+{
+    return options.showStatus && user && (user->flags() & ZazUser::kPresenceKnown);
+}
+
 QWidget* UserAvatar::build(TKD::UiContext& ctx, const std::shared_ptr<ZazUser>& user, double height, double width,
                            Options options, QWidget* parent)
 {
     QWidget* status = nullptr;
-    if (options.showStatus && user && (user->flags() & ZazUser::kPresenceKnown))
-        status = UserStatus::buildIndicator(ctx, *user, nullptr, UserStatus::kDiameter);
+    if (showsStatus(user, options)) status = UserStatus::buildIndicator(ctx, *user, nullptr, UserStatus::kDiameter);
     return AvatarHolder::tileOf(ctx, user ? avatarInfo(*user) : TKD::TkdAvatarInfo{}, height, width, options, status,
                                 parent);
 }
@@ -47,6 +52,21 @@ void UserAvatar::onUserChanged(tkd_zaz_user* user)
 QWidget* UserAvatar::buildTile()
 {
     return build(m_ctx, m_user, m_height, m_width, m_options);
+}
+
+bool UserAvatar::showsAsBefore()
+{
+    const std::pair<TKD::TkdAvatarInfo, bool> now{m_user ? avatarInfo(*m_user) : TKD::TkdAvatarInfo{},
+                                                  showsStatus(m_user, m_options)};
+    const bool same = m_look == now;
+    m_look = now;
+    return same;
+}
+
+void UserAvatar::refreshTile(QWidget* tile)
+{
+    if (auto* dot = tile->findChild<StatusDot*>("statusDot"); dot && m_user)
+        dot->setColor(UserStatus::statusColor(m_ctx, *m_user));
 }
 
 } // namespace Tallik::Widgets

@@ -6,6 +6,8 @@
 #include "Tallik/Widgets/Avatars/AvatarHolder.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace Tallik::Widgets {
 
@@ -28,13 +30,20 @@ public:
 
 protected:
     QWidget* buildTile() override;
+    bool showsAsBefore() override;
+    void refreshTile(QWidget* tile) override;
 
 private:
+    // Whether the tile of the user carries the status dot.
+    static bool showsStatus(const std::shared_ptr<TKD::Zaz::ZazUser>& user, const Options& options);
+
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::Zaz::ZazUser> m_user;
     double m_width;
     double m_height;
     Options m_options;
+    // What the tile shows: the description and whether it has the dot.
+    std::optional<std::pair<TKD::TkdAvatarInfo, bool>> m_look;
 };
 
 } // namespace Tallik::Widgets
