@@ -49,6 +49,38 @@ struct BlankPage : Tallik::Utils::ViewPage {
     QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
 };
 
+// The shown row of the dial-in list under root that shows the number display, or null.
+QWidget* shownDialRow(QWidget* root, const QString& display)
+{
+    for (QWidget* row : root->findChildren<QWidget*>("dialRow"))
+        if (row->isVisible())
+            for (auto* l : row->findChildren<QLabel*>("dialDisplay"))
+                if (l->text() == display) return row;
+    return nullptr;
+}
+
+// The dial-in page over three numbers, pushed on a navigator in a shown window, none chosen yet.
+struct DialInPageShown {
+    explicit DialInPageShown(TKD::UiContext& ctx)
+        : pages(std::make_shared<Tallik::Utils::ViewController>(ctx, Tallik::Utils::Navigator::makeInitialPage()))
+    {
+        const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234"),
+                                         number("GB", "+44 20 7946")};
+        DialNumbersSelector::chosen(ctx).clear();
+        window->resize(500, 600);
+        nav = new Tallik::Utils::Navigator(pages, Tallik::Utils::ViewPageTitleType::tiny, window.get());
+        nav->resize(window->size());
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        pages->pushPage(std::make_shared<Tallik::Meetings::SelectDialInNumberPage>(ctx, all, std::nullopt));
+    }
+    ~DialInPageShown() { pages->dispose(); }
+
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    std::shared_ptr<Tallik::Utils::ViewController> pages;
+    Tallik::Utils::Navigator* nav = nullptr;
+};
+
 } // namespace
 
 TEST_F(Invite, TheInvitationTextListsTheChosenNumbersInOrder)
@@ -153,13 +185,7 @@ TEST_F(Invite, TheDialInSearchFiltersTheListInPlaceKeepingTheFieldAndTheRowsThat
     dialog->resize(600, 600);
     dialog->show();
     QApplication::setActiveWindow(dialog.get());
-    auto rowOf = [&](const QString& display) -> QWidget* {
-        for (QWidget* row : dialog->findChildren<QWidget*>("dialRow"))
-            if (row->isVisible())
-                for (auto* l : row->findChildren<QLabel*>("dialDisplay"))
-                    if (l->text() == display) return row;
-        return nullptr;
-    };
+    auto rowOf = [&](const QString& display) { return shownDialRow(dialog.get(), display); };
     QPointer<QWidget> germany = rowOf("+49 30 1234");
     ASSERT_TRUE(germany);
     QLineEdit* field = Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(dialog.get(), "dialSearch")->field();
@@ -226,17 +252,10 @@ TEST_F(Invite, TheDialInPagePopsOnAPickAndDisposesItsSearchWithThePage)
 
 TEST_F(Invite, TypingInTheDialInSearchKeepsTheKeysAcrossTheRebuildOfEachChange)
 {
-    const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234"),
-                                     number("GB", "+44 20 7946")};
-    DialNumbersSelector::chosen(ctx()).clear();
-    auto window = std::make_unique<QWidget>();
-    window->resize(500, 600);
-    auto pages = std::make_shared<Tallik::Utils::ViewController>(ctx(), Tallik::Utils::Navigator::makeInitialPage());
-    auto* nav = new Tallik::Utils::Navigator(pages, Tallik::Utils::ViewPageTitleType::tiny, window.get());
-    nav->resize(window->size());
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    pages->pushPage(std::make_shared<Tallik::Meetings::SelectDialInNumberPage>(ctx(), all, std::nullopt));
+    DialInPageShown shown(ctx());
+    Tallik::Utils::Navigator* nav = shown.nav;
+    QWidget* window = shown.window.get();
+    Tallik::Utils::ViewController* pages = shown.pages.get();
     auto field = [&] {
         // The rebuilt page shows on the next turn; the old one goes.
         QCoreApplication::processEvents();
@@ -246,7 +265,7 @@ TEST_F(Invite, TypingInTheDialInSearchKeepsTheKeysAcrossTheRebuildOfEachChange)
     };
     ASSERT_NE(field(), nullptr);
     field()->setFocus();
-    // Each letter rebuilds the page; the next one goes to the new field.
+    // Each letter goes to the field shown after the one before.
     for (const char c : QByteArray("Ger")) {
         QLineEdit* f = field();
         ASSERT_TRUE(f && f->hasFocus()) << c;
@@ -256,7 +275,45 @@ TEST_F(Invite, TypingInTheDialInSearchKeepsTheKeysAcrossTheRebuildOfEachChange)
     EXPECT_EQ(field()->cursorPosition(), 3);
     EXPECT_EQ(nav->findChildren<QWidget*>("dialRow").size(), 1);
     grab(*window, "dial-in-numbers-typed");
-    pages->dispose();
+}
+
+// The page's list follows its search in place: the page is not made again for a key, so a press
+// held on a row that still shows picks when it is released.
+TEST_F(Invite, APressHeldOnADialInRowWhileTheSearchNarrowsTheListStillPicks)
+{
+    DialInPageShown shown(ctx());
+    Tallik::Utils::Navigator* nav = shown.nav;
+    QWidget* window = shown.window.get();
+    Tallik::Utils::ViewController* pages = shown.pages.get();
+    auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    settle();
+    auto rowOf = [&](const QString& display) { return shownDialRow(nav, display); };
+    QPointer<QLineEdit> field = Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(nav, "dialSearch")->field();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    field->setFocus();
+    QTest::keyClicks(field, "G");
+    settle();
+    ASSERT_TRUE(field) << "the field stays";
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::SearchInput>(nav, "dialSearch")->field(), field.data());
+    QPointer<QWidget> germany = rowOf("+49 30 1234");
+    ASSERT_TRUE(germany);
+    QTest::mousePress(germany, Qt::LeftButton, {}, germany->rect().center());
+    QTest::keyClicks(field, "e");
+    settle();
+    ASSERT_TRUE(germany) << "the pressed row stays";
+    EXPECT_EQ(rowOf("+49 30 1234"), germany.data());
+    EXPECT_EQ(field->text(), "Ge");
+    EXPECT_EQ(field->cursorPosition(), 2);
+    EXPECT_EQ(nav->findChildren<QWidget*>("dialRow").size(), 1);
+    grab(*window, "dial-in-numbers-page-pressed");
+    QTest::mouseRelease(germany, Qt::LeftButton, {}, germany->rect().center());
+    settle();
+    EXPECT_EQ(pages->pages().size(), 1u) << "the press held across the key picks and pops the page";
+    ASSERT_EQ(DialNumbersSelector::chosen(ctx()).size(), 1u);
+    EXPECT_EQ(DialNumbersSelector::chosen(ctx()).back().display, "+49 30 1234");
 }
 
 namespace {

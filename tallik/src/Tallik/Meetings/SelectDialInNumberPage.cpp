@@ -17,15 +17,14 @@ QString SelectDialInNumberPage::title() const
 QWidget* SelectDialInNumberPage::createWidget(Utils::ViewController&, QWidget*)
 {
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    // A search change refills the list in place, which is all of the page that follows it: the
+    // field, a press or hover on a row that still shows and the list's scroll stay.
     return m_selector.buildWidget(
         m_ctx,
         [weak] {
             if (auto p = weak.lock()) p->popPage();
         },
-        m_all,
-        [weak] {
-            if (auto p = weak.lock()) p->update();
-        });
+        m_all, nullptr);
 }
 
 void SelectDialInNumberPage::onPageDispose()

@@ -1,7 +1,7 @@
 #pragma once
 // Tallik::Meetings::SelectDialInNumberPage: the page "Dial-in numbers" that the meeting invite page
 // pushes: the searchable list of a meeting's dial-in numbers; a pick pops the page, a search change
-// redraws it. Its selector is disposed with the page. GUI thread only.
+// redraws its list in place. Its selector is disposed with the page. GUI thread only.
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Utils/ViewPage.h"
 
