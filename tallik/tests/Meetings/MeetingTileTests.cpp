@@ -5,6 +5,7 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
+#include "Tallik/Widgets/Overlay/OverlayLayer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -115,4 +116,25 @@ TEST_F(MeetingTileTest, ARenameKeepsTheHeldButtonAndShowsTheNewTitleInPlace)
     EXPECT_EQ(sent, std::vector<bool>{true});
     QCoreApplication::processEvents();
     UiFixture::grab(tile, "meeting-tile-renamed");
+}
+
+// The tile opens its dialog on a click: a press alone, or a press let go outside the tile, opens
+// nothing.
+TEST_F(MeetingTileTest, TheTileOpensItsDialogWhenAClickEndsOnIt)
+{
+    TKDFake::Meeting& review = native(84, "Review", 1780000000);
+    auto m = model(review);
+    MeetingWidget tile(ctx(), MeetingWidget::valuesOf(m), m);
+    tile.show();
+    QCoreApplication::processEvents();
+    auto& layer = ctx().single<Tallik::Widgets::OverlayLayer>();
+    const size_t items = layer.items().size();
+    const QPoint margin(4, tile.height() / 2); // the tile itself, beside its avatar
+    QTest::mousePress(&tile, Qt::LeftButton, {}, margin);
+    EXPECT_EQ(layer.items().size(), items) << "a press alone opens nothing";
+    QTest::mouseRelease(&tile, Qt::LeftButton, {}, QPoint(tile.width() + 20, margin.y()));
+    EXPECT_EQ(layer.items().size(), items) << "let go outside the tile";
+    QTest::mouseClick(&tile, Qt::LeftButton, {}, margin);
+    EXPECT_EQ(layer.items().size(), items + 1) << "the click opened the meeting's dialog";
+    while (layer.items().size() > items) Tallik::Widgets::OverlayLayer::removeTopItem(ctx());
 }

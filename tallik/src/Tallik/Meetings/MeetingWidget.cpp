@@ -407,8 +407,15 @@ void MeetingWidget::paintEvent(QPaintEvent*)
 void MeetingWidget::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::RightButton) return showMenu(e->scenePosition());
-    if (e->button() == Qt::LeftButton) return open();
+    m_tap.press(e);
+    if (e->button() == Qt::LeftButton) return e->accept();
     QWidget::mousePressEvent(e);
+}
+
+void MeetingWidget::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (m_tap.release(e, rect())) return open();
+    QWidget::mouseReleaseEvent(e);
 }
 
 } // namespace Tallik::Meetings

@@ -10,6 +10,7 @@
 #include "TKD/Zaz/Api/ZazError.h"
 #include "TKD/Zaz/ZazMeeting.h"
 
+#include "Tallik/Widgets/Controls/TapState.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 
 #include <QDateTime>
@@ -86,6 +87,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     // What the tile's children are made for; a build that keeps it updates the title and the time
@@ -121,6 +123,7 @@ private:
     bool m_secondTimer = false; // the armed timer is the 1-second one (the minute one only re-arms)
     std::shared_ptr<TKD::Zaz::ZazMeetinsListener> m_listener;
     std::shared_ptr<TKD::Zaz::Api::ZazAPICacheEntry> m_ownerInvite;
+    Widgets::TapState m_tap; // a click on the tile opens its dialog when it ends inside
 };
 
 } // namespace Tallik::Meetings
