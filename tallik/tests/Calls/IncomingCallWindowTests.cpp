@@ -124,6 +124,52 @@ TEST_F(IncomingCallWindowTest, ACallersNameComingInKeepsAPressOnAccept)
     EXPECT_EQ(count("tkd_csb_accept"), 1u) << "the held press answered";
 }
 
+// The window hands its screen the calls of now: the screen stays (a hover or press on it goes on)
+// when the active call comes or the next ringing call is shown, and its buttons act on those calls.
+TEST_F(IncomingCallWindowTest, TheScreenStaysForANewActiveOrRingingCallAndActsOnTheCallsShownNow)
+{
+    TKDFake::CallBridge::FakeCall& first = ring(11, 7);
+    first.peerName = "Ann Lee";
+    world->fireNewCall(first);
+    QPointer<IncomingCall> shown = screen();
+    ASSERT_TRUE(shown);
+
+    // A call becomes this device's active one while call 7 rings: the answer buttons change, the
+    // screen and the caller's part stay.
+    QPointer<QWidget> caller = Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(shown.data(), "incomingCallCaller");
+    TKDFake::CallBridge::FakeCall& active = world->make(20, 9, kActive);
+    active.state.sessionFlags = kActiveHere;
+    world->fireNewCall(active);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(shown) << "the screen stays";
+    EXPECT_EQ(screen(), shown.data());
+    EXPECT_TRUE(caller) << "the caller's part stays";
+    ASSERT_NE(shown->holdAndAcceptButton(), nullptr);
+
+    // Call 8 rings too, and call 7 is answered elsewhere: call 8 shows on the same screen, and
+    // End & Accept ends call 9 and takes call 8.
+    TKDFake::CallBridge::FakeCall& second = ring(12, 8);
+    second.peerName = "Bob Stone";
+    world->fireNewCall(second);
+    EXPECT_EQ(shownCall(), "7");
+    setFlags(first, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shownCall(), "8");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(screen(), shown.data());
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::LinesLabel>(shown.data(), "incomingCallCaller")
+                  ->shownLines()
+                  .join(' '),
+              "Bob Stone");
+    auto* endAccept = shown->findChild<QWidget*>("incomingCallEndAndAccept");
+    ASSERT_NE(endAccept, nullptr);
+    QTest::mouseClick(endAccept, Qt::LeftButton);
+    ASSERT_EQ(count("tkd_csb_accept"), 1u);
+    EXPECT_EQ(fake().last("tkd_csb_accept")->args.at(0), fake().describe(second.handle()));
+    EXPECT_EQ(fake().last("tkd_csb_hungup")->args.at(0), fake().describe(active.handle()));
+    grab(*window, "incoming-call-next-on-the-same-screen");
+}
+
 TEST_F(IncomingCallWindowTest, HoldAndAcceptNamesTheActiveCall)
 {
     // A connected call on hold comes first in the list; the device's active call is the second.

@@ -155,6 +155,46 @@ TEST_F(PremiumTollTests, ARateFieldKeepsWhatIsTypedInItAndTheLastZeroRateTurnsTh
     EXPECT_FALSE(find("privacy.rate.other"));
 }
 
+// The switch is drawn in place: it stays under the pointer and slides, and the rates come and go
+// under it; switched off and on again, the fields come back with the default rates.
+TEST_F(PremiumTollTests, TheSwitchStaysWhenPressedAndTheRatesComeAndGoUnderIt)
+{
+    askTopFirst = true; // as the tabs' areas do: the page brings itself up to date
+    http().sent[0]->answer(200, kZero);
+    settle();
+    QPointer<Tallik::Widgets::TallikSwitch> toggle = find<Tallik::Widgets::TallikSwitch>("privacy.premium.toggle");
+    ASSERT_TRUE(toggle);
+    QPointer<QWidget> intro = find("privacy.premium");
+    ASSERT_TRUE(intro);
+
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    settle();
+    EXPECT_TRUE(page->config()->premiumRateEnabled());
+    ASSERT_TRUE(toggle) << "the pressed switch stays";
+    EXPECT_EQ(find<Tallik::Widgets::TallikSwitch>("privacy.premium.toggle"), toggle.data());
+    EXPECT_TRUE(toggle->value());
+    EXPECT_TRUE(intro) << "the page's body stays";
+    auto* other = find<QWidget>("privacy.rate.other");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->findChild<QLineEdit*>()->text(), "0.1");
+    EXPECT_TRUE(find("privacy.apply"));
+    shot("premium-switched-on");
+
+    typeRate("other", "5");
+    EXPECT_DOUBLE_EQ(price("other"), 0.05);
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    settle();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->value());
+    EXPECT_FALSE(find("privacy.rate.other"));
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+    settle();
+    ASSERT_TRUE(toggle);
+    EXPECT_TRUE(toggle->value());
+    ASSERT_TRUE(find("privacy.rate.other"));
+    EXPECT_EQ(find<QWidget>("privacy.rate.other")->findChild<QLineEdit*>()->text(), "0.1") << "the default again";
+}
+
 TEST_F(PremiumTollTests, ARefusedStoreKeepsTheEditsAndBackAsksBeforeDroppingThem)
 {
     http().sent[0]->answer(200, kZero);

@@ -117,9 +117,10 @@ IncomingCallWindow::IncomingCallWindow(TKD::UiContext& ctx, QWidget* parent) : Q
 void IncomingCallWindow::build()
 {
     State& s = state(m_ctx);
-    // The screen of the same calls draws again what changed: its buttons, and a press on one, stay.
-    if (auto* shown = dynamic_cast<Calls::IncomingCall*>(m_content); shown && s.ringing && shown->shows(s.ringing, s.active)) {
-        shown->refresh();
+    // The shown screen takes the calls of now and draws again what changed: its buttons, and a
+    // press or hover on one, stay.
+    if (auto* shown = dynamic_cast<Calls::IncomingCall*>(m_content); shown && s.ringing) {
+        shown->setCalls(s.ringing, s.active);
         return;
     }
     // A refresh may come while the old screen handles an event: it leaves the tree now and goes later.

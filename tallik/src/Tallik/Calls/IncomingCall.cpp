@@ -65,6 +65,18 @@ IncomingCall::~IncomingCall()
     if (m_listened) m_listened->delListener(this);
 }
 
+void IncomingCall::setCalls(TKD::TkdCallSessionPtr ringing, TKD::TkdCallSessionPtr active)
+{
+    if (ringing != m_ringing) {
+        if (m_listened) m_listened->delListener(this);
+        m_ringing = std::move(ringing);
+        m_listened = std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing);
+        if (m_listened) m_listened->addListener(this);
+    }
+    m_active = std::move(active);
+    build();
+}
+
 namespace {
 
 bool samePeer(const TKD::TkdCallPeerInfo& a, const TKD::TkdCallPeerInfo& b)
@@ -231,18 +243,25 @@ QWidget* IncomingCall::buildActions()
     auto* answers = new QHBoxLayout;
     answers->setSpacing(withOther ? 70 : 90);
     answers->addStretch(1);
+    // The buttons stay while the screen is handed other calls that look the same: they act on
+    // the calls shown when they are pressed.
+    auto ringing = [this] { return std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing); };
+    auto active = [this] { return std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_active); };
     auto holdAndAccept = [this] {
         if (const HoldAndAccept& h = hooks(m_ctx).holdAndAccept) h(m_ringing, m_active);
     };
-    auto decline = [impl] {
-        if (impl) impl->hungup();
+    auto decline = [ringing] {
+        if (const auto call = ringing()) call->hungup();
     };
     if (withOther) {
         auto* endAccept = new AnswerButton(
             ctx, "End & Accept",
-            [impl, other] {
-                other->hungup();
-                impl->accept();
+            [ringing, active] {
+                const auto call = ringing();
+                const auto shown = active();
+                if (!call || !shown) return;
+                shown->hungup();
+                call->accept();
             },
             close, phone);
         endAccept->setObjectName("incomingCallEndAndAccept");
@@ -257,8 +276,8 @@ QWidget* IncomingCall::buildActions()
     } else {
         m_accept = new AnswerButton(
             ctx, "Accept",
-            [impl] {
-                if (impl) impl->accept();
+            [ringing] {
+                if (const auto call = ringing()) call->accept();
             },
             phone);
         m_accept->setObjectName("incomingCallAccept");
@@ -279,7 +298,11 @@ QWidget* IncomingCall::buildActions()
         row->addWidget(new AssetIcon(m_ctx, "assets/img/merge.svg", {20, 20}, QColor::fromRgba(KitColors::darkText)));
         row->addWidget(KitLabel::make("Merge call", KitFont::semibold(15), QColor::fromRgba(KitColors::darkText)));
         row->addStretch(1);
-        auto* merge = new OvalLink(200, 40, Qt::white, content, [impl, other] { impl->merge(other->sessionNumber()); });
+        auto* merge = new OvalLink(200, 40, Qt::white, content, [ringing, active] {
+            const auto call = ringing();
+            const auto shown = active();
+            if (call && shown) call->merge(shown->sessionNumber());
+        });
         merge->setObjectName("incomingCallMerge");
         v->addWidget(merge, 0, Qt::AlignHCenter);
     }
@@ -287,7 +310,9 @@ QWidget* IncomingCall::buildActions()
         v->addSpacing(20);
         // A text link on the gradient, not a button.
         m_sendMessage = Link::span(
-            [this, impl] { QuickReplyMenu::showContextMenu(m_ctx, impl, m_sendMessage); },
+            [this, ringing] {
+                if (const auto call = ringing()) QuickReplyMenu::showContextMenu(m_ctx, call, m_sendMessage);
+            },
             KitFont::semibold(16), Qt::white, "Send message");
         m_sendMessage->setObjectName("incomingCallSendMessage");
         v->addWidget(m_sendMessage, 0, Qt::AlignHCenter);

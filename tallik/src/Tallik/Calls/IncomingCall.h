@@ -8,7 +8,8 @@
 // picture for a call marked suspected spam. Accept accepts the ringing call; Hold & Accept is the
 // window's hold-and-accept slot (IncomingCall::Hooks), without one the button does nothing. It
 // listens to the ringing call and builds itself again when the call's information or state changes;
-// the window builds a new one when its ringing or active call changes. GUI thread only.
+// the window hands it its ringing and active call on each refresh (setCalls), and it shows them in
+// place. GUI thread only.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCSList.h"
 #include "TKD/TkdCallSessionImpl.h"
@@ -58,14 +59,12 @@ public:
     // "Send message" opens the quick replies; none for a conference.
     QWidget* sendMessageLink() const { return m_sendMessage; }
 
-    // Whether this screen shows that ringing call beside that active one.
-    bool shows(const TKD::TkdCallSessionPtr& ringing, const TKD::TkdCallSessionPtr& active) const
-    {
-        return ringing == m_ringing && active == m_active;
-    }
     // Draws again what changed; a screen that would look the same keeps its buttons (a press on
     // Accept under way stays).
     void refresh() { build(); }
+    // Shows these calls from now on (listening to the new ringing one): the parts that look the same
+    // stay, and their buttons act on the calls shown now.
+    void setCalls(TKD::TkdCallSessionPtr ringing, TKD::TkdCallSessionPtr active);
 
     // TkdCallSessionListenerMixin.
     void onSessionInfoChanged() override { build(); }

@@ -49,8 +49,9 @@ void PremiumTollPage::setPrice(const QString& category, double price)
         m_config->setFollowersAclCallPrice(price);
     else if (category == "other")
         m_config->setOtherAclCallPrice(price);
-    // The fields keep what is typed in them; the page is built again only when the last price
+    // The fields keep what is typed in them; the page is drawn again only when the last price
     // went to 0 (the switch turns off and the fields go), else just the apply button follows.
+    m_shownPrices = prices();
     if (m_config->premiumRateEnabled() != wasEnabled)
         update();
     else
@@ -84,12 +85,54 @@ QWidget* PremiumTollPage::rightButton(QWidget* parent)
     return row;
 }
 
+std::array<double, 3> PremiumTollPage::prices() const
+{
+    if (!m_config) return {};
+    return {m_config->contactsAcl().callPrice, m_config->followersAcl().callPrice, m_config->otherAcl().callPrice};
+}
+
+QWidget* PremiumTollPage::buildRates()
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto self = [weak] { return std::static_pointer_cast<PremiumTollPage>(weak.lock()); };
+    auto* rates = new QWidget;
+    rates->setObjectName("privacy.premium.rates");
+    auto* column = new QVBoxLayout(rates);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(
+        Widgets::PrivacyUi::text("Specify rates for each category of your contacts:", KitColors::darkText));
+    column->addSpacing(20);
+    const std::pair<const char*, QString> rows[] = {
+        {"contacts", "Contacts"}, {"followers", "Followers"}, {"other", "Everyone else"}};
+    m_shownPrices = prices();
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const QString category = rows[i].first;
+        column->addWidget(Widgets::PrivacyUi::text(rows[i].second, KitColors::darkText, 14));
+        column->addSpacing(8);
+        auto* field = new RateField(
+            m_shownPrices[i],
+            [self, category](double rate) {
+                if (auto s = self()) s->setPrice(category, rate);
+            },
+            TallikRateFieldStyle());
+        field->setObjectName("privacy.rate." + category);
+        column->addWidget(field);
+        column->addSpacing(20);
+    }
+    return rates;
+}
+
 QWidget* PremiumTollPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
     QWidget* body = nullptr;
     bool waiting = false;
     QVBoxLayout* column = bodyColumn("privacy.premium", body, waiting);
-    if (waiting) return scrollContent(body, parent);
+    m_madeWaiting = waiting;
+    m_body = body;
+    m_switch = nullptr;
+    m_rates = nullptr;
+    if (waiting) return m_made = scrollContent(body, parent);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto self = [weak] { return std::static_pointer_cast<PremiumTollPage>(weak.lock()); };
     column->addWidget(Widgets::PrivacyUi::text(
@@ -105,36 +148,36 @@ QWidget* PremiumTollPage::createWidget(Utils::ViewController&, QWidget* parent)
         },
         enabled);
     toggle->setObjectName("privacy.premium.switch");
-    for (auto* s : Widgets::childrenOf<Widgets::TallikSwitch>(toggle)) s->setObjectName("privacy.premium.toggle");
+    for (auto* s : Widgets::childrenOf<Widgets::TallikSwitch>(toggle)) {
+        s->setObjectName("privacy.premium.toggle");
+        m_switch = s;
+    }
     column->addWidget(toggle);
     column->addSpacing(30);
-    if (enabled) {
-        column->addWidget(Widgets::PrivacyUi::text("Specify rates for each category of your contacts:",
-                                                   KitColors::darkText));
-        column->addSpacing(20);
-        const std::pair<const char*, QString> rows[] = {{"contacts", "Contacts"},
-                                                        {"followers", "Followers"},
-                                                        {"other", "Everyone else"}};
-        for (const auto& row : rows) {
-            const QString category = row.first;
-            column->addWidget(Widgets::PrivacyUi::text(row.second, KitColors::darkText, 14));
-            column->addSpacing(8);
-            const double price = category == "contacts"    ? m_config->contactsAcl().callPrice
-                                 : category == "followers" ? m_config->followersAcl().callPrice
-                                                           : m_config->otherAcl().callPrice;
-            auto* field = new RateField(
-                price,
-                [self, category](double rate) {
-                    if (auto s = self()) s->setPrice(category, rate);
-                },
-                TallikRateFieldStyle());
-            field->setObjectName("privacy.rate." + category);
-            column->addWidget(field);
-            column->addSpacing(20);
-        }
-    }
+    if (enabled) column->addWidget(m_rates = buildRates());
     column->addStretch(1);
-    return scrollContent(body, parent);
+    return m_made = scrollContent(body, parent);
+}
+
+bool PremiumTollPage::refreshWidget()
+{
+    if (!m_made || !m_body || !m_switch || m_madeWaiting != !m_config) return false;
+    const bool enabled = m_config->premiumRateEnabled();
+    m_switch->setValue(enabled);
+    // Rates that no longer show the prices (switched off, or off and on again) go; switched on,
+    // fresh fields come with the prices of now.
+    if (m_rates && (!enabled || prices() != m_shownPrices)) {
+        m_rates->hide();
+        m_rates->deleteLater();
+        m_rates = nullptr;
+    }
+    if (enabled && !m_rates) {
+        auto* column = static_cast<QVBoxLayout*>(m_body->layout());
+        // Above the closing stretch.
+        column->insertWidget(column->count() - 1, m_rates = buildRates());
+    }
+    updateTitle();
+    return true;
 }
 
 } // namespace Tallik::Privacy
