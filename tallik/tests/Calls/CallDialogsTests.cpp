@@ -60,6 +60,13 @@ protected:
         return TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The add-call dialog the overlay shows.
+    static AddCallDialog* shownAddCallDialog()
+    {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* dialog = dynamic_cast<AddCallDialog*>(w)) return dialog;
+        return nullptr;
+    }
 
     std::map<uint64_t, int> people;
     std::map<uint64_t, std::string> names;
@@ -335,9 +342,7 @@ TEST_F(CallDialogs, TheAddCallDialogKeepsItsPickerWhenAContactIsChosen)
 {
     AddCallDialog::show(
         *ctx, "Transfer call", [](const TKD::TkdStartCallInfo&) {}, [](const TKD::TkdStartCallInfo&) {});
-    AddCallDialog* dialog = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if ((dialog = dynamic_cast<AddCallDialog*>(w))) break;
+    AddCallDialog* dialog = shownAddCallDialog();
     ASSERT_NE(dialog, nullptr);
     settle();
     QPointer<QWidget> picker = dialog->findChild<QWidget*>("contactsPickerWidget");
@@ -358,6 +363,36 @@ TEST_F(CallDialogs, TheAddCallDialogKeepsItsPickerWhenAContactIsChosen)
     }
     static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
     grab(*root, "add-call-contact-chosen");
+}
+
+TEST_F(CallDialogs, TheAddCallDialogKeepsItsRecentsListWhenARecentIsChosen)
+{
+    AddCallDialog::show(
+        *ctx, "Add call", [](const TKD::TkdStartCallInfo&) {}, nullptr);
+    AddCallDialog* dialog = shownAddCallDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setTab(AddCallDialog::kRecents);
+    settle();
+    QPointer<QScrollArea> list = dialog->recentsList();
+    QPointer<QWidget> first = dialog->findChild<QWidget*>("addCallRecent0");
+    QPointer<QWidget> second = dialog->findChild<QWidget*>("addCallRecent1");
+    ASSERT_TRUE(list && first && second);
+    const auto markOf = [](QWidget* row) { return Tallik::Widgets::childOf<Tallik::Widgets::RadioBox>(row); };
+    const auto history = TKD::Zaz::ZazClient::single(*ctx)->selectedPersona()->phoneHistory();
+    for (const uint32_t chosen : {1u, 0u}) {
+        SCOPED_TRACE(chosen);
+        QTest::mouseClick(chosen ? second : first, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(list && first && second) << "the list and its rows are kept, not made anew";
+        EXPECT_EQ(dialog->recentsList(), list.data());
+        ASSERT_TRUE(dialog->selectedRecent());
+        EXPECT_EQ(dialog->selectedRecent()->callNumber(), history->group(chosen).callNumber());
+        EXPECT_EQ(markOf(first)->checked(), chosen == 0);
+        EXPECT_EQ(markOf(second)->checked(), chosen == 1);
+        EXPECT_TRUE(dialog->startCallInfo()) << "the buttons follow the choice";
+    }
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "add-call-recent-kept");
 }
 
 TEST_F(CallDialogs, OnlyTheInvitePickerHidesTheModeSelectorAndNamesItsSearch)
