@@ -155,6 +155,60 @@ TEST_F(CallDialogs, TheInviteDialogClosesFromItsOwnCloseButton)
     EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
 }
 
+namespace {
+
+// A page the invite dialog's link stack can hold above its home.
+class PushedPage : public Tallik::Utils::ViewPage {
+public:
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    QString title() const override { return "Dial-in numbers"; }
+};
+
+} // namespace
+
+// The title row stays while it shows the same: a change of the link tab's page or of the selection
+// keeps the close button and the tabs (the pointer on them keeps its hover); a pushed page makes it anew.
+TEST_F(CallDialogs, TheInviteDialogKeepsItsTitleRowWhileItShowsTheSame)
+{
+    storedTab = 0;
+    auto* dialog = new InviteDialog(*ctx, call(63, kActive));
+    Tallik::Widgets::OverlayLayer::showDialog(*ctx, dialog);
+    settle();
+    QPointer<QWidget> close = dialog->findChild<QWidget*>("inviteClose");
+    QPointer<QWidget> title = dialog->findChild<QWidget*>("inviteTitle");
+    ASSERT_TRUE(close && title);
+    Tallik::Utils::ViewController* stack = dialog->linkStack();
+    ASSERT_NE(stack, nullptr);
+    stack->onPageChanged(stack->currentPage().get());
+    settle();
+    EXPECT_TRUE(close) << "the link page changed: the title row is kept, not made anew";
+    EXPECT_TRUE(title);
+    // A page above home: "Dial-in numbers" with the back button and no tabs; back again: "Invite".
+    stack->pushPage(std::make_shared<PushedPage>());
+    settle();
+    EXPECT_FALSE(close) << "another title row";
+    EXPECT_EQ(dialog->titleText(), "Dial-in numbers");
+    ASSERT_NE(dialog->findChild<QWidget*>("inviteBack"), nullptr);
+    EXPECT_EQ(dialog->findChild<QWidget*>("textTabs"), nullptr);
+    stack->popPage();
+    settle();
+    EXPECT_EQ(dialog->titleText(), "Invite");
+    EXPECT_EQ(dialog->findChild<QWidget*>("inviteBack"), nullptr);
+    dialog->setTab(InviteDialog::kContacts);
+    settle();
+    close = dialog->findChild<QWidget*>("inviteClose");
+    ASSERT_TRUE(close);
+    dialog->selection()->addContact(contact(41), 41);
+    settle();
+    EXPECT_TRUE(dialog->isInviteShown());
+    EXPECT_NE(dialog->findChild<QWidget*>("inviteButton"), nullptr);
+    EXPECT_TRUE(close) << "the Invite row came: the title row is kept";
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "invite-title-kept");
+    Tallik::Widgets::OverlayLayer::closeDialog(*ctx, dialog);
+    settle();
+}
+
 TEST_F(CallDialogs, InviteReopensOnTheStoredTabAndInvitesTheChosenContactsInOrder)
 {
     storedTab = 7;
