@@ -60,6 +60,13 @@ protected:
         return TKD::TkdCallSessionImpl::fromPtr(*ctx, c.handle());
     }
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+    // The add-call dialog the overlay shows.
+    static AddCallDialog* shownAddCallDialog()
+    {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* dialog = dynamic_cast<AddCallDialog*>(w)) return dialog;
+        return nullptr;
+    }
 
     std::map<uint64_t, int> people;
     std::map<uint64_t, std::string> names;
@@ -146,6 +153,60 @@ TEST_F(CallDialogs, TheInviteDialogClosesFromItsOwnCloseButton)
     close->click();
     settle();
     EXPECT_FALSE(Tallik::Widgets::OverlayLayer::hasItem(*ctx));
+}
+
+namespace {
+
+// A page the invite dialog's link stack can hold above its home.
+class PushedPage : public Tallik::Utils::ViewPage {
+public:
+    QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    QString title() const override { return "Dial-in numbers"; }
+};
+
+} // namespace
+
+// The title row stays while it shows the same: a change of the link tab's page or of the selection
+// keeps the close button and the tabs (the pointer on them keeps its hover); a pushed page makes it anew.
+TEST_F(CallDialogs, TheInviteDialogKeepsItsTitleRowWhileItShowsTheSame)
+{
+    storedTab = 0;
+    auto* dialog = new InviteDialog(*ctx, call(63, kActive));
+    Tallik::Widgets::OverlayLayer::showDialog(*ctx, dialog);
+    settle();
+    QPointer<QWidget> close = dialog->findChild<QWidget*>("inviteClose");
+    QPointer<QWidget> title = dialog->findChild<QWidget*>("inviteTitle");
+    ASSERT_TRUE(close && title);
+    Tallik::Utils::ViewController* stack = dialog->linkStack();
+    ASSERT_NE(stack, nullptr);
+    stack->onPageChanged(stack->currentPage().get());
+    settle();
+    EXPECT_TRUE(close) << "the link page changed: the title row is kept, not made anew";
+    EXPECT_TRUE(title);
+    // A page above home: "Dial-in numbers" with the back button and no tabs; back again: "Invite".
+    stack->pushPage(std::make_shared<PushedPage>());
+    settle();
+    EXPECT_FALSE(close) << "another title row";
+    EXPECT_EQ(dialog->titleText(), "Dial-in numbers");
+    ASSERT_NE(dialog->findChild<QWidget*>("inviteBack"), nullptr);
+    EXPECT_EQ(dialog->findChild<QWidget*>("textTabs"), nullptr);
+    stack->popPage();
+    settle();
+    EXPECT_EQ(dialog->titleText(), "Invite");
+    EXPECT_EQ(dialog->findChild<QWidget*>("inviteBack"), nullptr);
+    dialog->setTab(InviteDialog::kContacts);
+    settle();
+    close = dialog->findChild<QWidget*>("inviteClose");
+    ASSERT_TRUE(close);
+    dialog->selection()->addContact(contact(41), 41);
+    settle();
+    EXPECT_TRUE(dialog->isInviteShown());
+    EXPECT_NE(dialog->findChild<QWidget*>("inviteButton"), nullptr);
+    EXPECT_TRUE(close) << "the Invite row came: the title row is kept";
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "invite-title-kept");
+    Tallik::Widgets::OverlayLayer::closeDialog(*ctx, dialog);
+    settle();
 }
 
 TEST_F(CallDialogs, InviteReopensOnTheStoredTabAndInvitesTheChosenContactsInOrder)
@@ -335,9 +396,7 @@ TEST_F(CallDialogs, TheAddCallDialogKeepsItsPickerWhenAContactIsChosen)
 {
     AddCallDialog::show(
         *ctx, "Transfer call", [](const TKD::TkdStartCallInfo&) {}, [](const TKD::TkdStartCallInfo&) {});
-    AddCallDialog* dialog = nullptr;
-    for (QWidget* w : QApplication::allWidgets())
-        if ((dialog = dynamic_cast<AddCallDialog*>(w))) break;
+    AddCallDialog* dialog = shownAddCallDialog();
     ASSERT_NE(dialog, nullptr);
     settle();
     QPointer<QWidget> picker = dialog->findChild<QWidget*>("contactsPickerWidget");
@@ -358,6 +417,36 @@ TEST_F(CallDialogs, TheAddCallDialogKeepsItsPickerWhenAContactIsChosen)
     }
     static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
     grab(*root, "add-call-contact-chosen");
+}
+
+TEST_F(CallDialogs, TheAddCallDialogKeepsItsRecentsListWhenARecentIsChosen)
+{
+    AddCallDialog::show(
+        *ctx, "Add call", [](const TKD::TkdStartCallInfo&) {}, nullptr);
+    AddCallDialog* dialog = shownAddCallDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setTab(AddCallDialog::kRecents);
+    settle();
+    QPointer<QScrollArea> list = dialog->recentsList();
+    QPointer<QWidget> first = dialog->findChild<QWidget*>("addCallRecent0");
+    QPointer<QWidget> second = dialog->findChild<QWidget*>("addCallRecent1");
+    ASSERT_TRUE(list && first && second);
+    const auto markOf = [](QWidget* row) { return Tallik::Widgets::childOf<Tallik::Widgets::RadioBox>(row); };
+    const auto history = TKD::Zaz::ZazClient::single(*ctx)->selectedPersona()->phoneHistory();
+    for (const uint32_t chosen : {1u, 0u}) {
+        SCOPED_TRACE(chosen);
+        QTest::mouseClick(chosen ? second : first, Qt::LeftButton);
+        settle();
+        ASSERT_TRUE(list && first && second) << "the list and its rows are kept, not made anew";
+        EXPECT_EQ(dialog->recentsList(), list.data());
+        ASSERT_TRUE(dialog->selectedRecent());
+        EXPECT_EQ(dialog->selectedRecent()->callNumber(), history->group(chosen).callNumber());
+        EXPECT_EQ(markOf(first)->checked(), chosen == 0);
+        EXPECT_EQ(markOf(second)->checked(), chosen == 1);
+        EXPECT_TRUE(dialog->startCallInfo()) << "the buttons follow the choice";
+    }
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "add-call-recent-kept");
 }
 
 TEST_F(CallDialogs, OnlyTheInvitePickerHidesTheModeSelectorAndNamesItsSearch)

@@ -479,7 +479,7 @@ TEST_F(ChatsListRows, ASuggestionKeepsItsPressWhileTheSuggestionsUpdate)
     EXPECT_EQ(tapped[0], model(*zed));
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(row) << "made again after the press";
+    EXPECT_TRUE(row) << "still the same contact after the press: the row stays";
 
     // Without a press the rows are made again at once, and the list keeps its rows meanwhile.
     list.search()->field()->setText("zul");
@@ -487,9 +487,36 @@ TEST_F(ChatsListRows, ASuggestionKeepsItsPressWhileTheSuggestionsUpdate)
     ASSERT_TRUE(before);
     list.model().suggestions()->onListUpdated();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(before);
+    EXPECT_TRUE(before);
     EXPECT_NE(list.view()->indexWidget(list.model().index(0)), nullptr);
     grab(list, "chats-list-suggestion-kept");
+}
+
+// An update of the suggestions keeps a row while it shows the same contact at the same place (the
+// pointer on it and its hover stay); a row whose contact now shows something else is made again.
+TEST_F(ChatsListRows, ASuggestionRowStaysWhileItShowsTheSameContact)
+{
+    startClient();
+    TKDFake::Contact& zulu = suggestContact(77, "Zed Zulu");
+    ChatsListWidget list(ctx(), persona(), nullptr, nullptr, nullptr, true);
+    list.search()->field()->setText("zulu");
+    list.resize(360, 500);
+    list.show();
+    ASSERT_EQ(list.model().rowCount(), 1);
+    QPointer<QWidget> row = list.view()->indexWidget(list.model().index(0));
+    ASSERT_TRUE(row);
+    list.model().suggestions()->onListUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(row) << "the same contact keeps its row";
+    EXPECT_EQ(list.view()->indexWidget(list.model().index(0)), row.data());
+
+    zulu.info.name = zulu.view("Zed Zulu-Smith");
+    list.model().suggestions()->onListUpdated();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(row) << "a renamed contact's row is made again";
+    QWidget* renamed = list.view()->indexWidget(list.model().index(0));
+    ASSERT_NE(renamed, nullptr);
+    grab(list, "chats-list-suggestion-renamed");
 }
 
 // A change of the chats list under the same search filters again with the rows kept in place: a

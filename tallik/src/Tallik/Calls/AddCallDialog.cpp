@@ -5,11 +5,14 @@
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
+#include "TKD/Zaz/ZazPhoneHistory.h"
 #include "Tallik/Calls/RecentPickRows.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/RadioBox.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Controls/TextTabs.h"
@@ -73,7 +76,14 @@ void AddCallDialog::selectRecent(const TKD::TkdRecentItem& item)
 {
     m_selection->clear();
     m_recent = item;
-    rebuild();
+    if (m_tab != kRecents || !m_recents) return rebuild();
+    // The list stays, with the pointer on its rows, a press and its offset: only the marks follow.
+    const auto history = RecentPickRows::historyOf(m_ctx);
+    for (uint32_t i = 0, n = history ? history->size() : 0; i < n; ++i)
+        if (QWidget* row = m_recents->widget()->findChild<QWidget*>("addCallRecent" + QString::number(i)))
+            if (auto* mark = Widgets::childOf<Widgets::RadioBox>(row))
+                mark->setChecked(history->group(i).callNumber() == m_recent->callNumber());
+    rebuild(false);
 }
 
 std::optional<TKD::TkdStartCallInfo> AddCallDialog::startCallInfo() const

@@ -4,7 +4,8 @@
 // start-call record, completed with the caller's own number, to its handler. Without a transfer
 // handler it offers "Call"; with one "Transfer" and "Talk first". A chosen recent clears the chosen
 // contact and the other way round; with neither the buttons are disabled. A contact chosen in the
-// picker redraws the buttons only: the picker stays as it is. GUI thread only.
+// picker, or a recent chosen in the list, redraws the buttons and the marks only: the picker and the
+// list stay as they are. GUI thread only.
 #include "TKD/TkdRecentItem.h"
 #include "TKD/TkdStartCallInfo.h"
 #include "Tallik/Utils/KeepScrollController.h"

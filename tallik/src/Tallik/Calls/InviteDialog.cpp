@@ -93,7 +93,10 @@ QWidget* InviteDialog::linkTab()
         else
             home = std::make_shared<UpgradeCallPage>(m_ctx, m_call, local.uid, local.name, local.uid);
         m_stack = std::make_unique<Utils::ViewController>(m_ctx, std::move(home));
-        m_stackListener = m_stack->createListener([this] { rebuild(); });
+        m_stackListener = m_stack->createListener([this] {
+            // A page that brings itself up to date keeps its view; else the tab's content is made anew.
+            rebuild(!(m_content && m_tab != kContacts && m_tab != kRecents && m_stack->refreshTop()));
+        });
     }
     return m_stack->createWidget(this);
 }
@@ -184,10 +187,19 @@ QWidget* InviteDialog::footer()
 void InviteDialog::rebuild(bool withContent)
 {
     const bool pushed = m_stack && m_stack->pages().size() > 1 && m_tab != kContacts && m_tab != kRecents;
-    m_inviteShown = m_selection->isNotEmpty() && m_tab != kLink && (m_tab == kContacts || m_tab == kRecents);
-    Widgets::replaceInLayout(m_column, m_header, header(pushed), 0);
+    const bool inviteShown = m_selection->isNotEmpty() && m_tab != kLink && (m_tab == kContacts || m_tab == kRecents);
+    const bool footerChanged = !m_built || inviteShown != m_inviteShown;
+    m_inviteShown = inviteShown;
+    // The title row and the tabs stay while they show the same (the pointer on the close button or a
+    // tab keeps its hover); so does the Invite row.
+    if (!m_header || pushed != m_headerPushed || m_tab != m_headerTab) {
+        Widgets::replaceInLayout(m_column, m_header, header(pushed), 0);
+        m_headerPushed = pushed;
+        m_headerTab = m_tab;
+    }
     if (withContent || !m_content) Widgets::replaceInLayout(m_column, m_content, content(), 1, 1);
-    Widgets::replaceInLayout(m_column, m_footer, footer(), m_column->count());
+    if (footerChanged) Widgets::replaceInLayout(m_column, m_footer, footer(), m_column->count());
+    m_built = true;
 }
 
 void InviteDialog::paintEvent(QPaintEvent*)

@@ -4,8 +4,9 @@
 // one first; "Dial-in numbers" with a back button while a page is pushed above it), the Contacts
 // tab (a contact picker) and the Recents tab. The tab last chosen is kept in the ui section. Invite,
 // shown outside the Link tab while contacts are chosen, adds a call to each one in selection order
-// and closes the dialog. A change of the selection redraws the title, the tabs and the Invite row
-// only: the picker of the tab stays, with its scroll position, search text, focus and hover.
+// and closes the dialog. A change of the selection redraws the Invite row only: the picker of the
+// tab stays, with its scroll position, search text, focus and hover; the title row and the tabs are
+// made anew only when what they show changes (a page pushed or popped, another tab).
 // GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 
@@ -68,6 +69,10 @@ private:
     std::unique_ptr<Utils::ViewController> m_stack;
     std::shared_ptr<Utils::ViewControllerListener> m_stackListener;
     bool m_inviteShown = false;
+    // What the title row was made for, and whether the column was built once.
+    bool m_headerPushed = false;
+    int m_headerTab = kLink;
+    bool m_built = false;
     QVBoxLayout* m_column = nullptr;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_content;

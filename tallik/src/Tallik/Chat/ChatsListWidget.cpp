@@ -117,7 +117,7 @@ bool ChatsListWidget::eventFilter(QObject* watched, QEvent* event)
             [this] {
                 for (int r = m_model->foundCount(); m_heldRow && r < m_model->rowCount(); ++r) {
                     const QModelIndex at = m_model->index(r);
-                    if (m_view->indexWidget(at) != m_heldRow) continue;
+                    if (m_view->indexWidget(at) != m_heldRow || showsCurrent(r, m_heldRow)) continue;
                     m_view->setIndexWidget(at, nullptr);
                     placeSuggestionRows();
                 }
@@ -257,8 +257,36 @@ void ChatsListWidget::placeSuggestionRows()
             layout->addWidget(item, 1);
             item = column;
         }
+        if (const auto shows = suggestionShows(r)) {
+            m_rowShows[item] = *shows;
+            QObject::connect(item, &QObject::destroyed, this, [this, item] { m_rowShows.erase(item); });
+        }
         m_view->setIndexWidget(index, item);
     }
+}
+
+std::optional<Contacts::ContactRowShows> ChatsListWidget::suggestionShows(int row) const
+{
+    const auto& filter = m_model->suggestions();
+    const ChatsListModel::Row r = m_model->rowAt(row);
+    if (!filter || r.kind != ChatsListModel::RowKind::suggestion) return std::nullopt;
+    const std::shared_ptr<TKD::Zaz::ZazContact> contact = filter->localObjAt(r.suggestion);
+    if (contact->handle()) contact->loadShortInfo(filter.get());
+    std::shared_ptr<TKD::Zaz::ZazContact> previous;
+    if (r.suggestion > 0) {
+        previous = filter->localObjAt(r.suggestion - 1);
+        if (previous->handle()) previous->loadShortInfo();
+    }
+    Contacts::ContactRowShows shows = Contacts::ContactRowShows::of(*contact, previous.get(), r.suggestion, false);
+    shows.header = r.header;
+    return shows;
+}
+
+bool ChatsListWidget::showsCurrent(int row, QWidget* widget) const
+{
+    const auto made = m_rowShows.find(widget);
+    const auto now = suggestionShows(row);
+    return made != m_rowShows.end() && now && made->second == *now;
 }
 
 void ChatsListWidget::refreshSuggestionRows()
@@ -266,7 +294,7 @@ void ChatsListWidget::refreshSuggestionRows()
     for (int r = m_model->foundCount(); r < m_model->rowCount(); ++r) {
         const QModelIndex index = m_model->index(r);
         QWidget* row = m_view->indexWidget(index);
-        if (!row) continue;
+        if (!row || showsCurrent(r, row)) continue;
         // Links are plain QObjects (no meta object of their own): found by their C++ type.
         Widgets::Link* pressed = nullptr;
         for (QObject* o : row->findChildren<QObject*>())

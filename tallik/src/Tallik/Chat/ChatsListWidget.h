@@ -6,6 +6,7 @@
 // The search text lives in the given controller (it outlives the list). GUI thread only.
 #include "Tallik/Chat/ChatRowTicker.h"
 #include "Tallik/Chat/ChatsListModel.h"
+#include "Tallik/Contacts/ContactRowShows.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <QRect>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -74,9 +76,14 @@ private:
     // The suggestion rows in view get the contacts list's own contact row (name, number, price,
     // favourite star), with the "Suggestions" header above the first; the delegate paints the rest.
     void placeSuggestionRows();
-    // The suggestions changed under an unchanged search: their rows are made again, but for one
-    // that holds a press, which is made again once the press is over.
+    // The suggestions changed under an unchanged search: a row that shows the same contact at the
+    // same place stays; the others are made again, but for one that holds a press, which is made
+    // again once the press is over.
     void refreshSuggestionRows();
+    // What the suggestion at view row shows now; none for other rows or without suggestions.
+    std::optional<Contacts::ContactRowShows> suggestionShows(int row) const;
+    // Whether the suggestion widget at view row was made for what that row shows now.
+    bool showsCurrent(int row, QWidget* widget) const;
     void openNumber(const QString& number);
     void startChatWith(uint64_t uid);
 
@@ -92,6 +99,8 @@ private:
     int64_t m_tipId = -1;
     // A suggestion row kept through a refresh for the press on it.
     QPointer<QWidget> m_heldRow;
+    // What each suggestion widget was made to show (entries leave with their widgets).
+    std::map<const QWidget*, Contacts::ContactRowShows> m_rowShows;
     QRect m_tipRect;
     // While a row types or waits, its dots and spinner move on.
     ChatRowTicker m_ticker;
