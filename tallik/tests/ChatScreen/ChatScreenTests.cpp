@@ -152,7 +152,7 @@ TEST_F(ChatScreen, TheChatListenerMovesToTheNewChatAndTheSearchPanelTurnsOff)
     auto b = makeChat({.type = 2, .name = "Team"});
     select(a);
     ChatWidget w(ctx());
-    w.turnSearchPanel(true);
+    w._turnSearchPanel(true);
     EXPECT_TRUE(w.searchPanelOn());
     EXPECT_NE(w.header()->closeButton(), nullptr);
     w.resize(900, 640);
@@ -354,7 +354,7 @@ TEST_F(ChatScreen, CallButtonsStartTheRightCall)
     select(makeChat({.type = 1, .peer = 3}));
     {
         ChatWidget w(ctx());
-        w.startCall();
+        w._startCall();
         EXPECT_TRUE(logged("error", "Fail start call for not number peer user 3"));
     }
     select(makeChat({.type = 2, .peer = 0, .hasCall = 1, .name = "Team", .number = "chat:team"}));
@@ -366,7 +366,7 @@ TEST_F(ChatScreen, CallButtonsStartTheRightCall)
     select(makeChat({.type = 2, .peer = 0, .name = "Team", .number = "chat:team2"}));
     {
         ChatWidget w(ctx());
-        w.startCall();
+        w._startCall();
         EXPECT_TRUE(logged("debug", "Call start to 0 [chat:team2] [] name [Team]"));
     }
     const auto sms = (1ull << 56) + 15550100;
@@ -374,7 +374,7 @@ TEST_F(ChatScreen, CallButtonsStartTheRightCall)
     select(makeChat({.type = 1, .sms = 1, .peer = sms}));
     {
         ChatWidget w(ctx());
-        w.startCall();
+        w._startCall();
         EXPECT_TRUE(logged("debug", "Call start to " + std::to_string(sms) + " [15550100] [15550100] name [Ann]"));
     }
 }
@@ -493,7 +493,7 @@ TEST_F(ChatScreen, TheProfileOfAChatIsTheContactTheGroupChatInfoOrTheGroupPage)
         auto chat = makeChat(c.facts);
         select(chat);
         ChatWidget w(ctx());
-        w.openChatProfile();
+        w._openChatProfile();
         ASSERT_EQ(pages.pages().size(), 2u) << c.name;
         Tallik::Utils::ViewPage* top = pages.currentPage().get();
         auto* contact = dynamic_cast<Tallik::Contacts::ContactInfoPage*>(top);
@@ -595,13 +595,13 @@ TEST_F(ChatScreen, TheTypingLineKeepsItsDotsAcrossRebuilds)
     ASSERT_EQ(typing->dots(), "...");
 
     facts(chat->handle()).typing = 2;
-    w.update_();
+    w._update();
     turn();
     ASSERT_TRUE(typing) << "the same line";
     EXPECT_EQ(typing->shownText(), "Ann and Bob are typing...") << "the new text with the running dots";
 
     nlc["15550100"] = tkd_zaz_NLCEntry{sms, 1500, 0, {}, 1, 0};
-    w.update_();
+    w._update();
     turn();
     ASSERT_TRUE(typing) << "taken into the row beside the price";
     EXPECT_EQ(w.infoLine()->objectName(), "chatInfoRow");
@@ -613,7 +613,7 @@ TEST_F(ChatScreen, TheTypingLineKeepsItsDotsAcrossRebuilds)
     EXPECT_EQ(typing->dots(), "");
 
     facts(chat->handle()).typing = 0;
-    w.update_();
+    w._update();
     turn();
     EXPECT_FALSE(typing) << "gone with its line";
     EXPECT_EQ(w.findChild<QWidget*>("chatTypingLine"), nullptr);

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(ScreenSearch, TheSearchFieldKeepsItsTextAndFocusWhileTheScreenRebuilds)
 {
-    screen->turnSearchPanel(true);
+    screen->_turnSearchPanel(true);
     turn();
     ASSERT_NE(screen->header()->closeButton(), nullptr);
     ASSERT_NE(field(), nullptr);
@@ -75,7 +75,7 @@ TEST_F(ScreenSearch, ThePopupStandsOverTheHistoryAndAnOpenedResultTakesItsPlace)
 {
     QPointer<QWidget> history = frame()->history();
     ASSERT_NE(history, nullptr);
-    screen->turnSearchPanel(true);
+    screen->_turnSearchPanel(true);
     turn();
     EXPECT_EQ(frame()->requestWidget(), nullptr) << "no popup before three characters";
     QTest::keyClicks(field(), "pol");
@@ -134,7 +134,7 @@ TEST_F(ScreenSearch, ThePopupStandsOverTheHistoryAndAnOpenedResultTakesItsPlace)
 
 TEST_F(ScreenSearch, TheScreenGoesWithItsPopupOpen)
 {
-    screen->turnSearchPanel(true);
+    screen->_turnSearchPanel(true);
     QTest::keyClicks(field(), "pol");
     clock().advance(ChatSearchState::kTickMs * ChatSearchState::kCountdown);
     found(0);

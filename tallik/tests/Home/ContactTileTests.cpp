@@ -9,6 +9,7 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -253,4 +254,33 @@ TEST_F(Tile, AButtonHeldWhileTheContactChangesStillTaps)
     auto* bio = t->findChild<QLabel*>("tileBio");
     ASSERT_TRUE(bio);
     EXPECT_EQ(bio->text(), "Away");
+}
+
+// A changed contact given to the tile keeps its parts: the avatar takes the contact, the name line
+// its new text; the star and the verified mark stay while the contact has them, and go when not.
+TEST_F(Tile, AChangedContactKeepsTheAvatarNameLineAndStar)
+{
+    rows = {{.name = "Ann", .uid = 10, .flags = 6}, {.name = "Anna", .uid = 10, .flags = 6}, {.name = "Bob", .uid = 11}};
+    auto* t = tile(0, 140, 182, {});
+    QPointer<QWidget> avatar = Tallik::Widgets::childOf<Tallik::Widgets::ContactAvatar>(t);
+    QPointer<Tallik::Widgets::FadeText> name = Tallik::Widgets::childOf<Tallik::Widgets::FadeText>(t, "tileNameText");
+    QPointer<QWidget> star = t->findChild<QWidget*>("tileStar");
+    QPointer<QWidget> verified = t->findChild<QWidget*>("tileVerified");
+    ASSERT_TRUE(avatar && name && star);
+    EXPECT_TRUE(verified);
+
+    t->setContact(contactOf(1)); // the same contact, renamed
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Tallik::Widgets::childOf<Tallik::Widgets::ContactAvatar>(t), avatar.data()) << "kept";
+    ASSERT_TRUE(name) << "kept";
+    EXPECT_EQ(name->text(), "Anna");
+    EXPECT_EQ(t->findChild<QWidget*>("tileStar"), star.data()) << "kept";
+    EXPECT_EQ(t->findChild<QWidget*>("tileVerified"), verified.data()) << "kept";
+
+    t->setContact(contactOf(2));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(t->findChild<QWidget*>("tileStar"));
+    EXPECT_FALSE(t->findChild<QWidget*>("tileVerified"));
+    ASSERT_TRUE(name) << "the name line stays";
+    EXPECT_EQ(name->text(), "Bob");
 }

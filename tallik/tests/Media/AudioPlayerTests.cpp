@@ -219,6 +219,23 @@ TEST_F(AudioPlayerTest, TapOnTheButtonCallsPlayAndTheRowFollowsItsPlayer)
     EXPECT_TRUE(AudioPlayer::showsPause(r->button()->state()));
 }
 
+TEST_F(AudioPlayerTest, ANewWidthKeepsTheWaveformBarAndItsPress)
+{
+    auto r = row(stateOf(2, 1, 0, 5));
+    r->show();
+    AudioTimeline* before = r->timeline();
+    QTest::mousePress(before, Qt::LeftButton, {}, QPoint(50, 8));
+    r->setTimelineWidth(120);
+    ASSERT_EQ(r->timeline(), before) << "resized in place";
+    EXPECT_EQ(before->size(), QSize(120, AudioPlayer::kTimelineHeight));
+    EXPECT_EQ(before->painter().size, QSizeF(120, AudioPlayer::kTimelineHeight));
+    EXPECT_EQ(r->timeLabel()->geometry().left(), before->geometry().right() + 1 + AudioPlayer::kTimeGap);
+    QTest::mouseRelease(before, Qt::LeftButton, {}, QPoint(50, 8));
+    QTest::mousePress(before, Qt::LeftButton, {}, QPoint(30, 8));
+    ASSERT_EQ(seeks.size(), 2u);
+    EXPECT_DOUBLE_EQ(seeks[1], 0.25) << "seeks over the new width";
+}
+
 TEST_F(AudioPlayerTest, PainterFormDrawsWhatTheRowShows)
 {
     const TkdAudioPlayerState s = stateOf(3, 1, 0.4, 65);

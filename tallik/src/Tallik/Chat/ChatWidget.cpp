@@ -116,7 +116,7 @@ ChatWidget::ChatWidget(TKD::UiContext& ctx, QWidget* parent) : QWidget(parent), 
         if (m_searchPanelOn)
             m_search->requestFocus();
         else
-            turnSearchPanel(true);
+            _turnSearchPanel(true);
     });
     build();
 }
@@ -138,7 +138,7 @@ QWidget* ChatWidget::infoLine() const
     return m_frame->line();
 }
 
-void ChatWidget::update_()
+void ChatWidget::_update()
 {
     build();
 }
@@ -151,7 +151,7 @@ void ChatWidget::followChat(const std::shared_ptr<ZazChat>& chat)
     m_searchPanelOn = false;
     QPointer<ChatWidget> self(this);
     m_search->initForChat(chat, [self] {
-        if (self) self->update_();
+        if (self) self->_update();
     });
 }
 
@@ -193,7 +193,7 @@ void ChatWidget::buildScreen()
         if (m_headerChat.lock() != chat) m_header->setAvatar(headerAvatar());
         m_header->setFacts(headerFacts());
     } else {
-        QWidget* header = buildHeader();
+        QWidget* header = m_searchPanelOn ? _searchHeader() : _header();
         if (m_header) {
             m_header->hide();
             m_header->deleteLater();
@@ -242,16 +242,16 @@ ChatHeader::Actions ChatWidget::headerActions()
     QPointer<ChatWidget> self(this);
     ChatHeader::Actions actions;
     actions.openProfile = [self] {
-        if (self) self->openChatProfile();
+        if (self) self->_openChatProfile();
     };
     actions.closeSearch = [self] {
-        if (self) self->turnSearchPanel(false);
+        if (self) self->_turnSearchPanel(false);
     };
     actions.askUnblock = [self] {
         if (self && self->m_blocked) Utils::BlockList::of(self->m_ctx).askForUnblock(*self->m_blocked);
     };
     actions.startCall = [self] {
-        if (self) self->startCall();
+        if (self) self->_startCall();
     };
     actions.showOptions = [self] {
         if (self) self->showChatOptions(self->m_blocked);
@@ -259,11 +259,14 @@ ChatHeader::Actions ChatWidget::headerActions()
     return actions;
 }
 
-QWidget* ChatWidget::buildHeader()
+QWidget* ChatWidget::_header()
 {
-    if (m_searchPanelOn)
-        return new ChatHeader(m_ctx, headerAvatar(), m_search->buildInput(m_screen), headerActions(), m_screen);
     return new ChatHeader(m_ctx, headerAvatar(), headerFacts(), headerActions(), m_screen);
+}
+
+QWidget* ChatWidget::_searchHeader()
+{
+    return new ChatHeader(m_ctx, headerAvatar(), m_search->buildInput(m_screen), headerActions(), m_screen);
 }
 
 ChatHeader::Facts ChatWidget::headerFacts()
@@ -380,12 +383,12 @@ std::vector<CMItem> ChatWidget::chatOptions(const std::optional<Contact>& blocke
     const bool groupLinked = chat->hasGroup();
     const bool isPrivate = chat->kind() == ZazChat::Type::Private;
     items.emplace_back("Search", [self] {
-        if (self) self->turnSearchPanel(true);
+        if (self) self->_turnSearchPanel(true);
     });
     if (!groupLinked && !isPrivate) {
         items.emplace_back("Edit chat profile", [&ctx, chat] { ChatScreenHooks::of(ctx).editChatProfile(chat); });
         items.emplace_back("Manage", [self] {
-            if (self) self->openChatProfile();
+            if (self) self->_openChatProfile();
         });
     }
     if (!groupLinked)
@@ -428,7 +431,7 @@ void ChatWidget::blockPeer()
     blocks.blockSubscription(QString::number(contact->userId()));
 }
 
-void ChatWidget::openChatProfile()
+void ChatWidget::_openChatProfile()
 {
     const std::shared_ptr<ZazChat> chat = m_shownChat;
     if (!chat) return;
@@ -446,7 +449,7 @@ void ChatWidget::openChatProfile()
     }
 }
 
-void ChatWidget::startCall()
+void ChatWidget::_startCall()
 {
     const std::shared_ptr<ZazChat> chat = m_shownChat;
     if (!chat) return;
@@ -489,23 +492,23 @@ QWidget* ChatWidget::searchResultView()
     return view;
 }
 
-void ChatWidget::turnSearchPanel(bool on)
+void ChatWidget::_turnSearchPanel(bool on)
 {
     m_searchPanelOn = on;
     m_search->reset();
-    update_();
+    _update();
     if (on) m_search->requestFocus();
 }
 
 void ChatWidget::onSelectedOtherChat()
 {
     m_peerNumber.clear();
-    update_();
+    _update();
 }
 
 void ChatWidget::onChatChanged(ZazChat& chat)
 {
-    if (&chat == m_shownChat.get()) update_();
+    if (&chat == m_shownChat.get()) _update();
 }
 
 void ChatWidget::onChatBlocked(ZazChat& chat)
@@ -518,29 +521,29 @@ void ChatWidget::onChatBlocked(ZazChat& chat)
 
 void ChatWidget::onMembersChanged(ZazChat&)
 {
-    update_();
+    _update();
 }
 
 void ChatWidget::onGroupInfoChanged(uint64_t groupId)
 {
-    if (m_shownChat && m_shownChat->groupId() > 0 && m_shownChat->groupId() == groupId) update_();
+    if (m_shownChat && m_shownChat->groupId() > 0 && m_shownChat->groupId() == groupId) _update();
 }
 
 void ChatWidget::onUserChanged(tkd_zaz_user* user)
 {
     if (m_shownChat && m_shownChat->kind() == ZazChat::Type::Private &&
         m_shownChat->peerUID() == TKD::Zaz::ZazUser::uidOf(m_ctx, user))
-        update_();
+        _update();
 }
 
 void ChatWidget::onBlockedContactsChanged()
 {
-    if (m_shownChat && m_shownChat->kind() == ZazChat::Type::Private) update_();
+    if (m_shownChat && m_shownChat->kind() == ZazChat::Type::Private) _update();
 }
 
 void ChatWidget::onNLEntryUpdate(const ZazNLCEntry& entry)
 {
-    if (!m_peerNumber.isEmpty() && entry.number == m_peerNumber) update_();
+    if (!m_peerNumber.isEmpty() && entry.number == m_peerNumber) _update();
 }
 
 } // namespace Tallik::Chat

@@ -68,11 +68,11 @@ public:
     // The options menu's items for the blocked contact (or none), and the menu under its button.
     std::vector<Widgets::CMItem> chatOptions(const std::optional<Contact>& blocked);
     void showChatOptions(const std::optional<Contact>& blocked);
-    void openChatProfile();
-    void startCall();
-    void turnSearchPanel(bool on);
+    void _openChatProfile();
+    void _startCall();
+    void _turnSearchPanel(bool on);
     // Rebuilds while the screen lives.
-    void update_();
+    void _update();
 
     // Listeners.
     void onSelectedOtherChat() override;
@@ -90,8 +90,9 @@ private:
     // The search's result view of the opened found message.
     QWidget* searchResultView();
     void followChat(const std::shared_ptr<TKD::Zaz::ZazChat>& chat);
-    // A new header of the kind the search panel asks for.
-    QWidget* buildHeader();
+    // A new header: the chat's, or the search header while the search panel is on.
+    QWidget* _header();
+    QWidget* _searchHeader();
     // The header's facts as the shown chat has them now (they set the blocked contact and the call).
     ChatHeader::Facts headerFacts();
     ChatHeader::Actions headerActions();

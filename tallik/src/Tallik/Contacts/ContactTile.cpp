@@ -22,6 +22,7 @@
 #include "Tallik/Widgets/Controls/TintedIcon.h"
 #include "Tallik/Widgets/Avatars/UserStatus.h"
 #include "Tallik/Widgets/Badges/VerifiedInfo.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -159,22 +160,17 @@ void ContactTile::applySize()
 
 void ContactTile::build()
 {
-    // A new contact keeps the tile, its animation and the pointer's hover, and the panel when it
-    // would look the same, so a button held meanwhile still taps. The old parts go later: a button
-    // of the panel may be handling the tap that led here.
+    // A new contact keeps the tile, its animation and the pointer's hover, and its parts: the avatar
+    // takes the contact, the name line its text, the star and the status dot stay while they show;
+    // the panel stays when it would look the same, so a button held meanwhile still taps. Parts that
+    // go are deleted later: a button of the panel may be handling the tap that led here.
     const std::vector<QString> shownButtons = buttons(*m_contact);
     QStringList panelKey{m_showBio ? m_contact->bio() : QString(), QString::number(m_width),
                          QString::number(m_scale)};
     for (const QString& b : shownButtons) panelKey << b;
     const bool keepPanel = m_panel && panelKey == m_panelKey;
     m_panelKey = panelKey;
-    for (QWidget** w : {&m_star, &m_name, &m_panel, &m_status}) {
-        if (!*w || (w == &m_panel && keepPanel)) continue;
-        (*w)->hide();
-        (*w)->setParent(nullptr);
-        (*w)->deleteLater();
-        *w = nullptr;
-    }
+    if (!keepPanel) dropWidget(m_panel);
     TKD::UiContext& ctx = m_ctx;
     const double width = m_width;
     const double height = m_height;
@@ -182,35 +178,58 @@ void ContactTile::build()
         makeAvatar(width, height);
     else if (m_avatar)
         makeAvatar(QWidget::width(), QWidget::height());
-    if (m_contact->flags() & ZazContact::kFavorite) {
+    if (!(m_contact->flags() & ZazContact::kFavorite)) {
+        dropWidget(m_star);
+    } else if (!m_star) {
         m_star = new AssetIcon(ctx, "assets/img/star.svg", {kStarSize, kStarSize}, std::nullopt, {}, this);
         m_star->setObjectName("tileStar");
     }
 
     const int s16 = static_cast<int>(16 * m_scale);
-    m_name = new QWidget(this);
-    m_name->setObjectName("tileName");
-    auto* nameRow = new QHBoxLayout(m_name);
-    nameRow->setContentsMargins(0, 0, 0, 0);
-    nameRow->setSpacing(4);
-    auto* name = new FadeText(m_contact->displayName(),
-                              TextLook{static_cast<int>(14 * m_scale), QFont::DemiBold, KitColors::white});
-    name->setObjectName("tileNameText");
-    nameRow->addWidget(name, 1);
-    if (m_contact->flags() & ZazContact::kVerified) {
-        auto* verify = new AssetIcon(ctx, "assets/img/verify.svg", {s16, s16});
-        nameRow->addWidget(verify);
+    if (m_name && m_nameScale != m_scale) {
+        dropWidget(m_name);
+        m_nameText = nullptr;
+        m_verify = nullptr;
+    }
+    if (!m_name) {
+        m_name = new QWidget(this);
+        m_name->setObjectName("tileName");
+        auto* nameRow = new QHBoxLayout(m_name);
+        nameRow->setContentsMargins(0, 0, 0, 0);
+        nameRow->setSpacing(4);
+        m_nameText = new FadeText(m_contact->displayName(),
+                                  TextLook{static_cast<int>(14 * m_scale), QFont::DemiBold, KitColors::white});
+        m_nameText->setObjectName("tileNameText");
+        nameRow->addWidget(m_nameText, 1);
+        m_nameScale = m_scale;
+    } else if (m_nameText->text() != m_contact->displayName()) {
+        m_nameText->setText(m_contact->displayName());
+    }
+    if (!(m_contact->flags() & ZazContact::kVerified)) {
+        dropWidget(m_verify);
+    } else if (!m_verify) {
+        m_verify = new AssetIcon(ctx, "assets/img/verify.svg", {s16, s16});
+        m_verify->setObjectName("tileVerified");
+        m_name->layout()->addWidget(m_verify);
     }
 
     if (!keepPanel) buildPanel(shownButtons);
 
+    std::shared_ptr<TKD::Zaz::ZazUser> user;
     if (m_showStatus && m_contact->isTallik() && m_contact->userId() != 0)
         if (auto persona = TKD::Zaz::ZazState::of(ctx).selectedPersona(); persona && persona->usersList())
-            if (auto user = persona->usersList()->findUser(m_contact->userId());
-                user && user->isValid() && (user->flags() & TKD::Zaz::ZazUser::kPresenceKnown)) {
-                m_status = new UserStatus(ctx, user, nullptr, 18 * m_scale, this);
-                m_status->setObjectName("tileStatus");
-            }
+            if (auto found = persona->usersList()->findUser(m_contact->userId());
+                found && found->isValid() && (found->flags() & TKD::Zaz::ZazUser::kPresenceKnown))
+                user = std::move(found);
+    const auto* shownStatus = static_cast<UserStatus*>(m_status);
+    if (!user || !shownStatus || m_statusScale != m_scale || !shownStatus->user() ||
+        shownStatus->user()->handle() != user->handle())
+        dropWidget(m_status);
+    if (user && !m_status) {
+        m_status = new UserStatus(ctx, user, nullptr, 18 * m_scale, this);
+        m_status->setObjectName("tileStatus");
+        m_statusScale = m_scale;
+    }
     for (QWidget* w : {m_star, m_status})
         if (w) w->show();
 }
@@ -263,10 +282,16 @@ void ContactTile::makeAvatar(double width, double height)
 {
     // Bound to the selected persona's contacts list, so the picture follows the contact's changes.
     auto persona = TKD::Zaz::ZazState::of(m_ctx).selectedPersona();
+    auto list = persona ? persona->contactsList() : nullptr;
+    if (m_avatar && m_avatarSize == QSizeF(width, height)) {
+        static_cast<ContactAvatar*>(m_avatar)->setConfig(std::move(list), m_contact);
+        return;
+    }
     delete m_avatar;
-    m_avatar =
-        new ContactAvatar(m_ctx, persona ? persona->contactsList() : nullptr, m_contact, width, height,
-                          {.borderRadius = kRadius, .borderType = AvatarBorderType::none, .showStatus = false}, this);
+    m_avatarSize = QSizeF(width, height);
+    m_avatar = new ContactAvatar(m_ctx, std::move(list), m_contact, width, height,
+                                 {.borderRadius = kRadius, .borderType = AvatarBorderType::none, .showStatus = false},
+                                 this);
     m_avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_avatar->lower();
     m_avatar->show();

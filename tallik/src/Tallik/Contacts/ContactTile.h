@@ -22,6 +22,7 @@ namespace TKD::Zaz {
 class ZazContact;
 }
 namespace Tallik::Widgets {
+class FadeText;
 class KitAnimation;
 }
 
@@ -71,14 +72,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    // The contact's parts of the tile (avatar, star, name line, panel, status dot), made anew.
+    // The contact's parts of the tile (avatar, star, name line, panel, status dot): kept and brought
+    // up to date, made only where the contact now has a part it lacked (or the scale changed).
     void build();
     // The panel: the bio and the round buttons shown.
     void buildPanel(const std::vector<QString>& shownButtons);
     void place();
     // Fixes the finite sides; an infinite one follows the parent.
     void applySize();
-    // The avatar at that size, under everything else.
+    // The avatar at that size, under everything else; at the same size it takes the contact in place.
     void makeAvatar(double width, double height);
     void startCall(bool meeting);
     void startChat();
@@ -94,13 +96,18 @@ private:
     std::unique_ptr<Widgets::KitAnimation> m_animation;
     bool m_followsParent = false;
     QWidget* m_avatar = nullptr;
+    QSizeF m_avatarSize;
     QWidget* m_star = nullptr;
     QWidget* m_overlay = nullptr;
     QWidget* m_name = nullptr;
+    Widgets::FadeText* m_nameText = nullptr;
+    QWidget* m_verify = nullptr;
+    double m_nameScale = 0;
     QWidget* m_panel = nullptr;
     // What the panel was made from.
     QStringList m_panelKey;
     QWidget* m_status = nullptr;
+    double m_statusScale = 0;
 };
 
 } // namespace Tallik::Contacts

@@ -13,12 +13,12 @@ UriSourceStateDelegate::~UriSourceStateDelegate()
 
 void UriSourceStateDelegate::onStateInit()
 {
-    reload();
+    _reload();
 }
 
 void UriSourceStateDelegate::onStateWidgetUpdate(const std::optional<QUrl>& oldSource)
 {
-    if (m_state.source() != oldSource) reload();
+    if (m_state.source() != oldSource) _reload();
 }
 
 void UriSourceStateDelegate::onStateDispose()
@@ -38,7 +38,7 @@ void UriSourceStateDelegate::dropNetworkView()
     m_network = nullptr;
 }
 
-void UriSourceStateDelegate::reload()
+void UriSourceStateDelegate::_reload()
 {
     ++m_reloads;
     rebuild([this] {

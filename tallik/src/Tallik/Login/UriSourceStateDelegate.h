@@ -38,7 +38,7 @@ public:
     TKD::Nic::NICView* networkView() const { return m_network; }
 
 private:
-    void reload();
+    void _reload();
     void load();
     void dropNetworkView();
 

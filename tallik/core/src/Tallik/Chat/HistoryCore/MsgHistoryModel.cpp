@@ -142,7 +142,7 @@ int MsgHistoryModel::reloadMessages(MsgHandle start, int count)
     return made;
 }
 
-void MsgHistoryModel::reloadCurrentMessages()
+void MsgHistoryModel::_reloadCurrentMessages()
 {
     reloadMessages(currentFirstMessage(), static_cast<int>(m_items.size()));
     requestLayoutFixUp();
@@ -196,7 +196,7 @@ void MsgHistoryModel::tryAddMessageToStart(MsgHandle handle)
     if (!m_items.empty() && !m_chain.isPrevFor(m_items[0]->handle(), handle)) {
         m_log.logPanic("Message " + HistoryLog::handleText(handle) + " is not prev fro " +
                        HistoryLog::handleText(m_items[0]->handle()));
-        reloadCurrentMessages();
+        _reloadCurrentMessages();
         return;
     }
     auto item = createMessage(handle, nullptr, true);
@@ -207,7 +207,7 @@ void MsgHistoryModel::tryAddMessageToStart(MsgHandle handle)
     if (m_firstVisibleIdx == 0 && m_firstVisibleOffset > -40) {
         m_firstVisibleOffset = 0;
         jumpTo(0);
-        trimTop();
+        _trimTop();
     } else {
         ++m_firstMsgIdx;
         ++m_firstVisibleIdx;
@@ -244,14 +244,14 @@ void MsgHistoryModel::tryInsertMessage(MsgHandle handle)
     m_log.logDebug("Try insert message to history model");
     for (size_t i = 0; i + 1 < m_items.size(); ++i) {
         if (m_chain.prev(m_items[i]->handle()) == handle) {
-            reloadCurrentMessages();
+            _reloadCurrentMessages();
             if (!m_items.empty()) tryAddMessageToEnd(m_chain.prev(m_items.back()->handle()));
             return;
         }
     }
 }
 
-bool MsgHistoryModel::testMsgPosition(int index) const
+bool MsgHistoryModel::_testMsgPosition(int index) const
 {
     const MsgHandle h = m_items[index]->handle();
     const MsgHandle newer = index == 0 ? nullptr : m_items[index - 1]->handle();
@@ -265,8 +265,8 @@ void MsgHistoryModel::tryUpdateMessage(MsgHandle handle)
     auto it = std::find_if(m_items.begin(), m_items.end(), [&](auto& item) { return item->handle() == handle; });
     if (it == m_items.end()) return;
     const int i = static_cast<int>(it - m_items.begin());
-    if (!testMsgPosition(i)) {
-        reloadCurrentMessages();
+    if (!_testMsgPosition(i)) {
+        _reloadCurrentMessages();
         return;
     }
     auto item = createMessage(handle, nullptr, false);
@@ -291,7 +291,7 @@ void MsgHistoryModel::tryRemoveMessage(uint64_t ts)
     const size_t before = m_items.size();
     // The reload then starts after the removed newest message with the same count.
     if (i == 0) std::rotate(m_items.begin(), m_items.begin() + 1, m_items.end());
-    reloadCurrentMessages();
+    _reloadCurrentMessages();
     if (m_items.size() == before) return;
     if (m_firstMsgIdx > i) --m_firstMsgIdx;
     if (m_firstVisibleIdx > i) --m_firstVisibleIdx;
@@ -328,7 +328,7 @@ bool MsgHistoryModel::tryFillBottomEdge()
     return true;
 }
 
-bool MsgHistoryModel::trimTop()
+bool MsgHistoryModel::_trimTop()
 {
     bool shrank = false;
     while (m_lastMsgIdx - m_firstMsgIdx + 1 > maxSize) {
@@ -343,7 +343,7 @@ bool MsgHistoryModel::trimTop()
     return shrank;
 }
 
-void MsgHistoryModel::tryRotateTop(int count)
+void MsgHistoryModel::_tryRotateTop(int count)
 {
     bool changed = false;
     const auto lastIndex = [this] { return static_cast<int>(m_items.size()) - 1; };
@@ -389,7 +389,7 @@ void MsgHistoryModel::tryRotateTop(int count)
     update();
 }
 
-void MsgHistoryModel::tryRotateBottom(int count)
+void MsgHistoryModel::_tryRotateBottom(int count)
 {
     bool moved = false;
     while (count > 0 && m_firstMsgIdx > 0) {
@@ -399,7 +399,7 @@ void MsgHistoryModel::tryRotateBottom(int count)
     }
     if (tryFillBottomEdge()) moved = true;
     if (moved) transit(Event::Reanchor);
-    if (!trimTop() && !moved) return;
+    if (!_trimTop() && !moved) return;
     requestLayoutFixUp();
     const double offset = anchorScrollOffset();
     if (m_scroll) m_scroll->fixPositionTo(offset);
@@ -423,7 +423,7 @@ void MsgHistoryModel::onDrawFirstMessage(int index, double offset)
             endTimer(RotateTimer);
             if (m_firstMsgIdx <= 0) return;
             const int d = m_firstVisibleIdx - m_firstMsgIdx;
-            if (d < kMargin && topFixed() && bottomFixed()) tryRotateBottom(kMargin - d);
+            if (d < kMargin && topFixed() && bottomFixed()) _tryRotateBottom(kMargin - d);
         });
     }
 }
@@ -437,7 +437,7 @@ void MsgHistoryModel::onDrawLastMessage(int index)
         later(0, [this] {
             endTimer(RotateTimer);
             const int d = m_lastMsgIdx - m_lastVisibleIdx;
-            if (d < kMargin && topFixed() && bottomFixed()) tryRotateTop(kMargin - d);
+            if (d < kMargin && topFixed() && bottomFixed()) _tryRotateTop(kMargin - d);
         });
     }
 }
@@ -462,11 +462,11 @@ void MsgHistoryModel::onRenderDone(double width, bool topRequested, bool bottomR
         if (firstLayout)
             fixupLayout();
         else
-            fixUpLayoutWithDelay();
+            _fixUpLayoutWithDelay();
     }
     if (messageMode()) {
         if (topFixed() && bottomFixed()) {
-            tryExitFromMessageMode();
+            _tryExitFromMessageMode();
         } else {
             requestLayoutFixUp();
             setupUpdate();
@@ -512,19 +512,19 @@ void MsgHistoryModel::setupUpdate()
     });
 }
 
-void MsgHistoryModel::fixUpLayoutWithDelay()
+void MsgHistoryModel::_fixUpLayoutWithDelay()
 {
     m_fixupCountdown = 2;
     if (!startTimer(FixupTimer)) return;
-    setupFixupTimer();
+    _setupFixupTimer();
 }
 
-void MsgHistoryModel::setupFixupTimer()
+void MsgHistoryModel::_setupFixupTimer()
 {
     later(500, [this] {
         --m_fixupCountdown;
         if (m_fixupCountdown > 0) {
-            setupFixupTimer();
+            _setupFixupTimer();
             return;
         }
         endTimer(FixupTimer);
@@ -532,7 +532,7 @@ void MsgHistoryModel::setupFixupTimer()
     });
 }
 
-void MsgHistoryModel::tryExitFromMessageMode()
+void MsgHistoryModel::_tryExitFromMessageMode()
 {
     if (!m_scroll || !transit(Event::ScheduleExit)) return;
     later(10, [this] {
@@ -549,7 +549,7 @@ void MsgHistoryModel::tryExitFromMessageMode()
             setupUpdate();
         } else {
             m_log.logDebug("Message history dimension not ready for exit from message mode");
-            tryExitFromMessageMode();
+            _tryExitFromMessageMode();
         }
     });
 }

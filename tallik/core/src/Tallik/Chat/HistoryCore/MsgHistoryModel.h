@@ -233,14 +233,14 @@ private:
     bool startTimer(Timer timer);
     void endTimer(Timer timer) { m_state.timers = static_cast<uint8_t>(m_state.timers & ~timer); }
 
-    void reloadCurrentMessages();
-    bool trimTop();
-    void tryRotateTop(int count);
-    void tryRotateBottom(int count);
-    bool testMsgPosition(int index) const;
-    void fixUpLayoutWithDelay();
-    void setupFixupTimer();
-    void tryExitFromMessageMode();
+    void _reloadCurrentMessages();
+    bool _trimTop();
+    void _tryRotateTop(int count);
+    void _tryRotateBottom(int count);
+    bool _testMsgPosition(int index) const;
+    void _fixUpLayoutWithDelay();
+    void _setupFixupTimer();
+    void _tryExitFromMessageMode();
 
     State m_state;
 };

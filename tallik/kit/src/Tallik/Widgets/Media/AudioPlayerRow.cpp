@@ -49,7 +49,7 @@ void AudioPlayerRow::setTimelineWidth(int width)
 {
     if (width == m_timelineWidth) return;
     m_timelineWidth = width;
-    delete std::exchange(m_timeline, nullptr);
+    if (m_timeline) m_timeline->setWidth(width);
     place();
 }
 

@@ -25,6 +25,14 @@ void AudioTimeline::setState(const TKD::TkdAudioPlayerState& state)
     if (repaint) update();
 }
 
+void AudioTimeline::setWidth(int width)
+{
+    if (width == int(m_painter.size.width())) return;
+    setFixedSize(width, AudioPlayer::kTimelineHeight);
+    m_painter.size = QSizeF(width, AudioPlayer::kTimelineHeight);
+    update();
+}
+
 void AudioTimeline::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -19,6 +19,8 @@ public:
                   QWidget* parent = nullptr);
 
     void setState(const TKD::TkdAudioPlayerState& state);
+    // A new width: the bar stays (a press on it goes on) and paints at the new size.
+    void setWidth(int width);
     const WavePainter& painter() const { return m_painter; }
 
 protected:
