@@ -2,6 +2,8 @@
 
 #include "Tallik/Chat/MEAPoll.h"
 #include "Tallik/Chat/NewPollWidget.h"
+#include "Tallik/Widgets/Controls/Button2.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Overlay/OverlayRoot.h"
 
@@ -11,6 +13,8 @@
 #include "TKDFake/Core.h"
 #include "TKDFake/Objects.h"
 
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -112,13 +116,38 @@ TEST_F(NewPollDialog, CreateStaysTheSameButtonWhileItStaysOnOrOff)
     w.optionFields()[1]->setText("Tacos");
     QPointer<QWidget> on = w.createButton();
     ASSERT_TRUE(on && on->isEnabled());
-    EXPECT_NE(on.data(), off.data());
+    EXPECT_EQ(on.data(), off.data()) << "turned on in place";
     w.optionFields()[1]->setText("Tacos!");
     w.questionField()->setText("Lunch today?");
     w.setMultiple(false);
     EXPECT_EQ(w.createButton(), on.data()) << "still on";
     w._addOption();
     EXPECT_FALSE(w.createButton()->isEnabled()) << "an empty option turns it off";
+}
+
+TEST_F(NewPollDialog, CreateTurnsOnInPlaceWithTheColoursAndTheTapOfAnEnabledButton)
+{
+    using Tallik::Widgets::Button2;
+    using Tallik::Widgets::ButtonType;
+    NewPollWidget& w = open();
+    QPointer<QWidget> button = w.createButton();
+    auto* oval = dynamic_cast<Tallik::Widgets::OvalLink*>(button.data());
+    ASSERT_TRUE(oval);
+    EXPECT_EQ(oval->color(), Button2::bgColor(ButtonType::regular, false));
+    w.questionField()->setText("Lunch?");
+    w.optionFields()[0]->setText("Pizza");
+    w.optionFields()[1]->setText("Tacos");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(w.createButton(), button.data());
+    EXPECT_EQ(oval->color(), Button2::bgColor(ButtonType::regular, true));
+    auto* label = oval->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), Button2::fgColor(ButtonType::regular, true));
+    EXPECT_EQ(oval->cursor().shape(), Qt::PointingHandCursor);
+    grab(w, "chat_polls_new_poll_ready");
+    QTest::mouseClick(oval, Qt::LeftButton, {}, oval->rect().center());
+    ASSERT_TRUE(created.has_value());
+    EXPECT_EQ(created->options, (QStringList{"Pizza", "Tacos"}));
 }
 
 TEST_F(NewPollDialog, TwoToFiveOptionsOnlyTheThirdAndLaterCanGo)

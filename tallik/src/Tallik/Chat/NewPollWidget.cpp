@@ -249,21 +249,18 @@ void NewPollWidget::rebuild()
         if (auto* b = m_rows[i]->findChild<QPushButton*>("pollDeleteOption")) b->setVisible(i >= 2);
     if (m_addOption) m_addOption->setVisible(_options.size() < size_t(kMaxOptions));
     if (m_switch) m_switch->setValue(_isMultiple);
-    // The button is made anew only when it turns on or off: the pointer resting on it, or a press,
-    // outlasts the keystrokes that change nothing for it.
+    // The button stays and turns on or off in place: the pointer resting on it, or a press, outlasts
+    // the keystrokes.
     const bool ready = _isReady2Send();
-    if (m_footer && (!m_create || m_createEnabled != ready)) {
-        if (m_create) {
-            m_footer->removeWidget(m_create);
-            m_create->hide();
-            m_create->deleteLater();
-        }
+    if (m_footer && !m_create) {
         m_create = Button2::bigText(
             m_ctx, [this] { create(); }, "Create", ready, 450);
         m_create->setObjectName("pollCreate");
-        m_create->setEnabled(ready);
         m_footer->addWidget(m_create);
-        m_createEnabled = ready;
+    }
+    if (m_create) {
+        Button2::setEnabled(m_create, ready);
+        m_create->setEnabled(ready);
     }
 }
 

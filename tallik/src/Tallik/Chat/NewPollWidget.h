@@ -80,7 +80,6 @@ private:
     QVBoxLayout* m_optionList = nullptr;
     QWidget* m_addOption = nullptr;
     QWidget* m_create = nullptr;
-    bool m_createEnabled = false;
     QVBoxLayout* m_footer = nullptr;
 };
 

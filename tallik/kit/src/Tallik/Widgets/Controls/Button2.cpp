@@ -67,12 +67,27 @@ QWidget* Button2::build(TKD::UiContext& ctx, const QString& text, const QFont& f
     const bool empty = type == ButtonType::confirmEmpty;
     const int side = empty ? hPadding : 16;
     row->setContentsMargins(side, 0, side, 0);
-    auto* box = new OvalLink(width, height, bgColor(type, enabled), content,
-                             enabled ? std::move(onTap) : std::function<void()>(), !enabled);
+    // A disabled link takes no tap; it keeps the tap for when it is turned on.
+    auto* box = new OvalLink(width, height, bgColor(type, enabled), content, std::move(onTap), !enabled);
     box->setObjectName("button2");
     if (empty) box->setBorder(fg, 2);
     if (!width) box->setFixedWidth(content->sizeHint().width()); // sized to its content
     return box;
+}
+
+void Button2::setEnabled(QWidget* button, bool enabled, ButtonType type)
+{
+    auto* box = dynamic_cast<OvalLink*>(button);
+    if (!box) return;
+    box->setColor(bgColor(type, enabled));
+    box->setDisabled(!enabled);
+    const QColor fg = fgColor(type, enabled);
+    if (type == ButtonType::confirmEmpty) box->setBorder(fg, 2);
+    for (auto* label : box->findChildren<QLabel*>()) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, fg);
+        label->setPalette(pal);
+    }
 }
 
 QWidget* Button2::text(TKD::UiContext& ctx, std::function<void()> onTap, const QString& t, TextOptions o)

@@ -40,6 +40,9 @@ public:
                             std::optional<int> width = std::nullopt);
     static QWidget* smallText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text, ButtonType type,
                               bool enabled, std::function<void()> showMore);
+    // Turns a button of these factories without a chevron on or off in place: its colours follow
+    // and its tap comes or goes, while a press or the pointer on it stays.
+    static void setEnabled(QWidget* button, bool enabled, ButtonType type = ButtonType::regular);
 
 private:
     static QWidget* build(TKD::UiContext& ctx, const QString& text, const QFont& font, bool enabled, int height,

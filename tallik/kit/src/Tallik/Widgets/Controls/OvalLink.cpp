@@ -22,6 +22,13 @@ OvalLink::OvalLink(std::optional<int> width, int height, QColor color, QWidget* 
     m_link = Link::attach(this, {std::move(onTap), nullptr, disabled, nullptr, nullptr});
 }
 
+void OvalLink::setColor(QColor color)
+{
+    if (m_color == color) return;
+    m_color = color;
+    update();
+}
+
 void OvalLink::setBorder(QColor color, qreal width)
 {
     m_border = color;

@@ -20,7 +20,10 @@ public:
     void setBorder(QColor color, qreal width);
     void setRadius(qreal r) { m_radius = r; }
     QColor color() const { return m_color; }
+    void setColor(QColor color);
     bool disabled() const { return m_link->disabled(); }
+    // Takes taps again, or none, in place.
+    void setDisabled(bool disabled) { m_link->setDisabled(disabled); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
