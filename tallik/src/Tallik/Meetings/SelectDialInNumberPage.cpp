@@ -17,15 +17,18 @@ QString SelectDialInNumberPage::title() const
 QWidget* SelectDialInNumberPage::createWidget(Utils::ViewController&, QWidget*)
 {
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
-    return m_selector.buildWidget(
+    // The selector follows its search in place; the page only repaints, it is not made anew.
+    m_widget = m_selector.buildWidget(
         m_ctx,
         [weak] {
             if (auto p = weak.lock()) p->popPage();
         },
         m_all,
         [weak] {
-            if (auto p = weak.lock()) p->update();
+            auto p = std::static_pointer_cast<SelectDialInNumberPage>(weak.lock());
+            if (p && p->m_widget) p->m_widget->update();
         });
+    return m_widget;
 }
 
 void SelectDialInNumberPage::onPageDispose()

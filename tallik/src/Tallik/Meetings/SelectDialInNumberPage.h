@@ -1,11 +1,14 @@
 #pragma once
 // Tallik::Meetings::SelectDialInNumberPage: the page "Dial-in numbers" that the meeting invite page
 // pushes: the searchable list of a meeting's dial-in numbers; a pick pops the page, a search change
-// redraws it. Its selector is disposed with the page. GUI thread only.
+// redraws it in place (the field keeps its focus, the list its rows and offset). Its selector is
+// disposed with the page. GUI thread only.
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QMargins>
+#include <QPointer>
+#include <QWidget>
 
 #include <optional>
 #include <vector>
@@ -29,6 +32,7 @@ private:
     TKD::UiContext& m_ctx;
     std::vector<DialNumbersSelector::Number> m_all;
     DialNumbersSelector m_selector;
+    QPointer<QWidget> m_widget;
 };
 
 } // namespace Tallik::Meetings
