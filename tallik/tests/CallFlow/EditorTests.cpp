@@ -645,9 +645,9 @@ TEST_F(EditorTests, AFoldedMenuStaysFoldedAcrossTheManagementPagesRedraws)
     EXPECT_TRUE(panelOf("main")->expanded());
 }
 
-// A menu added from the management page's header menu draws the call-flow panel anew and leaves
-// the rest of the page (its numbers panel, its entries) as it was, in an area that lets its top
-// page redraw in place.
+// A menu added from the management page's header menu redraws the call-flow panel in place and
+// leaves the rest of the page (its numbers panel, its entries) as it was, in an area that lets its
+// top page redraw in place.
 TEST_F(EditorTests, AMenuAddedOnTheManagementPageDrawsOnlyTheCallFlowPanelAnew)
 {
     addFlow(7);
@@ -658,6 +658,9 @@ TEST_F(EditorTests, AMenuAddedOnTheManagementPageDrawsOnlyTheCallFlowPanelAnew)
     const QPointer<QWidget> voicemail = find("profile.entry.Voicemail");
     const QPointer<QWidget> panel = find("flow.panel");
     ASSERT_TRUE(body && numbers && voicemail && panel);
+    const QPointer<QWidget> welcome = find("flow.welcome");
+    const QPointer<QWidget> mainMenu = menuPanel("main");
+    ASSERT_TRUE(welcome && mainMenu);
     auto menus = [this] {
         size_t n = 0;
         for (QWidget* w : window->findChildren<QWidget*>()) n += dynamic_cast<FlowMenuPanel*>(w) ? 1 : 0;
@@ -672,7 +675,8 @@ TEST_F(EditorTests, AMenuAddedOnTheManagementPageDrawsOnlyTheCallFlowPanelAnew)
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(body && numbers && voicemail) << "the rest of the page stays";
-    EXPECT_FALSE(panel) << "the call-flow panel is drawn anew";
+    EXPECT_TRUE(panel) << "the call-flow panel stays";
+    EXPECT_TRUE(welcome && mainMenu) << "the welcome card and the menu that show the same stay";
     ASSERT_TRUE(find("flow.panel"));
     EXPECT_EQ(find("flow.panel")->parentWidget(), body.data());
     EXPECT_EQ(menus(), 2u) << "the new menu shows";

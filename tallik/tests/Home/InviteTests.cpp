@@ -265,7 +265,13 @@ TEST_F(Invite, TypingInTheDialInSearchKeepsTheKeysAcrossTheRebuildOfEachChange)
     };
     ASSERT_NE(field(), nullptr);
     field()->setFocus();
-    // Each letter goes to the field shown after the one before.
+    // The page follows the search in place: the field, the page and the rows that still show stay.
+    const QPointer<QLineEdit> first = field();
+    const QPointer<QWidget> page = nav->findChild<QWidget*>("dialNumbersSelector");
+    QPointer<QWidget> germany;
+    for (QWidget* row : nav->findChildren<QWidget*>("dialRow"))
+        if (row->findChild<QLabel*>("dialDisplay")->text() == "+49 30 1234") germany = row;
+    ASSERT_TRUE(page && germany);
     for (const char c : QByteArray("Ger")) {
         QLineEdit* f = field();
         ASSERT_TRUE(f && f->hasFocus()) << c;
@@ -274,6 +280,9 @@ TEST_F(Invite, TypingInTheDialInSearchKeepsTheKeysAcrossTheRebuildOfEachChange)
     EXPECT_EQ(field()->text(), "Ger");
     EXPECT_EQ(field()->cursorPosition(), 3);
     EXPECT_EQ(nav->findChildren<QWidget*>("dialRow").size(), 1);
+    EXPECT_EQ(field(), first.data()) << "the field stays";
+    EXPECT_TRUE(page) << "the page is not made anew";
+    EXPECT_TRUE(germany) << "the row that still shows stays";
     grab(*window, "dial-in-numbers-typed");
 }
 

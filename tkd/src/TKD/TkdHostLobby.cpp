@@ -164,7 +164,7 @@ void TkdHostLobby::setGroupLock(uint64_t meetingId, const std::optional<QString>
         sendCallApproved(lock ? kLocked : kUnlocked, meetingId, title.value_or(QString()));
 }
 
-uint32_t TkdHostLobby::masterCallIdFor(const std::shared_ptr<TkdCallSessionImpl>& call, uint64_t meetingId)
+uint32_t TkdHostLobby::getMasterCallIdFor(const std::shared_ptr<TkdCallSessionImpl>& call, uint64_t meetingId)
 {
     if (TkdCallSessionImplPtr running = m_list.findActiveCallForMeeting(meetingId)) return running->sessionNumber();
     auto pending = m_pendingMaster.find(meetingId);
@@ -181,7 +181,7 @@ uint32_t TkdHostLobby::masterCallIdFor(const std::shared_ptr<TkdCallSessionImpl>
 void TkdHostLobby::acceptCall(const std::shared_ptr<TkdCallSessionImpl>& call, uint64_t meetingId)
 {
     m_ctx.log.info(QString("Accept call %1 to destination group %2").arg(call->sessionId()).arg(meetingId));
-    call->merge(masterCallIdFor(call, meetingId), meetingId);
+    call->merge(getMasterCallIdFor(call, meetingId), meetingId);
 }
 
 void TkdHostLobby::acceptCallById(uint32_t sessionId, uint64_t meetingId)
@@ -210,7 +210,7 @@ void TkdHostLobby::acceptGroup(uint64_t meetingId, uint32_t masterCallId)
     m_ctx.log.info(QString("Accept all calls from lobby group %1 to master call %2").arg(meetingId).arg(masterCallId));
     // Merging may change the lobby later, never now; a copy keeps the walk safe anyway.
     const std::vector<TkdCallSessionImplPtr> calls = group->calls;
-    if (masterCallId == 0) masterCallId = masterCallIdFor(calls.front(), meetingId);
+    if (masterCallId == 0) masterCallId = getMasterCallIdFor(calls.front(), meetingId);
     for (const TkdCallSessionImplPtr& c : calls) c->merge(masterCallId, meetingId);
 }
 

@@ -79,7 +79,7 @@ private:
     size_t addCall2Group(const std::shared_ptr<TkdCallSessionImpl>& call, uint64_t meetingId,
                          const std::optional<QString>& title);
     void addCallForMaster(const std::shared_ptr<TkdCallSessionImpl>& call);
-    uint32_t masterCallIdFor(const std::shared_ptr<TkdCallSessionImpl>& call, uint64_t meetingId);
+    uint32_t getMasterCallIdFor(const std::shared_ptr<TkdCallSessionImpl>& call, uint64_t meetingId);
     void storeAutoAccept(std::optional<uint64_t> id);
     bool inMainWindow() const;
 

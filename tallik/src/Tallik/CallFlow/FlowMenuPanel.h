@@ -36,6 +36,8 @@ public:
                   QWidget* parent = nullptr);
 
     const QString& menuKey() const { return m_menu.first; }
+    // The menu it shows.
+    const MenuEntry& menu() const { return m_menu; }
     bool expanded() const { return m_expanded; }
     void toggle();
 

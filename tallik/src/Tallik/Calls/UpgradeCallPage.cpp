@@ -52,6 +52,11 @@ void UpgradeCallPage::stopListening()
 
 void UpgradeCallPage::onSessionStateChanged()
 {
+    _fixup();
+}
+
+void UpgradeCallPage::_fixup()
+{
     if (!m_call) return;
     if (m_call->isConference()) {
         if (!controller()) return;

@@ -29,6 +29,8 @@ public:
     void onSessionStateChanged() override;
 
 private:
+    // Follows the call: the invite page once it is a conference, gone once it left this device.
+    void _fixup();
     void stopListening();
 
     TKD::UiContext& m_ctx;

@@ -49,22 +49,9 @@ ConfWidget::ConfWidget(TKD::UiContext& ctx, ConfState& state, QWidget* parent)
     l->setSpacing(0);
     m_state.addListener(this);
     m_callsListener = std::make_shared<TKD::TkdCSCListener>();
-    m_callsListener->onNewCall = [this](const TKD::TkdCallSessionPtr& c) {
-        m_holdCall = m_state.getHoldCall();
-        if (!same(m_holdCall, c)) return;
-        askChatAvatars(m_holdCall);
-        rebuildHoldBar();
-    };
-    m_callsListener->onCallChanged = [this](const TKD::TkdCallSessionPtr& c) {
-        const CallPtr before = m_holdCall;
-        m_holdCall = m_state.getHoldCall();
-        if (same(m_holdCall, c) || same(before, c)) rebuildHoldBar();
-    };
-    m_callsListener->onCallRemoved = [this](const TKD::TkdCallSessionPtr& c) {
-        if (!same(m_holdCall, c)) return;
-        m_holdCall = m_state.getHoldCall();
-        rebuildHoldBar();
-    };
+    m_callsListener->onNewCall = [this](const TKD::TkdCallSessionPtr& c) { _onCallAdded(c); };
+    m_callsListener->onCallChanged = [this](const TKD::TkdCallSessionPtr& c) { _onCallChanged(c); };
+    m_callsListener->onCallRemoved = [this](const TKD::TkdCallSessionPtr& c) { _onCallRemoved(c); };
     if (m_state.csList()) m_state.csList()->phone().addListener(m_callsListener);
     m_holdCall = m_state.getHoldCall();
     m_panel = new ConfControlPanel(ctx, m_state, m_ms.get(), this);
@@ -91,13 +78,35 @@ void ConfWidget::retire()
         if (auto* l = dynamic_cast<ConfStateListenerMixin*>(o)) m_state.delListener(l);
 }
 
+void ConfWidget::_onCallAdded(const TKD::TkdCallSessionPtr& c)
+{
+    m_holdCall = m_state.getHoldCall();
+    if (!same(m_holdCall, c)) return;
+    askChatAvatars(m_holdCall);
+    rebuildHoldBar();
+}
+
+void ConfWidget::_onCallChanged(const TKD::TkdCallSessionPtr& c)
+{
+    const CallPtr before = m_holdCall;
+    m_holdCall = m_state.getHoldCall();
+    if (same(m_holdCall, c) || same(before, c)) rebuildHoldBar();
+}
+
+void ConfWidget::_onCallRemoved(const TKD::TkdCallSessionPtr& c)
+{
+    if (!same(m_holdCall, c)) return;
+    m_holdCall = m_state.getHoldCall();
+    rebuildHoldBar();
+}
+
 void ConfWidget::followCall()
 {
     m_sideBarWidget = nullptr;
     dropWidget(m_video);
     if (auto* panel = dynamic_cast<SidePanelWidget*>(m_sidePanel)) panel->followCall();
     m_holdCall = m_state.getHoldCall();
-    refreshArea();
+    _slots();
     rebuildHoldBar();
 }
 
@@ -150,11 +159,11 @@ void ConfWidget::rebuild()
         m_content->show();
     }
     if (l->indexOf(m_panel) < 0) l->addWidget(m_panel);
-    refreshArea();
+    _slots();
     rebuildHoldBar();
 }
 
-void ConfWidget::refreshArea()
+void ConfWidget::_slots()
 {
     const bool share = m_state.isNeedShowScreenSharing();
     m_state.tellAS(share ? false : m_state.isASShown());

@@ -44,14 +44,20 @@ public:
     QWidget* sidePanel() const { return m_sidePanel; }
     const std::shared_ptr<TKD::TkdMediaSettings>& mediaSettings() const { return m_ms; }
 
-    void onShowSideBarChanged() override { refreshArea(); }
-    void onShowViewTypeChanged() override { refreshArea(); }
-    void onVideoStateChanged() override { refreshArea(); }
+    void onShowSideBarChanged() override { _slots(); }
+    void onShowViewTypeChanged() override { _slots(); }
+    void onVideoStateChanged() override { _slots(); }
     void onShowAttendeeChanged() override { rebuild(); }
 
 private:
     void rebuild();
-    void refreshArea();
+    // The video area: the shared screen, the speaker's view or the gallery, with the call told
+    // whether to send active-speaker video.
+    void _slots();
+    // The phone collection's calls, compared with the hold call.
+    void _onCallAdded(const TKD::TkdCallSessionPtr& call);
+    void _onCallChanged(const TKD::TkdCallSessionPtr& call);
+    void _onCallRemoved(const TKD::TkdCallSessionPtr& call);
     void rebuildHoldBar();
     // The column of area, under keptBar when given (a side bar moved over from the last one).
     QWidget* buildArea(Area area, bool sideBar, QWidget* keptBar = nullptr);

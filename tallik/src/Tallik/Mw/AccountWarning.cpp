@@ -16,7 +16,14 @@ namespace {
 
 constexpr QRgb kOrange = KitColors::orange;
 
-QWidget* info(const QString& text, const QString& secondLine)
+} // namespace
+
+QWidget* AccountWarning::_subTitle(const QString& text)
+{
+    return AccountNotice::text(text, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
+}
+
+QWidget* AccountWarning::_info(const QString& text, const QString& secondLine)
 {
     auto* box = new QWidget;
     box->setObjectName("info");
@@ -28,8 +35,6 @@ QWidget* info(const QString& text, const QString& secondLine)
         column->addWidget(AccountNotice::text(secondLine, KitFont::bold(14), QColor::fromRgba(KitColors::darkText)));
     return box;
 }
-
-} // namespace
 
 QWidget* AccountWarning::create(TKD::UiContext& ctx, const QString& flag, std::function<void()> onClose)
 {
@@ -56,8 +61,8 @@ QWidget* AccountWarning::create(TKD::UiContext& ctx, const QString& flag, std::f
     std::vector<QWidget*> children{AccountNotice::title(),
                                    AccountNotice::picture(ctx, "info", QSize(232, 232), QColor::fromRgba(kOrange))};
     if (!subtitle.isEmpty()) {
-        children.push_back(AccountNotice::text(subtitle, KitFont::semibold(16), QColor::fromRgba(KitColors::darkText)));
-        children.push_back(info(text, secondLine));
+        children.push_back(_subTitle(subtitle));
+        children.push_back(_info(text, secondLine));
     }
     if (flag == "business_unregistered")
         children.push_back(AccountNotice::withSupportAddress(

@@ -20,6 +20,12 @@ public:
     static constexpr int kMaxHeight = 700;
 
     static QWidget* create(TKD::UiContext& ctx, const QString& flag, std::function<void()> onClose);
+
+private:
+    // The flag's subtitle, semi-bold 16.
+    static QWidget* _subTitle(const QString& text);
+    // The selectable grey info text and, when given, its bold second line below it.
+    static QWidget* _info(const QString& text, const QString& secondLine);
 };
 
 } // namespace Tallik::Mw

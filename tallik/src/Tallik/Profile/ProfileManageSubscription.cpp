@@ -133,17 +133,19 @@ QWidget* ProfileManageSubscription::numbersPanel(QWidget* parent)
     return new Numbers::ManageNumbersPanel(m_ctx, o, parent);
 }
 
-QWidget* ProfileManageSubscription::flowPanel(QWidget* parent)
+CallFlow::FlowPanelNavigator ProfileManageSubscription::flowNavigator()
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    CallFlow::FlowPanelNavigator navigator{weak,
-                                           [weak] {
-                                               if (auto s = std::static_pointer_cast<ProfileManageSubscription>(
-                                                       weak.lock()))
-                                                   s->flowChanged();
-                                           },
-                                           m_foldedMenus};
-    return CallFlow::FlowPanel::build(m_ctx, int64_t(m_subscription.subscriptionId), navigator, parent);
+    return {weak,
+            [weak] {
+                if (auto s = std::static_pointer_cast<ProfileManageSubscription>(weak.lock())) s->flowChanged();
+            },
+            m_foldedMenus};
+}
+
+QWidget* ProfileManageSubscription::flowPanel(QWidget* parent)
+{
+    return CallFlow::FlowPanel::build(m_ctx, int64_t(m_subscription.subscriptionId), flowNavigator(), parent);
 }
 
 void ProfileManageSubscription::flowChanged()
@@ -175,7 +177,10 @@ bool ProfileManageSubscription::refreshWidget()
     }
     if (m_subscription.userId != 0 && m_drawn.phoneNumbers != m_subscription.phoneNumbers)
         renew(m_numbers, numbersPanel(m_body));
-    if (m_flowStale && isFlow()) renew(m_flowPanel, flowPanel(m_body));
+    // The call-flow panel follows the store in place; one that showed no flow is made anew.
+    if (m_flowStale && isFlow() &&
+        !CallFlow::FlowPanel::refresh(m_ctx, m_flowPanel, int64_t(m_subscription.subscriptionId), flowNavigator()))
+        renew(m_flowPanel, flowPanel(m_body));
     m_flowStale = false;
     m_drawn = m_subscription;
     return true;

@@ -10,6 +10,7 @@
 // stay.
 #include "TKD/TkdSubscription.h"
 #include "TKD/TkdSubscriptionList.h"
+#include "Tallik/CallFlow/FlowPanelNavigator.h"
 #include "Tallik/Utils/PageWithMenu.h"
 
 #include <QPointer>
@@ -55,6 +56,7 @@ private:
     QWidget* entryAvatar();
     QWidget* numbersPanel(QWidget* parent);
     QWidget* flowPanel(QWidget* parent);
+    CallFlow::FlowPanelNavigator flowNavigator();
 
     TKD::UiContext& m_ctx;
     TKD::TkdSubscription m_subscription;
