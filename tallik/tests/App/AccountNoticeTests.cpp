@@ -71,7 +71,7 @@ TEST_F(AccountNotices, BlockReasonAndFlagChooseTheContentAndItsBanner)
         EXPECT_EQ(content().shown()->objectName().toStdString(), c.shown);
         EXPECT_EQ(banners(from), expected);
         // The same state again sends nothing.
-        content().refresh();
+        content()._update();
         EXPECT_EQ(banners(from), expected);
     }
 }

@@ -328,7 +328,7 @@ TEST_F(MainWindowPages, TheFirstSignedInLayoutReportsOneEmptyBanner)
 {
     startSignedIn();
     MWState::setPage(*ctx, MWPage::chat);
-    content().refresh();
+    content()._update();
     ASSERT_EQ(fake().count("tkd_eventTracking"), 1u);
     const auto& args = fake().last("tkd_eventTracking")->args;
     EXPECT_EQ(args, (std::vector<std::string>{"\"profile\"", "\"error\"", "\"\""}));

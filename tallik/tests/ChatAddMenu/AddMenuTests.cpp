@@ -2,12 +2,12 @@
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
-#include "Tallik/Chat/AddMenu.h"
+#include "Tallik/Chat/MsgAddMenu.h"
 #include "Tallik/Chat/AddMenuActions.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
-#include "Tallik/Chat/EditorAttachmentContact.h"
-#include "Tallik/Chat/EditorAttachmentRegularFile.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/MEAContact.h"
+#include "Tallik/Chat/MEARegularFile.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Chat/EditorStdAttachmentTile.h"
 #include "Tallik/Chat/MEAPoll.h"
 #include "Tallik/Chat/Messages/MsgColors.h"
@@ -37,13 +37,13 @@ protected:
         f.defaultNumber = QString("+1555%1").arg(++m_numbers, 7, 10, QChar('0'));
         return ZazContact::synthetic(ctx(), std::move(f));
     }
-    AddMenu* openMenu()
+    MsgAddMenu* openMenu()
     {
         editor->_onAddBtnClick();
         turn();
-        return AddMenu::shown(ctx());
+        return MsgAddMenu::shown(ctx());
     }
-    EditorAttachmentsList& list() { return editor->attachmentsList(); }
+    AttachmentsList& list() { return editor->attachmentsList(); }
     template <class T>
     size_t countOf() const
     {
@@ -74,24 +74,24 @@ TEST_F(AddMenuTest, EntriesFollowTheChatKindAndRunTheWindowsActions)
         // Unset stand-ins close the menu and add nothing.
         for (const QString& label : c.entries) {
             if (label == "File" || label == "Contact") continue;
-            AddMenu* menu = openMenu();
+            MsgAddMenu* menu = openMenu();
             ASSERT_NE(menu, nullptr) << c.name;
             std::vector<QString> got;
             for (const auto& e : menu->entries()) got.push_back(e.label);
             EXPECT_EQ(got, c.entries) << c.name;
             if (label == "Dropbox Sign") grab(c.sms ? "add-menu-sms" : "add-menu-chat");
             EXPECT_TRUE(menu->tap(label)) << c.name << " " << label.toStdString();
-            EXPECT_EQ(AddMenu::shown(ctx()), nullptr);
+            EXPECT_EQ(MsgAddMenu::shown(ctx()), nullptr);
             EXPECT_TRUE(editor->draft()->attachments.empty());
         }
         // A set action gets the strip and the menu's chat.
         TKD::Zaz::ZazChat* ran = nullptr;
-        ctx().single<AddMenuActions>().dropboxSign = [&](EditorAttachmentsList& l, TKD::Zaz::ZazChat& ch) {
+        ctx().single<AddMenuActions>().dropboxSign = [&](AttachmentsList& l, TKD::Zaz::ZazChat& ch) {
             EXPECT_EQ(&l, &list());
             ran = &ch;
         };
         ASSERT_NE(openMenu(), nullptr);
-        AddMenu::shown(ctx())->tap("Dropbox Sign");
+        MsgAddMenu::shown(ctx())->tap("Dropbox Sign");
         EXPECT_EQ(ran, chat.get()) << c.name;
         ctx().single<AddMenuActions>().dropboxSign = nullptr;
         turn();
@@ -131,8 +131,8 @@ TEST_F(AddMenuTest, ContactsPickedInTheDialogJoinTheDraftInSelectionOrder)
     EXPECT_EQ(shownDialog(), nullptr);
     EXPECT_TRUE(selector->isEmpty()) << "the selection is cleared when the dialog goes";
     ASSERT_EQ(editor->draft()->attachments.size(), 9u);
-    EXPECT_EQ(dynamic_cast<EditorAttachmentContact*>(editor->draft()->attachments[7].get())->contact, bob);
-    EXPECT_EQ(dynamic_cast<EditorAttachmentContact*>(editor->draft()->attachments[8].get())->contact, ann);
+    EXPECT_EQ(dynamic_cast<MEAContact*>(editor->draft()->attachments[7].get())->contact, bob);
+    EXPECT_EQ(dynamic_cast<MEAContact*>(editor->draft()->attachments[8].get())->contact, ann);
 
     // Closed without its next button: nothing is added, the selection is cleared, the model kept.
     QWidget* plus = shownChild<QWidget>(editor, "AttachmentsAddMore");
@@ -173,10 +173,10 @@ TEST_F(AddMenuTest, AnInvoiceIsSentPastTheDraft)
     list().tryAddElement(QString("/tmp/kept.txt"));
     AddMenuActions::InvoiceReport report;
     ctx().single<AddMenuActions>().sendInvoiceDialog = [&](AddMenuActions::InvoiceReport r) { report = std::move(r); };
-    AddMenu* menu = openMenu();
+    MsgAddMenu* menu = openMenu();
     ASSERT_NE(menu, nullptr);
     menu->_sendInvoice();
-    AddMenu::hide(ctx());
+    MsgAddMenu::hide(ctx());
     turn();
     ASSERT_TRUE(report);
     report(1250, "Consulting");
@@ -194,19 +194,18 @@ TEST_F(AddMenuTest, TheLimitCountsEveryKindAndAPollStaysAlone)
     make(a);
     for (int i = 0; i < 6; ++i) list().tryAddElement(QString("/tmp/f%1.txt").arg(i));
     for (int i = 0; i < 5; ++i) list().tryAddElement(contact(QString("P%1").arg(i)));
-    EXPECT_EQ(countOf<EditorAttachmentRegularFile>(), 6u);
-    EXPECT_EQ(countOf<EditorAttachmentContact>(), 4u) << "the fifth contact is the eleventh attachment";
+    EXPECT_EQ(countOf<MEARegularFile>(), 6u);
+    EXPECT_EQ(countOf<MEAContact>(), 4u) << "the fifth contact is the eleventh attachment";
     EXPECT_TRUE(list().isLimitErrorShown());
     EXPECT_FALSE(visible("AttachmentsAddMore"));
     grab("add-menu-mixed-limit");
 
-    struct Poll : TKD::Zaz::ZazMsgEditorAttachment {
-        void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask&, TKD::Zaz::ZazChat&, std::function<void(bool)>) override {}
-    };
-    list().addPoll(std::make_shared<Poll>());
+    TKD::Zaz::ZazPollInfo poll;
+    poll.question = "Lunch?";
+    list().addPoll(poll);
     EXPECT_EQ(editor->draft()->attachments.size(), 10u);
     while (list().count()) list().removeAt(0);
-    list().addPoll(std::make_shared<Poll>());
+    list().addPoll(poll);
     EXPECT_EQ(list().count(), 1u);
 }
 
@@ -232,7 +231,7 @@ TEST_F(AddMenuTest, APollWaitsInTheStripAsItsTitleAndQuestionOnTheStandardTile)
     TKD::Zaz::ZazPollInfo info;
     info.question = "Tea or coffee?";
     info.options = {"Tea", "Coffee"};
-    list().addPoll(std::make_shared<MEAPoll>(info));
+    list().addPoll(info);
     turn();
     auto* tile = shownChild<QWidget>(editor, "AttachmentTile");
     ASSERT_NE(tile, nullptr);
@@ -240,7 +239,7 @@ TEST_F(AddMenuTest, APollWaitsInTheStripAsItsTitleAndQuestionOnTheStandardTile)
     ASSERT_NE(content, nullptr) << "the poll's tile has content";
     EXPECT_EQ(content->title(), "Poll");
     EXPECT_EQ(content->subtitle(), "Tea or coffee?");
-    EXPECT_EQ(content->geometry(), QRect(0, 0, EditorAttachmentsList::kTileWidth, EditorAttachmentsList::kTileHeight));
+    EXPECT_EQ(content->geometry(), QRect(0, 0, AttachmentsList::kTileWidth, AttachmentsList::kTileHeight));
     grab("add-menu-poll-tile");
 
     const QImage image = content->grab().toImage();
@@ -254,7 +253,7 @@ TEST_F(AddMenuTest, AStandardTileWithoutAnIconLeavesItsLeadPlaceOnTheGroundForTh
 {
     make(a);
     EditorStdAttachmentTile tile(ctx(), "Retro", "May 28, 10:00 AM", QString(), false);
-    tile.resize(EditorAttachmentsList::kTileWidth, EditorAttachmentsList::kTileHeight);
+    tile.resize(AttachmentsList::kTileWidth, AttachmentsList::kTileHeight);
     const QImage image = tile.grab().toImage();
     // No white icon square under the avatar: its corners and its middle show the light-blue ground.
     const int left = 5 + EditorStdAttachmentTile::kPadding, top = EditorStdAttachmentTile::kTop;

@@ -6,10 +6,10 @@
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "TKD/Zaz/ZazTextEntry.h"
 #include "TKL/MessageEditor/MentionsPopup.h"
-#include "Tallik/Chat/AddMenu.h"
+#include "Tallik/Chat/MsgAddMenu.h"
 #include "Tallik/Chat/EditorAttachment.h"
-#include "Tallik/Chat/EditorAttachmentRegularFile.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/MEARegularFile.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Widgets/Controls/ScrollButton.h"
 #include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
 #include "Tallik/Chat/MessageEditorStyleImpl.h"
@@ -376,7 +376,7 @@ TEST_F(MessageEditorTest, PastedPicturesBecomeAttachmentsWhereFilesAreAllowed)
     make(a);
     key(Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(editor->draft()->attachments.size(), 1u);
-    auto* file = dynamic_cast<Tallik::Chat::EditorAttachmentRegularFile*>(editor->draft()->attachments[0].get());
+    auto* file = dynamic_cast<Tallik::Chat::MEARegularFile*>(editor->draft()->attachments[0].get());
     ASSERT_NE(file, nullptr);
     EXPECT_TRUE(file->attachmentPath.endsWith("/tmp/tallik_clipboard_3.png"));
 
@@ -473,11 +473,11 @@ TEST_F(MessageEditorTest, TwelveFilesAddTenAndShowTheLimitForTenSeconds)
     for (int i = 0; i < 12; ++i) chosen << QString("/tmp/file%1.txt").arg(i);
     editor->attachmentsList().filesPicker = [&](std::function<void(QStringList)> done) { done(chosen); };
     editor->_onAddBtnClick();
-    ASSERT_NE(Tallik::Chat::AddMenu::shown(ctx()), nullptr);
-    EXPECT_TRUE(Tallik::Chat::AddMenu::shown(ctx())->tap("File"));
-    EXPECT_EQ(Tallik::Chat::AddMenu::shown(ctx()), nullptr);
+    ASSERT_NE(Tallik::Chat::MsgAddMenu::shown(ctx()), nullptr);
+    EXPECT_TRUE(Tallik::Chat::MsgAddMenu::shown(ctx())->tap("File"));
+    EXPECT_EQ(Tallik::Chat::MsgAddMenu::shown(ctx()), nullptr);
     ASSERT_EQ(editor->draft()->attachments.size(), 10u);
-    auto* last = dynamic_cast<Tallik::Chat::EditorAttachmentRegularFile*>(editor->draft()->attachments.back().get());
+    auto* last = dynamic_cast<Tallik::Chat::MEARegularFile*>(editor->draft()->attachments.back().get());
     EXPECT_EQ(last->attachmentPath, "/tmp/file9.txt");
     EXPECT_TRUE(editor->attachmentsList().isLimitErrorShown());
     EXPECT_TRUE(visible("AttachmentsLimitError"));
@@ -579,7 +579,7 @@ TEST_F(MessageEditorTest, TheStripScrollsWithButtonsAtTheEndsThatHideTiles)
     using Tallik::Widgets::HorizontalScrollBox;
     auto* row = stripOfEightFiles();
     ASSERT_NE(row, nullptr);
-    ASSERT_LT(row->width(), 9 * Tallik::Chat::EditorAttachmentsList::kTileWidth);
+    ASSERT_LT(row->width(), 9 * Tallik::Chat::AttachmentsList::kTileWidth);
     EXPECT_EQ(row->findChildren<QWidget*>("AttachmentTile").size(), 8);
     EXPECT_NE(row->findChild<QWidget*>("AttachmentsAddMore"), nullptr);
     EXPECT_FALSE(row->leftButton()->isVisible());
@@ -608,7 +608,7 @@ TEST_F(MessageEditorTest, TheStripKeepsItsScrollPositionWhenTheDraftChanges)
         {"the last file removed", [&] { editor->attachmentsList().removeAt(8); }},
         {"the limit error's end", [&] {
              for (int i = 0; i < 3; ++i) editor->attachmentsList().tryAddElement(QString("/tmp/more%1").arg(i));
-             clock().advance(Tallik::Chat::EditorAttachmentsList::kErrorMs);
+             clock().advance(Tallik::Chat::AttachmentsList::kErrorMs);
          }},
     };
     for (const auto& c : changes) {
@@ -648,14 +648,14 @@ TEST_F(MessageEditorTest, TheAddMenuOffersWhatTheChatAllows)
         make(chat({{7, "Bob"}}, c.sms));
         editor->_onAddBtnClick();
         turn();
-        auto* menu = Tallik::Chat::AddMenu::shown(ctx());
+        auto* menu = Tallik::Chat::MsgAddMenu::shown(ctx());
         ASSERT_NE(menu, nullptr) << c.name;
         std::vector<QString> got;
         for (const auto& e : menu->entries()) got.push_back(e.label);
         EXPECT_EQ(got, c.entries) << c.name;
         EXPECT_FALSE(menu->isInvoiceEnabled());
         if (!c.sms) grab("editor-add-menu");
-        Tallik::Chat::AddMenu::hide(ctx());
+        Tallik::Chat::MsgAddMenu::hide(ctx());
         turn();
         delete editor;
         editor = nullptr;
@@ -670,7 +670,7 @@ TEST_F(MessageEditorTest, TheAddMenuOffersWhatTheChatAllows)
     a->requestMessageReplay(message("q", 7));
     editor->_onAddBtnClick();
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Tallik::Chat::AddMenu::shown(ctx()), nullptr);
+    EXPECT_EQ(Tallik::Chat::MsgAddMenu::shown(ctx()), nullptr);
 }
 
 TEST_F(MessageEditorTest, LeavingDuringAWaitingSendStoresOnlyWhatWasNotSent)

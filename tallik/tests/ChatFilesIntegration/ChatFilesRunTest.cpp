@@ -56,7 +56,7 @@ private:
 
 // The picture B pastes (ChatSteps' writePicture) in its one colour.
 constexpr QRgb kPictureColour = 0xFF3080FF;
-// The add menu's rows (AddMenu: 16 px padding, rows of 40 px); the file entry is the last.
+// The add menu's rows (MsgAddMenu: 16 px padding, rows of 40 px); the file entry is the last.
 constexpr int kMenuPadding = 16, kMenuRow = 40;
 // The dark round badge that holds a picture's upload ring.
 constexpr QRgb kRingBadge = 0xFF172B4D;

@@ -185,7 +185,8 @@ TEST_F(NewPollDialog, ASecondDialogReplacesTheFirstAndHideClosesIt)
 TEST_F(NewPollDialog, TheCreatedPollGoesOutAsPollMetadataWithTheQuestionAsTextWhenThereIsNone)
 {
     std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> added;
-    NewPollWidget* w = NewPollWidget::addNewPoll(ctx(), [&](auto a) { added = std::move(a); });
+    NewPollWidget* w = NewPollWidget::show(
+        ctx(), [&](const TKD::Zaz::ZazPollInfo& info) { added = std::make_shared<Tallik::Chat::MEAPoll>(info); });
     w->questionField()->setText("Lunch?");
     w->optionFields()[0]->setText("Pizza");
     w->optionFields()[1]->setText("Soup");

@@ -27,7 +27,7 @@
 #include "Tallik/Chat/NewChatPage.h"
 #include "Tallik/Chat/AddMenuActions.h"
 #include "Tallik/Chat/NewPollWidget.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Groups/GroupViewPage.h"
 
 #include <QApplication>
@@ -116,10 +116,8 @@ TEST_F(ChatScreenWiring, TheAddMenusPollEntryOpensTheNewPollDialog)
     showTab();
     select(chatOf(2));
     settle();
-    const auto& poll = ctx().single<AddMenuActions>().poll;
-    ASSERT_TRUE(poll) << "the poll entry is wired";
     ASSERT_NE(editor(), nullptr);
-    poll(editor()->attachmentsList(), *editor()->chat());
+    editor()->attachmentsList().addNewPoll();
     EXPECT_NE(NewPollWidget::current(ctx()), nullptr);
     NewPollWidget::hide(ctx());
 }

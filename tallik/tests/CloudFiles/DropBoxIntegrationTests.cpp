@@ -4,7 +4,7 @@
 #include "TKD/TkdWallet.h"
 #include "TKD/Zaz/ZazSendAttachmentInfo.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Chat/MessageEditor.h"
 #include "Tallik/CloudFiles/DropBoxIntegration.h"
 #include "Tallik/CloudFiles/MEADropBoxFile.h"

@@ -6,8 +6,8 @@
 #include "ChatGallerySupport.h"
 #include "GalleryShots.h"
 
-#include "Tallik/Chat/AddMenu.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/MsgAddMenu.h"
+#include "Tallik/Chat/AttachmentsList.h"
 
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazState.h"
@@ -105,9 +105,9 @@ TEST_F(EditorGallery, AttachmentsMentionsAndTheAddMenu)
     shoot("mention_popup");
     erase();
     editor->_onAddBtnClick();
-    ASSERT_NE(Tallik::Chat::AddMenu::shown(ctx()), nullptr);
+    ASSERT_NE(Tallik::Chat::MsgAddMenu::shown(ctx()), nullptr);
     shoot("add_menu");
-    Tallik::Chat::AddMenu::hide(ctx());
+    Tallik::Chat::MsgAddMenu::hide(ctx());
 }
 
 TEST_F(EditorGallery, TheGifPickerAndAChosenGif)

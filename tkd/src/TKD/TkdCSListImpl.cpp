@@ -40,8 +40,8 @@ std::shared_ptr<TkdCSListImpl> TkdCSListImpl::create(UiContext& ctx, tkd_queue* 
     if (list->m_handle) {
         tkd_csl_UxLink link{};
         link.index = static_cast<int64_t>(state.lists.size());
-        link.onNewCall = ctx.callables.get<&TkdCSListImpl::__onNewCall>();
-        link.onCallFinished = ctx.callables.get<&TkdCSListImpl::__onCallFinished>();
+        link.onNewCall = ctx.callables.get<&TkdCSListImpl::_onNewCall>();
+        link.onCallFinished = ctx.callables.get<&TkdCSListImpl::_onCallFinished>();
         ctx.csb.csl_setLink(list->m_handle, &link);
     }
     state.lists.push_back(list);
@@ -244,13 +244,13 @@ std::shared_ptr<TkdCSListImpl> TkdCSListImpl::byIndex(UiContext& ctx, const char
     return state.lists[size_t(index)];
 }
 
-void TkdCSListImpl::__onNewCall(UiContext& ctx, int32_t index, uint32_t, tkd_csb* bridge)
+void TkdCSListImpl::_onNewCall(UiContext& ctx, int32_t index, uint32_t, tkd_csb* bridge)
 {
     if (std::shared_ptr<TkdCSListImpl> list = byIndex(ctx, "_onNewCall", index))
         list->newCallSteps(TkdCallSessionImpl::fromPtr(ctx, bridge));
 }
 
-void TkdCSListImpl::__onCallFinished(UiContext& ctx, int32_t index, uint32_t, tkd_csb* bridge)
+void TkdCSListImpl::_onCallFinished(UiContext& ctx, int32_t index, uint32_t, tkd_csb* bridge)
 {
     std::shared_ptr<TkdCSListImpl> list = byIndex(ctx, "_onCallFinished", index);
     if (!list) return;

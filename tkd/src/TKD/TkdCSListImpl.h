@@ -93,8 +93,8 @@ public:
     void onCallChanged(const TkdCallSessionImplPtr& call);
     void onCallEnded(const TkdCallSessionImplPtr& call, int32_t reason);
 
-    static void __onNewCall(UiContext& ctx, int32_t index, uint32_t sessionNumber, tkd_csb* bridge);
-    static void __onCallFinished(UiContext& ctx, int32_t index, uint32_t sessionNumber, tkd_csb* bridge);
+    static void _onNewCall(UiContext& ctx, int32_t index, uint32_t sessionNumber, tkd_csb* bridge);
+    static void _onCallFinished(UiContext& ctx, int32_t index, uint32_t sessionNumber, tkd_csb* bridge);
 
 private:
     static TkdCSCollectionType collectionFor(const TkdCallSessionImpl& call);

@@ -105,7 +105,7 @@ QWidget* MainWindow::create(TKD::UiContext& ctx, QWidget* parent)
 
 void MainWindow::onUserSessionStarted(TKD::UiContext& ctx)
 {
-    if (MainWindowContent* content = MainWindowContent::of(ctx)) content->refresh();
+    if (MainWindowContent* content = MainWindowContent::of(ctx)) content->_update();
     Utils::BlockList::of(ctx).loadBlockedContacts();
 }
 

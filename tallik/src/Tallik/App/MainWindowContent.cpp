@@ -43,10 +43,10 @@ MainWindowContent::MainWindowContent(TKD::UiContext& ctx, QWidget* parent) : QWi
     m_stackListener = MainWindowView::instance(ctx).createListener([this] {
         m_pageChanged = true;
         m_stackChanged = true;
-        refresh();
+        _update();
     });
     qApp->installEventFilter(this);
-    refresh();
+    _update();
 }
 
 MainWindowContent::~MainWindowContent()
@@ -69,7 +69,7 @@ void MainWindowContent::setFraudStatus(TKD::UiContext& ctx, const QString& statu
 {
     ctx.single<Current>().fraudStatus = status;
     if (TKD::TkdUserSession* session = TKD::TkdUserSession::current(ctx)) session->setAccountStatus(status);
-    if (MainWindowContent* content = of(ctx)) content->refresh();
+    if (MainWindowContent* content = of(ctx)) content->_update();
 }
 
 std::optional<QString> MainWindowContent::fraudStatus(TKD::UiContext& ctx)
@@ -141,7 +141,7 @@ void MainWindowContent::replacePageArea()
     row->activate();
 }
 
-void MainWindowContent::refresh()
+void MainWindowContent::_update()
 {
     followSession();
     const QString flag = m_ctx.single<Current>().fraudStatus.value_or(QString());
@@ -193,7 +193,7 @@ void MainWindowContent::refresh()
             // Acknowledged here only: the session keeps the flag for the chat screens.
             next = Mw::AccountWarning::create(m_ctx, flag, [ctx = &m_ctx] {
                 ctx->single<Current>().fraudStatus = QString();
-                if (MainWindowContent* content = of(*ctx)) content->refresh();
+                if (MainWindowContent* content = of(*ctx)) content->_update();
             });
             break;
         case Kind::signedIn: next = buildSignedIn(); break;
@@ -257,17 +257,17 @@ bool MainWindowContent::eventFilter(QObject* watched, QEvent* event)
 void MainWindowContent::onCurrentPageChanged()
 {
     m_pageChanged = true;
-    refresh();
+    _update();
 }
 
 void MainWindowContent::onBlocked()
 {
-    refresh();
+    _update();
 }
 
 void MainWindowContent::onConnectionStateChanged()
 {
-    refresh();
+    _update();
 }
 
 void MainWindowContent::onActiveCallChanged()

@@ -55,7 +55,8 @@ public:
     static std::optional<QString> fraudStatus(TKD::UiContext& ctx);
     static std::optional<QString> lastBanner(TKD::UiContext& ctx);
 
-    void refresh();
+    // Chooses and shows the content again (QWidget::update only repaints).
+    void _update();
     Kind kind() const { return m_kind; }
     bool signedIn() const { return m_kind == Kind::signedIn; }
     QWidget* shown() const { return m_shown; }

@@ -11,8 +11,7 @@
 #include "Tallik/Chat/ChatViewController.h"
 #include "Tallik/Chat/ChatsListHooks.h"
 #include "Tallik/Chat/AddMenuActions.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
-#include "Tallik/Chat/NewPollWidget.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Chat/History/ChatSelectableRegion.h"
 #include "Tallik/Chat/History/CopySelectionHistoryAction.h"
 #include "Tallik/Chat/History/ZazChatChain.h"
@@ -166,14 +165,6 @@ void ChatScreenWiring::install(TKD::UiContext& ctx)
     // The add menu's invoice entry: the contacts' "Request money" dialog, its amount in cents.
     ctx.single<AddMenuActions>().sendInvoiceDialog = [&ctx](AddMenuActions::InvoiceReport report) {
         Contacts::SendInvoice::show(ctx, std::move(report));
-    };
-    // The add menu's poll entry: the new-poll dialog, whose poll joins the draft's strip.
-    ctx.single<AddMenuActions>().poll = [&ctx](EditorAttachmentsList& strip, TKD::Zaz::ZazChat&) {
-        NewPollWidget::addNewPoll(ctx,
-                                  [&strip,
-                                   alive = strip.aliveToken()](std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> poll) {
-                                      if (!alive.expired()) strip.addPoll(std::move(poll));
-                                  });
     };
 
     ChatsListHooks& list = ChatsListHooks::of(ctx);

@@ -17,7 +17,7 @@ class UiContext;
 
 namespace Tallik::Chat {
 
-class EditorAttachmentsList;
+class AttachmentsList;
 
 class EditorAttachment : public virtual TKD::Zaz::ZazMsgEditorAttachment {
 public:
@@ -26,7 +26,7 @@ public:
     // A note line above the strip, or none.
     virtual std::optional<QString> buildNoteWidget() const { return std::nullopt; }
     virtual bool isSupportManyItems() const { return false; }
-    virtual void addMore(EditorAttachmentsList&) {}
+    virtual void addMore(AttachmentsList&) {}
     // True when addToSendMessageTask answers through done (once) instead of at once.
     virtual bool answersLater() const { return false; }
 };

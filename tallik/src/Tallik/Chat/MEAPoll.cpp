@@ -1,5 +1,6 @@
 #include "Tallik/Chat/MEAPoll.h"
 
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Chat/EditorStdAttachmentTile.h"
 
 #include "TKD/Zaz/ZazPollInfo.h"
@@ -10,7 +11,7 @@ MEAPoll::MEAPoll(const TKD::Zaz::ZazPollInfo& info) : ZazMEAPoll(info.question, 
 
 QWidget* MEAPoll::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
 {
-    return new EditorStdAttachmentTile(ctx, title(), subtitle(), kIcon, isRewerseColor(), parent);
+    return AttachmentsList::stdAttachmentWidget1(ctx, title(), subtitle(), kIcon, isRewerseColor(), parent);
 }
 
 } // namespace Tallik::Chat

@@ -15,10 +15,10 @@
 #include "TKL/MessageEditor/MentionsPopup.h"
 #include "TKL/MessageEditor/MessageField.h"
 #include "Tallik/App/AppWindow.h"
-#include "Tallik/Chat/AddMenu.h"
+#include "Tallik/Chat/MsgAddMenu.h"
 #include "Tallik/Chat/EditorAttachment.h"
-#include "Tallik/Chat/EditorAttachmentRegularFile.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/MEARegularFile.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Chat/GifPicker.h"
 #include "Tallik/Chat/MessageEditorStyleImpl.h"
 #include "Tallik/Style/AssetStore.h"
@@ -65,7 +65,7 @@ MessageEditor::MessageEditor(TKD::UiContext& ctx, std::shared_ptr<ZazChat> chat,
     ctx.channel.setDropFileHandler([this, alive](const QString& path) {
         if (!alive.expired()) _onDropFile(path);
     });
-    m_attachmentsList = std::make_unique<EditorAttachmentsList>(ctx, chat, m_state, [this, alive] {
+    m_attachmentsList = std::make_unique<AttachmentsList>(ctx, chat, m_state, [this, alive] {
         if (!alive.expired()) _update();
     });
     buildStatic();
@@ -503,8 +503,8 @@ bool MessageEditor::_isCanAddFile() const
 {
     const auto& list = m_state->attachments;
     if (list.empty()) return !(m_chat && m_chat->isSMS()) && !m_state->editTarget;
-    return list.size() < EditorAttachmentsList::kLimit &&
-           dynamic_cast<EditorAttachmentRegularFile*>(list.front().get());
+    return list.size() < AttachmentsList::kLimit &&
+           dynamic_cast<MEARegularFile*>(list.front().get());
 }
 
 void MessageEditor::_onDropFile(const QString& path)
@@ -554,7 +554,7 @@ void MessageEditor::_onAddBtnClick()
     if (m_state->replyTarget)
         m_attachmentsList->addNewFile();
     else
-        AddMenu::show(m_ctx, m_addButton, *m_attachmentsList, m_chat);
+        MsgAddMenu::show(m_ctx, m_addButton, *m_attachmentsList, m_chat);
 }
 
 void MessageEditor::_onEmojiClicked()

@@ -38,7 +38,7 @@ class MessageField;
 
 namespace Tallik::Chat {
 
-class EditorAttachmentsList;
+class AttachmentsList;
 class MessageEditorStyleImpl;
 
 class MessageEditor : public QWidget, public TKD::Zaz::ZazChatListenerMixin {
@@ -83,7 +83,7 @@ public:
     // What the editor shows, for the screen and tests.
     TKL::MessageEditor::MessageField* field() const { return m_field; }
     const std::shared_ptr<TKD::Zaz::ZazMsgEditorState>& draft() const { return m_state; }
-    EditorAttachmentsList& attachmentsList() { return *m_attachmentsList; }
+    AttachmentsList& attachmentsList() { return *m_attachmentsList; }
     bool sendEnabled() const { return m_sendEnabled; }
     bool isGifPickerOpen() const { return m_gifPicker != nullptr; }
     QWidget* addButton() const { return m_addButton; }
@@ -128,7 +128,7 @@ private:
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
     std::shared_ptr<TKD::Zaz::ZazMsgEditorState> m_state;
     std::unique_ptr<MessageEditorStyleImpl> m_style;
-    std::unique_ptr<EditorAttachmentsList> m_attachmentsList;
+    std::unique_ptr<AttachmentsList> m_attachmentsList;
     QPointer<TKL::MessageEditor::MessageField> m_field;
     QPointer<QWidget> m_popup; // the mention popup in the overlay
     QPointer<QWidget> m_oldStrip;

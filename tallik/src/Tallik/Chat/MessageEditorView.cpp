@@ -11,7 +11,7 @@
 #include "TKD/Zaz/ZazUser.h"
 #include "TKD/Zaz/ZazUsersList.h"
 #include "TKL/MessageEditor/MessageField.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Chat/GiphyPreview.h"
 #include "Tallik/Chat/MessageEditorForwardPreview.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"

@@ -1,6 +1,5 @@
 #include "Tallik/Chat/NewPollWidget.h"
 
-#include "Tallik/Chat/MEAPoll.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/Button2.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
@@ -54,14 +53,6 @@ NewPollWidget* NewPollWidget::show(TKD::UiContext& ctx, OnCreate onCreate)
     ctx.single<Record>().dialog = dialog;
     OverlayLayer::showDialog(ctx, dialog);
     return dialog;
-}
-
-NewPollWidget* NewPollWidget::addNewPoll(TKD::UiContext& ctx,
-                                         std::function<void(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment>)> add)
-{
-    return show(ctx, [add = std::move(add)](const TKD::Zaz::ZazPollInfo& info) {
-        if (add) add(std::make_shared<MEAPoll>(info));
-    });
 }
 
 void NewPollWidget::hide(TKD::UiContext& ctx)

@@ -19,10 +19,6 @@ class QVBoxLayout;
 namespace TKD {
 class UiContext;
 }
-namespace TKD::Zaz {
-class ZazMsgEditorAttachment;
-}
-
 namespace Tallik::Widgets {
 class TallikSwitch;
 }
@@ -36,9 +32,6 @@ public:
     using OnCreate = std::function<void(const TKD::Zaz::ZazPollInfo&)>;
 
     static NewPollWidget* show(TKD::UiContext& ctx, OnCreate onCreate);
-    // The add menu's "poll" entry: the dialog, whose poll reaches add as an editor attachment.
-    static NewPollWidget* addNewPoll(TKD::UiContext& ctx,
-                                     std::function<void(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment>)> add);
     static void hide(TKD::UiContext& ctx);
     // The dialog on screen, or none.
     static NewPollWidget* current(TKD::UiContext& ctx);

@@ -19,7 +19,7 @@ QWidget* CloudFilesScreens::signLogo(TKD::UiContext& ctx)
     return new ServiceLogo(ctx, ServiceLogo::Service::dropBoxSign);
 }
 
-void CloudFilesScreens::addSignRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list)
+void CloudFilesScreens::addSignRequest(TKD::UiContext& ctx, Chat::AttachmentsList& list)
 {
     CloudFiles::DropBoxIntegration::addNewDropBoxSignRequest(ctx, list);
 }

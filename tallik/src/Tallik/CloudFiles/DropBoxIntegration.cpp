@@ -4,7 +4,7 @@
 #include "TKD/Zaz/ZazChat.h"
 #include "Tallik/Chat/AddMenuActions.h"
 #include "Tallik/Chat/Messages/AttachmentFileCache.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/CloudFiles/DropBoxAuthenticator.h"
 #include "Tallik/CloudFiles/DropBoxFilesScreen.h"
 #include "Tallik/CloudFiles/MEADropBoxFile.h"
@@ -40,10 +40,10 @@ struct Pickers {
 // The editor's list while it lives: a flow's later steps add to it only then.
 struct Target {
     TKD::UiContext& ctx;
-    Chat::EditorAttachmentsList* list;
+    Chat::AttachmentsList* list;
     TKD::Lifetime::Token alive;
     std::shared_ptr<TKD::Zaz::ZazChat> chat;
-    Chat::EditorAttachmentsList* get() const { return alive.expired() ? nullptr : list; }
+    Chat::AttachmentsList* get() const { return alive.expired() ? nullptr : list; }
 };
 
 // What the request's document is once known.
@@ -159,18 +159,18 @@ void DropBoxIntegration::install(TKD::UiContext& ctx)
 {
     auto& actions = ctx.single<Chat::AddMenuActions>();
     if (!actions.dropbox)
-        actions.dropbox = [&ctx](Chat::EditorAttachmentsList& list, TKD::Zaz::ZazChat&) {
+        actions.dropbox = [&ctx](Chat::AttachmentsList& list, TKD::Zaz::ZazChat&) {
             addNewDropBoxFile(ctx, list);
         };
     if (!actions.dropboxSign)
-        actions.dropboxSign = [&ctx](Chat::EditorAttachmentsList& list, TKD::Zaz::ZazChat&) {
+        actions.dropboxSign = [&ctx](Chat::AttachmentsList& list, TKD::Zaz::ZazChat&) {
             addNewDropBoxSignRequest(ctx, list);
         };
 }
 
-void DropBoxIntegration::addNewDropBoxFile(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list)
+void DropBoxIntegration::addNewDropBoxFile(TKD::UiContext& ctx, Chat::AttachmentsList& list)
 {
-    Chat::EditorAttachmentsList* target = &list;
+    Chat::AttachmentsList* target = &list;
     const auto alive = list.aliveToken();
     DropBoxAuthenticator::authenticateDropBox(ctx, [&ctx, target, alive] {
         DropBoxFilesScreen::show(ctx, DBFSMode::select,
@@ -225,7 +225,7 @@ void DropBoxIntegration::showWrongSignDocumentFormatDialog(TKD::UiContext& ctx)
                                        "Wrong format", o);
 }
 
-void DropBoxIntegration::addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,
+void DropBoxIntegration::addFiles(TKD::UiContext& ctx, Chat::AttachmentsList& list,
                                   const std::vector<TKL::Dropbox::DBFile>& files)
 {
     for (const auto& f : files) list.tryAddAttachment(std::make_shared<MEADropBoxFile>(ctx, f));
@@ -236,7 +236,7 @@ void DropBoxIntegration::setDocumentPicker(TKD::UiContext& ctx, Picker picker)
     ctx.single<Pickers>().document = std::move(picker);
 }
 
-void DropBoxIntegration::addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list)
+void DropBoxIntegration::addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::AttachmentsList& list)
 {
     const auto& chat = list.chat();
     const auto defaults = ESign::SignRequestDefaults::of(list.attachments());

@@ -22,7 +22,7 @@ class UiContext;
 }
 
 namespace Tallik::Chat {
-class EditorAttachmentsList;
+class AttachmentsList;
 }
 
 namespace Tallik::CloudFiles {
@@ -34,8 +34,8 @@ struct DropBoxIntegration {
 
     static void install(TKD::UiContext& ctx);
     static void setDocumentPicker(TKD::UiContext& ctx, Picker picker);
-    static void addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
-    static void addNewDropBoxFile(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
+    static void addNewDropBoxSignRequest(TKD::UiContext& ctx, Chat::AttachmentsList& list);
+    static void addNewDropBoxFile(TKD::UiContext& ctx, Chat::AttachmentsList& list);
     // url: the attachment's download address; announced: the size its message gives (0: unknown).
     static void saveAttachmentToDropBox(TKD::UiContext& ctx, const QString& fileName, const QString& url,
                                         uint64_t announced);
@@ -46,7 +46,7 @@ struct DropBoxIntegration {
     // "Wrong format": the picked file is neither a document nor a picture.
     static void showWrongSignDocumentFormatDialog(TKD::UiContext& ctx);
     // The files screen's answer: each file offered to the list, in order.
-    static void addFiles(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list,
+    static void addFiles(TKD::UiContext& ctx, Chat::AttachmentsList& list,
                          const std::vector<TKL::Dropbox::DBFile>& files);
 };
 

@@ -87,7 +87,7 @@ QWidget* MEADropBoxFile::buildListItemWidget(TKD::UiContext& ctx, QWidget* paren
     return box;
 }
 
-void MEADropBoxFile::addMore(Chat::EditorAttachmentsList& list)
+void MEADropBoxFile::addMore(Chat::AttachmentsList& list)
 {
     DropBoxIntegration::addNewDropBoxFile(m_ctx, list);
 }

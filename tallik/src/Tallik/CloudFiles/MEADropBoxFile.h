@@ -13,7 +13,7 @@ public:
     MEADropBoxFile(TKD::UiContext& ctx, TKL::Dropbox::DBFile file) : file(std::move(file)), m_ctx(ctx) {}
 
     QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
-    void addMore(Chat::EditorAttachmentsList& list) override;
+    void addMore(Chat::AttachmentsList& list) override;
     void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
                               std::function<void(bool)> done) override;
 

@@ -11,7 +11,7 @@ namespace TKD {
 class UiContext;
 }
 namespace Tallik::Chat {
-class EditorAttachmentsList;
+class AttachmentsList;
 }
 
 namespace Tallik::ESign {
@@ -21,7 +21,7 @@ struct CloudFilesScreens {
     static void signLogin(TKD::UiContext& ctx, std::function<void()> gone);
     static QWidget* signLogo(TKD::UiContext& ctx);
     // A new e-signature request joins the editor's attachments.
-    static void addSignRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
+    static void addSignRequest(TKD::UiContext& ctx, Chat::AttachmentsList& list);
 };
 
 } // namespace Tallik::ESign

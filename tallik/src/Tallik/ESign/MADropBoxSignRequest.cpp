@@ -1,7 +1,7 @@
 #include "Tallik/ESign/MADropBoxSignRequest.h"
 
 #include "TKD/Zaz/ZazSendMsgTask.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/ESign/CloudFilesScreens.h"
 #include "Tallik/Widgets/Media/FileWidget.h"
 #include "TallikRest/Json.h"
@@ -13,7 +13,7 @@ namespace Tallik::ESign {
 using TallikRest::Json;
 using TKL::DropboxSign::DropBoxSignPayment;
 
-void MADropBoxSignRequest::addMore(Chat::EditorAttachmentsList& list)
+void MADropBoxSignRequest::addMore(Chat::AttachmentsList& list)
 {
     CloudFilesScreens::addSignRequest(list.ctx(), list);
 }
@@ -23,7 +23,7 @@ QWidget* MADropBoxSignRequest::buildListItemWidget(TKD::UiContext& ctx, QWidget*
     auto* box = new QWidget(parent);
     const QString kind = templateId ? QStringLiteral("sign template") : QStringLiteral("sign document");
     auto* tile = new Widgets::FileWidget(ctx, dropBoxFileName, kind, box);
-    tile->setGeometry(5, 0, Chat::EditorAttachmentsList::kTileWidth - 10, Chat::EditorAttachmentsList::kTileHeight);
+    tile->setGeometry(5, 0, Chat::AttachmentsList::kTileWidth - 10, Chat::AttachmentsList::kTileHeight);
     return box;
 }
 

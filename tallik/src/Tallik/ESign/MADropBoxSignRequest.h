@@ -21,7 +21,7 @@ public:
     static constexpr const char* kNoText = "Signature request";
 
     bool isSupportManyItems() const override { return fileUrl && !templateId; }
-    void addMore(Chat::EditorAttachmentsList& list) override;
+    void addMore(Chat::AttachmentsList& list) override;
     QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
     // The strip's note above the attachments, none for a template.
     std::optional<QString> buildNoteWidget() const override;

@@ -8,7 +8,7 @@
 #include "TKD/Zaz/ZazPersona.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "TKD/Zaz/ZazUsersList.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Chat/EditorStdAttachmentTile.h"
 #include "Tallik/Meetings/CreateMeetingDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
@@ -64,7 +64,7 @@ void MeetingMsgEditorAttachment::stopWaiting()
     m_listener.reset();
 }
 
-void MeetingMsgEditorAttachment::createNewRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list)
+void MeetingMsgEditorAttachment::createNewRequest(TKD::UiContext& ctx, Chat::AttachmentsList& list)
 {
     CreateMeetingDialog::show(ctx,
                               [&ctx, &list, alive = list.aliveToken()](const TKD::Zaz::ZazCreateMeetingInfo& info) {
@@ -122,8 +122,8 @@ QWidget* MeetingMsgEditorAttachment::buildListItemWidget(TKD::UiContext& ctx, QW
     }
     using Tile = Chat::EditorStdAttachmentTile;
     // The meeting's title on the tile's first line, its start on the grey line under it.
-    auto* tile =
-        new Tile(ctx, title, TallikUtils::DateTimeUtils::formatDateAndTimeSec(start), QString(), false, parent);
+    auto* tile = Chat::AttachmentsList::stdAttachmentWidget1(
+        ctx, title, TallikUtils::DateTimeUtils::formatDateAndTimeSec(start), QString(), false, parent);
     tile->setObjectName("AttachmentMeeting");
     Widgets::UserAvatar::Options options;
     auto* avatar = Widgets::UserAvatar::build(ctx, user, Tile::kLead, Tile::kLead, options, tile);

@@ -20,7 +20,7 @@ namespace TKD::Zaz {
 struct ZazMeetinsListener;
 }
 namespace Tallik::Chat {
-class EditorAttachmentsList;
+class AttachmentsList;
 }
 
 namespace Tallik::Meetings {
@@ -35,7 +35,7 @@ public:
     ~MeetingMsgEditorAttachment() override;
 
     // The add menu's meeting request: the create dialog, whose parameters join the strip.
-    static void createNewRequest(TKD::UiContext& ctx, Chat::EditorAttachmentsList& list);
+    static void createNewRequest(TKD::UiContext& ctx, Chat::AttachmentsList& list);
 
     // The members to invite: service users (above 0, below kServiceUidLimit) other than owner.
     static std::vector<uint64_t> invitees(const std::vector<uint64_t>& members, uint64_t owner);

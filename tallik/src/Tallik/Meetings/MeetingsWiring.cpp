@@ -17,7 +17,7 @@ void MeetingsWiring::install(TKD::UiContext& ctx)
         dialogs.showInfo = [&ctx](const std::shared_ptr<TKD::Zaz::ZazMeeting>& m) { MeetingInfoDialog::show(ctx, m); };
     auto& actions = ctx.single<Chat::AddMenuActions>();
     if (!actions.meetingRequest)
-        actions.meetingRequest = [&ctx](Chat::EditorAttachmentsList& strip, TKD::Zaz::ZazChat&) {
+        actions.meetingRequest = [&ctx](Chat::AttachmentsList& strip, TKD::Zaz::ZazChat&) {
             MeetingMsgEditorAttachment::createNewRequest(ctx, strip);
         };
 }

@@ -127,38 +127,6 @@ private:
     Contacts::ContactTile* m_tile = nullptr;
 };
 
-// The contact's tile, or the loading box while a shared vCard is read.
-void fillContactCell(TKD::UiContext& ctx, QWidget* cell, const std::shared_ptr<TKD::Zaz::ZazContact>& contact,
-                     int radius)
-{
-    auto* column = static_cast<QVBoxLayout*>(cell->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
-    QWidget* shown = nullptr;
-    if (!contact) {
-        auto* loading = new QWidget;
-        loading->setObjectName("ugcContactLoading");
-        loading->setAttribute(Qt::WA_StyledBackground);
-        loading->setStyleSheet(QString("#ugcContactLoading{background:%1;border-radius:%2px;}")
-                                   .arg(QColor::fromRgba(KitColors::lightAccent).name())
-                                   .arg(radius));
-        auto* centre = new QVBoxLayout(loading);
-        auto* ring = new Spinner(ctx, kLoadingRing, kLoadingStroke, QColor::fromRgba(KitColors::accent));
-        ring->setObjectName("ugcContactLoadingRing");
-        centre->addWidget(ring, 0, Qt::AlignCenter);
-        shown = loading;
-    } else {
-        shown = new ContactTileHolder(ctx, contact);
-    }
-    column->addWidget(shown, 1);
-    if (cell->isVisible()) shown->show();
-}
-
 } // namespace
 
 QWidget* contactItem(TKD::UiContext& ctx, const std::vector<UserGeneratedContentContactEntry>& entries, int index,
@@ -286,37 +254,72 @@ UserGeneratedContentContactItem::UserGeneratedContentContactItem(TKD::UiContext&
                                                                  UserGeneratedContentContactEntry entry,
                                                                  std::optional<int> radius, std::function<void()> onTap,
                                                                  QWidget* parent)
-    : QWidget(parent), m_entry(std::move(entry))
+    : QWidget(parent), m_ctx(ctx), m_entry(std::move(entry)), m_radius(radius.value_or(0))
 {
-    QWidget* cell = this;
     const auto& e = m_entry;
-    cell->setObjectName("ugcContact");
-    auto* column = new QVBoxLayout(cell);
+    setObjectName("ugcContact");
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     std::shared_ptr<TKD::Zaz::ZazContact> contact = e.contact;
     // A vCard read before shows at once.
     const QString cached = !contact && e.vcfFile ? e.cachedDownloadedVcfFilePath(ctx) : QString();
     if (!cached.isEmpty()) contact = Utils::ContactTransfer::getCachedImportedContact(ctx, cached);
-    const int corners = radius.value_or(0);
-    fillContactCell(ctx, cell, contact, corners);
-    if (!contact && e.vcfFile) {
-        // Else the local copy (fetched when there is none) is read; the loading box stays on failure.
-        QPointer<QWidget> alive(cell);
-        e.downloadedVcfFilePath(ctx)->then([&ctx, alive, corners](const QString* path, std::exception_ptr) {
-            if (!path || path->isEmpty() || !alive) return;
-            Utils::ContactTransfer::importContact(ctx, *path)
-                ->then([&ctx, alive, corners](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
-                    if (alive && c && *c) fillContactCell(ctx, alive, *c, corners);
-                });
-        });
-    }
+    showContent(contact ? _buildContactTile(contact) : _buildProgress());
+    if (!contact && e.vcfFile) _resolveContact();
     if (onTap) {
-        cell->setCursor(Qt::PointingHandCursor);
+        setCursor(Qt::PointingHandCursor);
         Link::Options link;
         link.onTap = std::move(onTap);
-        Link::attach(cell, std::move(link));
+        Link::attach(this, std::move(link));
     }
+}
+
+QWidget* UserGeneratedContentContactItem::_buildContactTile(const std::shared_ptr<TKD::Zaz::ZazContact>& contact)
+{
+    return new ContactTileHolder(m_ctx, contact);
+}
+
+QWidget* UserGeneratedContentContactItem::_buildProgress()
+{
+    auto* loading = new QWidget;
+    loading->setObjectName("ugcContactLoading");
+    loading->setAttribute(Qt::WA_StyledBackground);
+    loading->setStyleSheet(QString("#ugcContactLoading{background:%1;border-radius:%2px;}")
+                               .arg(QColor::fromRgba(KitColors::lightAccent).name())
+                               .arg(m_radius));
+    auto* centre = new QVBoxLayout(loading);
+    auto* ring = new Spinner(m_ctx, kLoadingRing, kLoadingStroke, QColor::fromRgba(KitColors::accent));
+    ring->setObjectName("ugcContactLoadingRing");
+    centre->addWidget(ring, 0, Qt::AlignCenter);
+    return loading;
+}
+
+void UserGeneratedContentContactItem::_resolveContact()
+{
+    TKD::UiContext& ctx = m_ctx;
+    QPointer<UserGeneratedContentContactItem> alive(this);
+    m_entry.downloadedVcfFilePath(ctx)->then([&ctx, alive](const QString* path, std::exception_ptr) {
+        if (!path || path->isEmpty() || !alive) return;
+        Utils::ContactTransfer::importContact(ctx, *path)
+            ->then([alive](const Utils::ContactTransfer::ContactPtr* c, std::exception_ptr) {
+                if (alive && c && *c) alive->showContent(alive->_buildContactTile(*c));
+            });
+    });
+}
+
+void UserGeneratedContentContactItem::showContent(QWidget* content)
+{
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    column->addWidget(content, 1);
+    if (isVisible()) content->show();
 }
 
 UserGeneratedContentDocumentItem::UserGeneratedContentDocumentItem(TKD::UiContext& ctx,
@@ -432,19 +435,10 @@ UserGeneratedContentLinkItem::UserGeneratedContentLinkItem(TKD::UiContext& ctx, 
     auto* line = static_cast<QHBoxLayout*>(r->layout());
     if (v.displayPreview) {
         // The placeholder, until the preview (fetched over http(s) only) decodes over it.
-        auto* square = new UgcCoverPicture(f.corners);
-        square->setObjectName("ugcLinkPlaceholder");
-        square->setFixedSize(f.square, f.square);
-        square->setStyleSheet(QString("#ugcLinkPlaceholder{background:%1;border-radius:%2px;}")
-                                  .arg(QColor::fromRgba(url ? kValidLinkGround : kInvalidLinkGround).name())
-                                  .arg(f.corners));
+        UgcCoverPicture* square = buildPlaceholder(ctx, f.square, f.corners, url.has_value());
         const auto preview = v.previews.find(index);
         if (preview != v.previews.end() && !preview->second.isEmpty())
             square->loadStored(ctx, UserGeneratedContentStorageFile{QString(), preview->second});
-        auto* centre = new QHBoxLayout(square);
-        centre->setContentsMargins(0, 0, 0, 0);
-        centre->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {20, 20}, QColor(Qt::white)), 0,
-                          Qt::AlignCenter);
         line->addWidget(square);
         line->addSpacing(8);
     } else {
@@ -467,6 +461,22 @@ UserGeneratedContentLinkItem::UserGeneratedContentLinkItem(TKD::UiContext& ctx, 
         Link::attach(r, std::move(link));
         shadeWhilePressed(r);
     }
+}
+
+UgcCoverPicture* UserGeneratedContentLinkItem::buildPlaceholder(TKD::UiContext& ctx, int square, int corners,
+                                                                bool valid)
+{
+    auto* placeholder = new UgcCoverPicture(corners);
+    placeholder->setObjectName("ugcLinkPlaceholder");
+    placeholder->setFixedSize(square, square);
+    placeholder->setStyleSheet(QString("#ugcLinkPlaceholder{background:%1;border-radius:%2px;}")
+                                   .arg(QColor::fromRgba(valid ? kValidLinkGround : kInvalidLinkGround).name())
+                                   .arg(corners));
+    auto* centre = new QHBoxLayout(placeholder);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(new AssetIcon(ctx, "assets/img/picture.svg", {20, 20}, QColor(Qt::white)), 0,
+                      Qt::AlignCenter);
+    return placeholder;
 }
 
 } // namespace Tallik::ProfileCards

@@ -27,6 +27,7 @@ class UiContext;
 
 namespace Tallik::ProfileCards {
 class UGCPageViewContext;
+class UgcCoverPicture;
 }
 
 namespace Tallik::ProfileCards::UserGeneratedContentItems {
@@ -87,7 +88,19 @@ public:
     const UserGeneratedContentContactEntry& entry() const { return m_entry; }
 
 private:
+    // The contact's tile filling the item; inert to the pointer (the item takes the taps).
+    QWidget* _buildContactTile(const std::shared_ptr<TKD::Zaz::ZazContact>& contact);
+    // The loading box while a shared vCard is read.
+    QWidget* _buildProgress();
+    // Reads the vCard's local copy (fetched when there is none) and shows its contact; the
+    // loading box stays on failure.
+    void _resolveContact();
+    // Shows content in place of what the item showed.
+    void showContent(QWidget* content);
+
+    TKD::UiContext& m_ctx;
     UserGeneratedContentContactEntry m_entry;
+    int m_radius;
 };
 
 // Document `index` of a documents card; a tap (when interactive) opens it, downloading it first
@@ -128,6 +141,9 @@ public:
     int index() const { return m_index; }
 
 private:
+    // The icon square on the ground of a valid or an invalid link, with the white picture icon.
+    static UgcCoverPicture* buildPlaceholder(TKD::UiContext& ctx, int square, int corners, bool valid);
+
     UserGeneratedContent::Ptr m_content;
     int m_index;
 };

@@ -65,27 +65,32 @@ void Slider2::paintEvent(QPaintEvent*)
     p.drawRoundedRect(thumbRect(), 5, 5);
 }
 
-void Slider2::setFromPointer(double x)
+void Slider2::setVal(double value)
 {
-    const double w = trackWidth();
-    const double v = w > 0 ? std::clamp((x - kLeadMargin) / w, 0.0, 1.0) : 0.0;
+    const double v = std::clamp(value, 0.0, 1.0);
     m_val1 = v;
     QPointer<Slider2> alive(this); // the owner may rebuild and delete this slider
     if (m_onChange) m_onChange(v);
     if (alive) update();
 }
 
+double Slider2::valueAt(double x) const
+{
+    const double w = trackWidth();
+    return w > 0 ? (x - kLeadMargin) / w : 0.0;
+}
+
 void Slider2::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     m_dragging = true;
-    setFromPointer(event->position().x());
+    setVal(valueAt(event->position().x()));
 }
 
 void Slider2::mouseMoveEvent(QMouseEvent* event)
 {
     if (!m_dragging) return QWidget::mouseMoveEvent(event);
-    setFromPointer(event->position().x());
+    setVal(valueAt(event->position().x()));
 }
 
 void Slider2::mouseReleaseEvent(QMouseEvent* event)

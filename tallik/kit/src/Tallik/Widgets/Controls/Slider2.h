@@ -41,7 +41,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    void setFromPointer(double x);
+    // The user's thumb position, clamped to [0, 1], given to the change callback.
+    void setVal(double value);
+    // The value under a pointer x within the control.
+    double valueAt(double x) const;
 
     double m_val1 = 0.75;
     double m_val2 = 0;

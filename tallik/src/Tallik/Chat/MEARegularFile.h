@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::EditorAttachmentRegularFile: a local file in the message editor's strip (the
+// Tallik::Chat::MEARegularFile: a local file in the message editor's strip (the
 // regular-file attachment): a picture shows its preview, any other file the file tile; sending
 // adds the file to the task, which uploads it when prepared. Thread: the UI thread.
 #include "TKD/Zaz/ZazMEARegularFile.h"
@@ -7,15 +7,13 @@
 
 namespace Tallik::Chat {
 
-class EditorAttachmentRegularFile : public EditorAttachment, public TKD::Zaz::ZazMEARegularFile {
+class MEARegularFile : public EditorAttachment, public TKD::Zaz::ZazMEARegularFile {
 public:
-    EditorAttachmentRegularFile(TKD::UiContext& ctx, QString path) : ZazMEARegularFile(ctx, std::move(path)) {}
+    MEARegularFile(TKD::UiContext& ctx, QString path) : ZazMEARegularFile(ctx, std::move(path)) {}
 
     QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
     bool isSupportManyItems() const override { return true; }
-    void addMore(EditorAttachmentsList& list) override;
+    void addMore(AttachmentsList& list) override;
 };
-
-using MEARegularFile = EditorAttachmentRegularFile;
 
 } // namespace Tallik::Chat

@@ -1,7 +1,7 @@
-#include "Tallik/Chat/EditorAttachmentRegularFile.h"
+#include "Tallik/Chat/MEARegularFile.h"
 
 #include "TKD/Zaz/ZazMsgAttachmentItem.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Widgets/Media/FileWidget.h"
 
 #include <QImageReader>
@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-QWidget* EditorAttachmentRegularFile::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
+QWidget* MEARegularFile::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
 {
     if (TKD::Zaz::ZazMsgAttachmentItem::isFileImage(attachmentPath)) return new PicturePreview(attachmentPath, parent);
     auto* box = new QWidget(parent);
@@ -56,7 +56,7 @@ QWidget* EditorAttachmentRegularFile::buildListItemWidget(TKD::UiContext& ctx, Q
     return box;
 }
 
-void EditorAttachmentRegularFile::addMore(EditorAttachmentsList& list)
+void MEARegularFile::addMore(AttachmentsList& list)
 {
     list.addNewFile();
 }

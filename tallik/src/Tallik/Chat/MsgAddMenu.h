@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::AddMenu: the menu of the message editor's add button (the MsgAddMenu): entries that
+// Tallik::Chat::MsgAddMenu: the menu of the message editor's add button: entries that
 // add attachments to the strip or send an invoice, shown above the button in the overlay's popup
 // slot. At most one is shown per window. "Invoice" follows the main persona's payout-account
 // status while the menu is up. Thread: the UI thread.
@@ -22,9 +22,9 @@ class ZazChat;
 
 namespace Tallik::Chat {
 
-class EditorAttachmentsList;
+class AttachmentsList;
 
-class AddMenu : public QWidget, public Utils::StripeStatusChangeListenerMixin {
+class MsgAddMenu : public QWidget, public Utils::StripeStatusChangeListenerMixin {
 public:
     static constexpr int kPadding = 16;
     static constexpr int kIcon = 20;
@@ -36,20 +36,14 @@ public:
         QString icon;
         std::function<void()> action;
     };
-    // The window's shown menu.
-    struct Shown {
-        explicit Shown(TKD::UiContext&) {}
-        QPointer<AddMenu> menu;
-    };
-
-    AddMenu(TKD::UiContext& ctx, EditorAttachmentsList& list, std::shared_ptr<TKD::Zaz::ZazChat> chat,
+    MsgAddMenu(TKD::UiContext& ctx, AttachmentsList& list, std::shared_ptr<TKD::Zaz::ZazChat> chat,
             QWidget* parent = nullptr);
-    ~AddMenu() override;
+    ~MsgAddMenu() override;
 
-    static void show(TKD::UiContext& ctx, QWidget* anchor, EditorAttachmentsList& list,
+    static void show(TKD::UiContext& ctx, QWidget* anchor, AttachmentsList& list,
                      std::shared_ptr<TKD::Zaz::ZazChat> chat);
     static void hide(TKD::UiContext& ctx);
-    static AddMenu* shown(TKD::UiContext& ctx);
+    static MsgAddMenu* shown(TKD::UiContext& ctx);
 
     void onStripeStatusUpdated(int64_t subscriptionId) override;
     const std::vector<Entry>& entries() const { return m_entries; }
@@ -64,17 +58,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // The window's shown menu, if any (a static of each window).
+    static QPointer<MsgAddMenu>& _shownMenu(TKD::UiContext& ctx);
     bool invoiceStatus() const;
     void rebuild();
-    void run(std::function<void()> action);
+    // An entry: its tap closes the menu first, then runs action.
+    Entry _action(const QString& icon, std::function<void()> action, const QString& label);
 
     TKD::UiContext& m_ctx;
-    EditorAttachmentsList& m_list;
+    AttachmentsList& m_list;
     std::shared_ptr<TKD::Zaz::ZazChat> m_chat;
     bool m_isInvoiceEnabled = false;
     std::vector<Entry> m_entries;
 };
-
-using MsgAddMenu = AddMenu;
 
 } // namespace Tallik::Chat

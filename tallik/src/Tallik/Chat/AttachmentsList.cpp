@@ -1,4 +1,4 @@
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 
 #include "TKD/UiContext.h"
 #include "Tallik/Utils/FileDialogFolder.h"
@@ -7,8 +7,11 @@
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "TKD/Zaz/ZazMsgEditorState.h"
 #include "Tallik/Chat/EditorAttachment.h"
-#include "Tallik/Chat/EditorAttachmentContact.h"
-#include "Tallik/Chat/EditorAttachmentRegularFile.h"
+#include "Tallik/Chat/EditorStdAttachmentTile.h"
+#include "Tallik/Chat/MEAContact.h"
+#include "Tallik/Chat/MEAPoll.h"
+#include "Tallik/Chat/MEARegularFile.h"
+#include "Tallik/Chat/NewPollWidget.h"
 #include "Tallik/Chat/NewChatNextButton.h"
 #include "Tallik/Contacts/ContactsPickerWidget.h"
 #include "Tallik/Style/AssetStore.h"
@@ -43,7 +46,7 @@ public:
         : QWidget(parent), m_ctx(ctx), m_onTap(std::move(onTap))
     {
         setObjectName("AttachmentsAddMore");
-        setFixedSize(EditorAttachmentsList::kTileWidth, EditorAttachmentsList::kTileHeight);
+        setFixedSize(AttachmentsList::kTileWidth, AttachmentsList::kTileHeight);
         setCursor(Qt::PointingHandCursor);
     }
 
@@ -117,7 +120,7 @@ private:
 
 } // namespace
 
-EditorAttachmentsList::EditorAttachmentsList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
+AttachmentsList::AttachmentsList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
                                              std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state,
                                              std::function<void()> onChanged)
     : m_ctx(ctx), m_chat(std::move(chat)), m_state(std::move(state)), m_onChanged(std::move(onChanged)),
@@ -135,50 +138,50 @@ EditorAttachmentsList::EditorAttachmentsList(TKD::UiContext& ctx, std::shared_pt
     };
 }
 
-EditorAttachmentsList::~EditorAttachmentsList()
+AttachmentsList::~AttachmentsList()
 {
     m_lifetime.end();
     if (m_errorTimer) m_ctx.scheduler().cancel(m_errorTimer);
     if (m_contactsSelector && m_contactsSelector->filter) m_contactsSelector->filter->destroy();
 }
 
-void EditorAttachmentsList::bind(std::shared_ptr<TKD::Zaz::ZazChat> chat,
+void AttachmentsList::bind(std::shared_ptr<TKD::Zaz::ZazChat> chat,
                                  std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state)
 {
     m_chat = std::move(chat);
     m_state = std::move(state);
 }
 
-size_t EditorAttachmentsList::count() const
+size_t AttachmentsList::count() const
 {
     return m_state ? m_state->attachments.size() : 0;
 }
 
-std::vector<std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment>> EditorAttachmentsList::attachments() const
+std::vector<std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment>> AttachmentsList::attachments() const
 {
     if (!m_state) return {};
     return m_state->attachments;
 }
 
-void EditorAttachmentsList::changed()
+void AttachmentsList::changed()
 {
     if (m_onChanged) m_onChanged();
 }
 
-void EditorAttachmentsList::tryAddElement(const QString& attachmentPath)
+void AttachmentsList::tryAddElement(const QString& attachmentPath)
 {
     m_ctx.log.debug(QString("Try add attachment [%1] have %2").arg(attachmentPath).arg(count()));
-    tryAddAttachment(std::make_shared<EditorAttachmentRegularFile>(m_ctx, attachmentPath));
+    tryAddAttachment(std::make_shared<MEARegularFile>(m_ctx, attachmentPath));
 }
 
-void EditorAttachmentsList::tryAddElement(const std::shared_ptr<TKD::Zaz::ZazContact>& cnt)
+void AttachmentsList::tryAddElement(const std::shared_ptr<TKD::Zaz::ZazContact>& cnt)
 {
     if (!cnt) return;
     m_ctx.log.debug(QString("Try add contact [%1] have %2").arg(cnt->displayName()).arg(count()));
-    tryAddAttachment(std::make_shared<EditorAttachmentContact>(m_ctx, cnt));
+    tryAddAttachment(std::make_shared<MEAContact>(m_ctx, cnt));
 }
 
-void EditorAttachmentsList::tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> attachment)
+void AttachmentsList::tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> attachment)
 {
     if (m_state && attachment) {
         if (m_state->attachments.size() < kLimit)
@@ -189,16 +192,30 @@ void EditorAttachmentsList::tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEdi
     changed();
 }
 
-void EditorAttachmentsList::addPoll(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> poll)
+EditorStdAttachmentTile* AttachmentsList::stdAttachmentWidget1(TKD::UiContext& ctx, const QString& title,
+                                                               const QString& subtitle, const QString& icon,
+                                                               bool isRewerseColor, QWidget* parent)
+{
+    return new EditorStdAttachmentTile(ctx, title, subtitle, icon, isRewerseColor, parent);
+}
+
+void AttachmentsList::addNewPoll()
+{
+    NewPollWidget::show(m_ctx, [this, alive = aliveToken()](const TKD::Zaz::ZazPollInfo& info) {
+        if (!alive.expired()) addPoll(info);
+    });
+}
+
+void AttachmentsList::addPoll(const TKD::Zaz::ZazPollInfo& info)
 {
     if (count() != 0) {
         m_ctx.log.panic("Unable add poll, attachments list is not empty");
         return;
     }
-    tryAddAttachment(std::move(poll));
+    tryAddAttachment(std::make_shared<MEAPoll>(info));
 }
 
-void EditorAttachmentsList::removeAt(size_t index)
+void AttachmentsList::removeAt(size_t index)
 {
     if (!m_state || index >= m_state->attachments.size()) return;
     m_state->attachments.erase(m_state->attachments.begin() + std::ptrdiff_t(index));
@@ -206,7 +223,7 @@ void EditorAttachmentsList::removeAt(size_t index)
     changed();
 }
 
-void EditorAttachmentsList::_showError()
+void AttachmentsList::_showError()
 {
     m_isLimitErrorShown = true;
     if (m_errorTimer) m_ctx.scheduler().cancel(m_errorTimer);
@@ -219,7 +236,7 @@ void EditorAttachmentsList::_showError()
     });
 }
 
-void EditorAttachmentsList::addNewFile()
+void AttachmentsList::addNewFile()
 {
     TallikProgressDialog::show(m_ctx);
     TKD::Lifetime::Token alive = m_lifetime.token();
@@ -231,7 +248,7 @@ void EditorAttachmentsList::addNewFile()
     });
 }
 
-void EditorAttachmentsList::addNewContact()
+void AttachmentsList::addNewContact()
 {
     if (!m_contactsSelector) m_contactsSelector = std::make_shared<TKD::Zaz::ZazContactsSelectorModel>(m_ctx);
     auto selector = m_contactsSelector;
@@ -263,13 +280,13 @@ void EditorAttachmentsList::addNewContact()
     OverlayLayer::showDialog(m_ctx, dialog, std::move(dialogOptions));
 }
 
-void EditorAttachmentsList::_addMoreAttachments()
+void AttachmentsList::_addMoreAttachments()
 {
     if (!m_state || m_state->attachments.empty()) return;
     if (auto* last = dynamic_cast<EditorAttachment*>(m_state->attachments.back().get())) last->addMore(*this);
 }
 
-EditorAttachmentsList::StripShows EditorAttachmentsList::stripShows() const
+AttachmentsList::StripShows AttachmentsList::stripShows() const
 {
     StripShows shows;
     const size_t n = count();
@@ -284,7 +301,7 @@ EditorAttachmentsList::StripShows EditorAttachmentsList::stripShows() const
     return shows;
 }
 
-QWidget* EditorAttachmentsList::buildNote(const StripShows& shows, QWidget* parent)
+QWidget* AttachmentsList::buildNote(const StripShows& shows, QWidget* parent)
 {
     auto* note = new QWidget(parent);
     note->setObjectName("AttachmentsNote");
@@ -311,7 +328,7 @@ QWidget* EditorAttachmentsList::buildNote(const StripShows& shows, QWidget* pare
     return note;
 }
 
-bool EditorAttachmentsList::updateListView(QWidget* view)
+bool AttachmentsList::updateListView(QWidget* view)
 {
     if (!view || view != m_view) return false;
     const StripShows shows = stripShows();
@@ -330,7 +347,7 @@ bool EditorAttachmentsList::updateListView(QWidget* view)
     return true;
 }
 
-QWidget* EditorAttachmentsList::buildListView(QWidget* parent)
+QWidget* AttachmentsList::buildListView(QWidget* parent)
 {
     auto* view = new QWidget(parent);
     view->setObjectName("AttachmentsList");

@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::EditorAttachmentsList: the message editor's attachment strip over the draft's list
+// Tallik::Chat::AttachmentsList: the message editor's attachment strip over the draft's list
 // (at most 10 items): adding files and contacts (the contact picker's selection is kept for later
 // picks), the limit error (10 s), the tiles with their remove buttons and
 // the "+" tile. The attachments live in the draft; the strip holds the draft and its view state.
@@ -27,6 +27,7 @@ class ZazContact;
 class ZazContactsSelectorModel;
 class ZazMsgEditorAttachment;
 class ZazMsgEditorState;
+struct ZazPollInfo;
 }
 
 namespace Tallik::Widgets {
@@ -35,7 +36,9 @@ class RowScrollController;
 
 namespace Tallik::Chat {
 
-class EditorAttachmentsList {
+class EditorStdAttachmentTile;
+
+class AttachmentsList {
 public:
     static constexpr size_t kLimit = 10;
     static constexpr int kErrorMs = 10000;
@@ -47,11 +50,11 @@ public:
     // Opens the platform's file dialog (several files) and answers the chosen paths, or none.
     using FilesPicker = std::function<void(std::function<void(QStringList)>)>;
 
-    EditorAttachmentsList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
+    AttachmentsList(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazChat> chat,
                           std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state, std::function<void()> onChanged);
-    ~EditorAttachmentsList();
-    EditorAttachmentsList(const EditorAttachmentsList&) = delete;
-    EditorAttachmentsList& operator=(const EditorAttachmentsList&) = delete;
+    ~AttachmentsList();
+    AttachmentsList(const AttachmentsList&) = delete;
+    AttachmentsList& operator=(const AttachmentsList&) = delete;
 
     void bind(std::shared_ptr<TKD::Zaz::ZazChat> chat, std::shared_ptr<TKD::Zaz::ZazMsgEditorState> state);
     const std::shared_ptr<TKD::Zaz::ZazChat>& chat() const { return m_chat; }
@@ -62,8 +65,10 @@ public:
     // A contact, as a contact attachment.
     void tryAddElement(const std::shared_ptr<TKD::Zaz::ZazContact>& cnt);
     void tryAddAttachment(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> attachment);
+    // The new-poll dialog, whose poll goes to addPoll.
+    void addNewPoll();
     // A poll is always the only attachment: refused with a panic line while the draft holds any.
-    void addPoll(std::shared_ptr<TKD::Zaz::ZazMsgEditorAttachment> poll);
+    void addPoll(const TKD::Zaz::ZazPollInfo& info);
     void removeAt(size_t index);
     void addNewFile();
     // The "Choose contact" dialog: its picker allows as many as the draft has room for.
@@ -82,6 +87,12 @@ public:
     // attachments (only the note or error line may change); false when it must be built anew.
     bool updateListView(QWidget* view);
     Widgets::RowScrollController& scrollController() const { return *m_scrollController; }
+
+    // The standard tile of an attachment that is not a file; without an icon its lead square is
+    // left for an avatar that the caller lays over it.
+    static EditorStdAttachmentTile* stdAttachmentWidget1(TKD::UiContext& ctx, const QString& title,
+                                                         const QString& subtitle, const QString& icon = {},
+                                                         bool isRewerseColor = false, QWidget* parent = nullptr);
 
     FilesPicker filesPicker;
 
@@ -112,7 +123,5 @@ private:
     StripShows m_viewShows;
     TKD::Lifetime m_lifetime;
 };
-
-using AttachmentsList = EditorAttachmentsList;
 
 } // namespace Tallik::Chat

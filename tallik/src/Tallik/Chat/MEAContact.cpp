@@ -1,34 +1,34 @@
-#include "Tallik/Chat/EditorAttachmentContact.h"
+#include "Tallik/Chat/MEAContact.h"
 
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazSendMsgTask.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Chat/Elements/ElementWidget.h"
 #include "Tallik/Chat/Messages/SharedContactWidget.h"
 #include "Tallik/Utils/ContactTransfer.h"
 
 namespace Tallik::Chat {
 
-QWidget* EditorAttachmentContact::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
+QWidget* MEAContact::buildListItemWidget(TKD::UiContext& ctx, QWidget* parent)
 {
     auto* box = new QWidget(parent);
     box->setObjectName("AttachmentContact");
     auto* card = new Elements::ElementWidget(box);
-    card->setGeometry(5, 0, EditorAttachmentsList::kTileWidth - 10, EditorAttachmentsList::kTileHeight);
+    card->setGeometry(5, 0, AttachmentsList::kTileWidth - 10, AttachmentsList::kTileHeight);
     Messages::SharedContactWidget::Fields fields;
     fields.contact = contact;
-    fields.size = QSizeF(EditorAttachmentsList::kTileWidth - 10, EditorAttachmentsList::kTileHeight);
+    fields.size = QSizeF(AttachmentsList::kTileWidth - 10, AttachmentsList::kTileHeight);
     fields.onTap = [] {};
     card->setRoot(std::make_unique<Messages::SharedContactWidget>(ctx, std::move(fields)));
     return box;
 }
 
-void EditorAttachmentContact::addMore(EditorAttachmentsList& list)
+void MEAContact::addMore(AttachmentsList& list)
 {
     list.addNewContact();
 }
 
-void EditorAttachmentContact::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
+void MEAContact::addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
                                                    std::function<void(bool)> done)
 {
     if (!contact) return;

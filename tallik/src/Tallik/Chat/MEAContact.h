@@ -1,5 +1,5 @@
 #pragma once
-// Tallik::Chat::EditorAttachmentContact: a contact card in the message editor's strip (the
+// Tallik::Chat::MEAContact: a contact card in the message editor's strip (the
 // contact attachment): its tile is the shared-contact card; sending adds the contact to the task's
 // shared contacts, and the task turns a contact that is no service user into a vCard file.
 // Thread: the UI thread.
@@ -10,15 +10,15 @@
 
 namespace Tallik::Chat {
 
-class EditorAttachmentContact : public EditorAttachment, public TKD::Zaz::ZazMEAContact {
+class MEAContact : public EditorAttachment, public TKD::Zaz::ZazMEAContact {
 public:
-    EditorAttachmentContact(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact_)
+    MEAContact(TKD::UiContext& ctx, std::shared_ptr<TKD::Zaz::ZazContact> contact_)
         : ZazMEAContact(std::move(contact_)), m_ctx(ctx)
     {}
 
     QWidget* buildListItemWidget(TKD::UiContext& ctx, QWidget* parent) override;
     bool isSupportManyItems() const override { return true; }
-    void addMore(EditorAttachmentsList& list) override;
+    void addMore(AttachmentsList& list) override;
     // The model's step, and the task turns a contact that is no service user into a vCard file.
     void addToSendMessageTask(TKD::Zaz::ZazSendMsgTask& task, TKD::Zaz::ZazChat& chat,
                               std::function<void(bool)> done) override;
@@ -26,7 +26,5 @@ public:
 private:
     TKD::UiContext& m_ctx;
 };
-
-using MEAContact = EditorAttachmentContact;
 
 } // namespace Tallik::Chat

@@ -1,4 +1,4 @@
-#include "Tallik/Chat/AddMenu.h"
+#include "Tallik/Chat/MsgAddMenu.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazChat.h"
@@ -7,7 +7,7 @@
 #include "TKD/Zaz/ZazSendMsgTask.h"
 #include "TKD/Zaz/ZazStripeInvoiceInfo.h"
 #include "Tallik/Chat/AddMenuActions.h"
-#include "Tallik/Chat/EditorAttachmentsList.h"
+#include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Style/AssetStore.h"
 #include "Tallik/Utils/StripeStatusManager.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
@@ -35,8 +35,8 @@ std::shared_ptr<TKD::Zaz::ZazPersona> mainPersonaOf(TKD::UiContext& ctx)
 
 } // namespace
 
-AddMenu::AddMenu(TKD::UiContext& ctx, EditorAttachmentsList& list, std::shared_ptr<TKD::Zaz::ZazChat> chat,
-                 QWidget* parent)
+MsgAddMenu::MsgAddMenu(TKD::UiContext& ctx, AttachmentsList& list, std::shared_ptr<TKD::Zaz::ZazChat> chat,
+                       QWidget* parent)
     : QWidget(parent), m_ctx(ctx), m_list(list), m_chat(std::move(chat))
 {
     setObjectName("MsgAddMenu");
@@ -51,12 +51,12 @@ AddMenu::AddMenu(TKD::UiContext& ctx, EditorAttachmentsList& list, std::shared_p
     rebuild();
 }
 
-AddMenu::~AddMenu()
+MsgAddMenu::~MsgAddMenu()
 {
     Utils::StripeStatusManager::of(m_ctx).removeObserver(this);
 }
 
-bool AddMenu::invoiceStatus() const
+bool MsgAddMenu::invoiceStatus() const
 {
     auto main = mainPersonaOf(m_ctx);
     if (!main) return false;
@@ -64,7 +64,7 @@ bool AddMenu::invoiceStatus() const
     return status && status->status == "charges_enabled";
 }
 
-void AddMenu::onStripeStatusUpdated(int64_t subscriptionId)
+void MsgAddMenu::onStripeStatusUpdated(int64_t subscriptionId)
 {
     auto main = mainPersonaOf(m_ctx);
     if (!main || int64_t(main->uid()) != subscriptionId || shown(m_ctx) != this) return;
@@ -72,7 +72,7 @@ void AddMenu::onStripeStatusUpdated(int64_t subscriptionId)
     rebuild();
 }
 
-void AddMenu::rebuild()
+void MsgAddMenu::rebuild()
 {
     const bool sms = m_chat && m_chat->isSMS();
     auto& actions = m_ctx.single<AddMenuActions>();
@@ -86,15 +86,23 @@ void AddMenu::rebuild()
     };
     m_entries.clear();
     if (!sms && m_isInvoiceEnabled)
-        m_entries.push_back({"Invoice", "assets/img/dollar-sign.svg", [this] { _sendInvoice(); }});
-    if (!sms) m_entries.push_back({"Poll", "assets/img/bar-chart.svg", hook("Poll", actions.poll)});
-    if (!sms) m_entries.push_back({"Dropbox", "assets/img/dropbox.svg", hook("Dropbox", actions.dropbox)});
-    m_entries.push_back({"Dropbox Sign", "assets/img/drop_box_sign.svg", hook("Dropbox Sign", actions.dropboxSign)});
+        m_entries.push_back(_action(
+            "assets/img/dollar-sign.svg", [this] { _sendInvoice(); }, "Invoice"));
     if (!sms)
-        m_entries.push_back({"Meeting request", "assets/img/users.svg",
-                             hook("Meeting request", actions.meetingRequest)});
-    if (!sms) m_entries.push_back({"Contact", "assets/img/user-fat.svg", [this] { m_list.addNewContact(); }});
-    if (!sms) m_entries.push_back({"File", "assets/img/file-unknown.svg", [this] { m_list.addNewFile(); }});
+        m_entries.push_back(_action(
+            "assets/img/bar-chart.svg", [this] { m_list.addNewPoll(); }, "Poll"));
+    if (!sms) m_entries.push_back(_action("assets/img/dropbox.svg", hook("Dropbox", actions.dropbox), "Dropbox"));
+    m_entries.push_back(_action("assets/img/drop_box_sign.svg", hook("Dropbox Sign", actions.dropboxSign),
+                                "Dropbox Sign"));
+    if (!sms)
+        m_entries.push_back(_action("assets/img/users.svg", hook("Meeting request", actions.meetingRequest),
+                                    "Meeting request"));
+    if (!sms)
+        m_entries.push_back(_action(
+            "assets/img/user-fat.svg", [this] { m_list.addNewContact(); }, "Contact"));
+    if (!sms)
+        m_entries.push_back(_action(
+            "assets/img/file-unknown.svg", [this] { m_list.addNewFile(); }, "File"));
 
     const QFontMetrics fm(KitFont::regular(16));
     int widest = 0;
@@ -103,7 +111,7 @@ void AddMenu::rebuild()
     update();
 }
 
-void AddMenu::_sendInvoice()
+void MsgAddMenu::_sendInvoice()
 {
     auto& dialog = m_ctx.single<AddMenuActions>().sendInvoiceDialog;
     if (!dialog || !m_chat) {
@@ -123,23 +131,28 @@ void AddMenu::_sendInvoice()
     });
 }
 
-void AddMenu::run(std::function<void()> action)
+MsgAddMenu::Entry MsgAddMenu::_action(const QString& icon, std::function<void()> action, const QString& label)
 {
-    hide(m_ctx);
-    if (action) action();
+    return {label, icon, [ctx = &m_ctx, action = std::move(action)] {
+                // Copied first: closing the menu may take this entry with it.
+                const auto run = action;
+                hide(*ctx);
+                if (run) run();
+            }};
 }
 
-bool AddMenu::tap(const QString& label)
+bool MsgAddMenu::tap(const QString& label)
 {
     for (const Entry& e : m_entries)
         if (e.label == label) {
-            run(e.action);
+            const auto action = e.action;
+            action();
             return true;
         }
     return false;
 }
 
-void AddMenu::paintEvent(QPaintEvent*)
+void MsgAddMenu::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -159,37 +172,47 @@ void AddMenu::paintEvent(QPaintEvent*)
     }
 }
 
-void AddMenu::mouseReleaseEvent(QMouseEvent* e)
+void MsgAddMenu::mouseReleaseEvent(QMouseEvent* e)
 {
     const int row = (int(e->position().y()) - kPadding) / kRowHeight;
     if (e->position().y() < kPadding || row < 0 || row >= int(m_entries.size())) return;
-    run(m_entries[size_t(row)].action);
+    const auto action = m_entries[size_t(row)].action;
+    action();
 }
 
-void AddMenu::show(TKD::UiContext& ctx, QWidget* anchor, EditorAttachmentsList& list,
-                   std::shared_ptr<TKD::Zaz::ZazChat> chat)
+void MsgAddMenu::show(TKD::UiContext& ctx, QWidget* anchor, AttachmentsList& list,
+                      std::shared_ptr<TKD::Zaz::ZazChat> chat)
 {
-    auto* menu = new AddMenu(ctx, list, std::move(chat));
-    ctx.single<Shown>().menu = menu;
-    QPointer<AddMenu> weak(menu);
+    auto* menu = new MsgAddMenu(ctx, list, std::move(chat));
+    _shownMenu(ctx) = menu;
+    QPointer<MsgAddMenu> weak(menu);
     TKD::UiContext* c = &ctx;
     OverlayLayer::showAboveLeft(ctx, anchor, menu, [c, weak] {
-        auto& shown = c->single<Shown>();
-        if (shown.menu == weak) shown.menu = nullptr;
+        auto& shownMenu = _shownMenu(*c);
+        if (shownMenu == weak) shownMenu = nullptr;
     });
 }
 
-void AddMenu::hide(TKD::UiContext& ctx)
+void MsgAddMenu::hide(TKD::UiContext& ctx)
 {
-    auto& shown = ctx.single<Shown>();
-    if (!shown.menu) return;
-    QWidget* menu = shown.menu;
-    shown.menu = nullptr;
+    auto& shownMenu = _shownMenu(ctx);
+    if (!shownMenu) return;
+    QWidget* menu = shownMenu;
+    shownMenu = nullptr;
     OverlayLayer::remove(ctx, menu);
 }
 
-AddMenu* AddMenu::shown(TKD::UiContext& ctx)
+MsgAddMenu* MsgAddMenu::shown(TKD::UiContext& ctx)
 {
+    return _shownMenu(ctx);
+}
+
+QPointer<MsgAddMenu>& MsgAddMenu::_shownMenu(TKD::UiContext& ctx)
+{
+    struct Shown {
+        explicit Shown(TKD::UiContext&) {}
+        QPointer<MsgAddMenu> menu;
+    };
     return ctx.single<Shown>().menu;
 }
 
