@@ -29,7 +29,7 @@ PNVCountrySelector::PNVCountrySelector(TKD::UiContext& ctx, std::optional<Tallik
     setObjectName("countrySelector");
     build();
     Widgets::Link::Options tap;
-    tap.onTap = [this] { open(); };
+    tap.onTap = [this] { _onTap(); };
     Widgets::Link::attach(this, std::move(tap));
 }
 
@@ -108,7 +108,7 @@ QWidget* PNVCountrySelector::buildError(const QString& text)
     return new FittedText(text, {14, QFont::Normal, Widgets::KitColors::darkText});
 }
 
-void PNVCountrySelector::open()
+void PNVCountrySelector::_onTap()
 {
     std::optional<int64_t> startId;
     if (m_entry) {
