@@ -93,7 +93,12 @@ QWidget* InviteDialog::linkTab()
         else
             home = std::make_shared<UpgradeCallPage>(m_ctx, m_call, local.uid, local.name, local.uid);
         m_stack = std::make_unique<Utils::ViewController>(m_ctx, std::move(home));
-        m_stackListener = m_stack->createListener([this] { rebuild(); });
+        // Only the Link tab shows the stack; its top page may redraw in place.
+        m_stackListener = m_stack->createListener([this] {
+            if (m_tab == kContacts || m_tab == kRecents) return;
+            if (m_content && m_stack->refreshTop()) return;
+            rebuild();
+        });
     }
     return m_stack->createWidget(this);
 }

@@ -5,7 +5,8 @@
 // tab (a contact picker) and the Recents tab. The tab last chosen is kept in the ui section. Invite,
 // shown outside the Link tab while contacts are chosen, adds a call to each one in selection order
 // and closes the dialog. A change of the selection redraws the title, the tabs and the Invite row
-// only: the picker of the tab stays, with its scroll position, search text, focus and hover.
+// only: the picker of the tab stays, with its scroll position, search text, focus and hover. A
+// change of the link stack redraws the Link tab only while it shows, in place when its page can.
 // GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 
