@@ -14,9 +14,12 @@
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
+#include "UiSupport/FakeInviteInfo.h"
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -479,6 +482,40 @@ TEST_F(CallDialogs, OnlyTheInvitePickerHidesTheModeSelectorAndNamesItsSearch)
         EXPECT_EQ(shown->findChild<QWidget*>("contactsModeSelector") != nullptr, c.modeSelector);
         grab(*root, QString("picker-of-") + QString(c.dialog).replace(' ', '-'));
     }
+}
+
+// The Link tab of a conference: a redraw of its page (the invite info fetched anew) leaves the
+// invitation as it is; a change of the link stack while another tab shows leaves that tab's picker.
+TEST_F(CallDialogs, TheInviteDialogKeepsItsTabsWidgetsWhenTheLinkPageRedraws)
+{
+    UiSupport::FakeInviteInfo invite("https://meet.test/r/63");
+    storedTab = InviteDialog::kLink;
+    auto* dialog = new InviteDialog(*ctx, call(63, kActive | 0x20));
+    Tallik::Widgets::OverlayLayer::showDialog(*ctx, dialog);
+    settle();
+    ASSERT_TRUE(invite.asked());
+    invite.answer();
+    settle();
+    QPointer<QLabel> prompt = Tallik::Widgets::childOf<QLabel>(dialog, "invitePrompt");
+    QPointer<QWidget> copyUrl = Tallik::Widgets::childOf<QWidget>(dialog, "inviteCopyUrl");
+    ASSERT_TRUE(prompt && copyUrl);
+    prompt->setSelection(0, 4);
+    Tallik::Utils::ViewController& stack = *dialog->linkStack();
+    stack.onPageChanged(stack.currentPage().get());
+    settle();
+    ASSERT_TRUE(prompt && copyUrl) << "the invitation stays";
+    EXPECT_EQ(prompt->selectedText(), "Dial");
+    grab(*root, "invite-dialog-link-kept");
+
+    dialog->setTab(InviteDialog::kContacts);
+    settle();
+    QPointer<QWidget> content = dialog->layout()->itemAt(1)->widget();
+    ASSERT_TRUE(content);
+    stack.onPageChanged(stack.currentPage().get());
+    settle();
+    EXPECT_TRUE(content) << "the Contacts tab's picker stays";
+    Tallik::Widgets::OverlayLayer::closeDialog(*ctx, dialog);
+    settle();
 }
 
 } // namespace CallsTest

@@ -12,13 +12,16 @@
 #include "Tallik/Chat/AttachmentsList.h"
 #include "Tallik/Widgets/Controls/ScrollButton.h"
 #include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
+#include "Tallik/Widgets/Media/FileWidget.h"
 #include "Tallik/Chat/MessageEditorStyleImpl.h"
 #include "Tallik/Chat/MessageEditorTopBar.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "TestSupport/TestPaths.h"
 
+#include <QFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QScrollArea>
 #include <QApplication>
 #include <QClipboard>
@@ -704,4 +707,33 @@ TEST_F(MessageEditorTest, CopyWithoutASelectionInTheFieldCopiesTheHistorys)
     key(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(history, 1);
     EXPECT_EQ(QApplication::clipboard()->text(), "some text");
+}
+
+// A kept file tile reads its file's length again at each rebuild of the editor.
+TEST_F(MessageEditorTest, AKeptFileTileReadsTheFilesLengthAgainWhenTheEditorRebuilds)
+{
+    make(a);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("notes.txt");
+    auto write = [&](int bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(bytes, 'x'));
+    };
+    write(5);
+    editor->attachmentsList().tryAddElement(path);
+    QCoreApplication::processEvents();
+    clock().advance(1);
+    QPointer<Tallik::Widgets::FileWidget> tile = shownChild<Tallik::Widgets::FileWidget>(editor, nullptr);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->length(), 5);
+    write(2048);
+    editor->onEditorStateUpdated();
+    QCoreApplication::processEvents();
+    clock().advance(1);
+    ASSERT_TRUE(tile) << "the tile stays";
+    EXPECT_EQ(shownChild<Tallik::Widgets::FileWidget>(editor, nullptr), tile.data());
+    EXPECT_EQ(tile->length(), 2048);
+    grab("editor-attachments-reread");
 }

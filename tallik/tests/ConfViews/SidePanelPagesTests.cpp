@@ -17,8 +17,11 @@
 #include "Tallik/Widgets/Text/KitLineEdit.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
 #include "Tallik/Widgets/Text/SearchInput.h"
+#include "UiSupport/FakeInviteInfo.h"
 #include "Tallik/Widgets/Progress/Spinner.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollBar>
@@ -628,4 +631,44 @@ TEST_F(SidePanelPages, TheAttendeeListKeepsItsScrollPositionWhenThePageRedraws)
     const QImage shot = panel->grab().toImage();
     shot.save("/tmp/js47/attendees-scrolled.png");
     state().showAttendee(false);
+}
+
+TEST_F(SidePanelPages, TheLinkTabKeepsTheMeetingsInvitationWhenThePageRedraws)
+{
+    UiSupport::FakeInviteInfo invite("https://meet.test/r/12");
+    TKDFake::CallBridge::FakeCall& c = twoParty();
+    c.state.phoneCallFlags |= kGroupCall;
+    c.fireStateChanged();
+    tick();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kLink); });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    auto drawn = std::unique_ptr<QWidget>(controller.createWidget(nullptr));
+    ASSERT_TRUE(invite.asked()) << "the invitation asks for the meeting's invite info";
+    invite.answer();
+    tick();
+    // The answer redraws the page: the tab's content is made for it.
+    if (!controller.refreshTop()) drawn.reset(controller.createWidget(nullptr));
+    drawn->resize(360, 600);
+    drawn->show();
+    QApplication::processEvents();
+    QPointer<QLabel> prompt = Tallik::Widgets::childOf<QLabel>(drawn.get(), "invitePrompt");
+    QPointer<QWidget> copyUrl = Tallik::Widgets::childOf<QWidget>(drawn.get(), "inviteCopyUrl");
+    ASSERT_TRUE(prompt && copyUrl);
+    prompt->setSelection(0, 4);
+
+    // The recents arrive while Link shows: the page redraws, the invitation stays as it is.
+    const std::string fay =
+        R"({"uid":0,"name":"Fay","number":"+15550190","time":0,"duration":60,"cost":0,"type":1})";
+    ASSERT_NO_FATAL_FAILURE(answerRecents(fay));
+    tick();
+    EXPECT_TRUE(controller.refreshTop()) << "Link redraws in place";
+    QApplication::processEvents();
+    ASSERT_TRUE(prompt && copyUrl);
+    EXPECT_EQ(prompt->selectedText(), "Dial");
+    grab(*drawn, "conf-invite-link-kept");
+
+    page->setTab(InviteTab::kContacts);
+    EXPECT_FALSE(controller.refreshTop()) << "another tab is made anew";
+    page->onPageDispose();
 }

@@ -2,6 +2,7 @@
 #include "TKD/Zaz/Api/ZazAPIGetInviteInfo.h"
 #include "TKD/Zaz/ZazContactInfo.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
+#include "Tallik/Meetings/InviteToMeetingDialog.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
 #include "Tallik/Meetings/InviteToMeetingPageProxy.h"
 #include "Tallik/Meetings/SelectDialInNumberPage.h"
@@ -14,6 +15,8 @@
 #include "Tallik/Widgets/Controls/ConfirmedActionButton.h"
 #include "Tallik/Widgets/Controls/ScaleAnimationButton.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
+#include "UiSupport/FakeInviteInfo.h"
+#include "UiSupport/TitledPage.h"
 #include "UiSupport/UiFixture.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
 
@@ -28,6 +31,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 
 using Tallik::Meetings::DialNumbersSelector;
 using Tallik::Meetings::InviteToMeetingPage;
@@ -333,19 +337,12 @@ protected:
     void SetUp() override
     {
         ProfileFixture::SetUp();
-        TKD_FAKE_ON(tkd_zaz_api_gii_create, [this](auto...) -> void* { return &handles.emplace_back(0); });
-        TKD_FAKE_ON(tkd_zaz_api_setLink, [this](void* h, const tkd_zaz_api_Link* link) { links[h] = *link; });
-        TKD_FAKE_ON(tkd_zaz_api_getRefId, [this](void* h) { return int32_t(links[h].index); });
-        TKD_FAKE_ON(tkd_zaz_api_gii_url, [this](void*) { return view(url); });
-        TKD_FAKE_ON(tkd_zaz_api_gii_ac, [this](void*) { return view(code); });
-        TKD_FAKE_ON(tkd_zaz_api_gii_numbersCount, [](void*) { return uint32_t(0); });
+        invite.emplace("https://meet.test/r/77");
     }
-    void complete() { links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index)); }
+    void complete() { invite->answer(); }
     static tkd_EString view(const std::string& s) { return tkd_EString{s.data(), int32_t(s.size()), 0}; }
 
-    std::deque<int> handles;
-    std::map<void*, tkd_zaz_api_Link> links;
-    std::string url = "https://meet.test/r/77", code = "123456";
+    std::optional<UiSupport::FakeInviteInfo> invite;
 };
 
 } // namespace
@@ -568,9 +565,9 @@ TEST_F(InvitePage, TheFirstResultPresetsItsUSNumbersAndOnlyTheSameRecordMoves)
     });
     using TKD::Zaz::Api::ZazAPIGetInviteInfo;
     auto first = ZazAPIGetInviteInfo::fromCache(ctx(), 77);
-    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    complete();
     auto second = ZazAPIGetInviteInfo::fromCache(ctx(), 78);
-    links.at(&handles.back()).onCompleted(int32_t(links.at(&handles.back()).index));
+    complete();
     const auto a = first->valueAs<ZazAPIGetInviteInfo>(), b = second->valueAs<ZazAPIGetInviteInfo>();
     ASSERT_TRUE(a && b);
     auto& chosen = DialNumbersSelector::chosen(ctx());
@@ -585,4 +582,94 @@ TEST_F(InvitePage, TheFirstResultPresetsItsUSNumbersAndOnlyTheSameRecordMoves)
     ASSERT_EQ(chosen.size(), 3u) << "the same number of another result is a further entry";
     EXPECT_EQ(chosen[1].display, "+1 555 0100");
     EXPECT_EQ(chosen[2].display, "+1 555 0100");
+}
+
+namespace {
+
+// The page over an invite info older than the cache keeps: it shows the old answer at once while
+// the refetch runs.
+class StaleInvitePage : public InvitePage {
+protected:
+    void SetUp() override
+    {
+        InvitePage::SetUp();
+        TKD_FAKE_ON(tkd_appTime, [this]() -> uint64_t { return now; });
+        DialNumbersSelector::chosen(ctx()).clear();
+        auto first = TKD::Zaz::Api::ZazAPIGetInviteInfo::fromCache(ctx(), 81);
+        complete();
+        now += (TKD::Zaz::Api::ZazAPIGetInviteInfo::kCacheSeconds + 1) * 1000;
+        invite->url = "https://meet.test/r/81b";
+        invite->code = "654321";
+    }
+    // The invitation's widgets a person may be using, and their states.
+    struct InUse {
+        QPointer<Tallik::Widgets::ConfirmedActionButton> copyUrl;
+        QPointer<QLabel> prompt, link;
+        QPointer<QWidget> copy;
+    };
+    InUse use(QWidget* root)
+    {
+        InUse u{dynamic_cast<Tallik::Widgets::ConfirmedActionButton*>(
+                    Tallik::Widgets::childOf<QWidget>(root, "inviteCopyUrl")),
+                Tallik::Widgets::childOf<QLabel>(root, "invitePrompt"),
+                Tallik::Widgets::childOf<QLabel>(root, "inviteUrl"),
+                Tallik::Widgets::childOf<QWidget>(root, "inviteCopyButton")};
+        if (u.copyUrl) QTest::mouseClick(u.copyUrl, Qt::LeftButton, {}, u.copyUrl->rect().center());
+        if (u.prompt) u.prompt->setSelection(0, 4);
+        return u;
+    }
+    static void expectKept(const InUse& u)
+    {
+        ASSERT_TRUE(u.copyUrl && u.prompt && u.link && u.copy) << "the page's widgets stay";
+        EXPECT_TRUE(u.copyUrl->isConfirmed()) << "the link's check mark runs its 2 s";
+        EXPECT_EQ(u.prompt->selectedText(), "Dial");
+        EXPECT_EQ(u.link->text(), "https://meet.test/r/81b") << "the new answer shows";
+        EXPECT_EQ(u.prompt->text(), "Dial any number below and enter 654321 when prompted.");
+    }
+
+    uint64_t now = 1'000'000;
+};
+
+} // namespace
+
+TEST_F(StaleInvitePage, TheRefetchedAnswerChangesTheTextsInPlaceAndTheLinkCopiesAndOpensTheNewURL)
+{
+    askTopFirst = true;
+    auto page = std::make_shared<InviteToMeetingPage>(ctx(), 81, "Ann", 0);
+    openAbove(page);
+    ASSERT_TRUE(find("page.inviteToMeeting")) << "the old answer shows while the new one is fetched";
+    ASSERT_EQ(invite->requests(), 2u) << "a refetch runs";
+    const InUse u = use(window.get());
+    QTest::mousePress(u.copy, Qt::LeftButton, {}, u.copy->rect().center());
+    complete();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectKept(u));
+    QTest::mouseRelease(u.copy, Qt::LeftButton, {}, u.copy->rect().center());
+    settle();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("https://meet.test/r/81b"))
+        << "the press held across the refetch copies the new invitation";
+    // Once its check has run, the link's own copy puts the new URL.
+    clock().advance(InviteToMeetingPage::kCopiedMs);
+    settle();
+    ASSERT_TRUE(u.copyUrl);
+    QTest::mouseClick(u.copyUrl, Qt::LeftButton, {}, u.copyUrl->rect().center());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "https://meet.test/r/81b");
+    grab(window.get(), "invite-to-meeting-refetched");
+}
+
+TEST_F(StaleInvitePage, TheInviteToMeetingDialogKeepsThePageAcrossTheRefetch)
+{
+    showPage(std::make_shared<UiSupport::TitledPage>("Home"));
+    window->show();
+    auto* dialog = Tallik::Meetings::InviteToMeetingDialog::show(ctx(), 81, "Ann", QString());
+    ASSERT_TRUE(dialog);
+    settle();
+    ASSERT_TRUE(Tallik::Widgets::childOf<QWidget>(dialog, "page.inviteToMeeting"));
+    const InUse u = use(dialog);
+    complete();
+    settle();
+    ASSERT_NO_FATAL_FAILURE(expectKept(u));
+    grab(window.get(), "invite-to-meeting-dialog-refetched");
+    Tallik::Meetings::InviteToMeetingDialog::hide(ctx());
+    settle();
 }

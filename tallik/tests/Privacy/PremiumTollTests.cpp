@@ -232,3 +232,29 @@ TEST_F(PremiumTollTests, AFailedLoadLeavesThePageWaitingAndBackAsks)
     page->onBack();
     EXPECT_TRUE(TallikConfirmDialog::pending(ctx()));
 }
+
+TEST_F(PremiumTollTests, ARefusedStoreKeepsTheRateFieldWithItsTextAndCursor)
+{
+    http().sent[0]->answer(200, kZero);
+    settle();
+    page->setPremiumRate(true);
+    settle();
+    typeRate("contacts", "5");
+    QPointer<QWidget> field = find<QWidget>("privacy.rate.contacts");
+    ASSERT_TRUE(field);
+    QPointer<QLineEdit> edit = field->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    edit->setFocus();
+    edit->setCursorPosition(1);
+    page->apply();
+    settle();
+    http().sent[1]->answer(500, "{}");
+    settle();
+    ASSERT_TRUE(Tallik::Widgets::TallikWarningDialog::last(ctx()));
+    EXPECT_EQ(find<QWidget>("privacy.rate.contacts"), field.data()) << "the field the edits are in stays";
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->text(), "0.05");
+    EXPECT_EQ(edit->cursorPosition(), 1);
+    EXPECT_TRUE(find("privacy.apply")) << "the title bar still offers to store the edits";
+    shot("premium-refused");
+}

@@ -93,9 +93,11 @@ QWidget* InviteDialog::linkTab()
         else
             home = std::make_shared<UpgradeCallPage>(m_ctx, m_call, local.uid, local.name, local.uid);
         m_stack = std::make_unique<Utils::ViewController>(m_ctx, std::move(home));
+        // Only the Link tab shows the stack; its top page may redraw in place.
         m_stackListener = m_stack->createListener([this] {
+            if (m_tab == kContacts || m_tab == kRecents) return;
             // A page that brings itself up to date keeps its view; else the tab's content is made anew.
-            rebuild(!(m_content && m_tab != kContacts && m_tab != kRecents && m_stack->refreshTop()));
+            rebuild(!(m_content && m_stack->refreshTop()));
         });
     }
     return m_stack->createWidget(this);

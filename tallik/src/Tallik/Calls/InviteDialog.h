@@ -6,7 +6,8 @@
 // shown outside the Link tab while contacts are chosen, adds a call to each one in selection order
 // and closes the dialog. A change of the selection redraws the Invite row only: the picker of the
 // tab stays, with its scroll position, search text, focus and hover; the title row and the tabs are
-// made anew only when what they show changes (a page pushed or popped, another tab).
+// made anew only when what they show changes (a page pushed or popped, another tab). A change of the
+// link stack redraws the Link tab only while it shows, in place when its page can.
 // GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 

@@ -23,7 +23,9 @@
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
 #include "Tallik/Widgets/Dialogs/TallikProgressDialog.h"
 #include "Tallik/Widgets/Lists/HorizontalScrollBox.h"
+#include "Tallik/Widgets/Layout/ChildLookup.h"
 #include "Tallik/Widgets/Lists/RowScrollController.h"
+#include "Tallik/Widgets/Media/FileWidget.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -343,6 +345,8 @@ bool AttachmentsList::updateListView(QWidget* view)
         old->deleteLater();
         note->show();
     }
+    // The tiles stay, but each rebuild of the editor reads their files' lengths again.
+    for (auto* file : Widgets::childrenOf<Widgets::FileWidget>(view)) file->setPath(file->path());
     m_viewShows = shows;
     return true;
 }

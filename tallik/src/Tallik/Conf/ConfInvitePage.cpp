@@ -142,8 +142,11 @@ QWidget* ConfInvitePage::createWidget(Utils::ViewController& controller, QWidget
 
 bool ConfInvitePage::refreshWidget()
 {
-    if (!m_root || m_shownTab != m_tab.current() || m_tab.current() == InviteTab::kLink) return false;
-    if (m_tab.current() == InviteTab::kContacts) {
+    if (!m_root || m_shownTab != m_tab.current()) return false;
+    if (m_tab.current() == InviteTab::kLink) {
+        // The meeting's invitation keeps its copy check mark, a selection and its scroll.
+        if (!m_link.refresh()) return false;
+    } else if (m_tab.current() == InviteTab::kContacts) {
         // The picker shows its own choices already; one made here (invited people leaving) it is told.
         if (m_picker) m_picker->refresh();
     } else if (!m_recents.refresh()) {

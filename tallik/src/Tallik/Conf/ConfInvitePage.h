@@ -44,8 +44,8 @@ public:
 
     QString title() const override { return "Invite"; }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
-    // In place on the Contacts and Recents tabs (their content and the Invite row), else false: the
-    // page is made anew.
+    // In place while the tab shown stays (its content and the Invite row; on Link while it shows
+    // what it showed), else false: the page is made anew.
     bool refreshWidget() override;
     void onPageDispose() override;
 

@@ -34,8 +34,19 @@ void InviteLink::onSessionStateChanged()
 
 QWidget* InviteLink::createWidget(Utils::ViewController& controller)
 {
+    QWidget* made = make(controller);
+    m_shownWidget = made;
+    return made;
+}
+
+QWidget* InviteLink::make(Utils::ViewController& controller)
+{
+    const auto spinner = [this] {
+        m_shown = Shown::spinner;
+        return new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent));
+    };
     const auto& call = m_state.call();
-    if (!call->handle()) return new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent));
+    if (!call->handle()) return spinner();
     if (call->isConference()) {
         if (m_awaited) m_awaited->delListener(this);
         m_awaited.reset();
@@ -46,15 +57,27 @@ QWidget* InviteLink::createWidget(Utils::ViewController& controller)
             m_meetingPage = std::make_shared<Meetings::InviteToMeetingPageProxy>(
                 m_ctx, m_page->weak_from_this(), owner, local.name, local.uid, call->phoneCallId());
         }
-        if (m_meetingPage) return m_meetingPage->createWidget(controller, nullptr);
-        return new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent));
+        if (m_meetingPage) {
+            m_shown = Shown::meeting;
+            return m_meetingPage->createWidget(controller, nullptr);
+        }
+        return spinner();
     }
     if (!m_awaited) {
         m_awaited = call;
         call->addListener(this);
         call->upgradeToGroup();
     }
-    return new Spinner(m_ctx, 50, 3, QColor::fromRgba(KitColors::accent));
+    return spinner();
+}
+
+bool InviteLink::refresh()
+{
+    if (!m_shownWidget) return false;
+    const auto& call = m_state.call();
+    if (!call->handle()) return m_shown == Shown::spinner;
+    if (!call->isConference()) return m_shown == Shown::spinner && m_awaited;
+    return m_shown == Shown::meeting && m_meetingPage && m_meetingPage->refreshWidget();
 }
 
 } // namespace Tallik::Conf

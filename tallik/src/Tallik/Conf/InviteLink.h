@@ -5,9 +5,10 @@
 // does a page without a call. GUI thread.
 #include "TKD/TkdCallSessionImpl.h"
 
-#include <memory>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include <memory>
 
 namespace TKD {
 class UiContext;
@@ -30,6 +31,9 @@ public:
     InviteLink& operator=(const InviteLink&) = delete;
 
     QWidget* createWidget(Utils::ViewController& controller);
+    // Brings the widget createWidget made last up to date in place: a spinner still wanted goes on
+    // turning, the meeting's invitation redraws itself; false when the tab is to be made anew.
+    bool refresh();
     // Stops waiting on the call and ends the embedded page.
     void dispose();
     bool isAwaitingUpgrade() const { return m_awaited != nullptr; }
@@ -37,11 +41,17 @@ public:
     void onSessionStateChanged() override;
 
 private:
+    QWidget* make(Utils::ViewController& controller);
+
     ConfState& m_state;
     TKD::UiContext& m_ctx;
     Utils::ViewPage* m_page;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_awaited;
     std::shared_ptr<Utils::ViewPage> m_meetingPage;
+    // What createWidget made last.
+    enum class Shown { none, spinner, meeting };
+    Shown m_shown = Shown::none;
+    QPointer<QWidget> m_shownWidget;
 };
 
 } // namespace Tallik::Conf

@@ -116,6 +116,8 @@ void InviteToMeetingDialog::rebuild()
     const auto& top = m_pages->pages().back();
     m_back->setVisible(m_pages->pages().size() > 1);
     m_title->setText(top ? top->title() : QString());
+    // A page that redraws in place keeps its view, and a press, hover or selection in it.
+    if (m_body && m_pages->refreshTop()) return;
     // The new view goes between the two gaps, where the old one stood.
     QPointer<QWidget> old = m_body;
     m_body = m_pages->createWidget(this);

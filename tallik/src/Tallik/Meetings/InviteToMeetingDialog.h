@@ -3,8 +3,9 @@
 // with a page stack of its own (the invite page as its home), a back button while more than one
 // page is stacked and a close button. One at a time per window: show does nothing while one is
 // shown, whether it then goes by its close button, by escape or because another dialog took the
-// slot. A change of the stack makes the top page's view anew; the title row stays and follows it
-// (its title, the back button's showing), so a press on back or close outlives a page's redraw.
+// slot. A change of the stack makes the top page's view anew unless the page redraws it in place;
+// the title row stays and follows it (its title, the back button's showing), so a press on back or
+// close outlives a page's redraw.
 #include "Tallik/Utils/ViewPage.h"
 
 #include <QPointer>

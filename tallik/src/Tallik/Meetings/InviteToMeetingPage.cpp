@@ -37,6 +37,15 @@ namespace Tallik::Meetings {
 using namespace Widgets;
 using TKD::Zaz::Api::ZazAPIGetInviteInfo;
 
+namespace {
+
+QString promptText(const QString& accessCode)
+{
+    return "Dial any number below and enter " + accessCode + " when prompted.";
+}
+
+} // namespace
+
 InviteToMeetingPage::InviteToMeetingPage(TKD::UiContext& ctx, uint64_t hostUID, QString inviteName, uint64_t inviteId,
                                          QString hostNumber, std::optional<QMargins> padding, uint64_t phoneCallId)
     : ViewPage(false), m_ctx(ctx), m_inviteName(std::move(inviteName)), m_padding(padding)
@@ -128,19 +137,26 @@ std::shared_ptr<ZazAPIGetInviteInfo> InviteToMeetingPage::info() const
                    : nullptr;
 }
 
+InviteToMeetingPage::Shown InviteToMeetingPage::wanted() const
+{
+    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> request = info();
+    if (!request || (!request->completed() && !request->error())) return Shown::waiting;
+    return request->completed() ? Shown::content : Shown::failed;
+}
+
 QWidget* InviteToMeetingPage::chosenList()
 {
-    auto info = this->info();
     TKD::UiContext& ctx = m_ctx;
     std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
-    const std::vector<TKD::Zaz::ZazPhoneNumberInfo> all = info->numbers();
     const std::optional<QMargins> padding = m_padding;
+    // The numbers of the invite info at the tap: a refetch keeps this list.
     return DialNumbersSelector::dialInNumbersList(
         ctx,
-        [&ctx, weak, all, padding] {
+        [&ctx, weak, padding] {
             auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock());
-            if (Utils::ViewController* stack = p ? p->view() : nullptr)
-                stack->pushPage(std::make_shared<SelectDialInNumberPage>(ctx, all, padding));
+            auto info = p ? p->info() : nullptr;
+            if (Utils::ViewController* stack = info ? p->view() : nullptr)
+                stack->pushPage(std::make_shared<SelectDialInNumberPage>(ctx, info->numbers(), padding));
         },
         [weak] {
             if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->chosenChanged();
@@ -149,17 +165,35 @@ QWidget* InviteToMeetingPage::chosenList()
 
 QWidget* InviteToMeetingPage::createWidget(Utils::ViewController&, QWidget* parent)
 {
-    std::shared_ptr<TKD::Zaz::Api::ZazAPIRequest> request = info();
-    if (!request || (!request->completed() && !request->error())) return WaitIndicator::overlay(m_ctx, 100);
-    if (!request->completed()) {
+    m_shown = wanted();
+    QWidget* made = nullptr;
+    if (m_shown == Shown::waiting) {
+        made = WaitIndicator::overlay(m_ctx, 100);
+    } else if (m_shown == Shown::failed) {
         auto* fail = KitLabel::make("Request fail", KitFont::regular(16), QColor::fromRgba(KitColors::red), parent);
         fail->setObjectName("inviteRequestFail");
         fail->setAlignment(Qt::AlignCenter);
-        return fail;
+        made = fail;
+    } else {
+        made = content();
+        made->setParent(parent);
     }
-    QWidget* body = content();
-    body->setParent(parent);
-    return body;
+    m_view = made;
+    return made;
+}
+
+bool InviteToMeetingPage::refreshWidget()
+{
+    if (!m_view) return false;
+    const Shown now = wanted();
+    if (now != m_shown) return false;
+    if (now != Shown::content) return true;
+    if (!m_url || !m_prompt) return false;
+    auto info = this->info();
+    // An unchanged text is left alone: setting it would drop a selection in it.
+    if (m_url->text() != info->url()) m_url->setText(info->url());
+    if (const QString prompt = promptText(info->accessCode()); m_prompt->text() != prompt) m_prompt->setText(prompt);
+    return true;
 }
 
 QWidget* InviteToMeetingPage::content()
@@ -181,16 +215,26 @@ QWidget* InviteToMeetingPage::content()
     joinTexts->addWidget(KitLabel::make("Join Tallik meeting:", KitFont::semibold(16),
                                         QColor::fromRgba(KitColors::darkText)));
     TKD::UiContext& ctx = m_ctx;
-    const QString url = info->url();
-    QWidget* link = Link::span([&ctx, url] { Utils::UrlCheck::open(ctx, url); }, KitFont::regular(15),
-                               QColor::fromRgba(KitColors::accent), url);
+    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
+    // The taps read the URL then: a refetch of the invite info may change it in place.
+    auto currentUrl = [weak]() -> QString {
+        auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock());
+        auto now = p ? p->info() : nullptr;
+        return now ? now->url() : QString();
+    };
+    auto* link = static_cast<QLabel*>(Link::span(
+        [&ctx, currentUrl] {
+            if (const QString url = currentUrl(); !url.isEmpty()) Utils::UrlCheck::open(ctx, url);
+        },
+        KitFont::regular(15), QColor::fromRgba(KitColors::accent), info->url()));
     link->setObjectName("inviteUrl");
+    m_url = link;
     joinTexts->addWidget(link);
     joinRow->addLayout(joinTexts, 1);
     // The meeting URL alone to the clipboard; a green check for 2 s confirms it.
     ConfirmedActionOptions copyLink;
     copyLink.round = false;
-    copyLink.onClick = [url] { QGuiApplication::clipboard()->setText(url); };
+    copyLink.onClick = [currentUrl] { QGuiApplication::clipboard()->setText(currentUrl()); };
     auto* copyUrl = new ConfirmedActionButton(ctx, copyLink);
     copyUrl->setObjectName("inviteCopyUrl");
     joinRow->addWidget(copyUrl, 0, Qt::AlignVCenter);
@@ -204,9 +248,10 @@ QWidget* InviteToMeetingPage::content()
     dialColumn->setSpacing(4);
     dialColumn->addWidget(KitLabel::make("Or Dial by phone:", KitFont::semibold(16),
                                          QColor::fromRgba(KitColors::darkText)));
-    auto* prompt = KitLabel::make("Dial any number below and enter " + info->accessCode() + " when prompted.",
-                                  KitFont::regular(15), QColor::fromRgba(KitColors::darkText));
+    auto* prompt = KitLabel::make(promptText(info->accessCode()), KitFont::regular(15),
+                                  QColor::fromRgba(KitColors::darkText));
     prompt->setObjectName("invitePrompt");
+    m_prompt = prompt;
     prompt->setWordWrap(true);
     dialColumn->addWidget(prompt);
     dialColumn->addSpacing(20);
@@ -237,7 +282,6 @@ QWidget* InviteToMeetingPage::content()
     pill->setObjectName("inviteCopy");
     pill->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_copyPill = pill;
-    std::weak_ptr<Utils::ViewPage> weak = weak_from_this();
     auto* copy = new ScaleAnimationButton(m_ctx, pill, [weak] {
         if (auto p = std::static_pointer_cast<InviteToMeetingPage>(weak.lock())) p->copy();
     });

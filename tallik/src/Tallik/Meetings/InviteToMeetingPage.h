@@ -9,6 +9,8 @@
 #include <QMargins>
 #include <QPointer>
 
+class QLabel;
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +46,10 @@ public:
 
     QString title() const override { return QStringLiteral("Invite to meeting"); }
     QWidget* createWidget(Utils::ViewController& controller, QWidget* parent) override;
+    // The invite info anew while the page shows it (a refetch of a stale entry): the link and the
+    // access code change in place; the copy buttons, the chosen numbers, a selection and the scroll
+    // stay. A page waiting goes on waiting. False when what the page shows changes kind.
+    bool refreshWidget() override;
     void onPageDispose() override;
     void copy();
     const std::optional<QString>& copyLabel() const { return m_copyLabel; }
@@ -73,6 +79,14 @@ private:
     std::optional<QString> m_copyLabel;
     QPointer<QWidget> m_copyPill;
     QPointer<QWidget> m_chosen;
+    // What createWidget made last: its widget, and what it showed.
+    enum class Shown { none, waiting, failed, content };
+    // What the request asks the page to show now.
+    Shown wanted() const;
+    Shown m_shown = Shown::none;
+    QPointer<QWidget> m_view;
+    QPointer<QLabel> m_url;
+    QPointer<QLabel> m_prompt;
 };
 
 } // namespace Tallik::Meetings

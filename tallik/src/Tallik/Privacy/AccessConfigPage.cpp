@@ -84,10 +84,11 @@ void AccessConfigPage::run(std::shared_ptr<TKL::TallikServerRequest> request, bo
             auto s = std::static_pointer_cast<AccessConfigPage>(weak.lock());
             if (!s) return;
             (store ? s->m_set : s->m_get).reset();
-            // A failed load leaves nothing loaded; a failed store keeps the edits.
+            // A failed load leaves nothing loaded and redraws; a failed store keeps the edits, and
+            // the fields that hold them with their focus and cursor: only the title bar follows.
             if (!store) s->loaded(std::nullopt);
             Widgets::TallikWarningDialog::showError(ctx, "Error", error);
-            s->update();
+            if (store) s->updateTitle();
         });
 }
 

@@ -22,6 +22,7 @@ public:
 
     // A rebuild by the owner: the length is read again.
     void setPath(const QString& path);
+    const QString& path() const { return m_path; }
     int64_t length() const { return m_length; }
     // The name line and the second line as painted (elided to the area).
     QString nameText() const;
