@@ -245,7 +245,7 @@ QWidget* IncomingCall::buildActions()
     answers->addStretch(1);
     // The buttons stay while the screen is handed other calls that look the same: they act on
     // the calls shown when they are pressed.
-    auto ringing = [this] { return std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_ringing); };
+    auto ringing = [this] { return m_listened; };
     auto active = [this] { return std::dynamic_pointer_cast<TKD::TkdCallSessionImpl>(m_active); };
     auto holdAndAccept = [this] {
         if (const HoldAndAccept& h = hooks(m_ctx).holdAndAccept) h(m_ringing, m_active);

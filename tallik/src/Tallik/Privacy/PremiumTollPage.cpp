@@ -15,6 +15,7 @@
 #include "Tallik/Privacy/TallikRateFieldStyle.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -166,16 +167,10 @@ bool PremiumTollPage::refreshWidget()
     m_switch->setValue(enabled);
     // Rates that no longer show the prices (switched off, or off and on again) go; switched on,
     // fresh fields come with the prices of now.
-    if (m_rates && (!enabled || prices() != m_shownPrices)) {
-        m_rates->hide();
-        m_rates->deleteLater();
-        m_rates = nullptr;
-    }
-    if (enabled && !m_rates) {
-        auto* column = static_cast<QVBoxLayout*>(m_body->layout());
-        // Above the closing stretch.
-        column->insertWidget(column->count() - 1, m_rates = buildRates());
-    }
+    auto* column = static_cast<QVBoxLayout*>(m_body->layout());
+    if (m_rates && (!enabled || prices() != m_shownPrices)) Widgets::replaceInLayout(column, m_rates, nullptr, 0);
+    // Above the closing stretch.
+    if (enabled && !m_rates) Widgets::replaceInLayout(column, m_rates, buildRates(), column->count() - 1);
     updateTitle();
     return true;
 }

@@ -14,6 +14,7 @@
 #include "Tallik/ProfileCards/UgcFileOpener.h"
 #include "Tallik/Utils/ContactTransfer.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
+#include "Tallik/Widgets/Layout/ClearLayout.h"
 #include "Tallik/Widgets/Text/FadeText.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -311,13 +312,7 @@ void UserGeneratedContentContactItem::_resolveContact()
 void UserGeneratedContentContactItem::showContent(QWidget* content)
 {
     auto* column = static_cast<QVBoxLayout*>(layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    Widgets::clearLayout(column);
     column->addWidget(content, 1);
     if (isVisible()) content->show();
 }

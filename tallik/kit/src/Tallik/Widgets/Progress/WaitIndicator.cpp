@@ -65,10 +65,8 @@ void WaitIndicator::veilInPlace(TKD::UiContext& ctx, QWidget* content, QPointer<
     }
     // The content takes the veil's place again; the veil goes without it.
     QWidget* old = veil;
-    delete holder->replaceWidget(old, content);
-    content->show();
     veil = nullptr;
-    dropWidget(old);
+    replaceInLayout(holder, old, content);
 }
 
 QWidget* WaitIndicator::veilHolder(TKD::UiContext& ctx, QWidget* content, QPointer<QWidget>& veil, bool on, int size,
