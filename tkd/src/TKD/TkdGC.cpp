@@ -61,7 +61,7 @@ void TkdGC::doGC()
 std::vector<tkd_zaz_cnt*> TkdGC::contactHandles() const
 {
     std::vector<tkd_zaz_cnt*> out;
-    for (const Watcher<tkd_zaz_cnt>& w : m_contacts) out.push_back(w.handle);
+    for (const ContactWatcher& w : m_contacts) out.push_back(w.handle);
     return out;
 }
 

@@ -48,18 +48,21 @@ public:
     bool running() const { return m_timer != 0; }
 
 private:
+    // A registration: the native object it holds a reference of and the model it waits for.
     template <class H>
     struct Watcher {
         H* handle;
         std::weak_ptr<const void> model;
     };
+    using ContactWatcher = Watcher<tkd_zaz_cnt>;
+    using MessageWatcher = Watcher<tkd_zaz_msg>;
 
     template <class H, class Release>
     void sweep(std::vector<Watcher<H>>& list, Release release);
 
     UiContext& m_ctx;
-    std::vector<Watcher<tkd_zaz_cnt>> m_contacts;
-    std::vector<Watcher<tkd_zaz_msg>> m_messages;
+    std::vector<ContactWatcher> m_contacts;
+    std::vector<MessageWatcher> m_messages;
     uint64_t m_timer = 0; // the scheduler's id, 0 before init
     int m_reportCountdown = 0;
 };
