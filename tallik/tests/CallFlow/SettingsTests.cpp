@@ -4,6 +4,7 @@
 #include "Tallik/CallFlow/FlowMenuAdditionalOptions.h"
 #include "Tallik/CallFlow/FlowMenuUtils.h"
 #include "Tallik/Widgets/Controls/ComboBox.h"
+#include "Tallik/Widgets/Controls/ComboBoxList.h"
 #include "Tallik/Widgets/Controls/OutlinedAddButton.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -20,7 +21,23 @@
 
 using namespace Tallik::CallFlow;
 
-class SettingsTests : public CallFlowSupport::CallFlowFixture {};
+class SettingsTests : public CallFlowSupport::CallFlowFixture {
+protected:
+    // The page of flow 7 shown in an active window whose area, as the tabs' areas do, lets the top
+    // page bring itself up to date in place.
+    std::shared_ptr<FlowMenuAdditionalOptions> showInPlacePage()
+    {
+        askTopFirst = true;
+        addFlow(7);
+        auto page = FlowMenuAdditionalOptions::make(ctx(), 7);
+        if (!page) return nullptr;
+        showPage(page);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        settle();
+        return page;
+    }
+};
 
 TEST_F(SettingsTests, AddedOptionsAreSavedAndThePinIsMasked)
 {
@@ -257,14 +274,8 @@ TEST_F(SettingsTests, ARightClickOnARowsControlOffersDelete)
 // pressed, and the rows, the empty text and the add button still follow what is set.
 TEST_F(SettingsTests, ARedrawKeepsThePinFieldAndShowsTheSetRows)
 {
-    askTopFirst = true; // as the tabs' areas do
-    addFlow(7);
-    auto page = FlowMenuAdditionalOptions::make(ctx(), 7);
+    auto page = showInPlacePage();
     ASSERT_TRUE(page);
-    showPage(page);
-    window->show();
-    QApplication::setActiveWindow(window.get());
-    settle();
     // The shown rows of the list in their order ("empty" for the empty text, "add" for the button).
     auto rows = [&] {
         QStringList out;
@@ -341,4 +352,62 @@ TEST_F(SettingsTests, ARedrawKeepsThePinFieldAndShowsTheSetRows)
     settle();
     ASSERT_TRUE(find<QLineEdit>("flow.settings.pin"));
     EXPECT_EQ(find<QLineEdit>("flow.settings.pin")->text(), "");
+}
+
+// A pick in a drop-down shows the new value in the same field, so the field the person just used
+// (its focus, the pointer over it) outlasts the pick; its list then offers and marks the new value.
+TEST_F(SettingsTests, APickKeepsTheDropDownAndShowsTheNewValueInIt)
+{
+    auto page = showInPlacePage();
+    ASSERT_TRUE(page);
+    for (const char* item : {"Retries", "Timeout", "Visual IVR"}) page->add(item);
+    settle();
+    using Tallik::Widgets::ComboBox;
+    using Tallik::Widgets::ComboBoxList;
+    auto comboOf = [&](const QString& title) -> ComboBox* {
+        QWidget* row = find("flow.settings." + title);
+        return row ? Tallik::Widgets::childOf<ComboBox>(row, "flow.settings.choice") : nullptr;
+    };
+    auto shownList = [&]() -> ComboBoxList* {
+        for (auto* l : window->findChildren<QWidget*>("comboBoxList"))
+            if (l->isVisible()) return static_cast<ComboBoxList*>(l);
+        return nullptr;
+    };
+    struct Case {
+        const char* title;
+        QString before;
+        int pick;
+        QString after;
+    };
+    for (const Case& c :
+         {Case{"Retries", "3", 6, "7"}, Case{"Timeout", "15", 2, "45"}, Case{"Visual IVR", "On", 1, "Off"}}) {
+        SCOPED_TRACE(c.title);
+        QPointer<QWidget> row = find(QString("flow.settings.") + c.title);
+        QPointer<ComboBox> combo = comboOf(c.title);
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->text(), c.before);
+        combo->setFocus();
+        combo->_onClick(combo);
+        settle();
+        ASSERT_TRUE(shownList());
+        QTest::mouseClick(shownList()->row(c.pick), Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(shownList()) << "the pick closed the list";
+        ASSERT_TRUE(combo) << "the drop-down was made anew";
+        EXPECT_EQ(comboOf(c.title), combo.data());
+        EXPECT_EQ(find(QString("flow.settings.") + c.title), row.data());
+        EXPECT_EQ(combo->text(), c.after);
+        combo->_onClick(combo);
+        settle();
+        ComboBoxList* list = shownList();
+        ASSERT_TRUE(list);
+        for (int i = 0; i < list->rowCount(); ++i) EXPECT_EQ(list->rowSelected(i), i == c.pick) << "row " << i;
+        ctx().single<Tallik::Widgets::OverlayLayer>().removeTopItem(ctx());
+        settle();
+    }
+    EXPECT_EQ(page->config().settings.attempts, 7);
+    EXPECT_EQ(page->config().settings.timeout, 45);
+    EXPECT_EQ(page->config().settings.visual, false);
+    EXPECT_TRUE(page->canSave());
+    grab(window.get(), "callflow-settings-picked");
 }

@@ -74,7 +74,7 @@ TEST_F(VoicemailTests, AFailedGreetingUploadKeepsThePageAndAGoodOneIsSent)
     ASSERT_TRUE(page->canApply());
     grab(window.get(), "callflow-voicemail");
 
-    page->apply();
+    page->_save();
     settle();
     ASSERT_TRUE(upload());
     fail();
@@ -86,7 +86,7 @@ TEST_F(VoicemailTests, AFailedGreetingUploadKeepsThePageAndAGoodOneIsSent)
     EXPECT_EQ(area->currentPage(), page);
     EXPECT_TRUE(page->canApply());
 
-    page->apply();
+    page->_save();
     settle();
     complete();
     settle();
@@ -140,7 +140,7 @@ TEST_F(VoicemailTests, AChosenFileWhoseUploadFailedStaysShownInTheEditor)
     };
     auto persona = std::make_shared<Tallik::Profile::ProfileVoicemail>(ctx(), "42");
     const Page pages[] = {
-        {"voicemail", [] {}, [&] { page->apply(); }},
+        {"voicemail", [] {}, [&] { page->_save(); }},
         {"message", [&] { area->pushPage(message); }, [&] { message->apply(); }},
         {"persona voicemail",
          [&] {

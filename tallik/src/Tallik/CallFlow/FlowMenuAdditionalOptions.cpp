@@ -220,6 +220,22 @@ void FlowMenuAdditionalOptions::scrollToMarker()
     move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+std::optional<FlowMenuAdditionalOptions::Choice> FlowMenuAdditionalOptions::choiceOf(const QString& title) const
+{
+    const auto& s = m_flow.config.settings;
+    if (title == "Retries" && s.attempts)
+        return Choice{QString::number(*s.attempts), {"1", "2", "3", "4", "5", "6", "7", "8", "9"}};
+    if (title == "Timeout" && s.timeout) return Choice{QString::number(*s.timeout), {"15", "30", "45", "60"}};
+    if (title == "Voice" && s.voice) return Choice{*s.voice, {"Jane", "John"}};
+    if (title == "Repeat key" && repeatKeySet()) {
+        std::vector<QString> keys;
+        for (int k : freeKeys()) keys.push_back(FlowModelUtils::keyToLetter(k));
+        return Choice{*s.repeatKey, keys, false};
+    }
+    if (title == "Visual IVR" && s.visual) return Choice{*s.visual ? "On" : "Off", {"On", "Off"}};
+    return std::nullopt;
+}
+
 void FlowMenuAdditionalOptions::setPin(const QString& digits)
 {
     // The field keeps the focus: only the apply button is made again.
@@ -304,6 +320,7 @@ QWidget* FlowMenuAdditionalOptions::createWidget(Utils::ViewController&, QWidget
     body->setObjectName("flow.settings");
     m_body = body;
     m_rows.forget();
+    m_choices.clear();
     placeRows();
     QWidget* page = scrollContent(body, parent);
     // A press on a control that takes no focus (a row's trash button) would hand the focus to the
@@ -334,14 +351,17 @@ void FlowMenuAdditionalOptions::placeRows()
     // Each row is made only when no row shows the same already (the makers run here, at once).
     std::vector<Widgets::KeptRows<RowKey>::Wanted> wanted;
     auto want = [&](RowKey key, std::function<QWidget*()> make) { wanted.push_back({std::move(key), std::move(make)}); };
-    // A drop-down of the values; mark: the current one is marked in the list.
-    auto choice = [this, self](const QString& shown, std::vector<QString> values,
-                               std::function<void(const QString&)> set, bool mark = true) -> QWidget* {
+    // The drop-down of a setting: its list is asked afresh at every opening, so it offers and marks
+    // what the setting holds then.
+    auto choice = [this, self](const QString& title, std::function<void(const QString&)> set) -> QWidget* {
         auto* box = new Widgets::ComboBox(
-            m_ctx, shown,
-            [shown, values, mark] {
+            m_ctx, choiceOf(title).value_or(Choice{}).shown,
+            [self, title] {
                 std::vector<Widgets::ComboBoxItem> items;
-                for (const QString& v : values) items.push_back({v, v, mark && v == shown});
+                auto p = self();
+                const std::optional<Choice> now = p ? p->choiceOf(title) : std::nullopt;
+                if (now)
+                    for (const QString& v : now->values) items.push_back({v, v, now->mark && v == now->shown});
                 return items;
             },
             [self, set](const QString& v) {
@@ -352,6 +372,7 @@ void FlowMenuAdditionalOptions::placeRows()
             },
             Widgets::TextLook{15, QFont::Normal, KitColors::darkText});
         box->setObjectName("flow.settings.choice");
+        m_choices[title] = box;
         return box;
     };
     bool any = false;
@@ -391,14 +412,14 @@ void FlowMenuAdditionalOptions::placeRows()
                 edit);
         });
     }
-    // A drop-down setting's row: delete resets the setting.
+    // A drop-down setting's row, kept by its title: a pick shows the new value in the same field.
+    // Delete resets the setting.
     using Settings = TKL::Ivr::IvrSettings;
-    auto setting = [&](const QString& title, const QString& hint, const QString& shown, std::vector<QString> values,
-                       std::function<void(const QString&)> set, std::function<void(Settings&)> reset,
-                       bool mark = true) {
+    auto setting = [&](const QString& title, const QString& hint, std::function<void(const QString&)> set,
+                       std::function<void(Settings&)> reset) {
         any = true;
-        want({title, shown, values, std::nullopt}, [&, title, hint, shown, values, set, reset, mark] {
-            return row(title, hint, choice(shown, values, set, mark), [self, reset] {
+        want({title, {}, {}, std::nullopt}, [&, title, hint, set, reset] {
+            return row(title, hint, choice(title, set), [self, reset] {
                 if (auto p = self()) {
                     reset(p->m_flow.config.settings);
                     p->edited();
@@ -410,24 +431,19 @@ void FlowMenuAdditionalOptions::placeRows()
         setting("Retries",
                 QString::fromUtf8(
                     "Number of times to repeat a menu if user doesn\u2019t make a choice before call is disconnected"),
-                QString::number(*s.attempts), {"1", "2", "3", "4", "5", "6", "7", "8", "9"},
                 [this](const QString& v) { m_flow.config.settings.attempts = v.toLongLong(); },
                 [](Settings& x) { x.attempts.reset(); });
     if (s.timeout)
-        setting("Timeout", "Duration in seconds to wait for user input", QString::number(*s.timeout),
-                {"15", "30", "45", "60"}, [this](const QString& v) { m_flow.config.settings.timeout = v.toLongLong(); },
+        setting("Timeout", "Duration in seconds to wait for user input",
+                [this](const QString& v) { m_flow.config.settings.timeout = v.toLongLong(); },
                 [](Settings& x) { x.timeout.reset(); });
     if (s.voice)
-        setting("Voice", "Voice to use for converting text to speech", *s.voice, {"Jane", "John"},
+        setting("Voice", "Voice to use for converting text to speech",
                 [this](const QString& v) { m_flow.config.settings.voice = v; }, [](Settings& x) { x.voice.reset(); });
-    if (repeatKeySet()) {
-        std::vector<QString> keys;
-        for (int k : freeKeys()) keys.push_back(FlowModelUtils::keyToLetter(k));
-        setting(
-            "Repeat key", "Key to re-play the menu prompt", *s.repeatKey, keys,
-            [this](const QString& v) { m_flow.config.settings.repeatKey = v; },
-            [](Settings& x) { x.repeatKey.reset(); }, false);
-    }
+    if (repeatKeySet())
+        setting("Repeat key", "Key to re-play the menu prompt",
+                [this](const QString& v) { m_flow.config.settings.repeatKey = v; },
+                [](Settings& x) { x.repeatKey.reset(); });
     if (pinSet()) {
         any = true;
         // Keyed by its title alone: the field, its focus and what is being typed outlast a redraw.
@@ -451,8 +467,8 @@ void FlowMenuAdditionalOptions::placeRows()
         });
     }
     if (s.visual)
-        setting("Visual IVR", "Controls if Visual IVR is allowed on this Flow", *s.visual ? "On" : "Off",
-                {"On", "Off"}, [this](const QString& v) { m_flow.config.settings.visual = v == "On"; },
+        setting("Visual IVR", "Controls if Visual IVR is allowed on this Flow",
+                [this](const QString& v) { m_flow.config.settings.visual = v == "On"; },
                 [](Settings& x) { x.visual.reset(); });
     if (!any)
         want({{}, "empty", {}, std::nullopt},
@@ -472,6 +488,15 @@ void FlowMenuAdditionalOptions::placeRows()
             return add;
         });
     m_rows.place(static_cast<QBoxLayout*>(body->layout()), std::move(wanted));
+    for (auto it = m_choices.begin(); it != m_choices.end();) {
+        const std::optional<Choice> now = choiceOf(it->first);
+        if (!it->second || !now) {
+            it = m_choices.erase(it);
+            continue;
+        }
+        if (it->second->text() != now->shown) it->second->setText(now->shown);
+        ++it;
+    }
     if (!addable) m_addButton = nullptr;
     // The wrapped hints need their height at the column's width.
     if (const int height = body->heightForWidth(kContentWidth); height > 0) body->setMinimumHeight(height);

@@ -15,12 +15,17 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace TKD {
 class UiContext;
+}
+
+namespace Tallik::Widgets {
+class ComboBox;
 }
 
 namespace Tallik::CallFlow {
@@ -59,7 +64,7 @@ public:
     std::vector<int> freeKeys() const;
 
 private:
-    // What a row shows: its title, a drop-down's value and items, a prompt's card.
+    // What a row shows: its title, a prompt's card (a drop-down's row is kept by its title alone).
     struct RowKey {
         QString title;
         QString shown;
@@ -77,6 +82,14 @@ private:
     QWidget* row(const QString& title, const QString& hint, QWidget* control, std::function<void()> remove,
                  std::function<void()> onTap = nullptr);
     void scrollToMarker();
+    // What the drop-down of a set setting shows: its value, the values offered and whether the
+    // current one is marked in the list; none for a setting that is not set.
+    struct Choice {
+        QString shown;
+        std::vector<QString> values;
+        bool mark = true;
+    };
+    std::optional<Choice> choiceOf(const QString& title) const;
 
     TKD::UiContext& m_ctx;
     TKL::Ivr::IvrWidget m_flow;
@@ -86,6 +99,8 @@ private:
     QPointer<QWidget> m_addButton;
     QPointer<QWidget> m_body;
     Widgets::KeptRows<RowKey> m_rows;
+    // The drop-downs of the shown rows by their titles; a pick shows the new value in its field.
+    std::map<QString, QPointer<Widgets::ComboBox>> m_choices;
 };
 
 } // namespace Tallik::CallFlow

@@ -76,6 +76,30 @@ QString FlowMenuChargeElement::amountText(const IvrExtension& o)
     return prefix + value;
 }
 
+void FlowMenuChargeElement::_chooseAmountDescription(TKD::UiContext& ctx, const IvrExtension& option,
+                                                     const FlowPanelNavigator& navigator, OnChange onChange)
+{
+    navigator.pushView(std::make_shared<FlowMenuSetPayment>(
+        ctx, paymentOf(option), [option, navigator, onChange](const IvrPaymentData& data) {
+            navigator.popView();
+            onChange(withPayment(option, data));
+        }));
+}
+
+void FlowMenuChargeElement::_chooseMessage(TKD::UiContext& ctx, const IvrExtension& option,
+                                           const FlowPanelNavigator& navigator, OnChange onChange)
+{
+    navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
+        ctx,
+        [option, navigator, onChange](const TKL::Ivr::IvrPrompt& p) {
+            navigator.popView();
+            IvrExtension next = option;
+            next.message = p;
+            onChange(next);
+        },
+        option.message, 2));
+}
+
 QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& option,
                                       const FlowPanelNavigator& navigator, OnChange onChange)
 {
@@ -111,14 +135,8 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
         h->addWidget(text, 1, Qt::AlignVCenter);
         amount->layout()->addWidget(row);
     }
-    QWidget* amountCard = FlowUi::card(amount, [&ctx, option, navigator, onChange] {
-        navigator.pushView(std::make_shared<FlowMenuSetPayment>(ctx, paymentOf(option),
-                                                                [option, navigator,
-                                                                 onChange](const IvrPaymentData& data) {
-                                                                    navigator.popView();
-                                                                    onChange(withPayment(option, data));
-                                                                }));
-    });
+    QWidget* amountCard = FlowUi::card(
+        amount, [&ctx, option, navigator, onChange] { _chooseAmountDescription(ctx, option, navigator, onChange); });
     amountCard->setObjectName("flow.charge.amount");
     box->layout()->addWidget(amountCard);
 
@@ -138,17 +156,8 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
     } else {
         message->layout()->addWidget(FlowAudioPromptPreview::forPrompt(ctx, option.message, KitColors::darkText));
     }
-    QWidget* messageCard = FlowUi::card(message, [&ctx, option, navigator, onChange] {
-        navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
-            ctx,
-            [option, navigator, onChange](const TKL::Ivr::IvrPrompt& p) {
-                navigator.popView();
-                IvrExtension next = option;
-                next.message = p;
-                onChange(next);
-            },
-            option.message, 2));
-    });
+    QWidget* messageCard = FlowUi::card(
+        message, [&ctx, option, navigator, onChange] { _chooseMessage(ctx, option, navigator, onChange); });
     messageCard->setObjectName("flow.charge.message");
     box->layout()->addWidget(messageCard);
     return box;

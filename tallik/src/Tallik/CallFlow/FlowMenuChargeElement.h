@@ -28,6 +28,14 @@ public:
     static std::pair<QString, QString> amountParts(const TKL::Ivr::IvrExtension& option);
     // "Amount: $19.99", "Recommended: $5.00" or "Click to set the amount".
     static QString amountText(const TKL::Ivr::IvrExtension& option);
+    // Pushes the "Charge amount" page for option; its result pops it and hands option with the
+    // new amounts and description to onChange.
+    static void _chooseAmountDescription(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
+                                         const FlowPanelNavigator& navigator, OnChange onChange);
+    // Pushes the message editor for option's welcome message; its result pops it and hands option
+    // with the new message to onChange.
+    static void _chooseMessage(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
+                               const FlowPanelNavigator& navigator, OnChange onChange);
 };
 
 } // namespace Tallik::CallFlow

@@ -60,7 +60,8 @@ public:
     void setEnabled(bool on);
     void setGreeting(const TKL::Ivr::IvrPrompt& prompt);
     void setPending(FlowPromptUpload::Pending pending);
-    void apply();
+    // Apply: uploads a pending greeting file, then applyVoicemailToFlow.
+    void _save();
     void applyVoicemailToFlow();
 
 private:

@@ -30,6 +30,38 @@ ApplyVerificationToEntity::ApplyVerificationToEntity(TKD::UiContext& ctx, QStrin
         for (int32_t i = 0; i < list->listSize(); ++i) m_subscriptions.push_back(list->at(i));
 }
 
+QWidget* ApplyVerificationToEntity::_entity(const TKD::TkdSubscription& s)
+{
+    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
+    auto* body = new QWidget;
+    auto* h = new QHBoxLayout(body);
+    h->setContentsMargins(16, 10, 16, 10);
+    h->setSpacing(12);
+    // A service user's tile: the picture, else the initials of the name.
+    h->addWidget(Widgets::Avatar::fill(m_ctx, 40, Widgets::AvatarType::Tallik, s.avatar.url, 40, 4, s.fullName));
+    // At most two lines, cut with an ellipsis.
+    auto* text = new Widgets::LinesLabel(s.fullName, Widgets::KitFont::regular(16),
+                                         QColor::fromRgba(KitColors::darkText), 2, Qt::AlignLeft | Qt::AlignVCenter);
+    text->setObjectName("identity.apply.entity.name");
+    text->setWrapToWidth(true);
+    h->addWidget(text, 1);
+    const bool same = s.fullName == m_name;
+    if (same)
+        h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-check.svg", {16, 16},
+                                            QColor::fromRgba(KitColors::accent)));
+    TKD::UiContext& ctx = m_ctx;
+    const QString verified = m_name;
+    const TKD::TkdSubscription subscription = s;
+    // A white card, tappable as a whole.
+    auto* card = new Widgets::PanelCard(body, false, [weak, &ctx, verified, subscription] {
+        if (auto self = weak.lock())
+            self->replaceThisPage(ProfileScreens::editor(ctx, subscription, verified));
+    });
+    card->setObjectName("identity.apply.entity");
+    card->setProperty("checked", same);
+    return card;
+}
+
 QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget* parent)
 {
     auto* w = new QWidget(parent);
@@ -53,36 +85,7 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(12);
     column->setAlignment(Qt::AlignTop);
-    auto weak = std::weak_ptr<ViewPage>(shared_from_this());
-    for (const auto& s : m_subscriptions) {
-        auto* body = new QWidget;
-        auto* h = new QHBoxLayout(body);
-        h->setContentsMargins(16, 10, 16, 10);
-        h->setSpacing(12);
-        // A service user's tile: the picture, else the initials of the name.
-        h->addWidget(Widgets::Avatar::fill(m_ctx, 40, Widgets::AvatarType::Tallik, s.avatar.url, 40, 4, s.fullName));
-        // At most two lines, cut with an ellipsis.
-        auto* text = new Widgets::LinesLabel(s.fullName, Widgets::KitFont::regular(16),
-                                             QColor::fromRgba(KitColors::darkText), 2, Qt::AlignLeft | Qt::AlignVCenter);
-        text->setObjectName("identity.apply.entity.name");
-        text->setWrapToWidth(true);
-        h->addWidget(text, 1);
-        const bool same = s.fullName == m_name;
-        if (same)
-            h->addWidget(new Widgets::AssetIcon(m_ctx, "assets/img/chevron-check.svg", {16, 16},
-                                                QColor::fromRgba(KitColors::accent)));
-        TKD::UiContext& ctx = m_ctx;
-        const QString verified = m_name;
-        const TKD::TkdSubscription subscription = s;
-        // A white card, tappable as a whole.
-        auto* card = new Widgets::PanelCard(body, false, [weak, &ctx, verified, subscription] {
-            if (auto self = weak.lock())
-                self->replaceThisPage(ProfileScreens::editor(ctx, subscription, verified));
-        });
-        card->setObjectName("identity.apply.entity");
-        card->setProperty("checked", same);
-        column->addWidget(card);
-    }
+    for (const auto& s : m_subscriptions) column->addWidget(_entity(s));
     scroll->setWidget(list);
     v->addWidget(scroll, 1);
     return w;

@@ -22,6 +22,10 @@ public:
     const std::vector<TKD::TkdSubscription>& subscriptions() const { return m_subscriptions; }
 
 private:
+    // The card of one subscription: its avatar and name, the check mark when the name is the
+    // verified one; a tap hands over to its profile editor.
+    QWidget* _entity(const TKD::TkdSubscription& subscription);
+
     TKD::UiContext& m_ctx;
     QString m_name;
     std::vector<TKD::TkdSubscription> m_subscriptions;

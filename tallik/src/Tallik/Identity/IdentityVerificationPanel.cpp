@@ -71,7 +71,7 @@ void IdentityVerificationPanel::refresh()
     redraw();
 }
 
-QWidget* IdentityVerificationPanel::build()
+QWidget* IdentityVerificationPanel::_buildIdentity()
 {
     auto& store = IdentityController::shared(m_ctx);
     const auto& list = store.verifications();
@@ -88,14 +88,14 @@ QWidget* IdentityVerificationPanel::build()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     if (list.empty()) {
-        v->addWidget(statusItem());
+        v->addWidget(_buildStatusItem());
         return column;
     }
-    for (size_t i = 0; i < list.size(); ++i) v->addWidget(identityItem(list[i], i + 1 == list.size()));
+    for (size_t i = 0; i < list.size(); ++i) v->addWidget(_buildIdentityItem(list[i], i + 1 == list.size()));
     return column;
 }
 
-QWidget* IdentityVerificationPanel::statusItem()
+QWidget* IdentityVerificationPanel::_buildStatusItem()
 {
     const Display d = displayFor(IdentityController::shared(m_ctx).status());
     auto* body = new QWidget;
@@ -125,14 +125,12 @@ QWidget* IdentityVerificationPanel::statusItem()
         break;
     }
     TKD::UiContext& ctx = m_ctx;
-    auto* row = Widgets::Button::withChild(body, [&ctx, d] {
+    QPointer<IdentityVerificationPanel> self(this);
+    auto* row = Widgets::Button::withChild(body, [&ctx, self, d] {
         if (d == Display::notVerified || d == Display::needsInput) {
             StartIdentityVerificationPopup::show(ctx);
-        } else if (d == Display::processing) {
-            Widgets::TallikConfirmDialog::push(
-                ctx,
-                {"Cancel verification", "Your identity verification is still not finished. Do you want to cancel it?",
-                 "No", "Yes", [&ctx] { IdentityController::shared(ctx).resetVerification(); }});
+        } else if (d == Display::processing && self) {
+            self->_cancelVerification();
         }
     });
     row->setObjectName("identity.status");
@@ -140,7 +138,7 @@ QWidget* IdentityVerificationPanel::statusItem()
     return row;
 }
 
-QWidget* IdentityVerificationPanel::identityItem(const IdentityController::Verification& id, bool last)
+QWidget* IdentityVerificationPanel::_buildIdentityItem(const IdentityController::Verification& id, bool last)
 {
     auto* item = new QWidget;
     item->setObjectName("identity.item");
@@ -159,8 +157,7 @@ QWidget* IdentityVerificationPanel::identityItem(const IdentityController::Verif
     h->addWidget(name, 1);
     h->addWidget(Widgets::VerifiedInfo::mark(m_ctx));
     if (id.isVerified) {
-        const auto push = m_push;
-        TKD::UiContext& ctx = m_ctx;
+        QPointer<IdentityVerificationPanel> self(this);
         const QString verified = id.fullName;
         Widgets::ButtonTextOptions look;
         look.style = 3;
@@ -168,7 +165,9 @@ QWidget* IdentityVerificationPanel::identityItem(const IdentityController::Verif
         look.height = 24;
         look.width = std::nullopt;
         auto* apply = Widgets::Button::withText(
-            [push, &ctx, verified] { push(std::make_shared<ApplyVerificationToEntity>(ctx, verified)); },
+            [self, verified] {
+                if (self) self->applyIdentityToPersona(verified);
+            },
             "Apply", look);
         apply->setObjectName("identity.apply");
         h->addWidget(apply);
@@ -195,6 +194,19 @@ QWidget* IdentityVerificationPanel::identityItem(const IdentityController::Verif
                                      at);
     });
     return item;
+}
+
+void IdentityVerificationPanel::_cancelVerification()
+{
+    TKD::UiContext& ctx = m_ctx;
+    Widgets::TallikConfirmDialog::push(
+        ctx, {"Cancel verification", "Your identity verification is still not finished. Do you want to cancel it?", "No",
+              "Yes", [&ctx] { IdentityController::shared(ctx).resetVerification(); }});
+}
+
+void IdentityVerificationPanel::applyIdentityToPersona(const QString& verifiedName)
+{
+    if (m_push) m_push(std::make_shared<ApplyVerificationToEntity>(m_ctx, verifiedName));
 }
 
 void IdentityVerificationPanel::deleteIdentity(const IdentityController::Verification& v)

@@ -30,17 +30,22 @@ public:
     void onIdentityDataUpdate() override { refresh(); }
     void onVerificationStatusUpdate() override { refresh(); }
     void deleteIdentity(const IdentityController::Verification& v);
+    // Opens "Apply to" for a verified name on the stack that shows the panel.
+    void applyIdentityToPersona(const QString& verifiedName);
+    // Asks whether to cancel the running verification; "Yes" resets it.
+    void _cancelVerification();
 
 protected:
-    QWidget* build() override;
+    QWidget* build() override { return _buildIdentity(); }
 
 private:
     // What the store's state shows: the wait, the status item's display state, or the identities.
     QString shownState() const;
     // Draws again when what it shows changed.
     void refresh();
-    QWidget* statusItem();
-    QWidget* identityItem(const IdentityController::Verification& v, bool last);
+    QWidget* _buildIdentity();
+    QWidget* _buildStatusItem();
+    QWidget* _buildIdentityItem(const IdentityController::Verification& v, bool last);
 
     std::function<void(std::shared_ptr<Utils::ViewPage>)> m_push;
     QString m_shown;
