@@ -74,7 +74,7 @@ TEST_F(VoicemailTests, AFailedGreetingUploadKeepsThePageAndAGoodOneIsSent)
     ASSERT_TRUE(page->canApply());
     grab(window.get(), "callflow-voicemail");
 
-    page->_save();
+    page->save();
     settle();
     ASSERT_TRUE(upload());
     fail();
@@ -86,7 +86,7 @@ TEST_F(VoicemailTests, AFailedGreetingUploadKeepsThePageAndAGoodOneIsSent)
     EXPECT_EQ(area->currentPage(), page);
     EXPECT_TRUE(page->canApply());
 
-    page->_save();
+    page->save();
     settle();
     complete();
     settle();
@@ -140,7 +140,7 @@ TEST_F(VoicemailTests, AChosenFileWhoseUploadFailedStaysShownInTheEditor)
     };
     auto persona = std::make_shared<Tallik::Profile::ProfileVoicemail>(ctx(), "42");
     const Page pages[] = {
-        {"voicemail", [] {}, [&] { page->_save(); }},
+        {"voicemail", [] {}, [&] { page->save(); }},
         {"message", [&] { area->pushPage(message); }, [&] { message->apply(); }},
         {"persona voicemail",
          [&] {

@@ -76,7 +76,7 @@ QString FlowMenuChargeElement::amountText(const IvrExtension& o)
     return prefix + value;
 }
 
-void FlowMenuChargeElement::_chooseAmountDescription(TKD::UiContext& ctx, const IvrExtension& option,
+void FlowMenuChargeElement::chooseAmountDescription(TKD::UiContext& ctx, const IvrExtension& option,
                                                      const FlowPanelNavigator& navigator, OnChange onChange)
 {
     navigator.pushView(std::make_shared<FlowMenuSetPayment>(
@@ -86,7 +86,7 @@ void FlowMenuChargeElement::_chooseAmountDescription(TKD::UiContext& ctx, const 
         }));
 }
 
-void FlowMenuChargeElement::_chooseMessage(TKD::UiContext& ctx, const IvrExtension& option,
+void FlowMenuChargeElement::chooseMessage(TKD::UiContext& ctx, const IvrExtension& option,
                                            const FlowPanelNavigator& navigator, OnChange onChange)
 {
     navigator.pushView(std::make_shared<FlowMenuEnterMessage>(
@@ -136,7 +136,7 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
         amount->layout()->addWidget(row);
     }
     QWidget* amountCard = FlowUi::card(
-        amount, [&ctx, option, navigator, onChange] { _chooseAmountDescription(ctx, option, navigator, onChange); });
+        amount, [&ctx, option, navigator, onChange] { chooseAmountDescription(ctx, option, navigator, onChange); });
     amountCard->setObjectName("flow.charge.amount");
     box->layout()->addWidget(amountCard);
 
@@ -157,7 +157,7 @@ QWidget* FlowMenuChargeElement::build(TKD::UiContext& ctx, const IvrExtension& o
         message->layout()->addWidget(FlowAudioPromptPreview::forPrompt(ctx, option.message, KitColors::darkText));
     }
     QWidget* messageCard = FlowUi::card(
-        message, [&ctx, option, navigator, onChange] { _chooseMessage(ctx, option, navigator, onChange); });
+        message, [&ctx, option, navigator, onChange] { chooseMessage(ctx, option, navigator, onChange); });
     messageCard->setObjectName("flow.charge.message");
     box->layout()->addWidget(messageCard);
     return box;

@@ -30,11 +30,11 @@ public:
     static QString amountText(const TKL::Ivr::IvrExtension& option);
     // Pushes the "Charge amount" page for option; its result pops it and hands option with the
     // new amounts and description to onChange.
-    static void _chooseAmountDescription(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
+    static void chooseAmountDescription(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
                                          const FlowPanelNavigator& navigator, OnChange onChange);
     // Pushes the message editor for option's welcome message; its result pops it and hands option
     // with the new message to onChange.
-    static void _chooseMessage(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
+    static void chooseMessage(TKD::UiContext& ctx, const TKL::Ivr::IvrExtension& option,
                                const FlowPanelNavigator& navigator, OnChange onChange);
 };
 

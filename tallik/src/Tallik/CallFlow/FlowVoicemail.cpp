@@ -64,7 +64,7 @@ void FlowVoicemail::setPending(FlowPromptUpload::Pending pending)
     updateTitle(); // the editor shows its own state; only ✓ follows
 }
 
-void FlowVoicemail::_save()
+void FlowVoicemail::save()
 {
     if (!canApply()) return;
     m_applying = true;
@@ -96,7 +96,7 @@ QWidget* FlowVoicemail::rightButton(QWidget* parent)
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* button = Widgets::Button::roundApply(m_ctx, canApply() ? std::function<void()>([weak] {
                                                    if (auto s = std::static_pointer_cast<FlowVoicemail>(weak.lock()))
-                                                       s->_save();
+                                                       s->save();
                                                })
                                                                  : std::function<void()>());
     button->setParent(parent);

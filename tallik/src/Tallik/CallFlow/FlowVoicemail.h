@@ -61,7 +61,7 @@ public:
     void setGreeting(const TKL::Ivr::IvrPrompt& prompt);
     void setPending(FlowPromptUpload::Pending pending);
     // Apply: uploads a pending greeting file, then applyVoicemailToFlow.
-    void _save();
+    void save();
     void applyVoicemailToFlow();
 
 private:

@@ -30,7 +30,7 @@ ApplyVerificationToEntity::ApplyVerificationToEntity(TKD::UiContext& ctx, QStrin
         for (int32_t i = 0; i < list->listSize(); ++i) m_subscriptions.push_back(list->at(i));
 }
 
-QWidget* ApplyVerificationToEntity::_entity(const TKD::TkdSubscription& s)
+QWidget* ApplyVerificationToEntity::entity(const TKD::TkdSubscription& s)
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* body = new QWidget;
@@ -85,7 +85,7 @@ QWidget* ApplyVerificationToEntity::createWidget(Utils::ViewController&, QWidget
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(12);
     column->setAlignment(Qt::AlignTop);
-    for (const auto& s : m_subscriptions) column->addWidget(_entity(s));
+    for (const auto& s : m_subscriptions) column->addWidget(entity(s));
     scroll->setWidget(list);
     v->addWidget(scroll, 1);
     return w;

@@ -24,7 +24,7 @@ public:
 private:
     // The card of one subscription: its avatar and name, the check mark when the name is the
     // verified one; a tap hands over to its profile editor.
-    QWidget* _entity(const TKD::TkdSubscription& subscription);
+    QWidget* entity(const TKD::TkdSubscription& subscription);
 
     TKD::UiContext& m_ctx;
     QString m_name;

@@ -71,7 +71,7 @@ void IdentityVerificationPanel::refresh()
     redraw();
 }
 
-QWidget* IdentityVerificationPanel::_buildIdentity()
+QWidget* IdentityVerificationPanel::buildIdentity()
 {
     auto& store = IdentityController::shared(m_ctx);
     const auto& list = store.verifications();
@@ -88,14 +88,14 @@ QWidget* IdentityVerificationPanel::_buildIdentity()
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     if (list.empty()) {
-        v->addWidget(_buildStatusItem());
+        v->addWidget(buildStatusItem());
         return column;
     }
-    for (size_t i = 0; i < list.size(); ++i) v->addWidget(_buildIdentityItem(list[i], i + 1 == list.size()));
+    for (size_t i = 0; i < list.size(); ++i) v->addWidget(buildIdentityItem(list[i], i + 1 == list.size()));
     return column;
 }
 
-QWidget* IdentityVerificationPanel::_buildStatusItem()
+QWidget* IdentityVerificationPanel::buildStatusItem()
 {
     const Display d = displayFor(IdentityController::shared(m_ctx).status());
     auto* body = new QWidget;
@@ -130,7 +130,7 @@ QWidget* IdentityVerificationPanel::_buildStatusItem()
         if (d == Display::notVerified || d == Display::needsInput) {
             StartIdentityVerificationPopup::show(ctx);
         } else if (d == Display::processing && self) {
-            self->_cancelVerification();
+            self->cancelVerification();
         }
     });
     row->setObjectName("identity.status");
@@ -138,7 +138,7 @@ QWidget* IdentityVerificationPanel::_buildStatusItem()
     return row;
 }
 
-QWidget* IdentityVerificationPanel::_buildIdentityItem(const IdentityController::Verification& id, bool last)
+QWidget* IdentityVerificationPanel::buildIdentityItem(const IdentityController::Verification& id, bool last)
 {
     auto* item = new QWidget;
     item->setObjectName("identity.item");
@@ -196,7 +196,7 @@ QWidget* IdentityVerificationPanel::_buildIdentityItem(const IdentityController:
     return item;
 }
 
-void IdentityVerificationPanel::_cancelVerification()
+void IdentityVerificationPanel::cancelVerification()
 {
     TKD::UiContext& ctx = m_ctx;
     Widgets::TallikConfirmDialog::push(

@@ -33,19 +33,19 @@ public:
     // Opens "Apply to" for a verified name on the stack that shows the panel.
     void applyIdentityToPersona(const QString& verifiedName);
     // Asks whether to cancel the running verification; "Yes" resets it.
-    void _cancelVerification();
+    void cancelVerification();
 
 protected:
-    QWidget* build() override { return _buildIdentity(); }
+    QWidget* build() override { return buildIdentity(); }
 
 private:
     // What the store's state shows: the wait, the status item's display state, or the identities.
     QString shownState() const;
     // Draws again when what it shows changed.
     void refresh();
-    QWidget* _buildIdentity();
-    QWidget* _buildStatusItem();
-    QWidget* _buildIdentityItem(const IdentityController::Verification& v, bool last);
+    QWidget* buildIdentity();
+    QWidget* buildStatusItem();
+    QWidget* buildIdentityItem(const IdentityController::Verification& v, bool last);
 
     std::function<void(std::shared_ptr<Utils::ViewPage>)> m_push;
     QString m_shown;
