@@ -6,8 +6,11 @@
 #include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
 #include "Tallik/Widgets/Dialogs/TallikWarningDialog.h"
 #include "Tallik/Widgets/Layout/ChildLookup.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QPointer>
 
 #include <optional>
 #include <vector>
@@ -58,6 +61,30 @@ TEST_F(InputDialogTest, WithoutAValueTheFieldIsEmptyUnderItsHintAndTheButtonWait
     type("a");
     EXPECT_TRUE(actionEnabled());
     EXPECT_EQ(dialog()->actionButton()->cursor().shape(), Qt::PointingHandCursor);
+}
+
+TEST_F(InputDialogTest, TheButtonUnderThePointerStaysWhileTheFieldEmptiesAndFillsAgain)
+{
+    present();
+    QPointer<QWidget> button = dialog()->actionButton();
+    ASSERT_TRUE(button);
+    const QColor off = static_cast<OvalLink*>(button.data())->color();
+    type("a");
+    EXPECT_EQ(dialog()->actionButton(), button.data()) << "the button is kept";
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(actionEnabled());
+    EXPECT_EQ(static_cast<OvalLink*>(button.data())->color(), QColor::fromRgba(KitColors::accent));
+    QTest::keyClick(dialog()->field(), Qt::Key_Backspace);
+    EXPECT_EQ(dialog()->actionButton(), button.data());
+    EXPECT_FALSE(actionEnabled());
+    EXPECT_EQ(static_cast<OvalLink*>(button.data())->color(), off);
+    EXPECT_NE(off, QColor::fromRgba(KitColors::accent));
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(dialog()->grab().save(QString(TK_BINARY_DIR) + "/grabs/input-dialog-empty.png"));
+    type("b");
+    EXPECT_TRUE(dialog()->grab().save(QString(TK_BINARY_DIR) + "/grabs/input-dialog-filled.png"));
+    clickOn(button);
+    EXPECT_EQ(done, std::vector<QString>{"b"});
 }
 
 TEST_F(InputDialogTest, TheTextGoesOutExactlyAsTypedByTheButtonOrByEnter)

@@ -1,9 +1,12 @@
 #include "FieldFixture.h"
 #include "TKL/MessageEditor/MessageFieldController.h"
+#include "TestSupport/TestPaths.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
+#include <QPointer>
 #include <QScrollArea>
 
 using namespace FieldSupport;
@@ -355,4 +358,23 @@ TEST_F(MessageFieldTest, TypingAtTheStartMovesAMentionThere)
     field->setTextCursor(c);
     type("s"); // right after the name: the name stays as it was
     EXPECT_EQ(field->mentions(), (std::vector<Mention>{{7, 3, 3}}));
+}
+
+TEST_F(MessageFieldTest, MovingTheHighlightKeepsTheRowsAvatars)
+{
+    make();
+    type("@");
+    ASSERT_NE(shown, nullptr);
+    QWidget* rows = shown->findChild<QScrollArea*>()->widget();
+    std::vector<QPointer<QWidget>> avatars;
+    for (QWidget* a : rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) avatars.emplace_back(a);
+    ASSERT_EQ(avatars.size(), 3u);
+    key(Qt::Key_Down);
+    key(Qt::Key_Up);
+    ASSERT_EQ(field->selectedCandidate(), 0);
+    for (const auto& a : avatars) EXPECT_TRUE(a) << "an avatar made anew";
+    key(Qt::Key_Down);
+    QDir().mkpath(QString(TK_BINARY_DIR) + "/grabs");
+    EXPECT_TRUE(shown->grab().save(QString(TK_BINARY_DIR) + "/grabs/mentions-popup-highlight.png"));
+    EXPECT_EQ(rows->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 3u);
 }

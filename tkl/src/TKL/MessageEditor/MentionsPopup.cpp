@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -14,6 +15,8 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace TKL::MessageEditor {
 
@@ -58,19 +61,30 @@ class MentionsPopup::Rows : public QWidget {
 public:
     explicit Rows(MentionsPopup& popup) : QWidget(nullptr), m_popup(popup) { setFocusPolicy(Qt::NoFocus); }
 
+    // A member's avatar stays while the member is offered (a moved highlight keeps them all).
     void rebuild()
     {
-        qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        std::vector<std::pair<uint64_t, QPointer<QWidget>>> had = std::move(m_avatars);
+        m_avatars.clear();
         const int count = m_popup.m_source.itemCount();
         setFixedSize(kWidth, count * elementHeightWP);
         for (int i = 0; i < count; ++i) {
-            QWidget* avatar = m_popup.m_style.popupAvatarBuilder(m_popup.m_source.itemAt(i).userId, this);
+            const uint64_t userId = m_popup.m_source.itemAt(i).userId;
+            QWidget* avatar = nullptr;
+            const auto it = std::find_if(had.begin(), had.end(), [userId](const auto& a) { return a.first == userId; });
+            if (it != had.end() && it->second) {
+                avatar = it->second;
+                had.erase(it);
+            } else if ((avatar = m_popup.m_style.popupAvatarBuilder(userId, this))) {
+                avatar->setFocusPolicy(Qt::NoFocus);
+                avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+            }
             if (!avatar) continue;
-            avatar->setFocusPolicy(Qt::NoFocus);
-            avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_avatars.emplace_back(userId, avatar);
             avatar->setGeometry(kRowPaddingH, i * elementHeightWP + (elementHeightWP - kAvatar) / 2, kAvatar, kAvatar);
             avatar->show();
         }
+        for (auto& [id, gone] : had) delete gone.data();
         update();
     }
 
@@ -101,6 +115,7 @@ protected:
 
 private:
     MentionsPopup& m_popup;
+    std::vector<std::pair<uint64_t, QPointer<QWidget>>> m_avatars;
 };
 
 MentionsPopup::MentionsPopup(const MessageEditorStyle& style, Source source, MentionsPopupKeyNavigationHub* hub,

@@ -1,6 +1,7 @@
 #include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
 
 #include "Tallik/Widgets/Controls/Button.h"
+#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -12,7 +13,10 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace Tallik::Widgets {
 
@@ -97,12 +101,23 @@ void TallikInputDialog::buildAction()
 {
     const bool enabled = !m_field->text().isEmpty();
     if (m_action && m_actionEnabled == enabled) return;
-    delete m_action;
     m_actionEnabled = enabled;
-    std::function<void()> onTap;
-    if (enabled) onTap = [this] { submit(); };
-    m_action = Button::withText(std::move(onTap), m_actionText, {2, {}, {}, 45, kWidth - 2 * kPadding, {}});
-    m_actionSlot->addWidget(m_action);
+    const ButtonTextOptions options{2, {}, {}, 45, kWidth - 2 * kPadding, {}};
+    if (!m_action) {
+        m_action = Button::withText([this] { submit(); }, m_actionText, options);
+        m_actionSlot->addWidget(m_action);
+    }
+    // The button stays (its hover and press go on) and takes the look of a text button in the new
+    // state; without text it withholds the tap.
+    std::function<void()> lookTap;
+    if (enabled) lookTap = [] {};
+    const std::unique_ptr<QWidget> look(Button::withText(std::move(lookTap), m_actionText, options));
+    auto* shown = static_cast<OvalLink*>(m_action);
+    shown->setColor(static_cast<OvalLink*>(look.get())->color());
+    QLabel* caption = shown->findChild<QLabel*>();
+    if (const QLabel* lookCaption = look->findChild<QLabel*>(); caption && lookCaption)
+        caption->setPalette(lookCaption->palette());
+    shown->setDisabled(!enabled);
 }
 
 void TallikInputDialog::submit()

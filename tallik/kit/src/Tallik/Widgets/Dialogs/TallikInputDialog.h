@@ -42,7 +42,7 @@ public:
     QWidget* closeButton() const { return m_close; }
 
 private:
-    // Puts in the action button for the field's text (no tap while it is empty).
+    // Brings the action button to the field's text in place (no tap while the field is empty).
     void buildAction();
     void submit();
     void close_();
