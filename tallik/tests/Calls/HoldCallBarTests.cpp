@@ -3,6 +3,9 @@
 #include "Tallik/Calls/HoldCallBar.h"
 #include "Tallik/Widgets/Controls/RoundLink.h"
 
+#include <QPointer>
+#include <QTest>
+
 #include <map>
 
 using Tallik::Calls::HoldCallBar;
@@ -62,6 +65,48 @@ TEST_F(HoldBar, TransferOnlyWhileTheActiveCallIsTheConsultationCall)
     ASSERT_NE(red, nullptr);
     QTest::mouseClick(hangup, Qt::LeftButton, {}, hangup->rect().center());
     EXPECT_EQ(count("tkd_csb_hungup"), 1u);
+}
+
+// The consultation call becoming active, and then no longer, brings "Transfer" in and out of the
+// bar between the other two buttons, which stay with a press under way on them.
+TEST_F(HoldBar, TransferComesAndGoesBetweenButtonsThatStay)
+{
+    auto held = call(55, kActive);
+    auto consult = call(56, kActive);
+    auto other = call(57, kActive);
+    transfer[held->handle()] = 56;
+    session->setActiveCall(other, false);
+    HoldCallBar bar(*ctx, held);
+    bar.resize(700, 72);
+    bar.show();
+    const QPointer<QWidget> back = bar.findChild<QWidget*>("holdCallBack");
+    const QPointer<QWidget> hangup = bar.findChild<QWidget*>("holdCallHangup");
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(hangup);
+    EXPECT_EQ(bar.findChild<QWidget*>("holdCallTransfer"), nullptr);
+    QTest::mousePress(hangup, Qt::LeftButton, {}, hangup->rect().center());
+
+    session->setActiveCall(consult, false);
+    EXPECT_TRUE(bar.follow(HoldCallBar::showsOf(*ctx, held)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(back) << "Back to call stays";
+    ASSERT_TRUE(hangup) << "the hang-up stays";
+    QWidget* t = bar.findChild<QWidget*>("holdCallTransfer");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(t->geometry().left() - back->geometry().right() - 1, 20) << "between the two, 20 px apart";
+    EXPECT_EQ(hangup->geometry().left() - t->geometry().right() - 1, 20);
+    grab(bar, "hold-call-bar-transfer-came");
+
+    session->setActiveCall(other, false);
+    EXPECT_TRUE(bar.follow(HoldCallBar::showsOf(*ctx, held)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(hangup);
+    EXPECT_EQ(bar.findChild<QWidget*>("holdCallTransfer"), nullptr);
+    const size_t hungup = count("tkd_csb_hungup");
+    QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
+    EXPECT_EQ(count("tkd_csb_hungup"), hungup + 1) << "the press from before hung the held call up";
 }
 
 TEST_F(HoldBar, AHeldCallsPictureIsCoveredWithThePauseSign)

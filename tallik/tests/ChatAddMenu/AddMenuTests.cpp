@@ -1,5 +1,6 @@
 #include "ChatEditor/EditorFixture.h"
 #include "TKD/UiContext.h"
+#include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazContact.h"
 #include "TKD/Zaz/ZazContactsSelectorModel.h"
 #include "Tallik/Chat/MsgAddMenu.h"
@@ -187,6 +188,35 @@ TEST_F(AddMenuTest, AnInvoiceIsSentPastTheDraft)
             R"("{"type":"ex:invoice","amount":1250,"currency":"USD","description":"Consulting","text_provided":false}")"});
     EXPECT_EQ(field()->text(), "keep me");
     EXPECT_EQ(editor->draft()->attachments.size(), 1u);
+}
+
+// The status of the main persona's payout account arrives while the menu is open: "Invoice" joins
+// the top and the menu grows upward, its bottom still just above the add button.
+TEST_F(AddMenuTest, AnInvoiceEntryArrivingWhileOpenKeepsTheMenuAboveTheButton)
+{
+    int clientHandle = 0, mainPersona = 0;
+    TKD_FAKE_ON(tkd_zaz_cli_persona, [&](void*, uint64_t) -> void* { return &mainPersona; });
+    TKD_FAKE_ON(tkd_zaz_per_uid, [&](void* p) -> uint64_t { return p == &mainPersona ? 5 : 0; });
+    static const std::string api = "https://api.test/v4";
+    TKD_FAKE_ON(tkd_apiURL, [] { return tkd_EString{api.data(), static_cast<int32_t>(api.size()), 0}; });
+    TKD::Zaz::ZazClient client(ctx(), TKDFake::Handle{&clientHandle});
+    make(a);
+    MsgAddMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isInvoiceEnabled());
+    const QRect before = menu->geometry();
+    const int buttonTop = editor->addButton()->mapTo(root(), QPoint(0, 0)).y();
+    EXPECT_LE(before.bottom(), buttonTop);
+    ASSERT_FALSE(http().sent.empty());
+    http().sent.back()->answer(200, R"({"retcode":0,"status":"charges_enabled","active":true})");
+    turn();
+    ASSERT_EQ(MsgAddMenu::shown(ctx()), menu);
+    ASSERT_TRUE(menu->isInvoiceEnabled());
+    EXPECT_EQ(menu->entries().front().label, "Invoice");
+    EXPECT_EQ(menu->height(), before.height() + MsgAddMenu::kRowHeight);
+    EXPECT_EQ(menu->geometry().bottom(), before.bottom()) << "the menu grows upward";
+    EXPECT_EQ(menu->geometry().left(), before.left());
+    grab("add-menu-invoice-arrived");
 }
 
 TEST_F(AddMenuTest, TheLimitCountsEveryKindAndAPollStaysAlone)

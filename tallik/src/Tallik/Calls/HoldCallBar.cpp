@@ -77,18 +77,24 @@ HoldCallBar::HoldCallBar(TKD::UiContext& ctx, std::shared_ptr<TKD::TkdCallSessio
     const std::shared_ptr<TKD::TkdCallSessionImpl> held = m_call;
     TKD::UiContext* c = &ctx;
     auto* controls = new QHBoxLayout;
+    m_controls = controls;
     controls->setSpacing(kControlsGap);
     controls->addWidget(oval("holdCallBack", "Back to call", QColor::fromRgba(Widgets::KitColors::accent),
                              [c, held] { Mw::MainWindowIPC::setCallActive(*c, held->sessionId()); }));
-    if (m_shows.transfer)
-        controls->addWidget(oval("holdCallTransfer", "Transfer", QColor::fromRgba(Widgets::KitColors::red),
-                                 [held] { held->completeTransfer(held->transferCallId()); }));
+    if (m_shows.transfer) controls->addWidget(m_transfer = transferButton());
     Widgets::RoundLink* hangup = Widgets::Button::roundAction(
         ctx, "assets/img/leave.svg", [held] { held->hungup(); }, QColor::fromRgba(Widgets::KitColors::red),
         QColor(Qt::white));
     hangup->setObjectName("holdCallHangup");
     controls->addWidget(hangup);
     row->addLayout(controls);
+}
+
+QWidget* HoldCallBar::transferButton()
+{
+    const std::shared_ptr<TKD::TkdCallSessionImpl> held = m_call;
+    return oval("holdCallTransfer", "Transfer", QColor::fromRgba(Widgets::KitColors::red),
+                [held] { held->completeTransfer(held->transferCallId()); });
 }
 
 QWidget* HoldCallBar::buildPicture()
@@ -108,9 +114,20 @@ QWidget* HoldCallBar::buildPicture()
 
 bool HoldCallBar::follow(const Shows& now)
 {
-    if (now.call != m_shows.call || now.transfer != m_shows.transfer) return false;
+    if (now.call != m_shows.call) return false;
     if (now == m_shows) return true;
     const bool picture = now.avatar != m_shows.avatar || now.onHold != m_shows.onHold;
+    if (now.transfer != m_shows.transfer) {
+        // "Transfer" comes or goes between the other two buttons, which stay.
+        if (now.transfer) {
+            m_transfer = transferButton();
+            m_controls->insertWidget(1, m_transfer);
+            m_transfer->show();
+        } else if (m_transfer) {
+            Widgets::dropWidget(m_transfer);
+            m_transfer = nullptr;
+        }
+    }
     m_shows = now;
     m_name->setText(m_shows.name);
     if (picture) {

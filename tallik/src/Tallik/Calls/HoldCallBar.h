@@ -5,12 +5,13 @@
 // the held one names (both white pills 160 wide, in the accent and in red), and a 36 px red round
 // hang-up with the leave sign, 20 px apart. A chat call's avatar shows the chat's avatars once the
 // owner has them. No listener of its own: the owner hands it what the held call shows now (follow),
-// and the bar takes a new picture or name in place, so a press on its buttons outlasts the held
+// and the bar takes a new picture, name or Transfer button in place, so a press on its buttons outlasts the held
 // call's changes. GUI thread.
 #include "TKD/TkdAvatarInfo.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/Avatars/CallAvatar.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QList>
 #include <QString>
@@ -48,8 +49,8 @@ public:
     static Shows showsOf(TKD::UiContext& ctx, const std::shared_ptr<TKD::TkdCallSessionImpl>& call,
                          std::optional<QList<TKD::TkdAvatarInfo>> chatAvatars = std::nullopt);
     const Shows& shows() const { return m_shows; }
-    // Shows now in place: a new picture, pause cover or name; the buttons stay. False, with nothing
-    // changed, when now is another call or another set of buttons: that takes a new bar.
+    // Shows now in place: a new picture, pause cover or name, and "Transfer" coming or going; the
+    // other buttons stay. False, with nothing changed, when now is another call: that takes a new bar.
     bool follow(const Shows& now);
 
 protected:
@@ -57,12 +58,15 @@ protected:
 
 private:
     QWidget* buildPicture();
+    QWidget* transferButton();
 
     TKD::UiContext& m_ctx;
     std::shared_ptr<TKD::TkdCallSessionImpl> m_call;
     Shows m_shows;
     QWidget* m_picture = nullptr;
     QLabel* m_name = nullptr;
+    QHBoxLayout* m_controls = nullptr;
+    QWidget* m_transfer = nullptr;
 };
 
 } // namespace Tallik::Calls

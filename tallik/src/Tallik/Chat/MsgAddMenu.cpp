@@ -107,7 +107,12 @@ void MsgAddMenu::rebuild()
     const QFontMetrics fm(KitFont::regular(16));
     int widest = 0;
     for (const Entry& e : m_entries) widest = std::max(widest, fm.horizontalAdvance(e.label));
+    // A menu on screen stands on its bottom edge above the add button: an entry that comes or goes
+    // moves its top.
+    const bool placed = isVisible();
+    const int bottom = geometry().bottom();
     setFixedSize(2 * kPadding + kIcon + kGap + widest, 2 * kPadding + int(m_entries.size()) * kRowHeight);
+    if (placed) move(x(), bottom + 1 - height());
     update();
 }
 
