@@ -3,12 +3,14 @@
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "Tallik/Meetings/AnimatedShow.h"
 #include "Tallik/Meetings/DialChevron.h"
+#include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingDialog.h"
 #include "Tallik/Utils/ViewController.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Meetings/ViewMeetingInviteDialog.h"
+#include "Tallik/Widgets/Controls/ConfirmedActionButton.h"
 #include "Tallik/Widgets/Dialogs/DialogWidget.h"
 #include "Tallik/Widgets/Layout/AnimatedHeightBox.h"
 #include "Tallik/Widgets/Overlay/OverlayLayer.h"
@@ -252,13 +254,14 @@ TEST_F(MeetingInfoDialogTest, TogglingTheDialSectionSlidesItAndTurnsTheChevron)
     EXPECT_GT(section()->targetHeight(), 0);
     EXPECT_LT(section()->height(), section()->targetHeight());
 
+    const int reached = section()->height();
     toggle();
     EXPECT_FALSE(MeetingInfoDialog::dialSectionExpanded());
     ASSERT_TRUE(chevron() && section());
     EXPECT_TRUE(chevron()->isTurning());
     EXPECT_TRUE(section()->isAnimating());
     EXPECT_EQ(section()->targetHeight(), 0);
-    EXPECT_GT(section()->height(), 0);
+    EXPECT_EQ(section()->height(), reached);
 
     // A dialog built later shows the section as left, without travelling.
     MeetingInfoDialog next(ctx(), model(m));
@@ -532,12 +535,12 @@ TEST_F(MeetingInfoDialogTest, AnUpdateKeepsTheFrameAndTheScrollAndMakesOnlyChang
     EXPECT_TRUE(title);
     EXPECT_EQ(area->verticalScrollBar()->value(), 200);
 
-    // A new title: the details are made again under the kept frame, footer and scroll.
+    // A new title: the details show it in place under the kept frame, footer and scroll.
     m.info.title = keep("Monthly sync");
     meeting->loadInfo();
     TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), meeting);
     settle();
-    EXPECT_FALSE(title);
+    EXPECT_TRUE(title);
     EXPECT_EQ(labelText(dialog, "meetingInfoTitle"), "Monthly sync");
     ASSERT_TRUE(frame);
     EXPECT_TRUE(copy);
@@ -647,4 +650,95 @@ TEST_F(MeetingInfoDialogTest, TheDialInPickerOutlastsTheKeysOfItsSearch)
         settle();
         EXPECT_FALSE(w.findChild<QWidget*>("dialSearch")) << "the held back button went back";
     });
+}
+
+TEST_F(MeetingInfoDialogTest, AnUpdateShowsTheDetailsInTheSameWidgetsAsAFreshDialogWouldDrawThem)
+{
+    using Number = TKD::Zaz::ZazPhoneNumberInfo;
+    std::vector<Number>& chosen = DialNumbersSelector::chosen(ctx());
+    const std::vector<Number> before = chosen;
+    const bool expanded = MeetingInfoDialog::dialSectionExpanded();
+    const Number us{.country = "United States", .display = "+1 555 010 0100", .e164 = "+15550100100",
+                    .international = "+1 555-010-0100"};
+    const Number de{.country = "Germany", .display = "+49 30 1234567", .e164 = "+49301234567",
+                    .international = "+49 30 1234567"};
+    TKDFake::Meeting& m = native(51, "Weekly sync", start(), 5, 62);
+    m.attendees = {{100, 1, 0}, {300, 3, 0}, {400, 4, 0}};
+    host = true;
+    auto shown = [&](MeetingInfoDialog& d) {
+        d.resize(640, 720);
+        onWhite(d);
+        d.QWidget::show();
+        settle();
+    };
+    struct Case {
+        const char* name;
+        bool open;
+        std::vector<Number> numbers;
+    };
+    for (const Case& c : {Case{"collapsed", false, {us}}, Case{"numbers", true, {us, de}}, Case{"no-numbers", true, {}}}) {
+        SCOPED_TRACE(c.name);
+        MeetingInfoDialog::dialSectionExpanded() = c.open;
+        chosen = c.numbers;
+        auto meeting = model(m);
+        MeetingInfoDialog dialog(ctx(), meeting);
+        shown(dialog);
+        grab(dialog, QString("meeting-info-kept-%1").arg(c.name));
+        std::vector<QPointer<QWidget>> kept;
+        for (const char* name : {"meetingInfoTitle", "meetingInfoJoinUrl", "meetingInfoCopyUrl", "meetingInfoDialToggle",
+                                 "meetingInfoDialSection", "meetingInfoPrompt", "chosenDialNumbers"})
+            kept.emplace_back(dialog.findChild<QWidget*>(name));
+        for (const QPointer<QWidget>& w : kept) ASSERT_TRUE(w);
+        // The meeting changes its title and an attendee's answer.
+        m.info.title = keep("Monthly sync");
+        m.attendees[1].state = 4;
+        meeting->loadInfo();
+        TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), meeting);
+        settle();
+        for (const QPointer<QWidget>& w : kept) EXPECT_TRUE(w) << "kept through the update";
+        EXPECT_EQ(labelText(dialog, "meetingInfoTitle"), "Monthly sync");
+        const QImage updated = dialog.grab().toImage();
+        grab(dialog, QString("meeting-info-kept-%1-changed").arg(c.name));
+        MeetingInfoDialog fresh(ctx(), model(m));
+        shown(fresh);
+        EXPECT_EQ(updated, fresh.grab().toImage()) << "the update draws the dialog as a fresh one";
+        m.info.title = keep("Weekly sync");
+        m.attendees[1].state = 3;
+    }
+
+    // The copy icon's check mark outlasts an update of the meeting.
+    MeetingInfoDialog::dialSectionExpanded() = false;
+    auto meeting = model(m);
+    MeetingInfoDialog dialog(ctx(), meeting);
+    shown(dialog);
+    auto* copy = dynamic_cast<Tallik::Widgets::ConfirmedActionButton*>(dialog.findChild<QWidget*>("meetingInfoCopyUrl"));
+    ASSERT_TRUE(copy);
+    QTest::mouseClick(copy, Qt::LeftButton, {}, copy->rect().center());
+    ASSERT_TRUE(copy->isConfirmed());
+    QPointer<QWidget> alive(copy);
+    m.info.description = keep("Plans for the month");
+    meeting->loadInfo();
+    TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), meeting);
+    settle();
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(copy->isConfirmed());
+
+    // The invitation's details follow its meeting in place too.
+    TKD_FAKE_ON(tkd_zaz_mm_needMeeting, [&](void*, uint64_t) -> void* { return m.handle(); });
+    int managerObject = 0;
+    auto manager = TKD::Zaz::ZazMeetingsManager::create(ctx(), TKDFake::Handle{&managerObject}, 100);
+    ViewMeetingInviteDialog invite(ctx(), 51, manager);
+    invite.resize(640, 720);
+    invite.QWidget::show();
+    settle();
+    QPointer<QWidget> link = invite.findChild<QWidget*>("meetingInfoJoinUrl");
+    ASSERT_TRUE(link);
+    m.info.title = keep("Quarterly sync");
+    invite.meeting()->loadInfo();
+    TKD::Zaz::ZazMeetingsManager::tellUpdated(ctx(), invite.meeting());
+    settle();
+    EXPECT_TRUE(link);
+    EXPECT_EQ(labelText(invite, "meetingInfoTitle"), "Quarterly sync");
+    chosen = before;
+    MeetingInfoDialog::dialSectionExpanded() = expanded;
 }

@@ -269,6 +269,35 @@ TEST_F(CardViews, AHalfWidthListThatOverflowsFillsTheSpaceAboveShowMoreAndCutsIt
     EXPECT_EQ(shown("ugcDocumentItem"), 2);
 }
 
+// The expand button of a full-width card takes its new text in place: the tapped button stays
+// ("Hide", then its first text again).
+TEST_F(CardViews, TheExpandButtonTurnsIntoHideAndBackInPlace)
+{
+    QString longMemo;
+    for (int i = 0; i < 12; ++i) longMemo += "Line " + QString::number(i) + "\n";
+    const std::pair<UserGeneratedContent::Ptr, QString> cases[] = {
+        {documents(4), "Show more"},
+        {numbers(5, A::fullWidth), "Show more"},
+        {UserGeneratedContent::memo(A::fullWidth, {"", longMemo}), "Read more"},
+    };
+    for (const auto& [card, more] : cases) {
+        SCOPED_TRACE(more.toStdString());
+        view(card);
+        QPointer<QWidget> tapped;
+        for (QWidget* w : host->findChildren<QWidget*>("ugcExpand"))
+            if (w->isVisibleTo(host.get())) tapped = w;
+        ASSERT_TRUE(tapped);
+        tapButton();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(tapped);
+        EXPECT_EQ(button(), "Hide");
+        tapButton();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(tapped);
+        EXPECT_EQ(button(), more);
+    }
+}
+
 // While another card is dragged a full-width card shows its collapsed form: its first rows and the
 // "Show more" or "Read more" that expands it in place.
 TEST_F(CardViews, WhileADragRunsFullWidthCardsShowTheirCollapsedFormWithItsButton)

@@ -17,6 +17,23 @@ DialChevron::DialChevron(const QPixmap& chevron, bool fromExpanded, bool expande
     });
 }
 
+void DialChevron::setExpanded(bool expanded)
+{
+    setObjectName(expanded ? "meetingInfoChevronUp" : "meetingInfoChevronDown");
+    const qreal target = expanded ? 180 : 0;
+    if (target == m_target) return;
+    m_target = target;
+    m_turn.stop();
+    if (!isVisible()) {
+        m_angle = m_target;
+        update();
+        return;
+    }
+    m_turn.setStartValue(m_angle);
+    m_turn.setEndValue(m_target);
+    m_turn.start();
+}
+
 QSize DialChevron::sizeHint() const
 {
     return m_chevron.deviceIndependentSize().toSize();

@@ -14,6 +14,8 @@ public:
     // The chevron starts turned as fromExpanded says and turns to expanded once shown.
     DialChevron(const QPixmap& chevron, bool fromExpanded, bool expanded, QWidget* parent = nullptr);
 
+    // Turns to expanded from where it stands (at once while not shown).
+    void setExpanded(bool expanded);
     // The current turn in degrees (0 down, 180 up).
     qreal angle() const { return m_angle; }
     bool isTurning() const { return m_turn.state() == QAbstractAnimation::Running; }

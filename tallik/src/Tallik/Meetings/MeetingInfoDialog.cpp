@@ -6,17 +6,14 @@
 #include "TKD/Zaz/ZazClient.h"
 #include "TKD/Zaz/ZazMeetingsManager.h"
 #include "TKD/Zaz/ZazPersona.h"
-#include "Tallik/Utils/UrlCheck.h"
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/InviteToMeetingPage.h"
-#include "Tallik/Meetings/AnimatedShow.h"
 #include "Tallik/Meetings/CreateMeetingDialog.h"
-#include "Tallik/Meetings/DialChevron.h"
 #include "Tallik/Meetings/KeptDialog.h"
 #include "Tallik/Meetings/MeetingAttendeeWidget.h"
+#include "Tallik/Meetings/MeetingInfoDetails.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Meetings/MeetingRepeat.h"
-#include "Tallik/Style/AssetStore.h"
 #include "Tallik/Widgets/Controls/Button.h"
 #include "Tallik/Widgets/Overlay/CMItem.h"
 #include "Tallik/Widgets/Layout/ClearLayout.h"
@@ -33,11 +30,8 @@
 #include "TallikUtils/DateTimeUtils.h"
 
 #include <QAbstractButton>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -51,19 +45,10 @@ using DTU = TallikUtils::DateTimeUtils;
 
 namespace {
 
-constexpr uint32_t kFlagAttendeesChanging = 0x10;
-
 std::shared_ptr<TKD::Zaz::ZazPersona> personaOf(TKD::UiContext& ctx)
 {
     auto* client = TKD::Zaz::ZazClient::single(ctx);
     return client ? client->selectedPersona() : nullptr;
-}
-
-QLabel* text(const QString& s, const QFont& font, QRgb color)
-{
-    auto* l = KitLabel::make(s, font, QColor::fromRgba(color));
-    l->setWordWrap(true);
-    return l;
 }
 
 // The invite info of the persona's own room, or none.
@@ -87,48 +72,19 @@ std::optional<bool>& MeetingInfoDialog::dialSectionToggledFrom()
     return from;
 }
 
-QString MeetingInfoDialog::shownKey(TKD::UiContext& ctx, const ZazMeeting& meeting, const ZazAPIGetInviteInfo* request,
-                                   bool withAttendees, bool editable)
-{
-    QStringList parts{meeting.title(),
-                      meeting.description(),
-                      QString::number(meeting.flags()),
-                      QString::number(meeting.startTime()),
-                      QString::number(meeting.repeatKind()),
-                      QString::number(meeting.repeatDays()),
-                      meeting.joinUrl(),
-                      meeting.accessCode(),
-                      dialSectionExpanded() ? "open" : "shut"};
-    if (request)
-        parts << "request" << request->url() << request->accessCode()
-              << QString::number(int(request->completed()) + 2 * int(request->error().has_value()));
-    for (const DialNumbersSelector::Number& n : DialNumbersSelector::chosen(ctx))
-        parts << n.country + '/' + n.display + '/' + n.e164 + '/' + n.international;
-    if (withAttendees) {
-        parts << (editable ? "editable" : "read-only");
-        const uint32_t count = meeting.attendeesCount();
-        for (uint32_t i = 0; i < count; ++i) {
-            const auto a = meeting.attendee(i);
-            parts << QString::number(a.userId) + ':' + QString::number(a.state);
-        }
-    }
-    return parts.join(QChar(0x1F));
-}
-
 QWidget* MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
 {
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(kDateTimeGap);
-    auto* date =
-        text("Date: " + DTU::formatDateByDT(meeting.startDateTime(), true), KitFont::semibold(14), KitColors::darkText);
+    auto* date = KitLabel::make(MeetingInfoDetails::dateText(meeting), KitFont::semibold(14),
+                                QColor::fromRgba(KitColors::darkText));
     date->setObjectName("meetingInfoDate");
-    date->setWordWrap(false);
     row->addWidget(date);
-    auto* time = text("Time: " + DTU::formatTimeSec(meeting.startTime()), KitFont::semibold(14), KitColors::darkText);
+    auto* time = KitLabel::make(MeetingInfoDetails::timeText(meeting), KitFont::semibold(14),
+                                QColor::fromRgba(KitColors::darkText));
     time->setObjectName("meetingInfoTime");
-    time->setWordWrap(false);
     row->addWidget(time);
     row->addStretch(1);
     return line;
@@ -136,28 +92,7 @@ QWidget* MeetingInfoDialog::dateAndTime(const ZazMeeting& meeting)
 
 QWidget* MeetingInfoDialog::joinURL(TKD::UiContext& ctx, const QString& url)
 {
-    const QRgb dark = KitColors::darkText;
-    auto* join = new QWidget;
-    auto* joinRow = new QHBoxLayout(join);
-    joinRow->setContentsMargins(0, 0, 0, 0);
-    auto* joinTexts = new QVBoxLayout;
-    joinTexts->setSpacing(2);
-    joinTexts->addWidget(text("Join Tallik meeting:", KitFont::semibold(14), dark));
-    QWidget* link = Link::span([&ctx, url] { Utils::UrlCheck::open(ctx, url); }, KitFont::regular(14),
-                               QColor::fromRgba(KitColors::accent), url);
-    link->setObjectName("meetingInfoJoinUrl");
-    joinTexts->addWidget(link);
-    joinRow->addLayout(joinTexts, 1);
-    ConfirmedActionOptions copyLink;
-    copyLink.size = 16;
-    copyLink.iconWidth = 16;
-    copyLink.iconHeight = 16;
-    copyLink.round = false;
-    copyLink.onClick = [url] { QGuiApplication::clipboard()->setText(url); };
-    auto* copyUrl = new ConfirmedActionButton(ctx, copyLink);
-    copyUrl->setObjectName("meetingInfoCopyUrl");
-    joinRow->addWidget(copyUrl, 0, Qt::AlignVCenter);
-    return join;
+    return MeetingInfoDetails::joinRow(ctx, std::make_shared<QString>(url));
 }
 
 QString MeetingInfoDialog::occursText(const ZazMeeting& meeting)
@@ -166,85 +101,13 @@ QString MeetingInfoDialog::occursText(const ZazMeeting& meeting)
                                        DTU::isWeekStartFromMonday());
 }
 
-QWidget* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting,
-                                      std::function<void()> onAddNumbers, QWidget* attendees,
-                                      std::function<void()> update, const InviteInfo& request)
+MeetingInfoDetails* MeetingInfoDialog::buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting,
+                                                 std::function<void()> onAddNumbers,
+                                                 std::function<QWidget*()> attendees, std::function<void()> update,
+                                                 const InviteInfo& request)
 {
-    auto* box = new QWidget;
-    box->setObjectName("meetingInfo");
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    if (!meeting) return box;
-    const QRgb dark = KitColors::darkText, grey = KitColors::grey;
-    if (!meeting->title().isEmpty()) {
-        auto* t = text(meeting->title(), KitFont::semibold(16), dark);
-        t->setObjectName("meetingInfoTitle");
-        column->addWidget(t);
-    }
-    if (!meeting->description().isEmpty()) column->addWidget(text(meeting->description(), KitFont::regular(14), grey));
-    if (!meeting->isDynamic()) {
-        column->addSpacing(16);
-        column->addWidget(dateAndTime(*meeting));
-        if (int(meeting->repeatKind()) != MeetingRepeat::NoRepeat) {
-            auto* line = text(occursText(*meeting) + " at " + DTU::formatTimeSec(meeting->startTime()), KitFont::semibold(14), grey);
-            line->setObjectName("meetingInfoOccurs");
-            column->addWidget(line);
-        }
-        column->addSpacing(16);
-    }
-
-    const bool loading = request && !request->completed() && !request->error();
-    const QString url = MeetingInfoText::orFallback(meeting->joinUrl(), request ? request->url() : QString());
-    const QString code =
-        MeetingInfoText::orFallback(meeting->accessCode(), request ? request->accessCode() : QString());
-    column->addWidget(joinURL(ctx, url));
-
-    column->addSpacing(16);
-    const bool expanded = dialSectionExpanded();
-    // A build right after a toggle starts in the old state and travels to the new one.
-    const bool was = dialSectionToggledFrom().value_or(expanded);
-    dialSectionToggledFrom().reset();
-    auto* toggle = new QWidget;
-    toggle->setObjectName("meetingInfoDialToggle");
-    auto* toggleRow = new QHBoxLayout(toggle);
-    toggleRow->setContentsMargins(0, 0, 0, 0);
-    toggleRow->setSpacing(4);
-    toggleRow->addWidget(Link::span(
-        [update] {
-            dialSectionToggledFrom() = dialSectionExpanded();
-            dialSectionExpanded() = !dialSectionExpanded();
-            if (update) update();
-        },
-        KitFont::semibold(14), QColor::fromRgba(KitColors::accent), "Or Dial by phone "));
-    const QPixmap chevron = Style::AssetStore::of(ctx).pixmap("assets/img/chevron-down-bold.svg", {14, 14},
-                                                              QColor::fromRgba(KitColors::accent));
-    toggleRow->addWidget(new DialChevron(chevron, was, expanded));
-    toggleRow->addStretch(1);
-    column->addWidget(toggle);
-
-    auto* dial = new QWidget;
-    dial->setObjectName("meetingInfoDial");
-    auto* dialColumn = new QVBoxLayout(dial);
-    dialColumn->setContentsMargins(0, 8, 0, 0);
-    auto* prompt = text("Dial any number below and enter " + code + " when prompted.", KitFont::regular(14), dark);
-    prompt->setObjectName("meetingInfoPrompt");
-    dialColumn->addWidget(prompt);
-    if (loading)
-        dialColumn->addWidget(WaitIndicator::build(ctx, 16));
-    else
-        dialColumn->addWidget(DialNumbersSelector::dialInNumbersList(ctx, onAddNumbers, update));
-    if (attendees) dialColumn->addSpacing(14);
-    QWidget* section = AnimatedShow::build(dial, expanded, was);
-    section->setObjectName("meetingInfoDialSection");
-    column->addWidget(section);
-
-    if (attendees) {
-        column->addSpacing(16);
-        column->addWidget(text("Attendees:", KitFont::semibold(14), dark));
-        column->addWidget(attendees);
-    }
-    return box;
+    return new MeetingInfoDetails(ctx, meeting, std::move(onAddNumbers), std::move(attendees), std::move(update),
+                                  request);
 }
 
 QWidget* MeetingInfoDialog::attendees(TKD::UiContext& ctx, const MeetingPtr& meeting, std::function<void()> update)
@@ -280,7 +143,7 @@ QWidget* MeetingInfoDialog::attendees(TKD::UiContext& ctx, const MeetingPtr& mee
         if (i > 0) column->addWidget(new ColumnDivider(64, QColor::fromRgba(KitColors::paleDivider)));
         column->addWidget(new MeetingAttendeeWidget(ctx, a, remove, menu));
     }
-    if (meeting->flags() & kFlagAttendeesChanging) {
+    if (meeting->flags() & MeetingInfoDetails::kFlagAttendeesChanging) {
         // The veil stands over the whole list, as large as the list is.
         QWidget* veil = WaitIndicator::overlay(ctx, 24, WaitIndicator::kVeilAlpha, box);
         veil->setObjectName("meetingAttendeesBusy");
@@ -387,11 +250,13 @@ void MeetingInfoDialog::showNormal()
     const bool host = m->isMeHost();
     m_joinEnabled = m->isCanCallNow();
     const QString frameKey = QString("%1/%2").arg(int(m->isDynamic())).arg(int(host));
-    const auto info = inviteInfo();
-    const KeptDialog::Part body{shownKey(m_ctx, *m, info.get(), !m->isDynamic(), host), [this] { return buildBody(); }};
+    // The details are made with the frame and then follow the meeting in place.
+    const KeptDialog::Part body{"details", [this] { return buildBody(); }};
     const KeptDialog::Part footer{QString("%1/%2").arg(frameKey).arg(int(m_joinEnabled || host)),
                                   [this] { return buildFooterRow(); }};
+    m_detailsMade = false;
     m_kept->show(frameKey, [this](QWidget* b, QWidget* f) { return buildFrame(b, f); }, body, footer);
+    if (!m_detailsMade && m_details) m_details->refresh(inviteInfo());
 }
 
 QWidget* MeetingInfoDialog::buildBody()
@@ -400,15 +265,18 @@ QWidget* MeetingInfoDialog::buildBody()
     auto update = [self] {
         if (self) self->rebuild();
     };
-    const MeetingPtr& m = m_meeting;
-    QWidget* list = m->isDynamic() ? nullptr : attendees(m_ctx, m, update);
-    QWidget* content = buildInfo(
+    TKD::UiContext& ctx = m_ctx;
+    const MeetingPtr m = m_meeting;
+    MeetingInfoDetails* content = buildInfo(
         m_ctx, m,
         [self] {
             if (self) self->setMode(Mode::addPhoneNumber);
         },
-        list, update, inviteInfo());
+        [&ctx, m, update]() -> QWidget* { return m->isDynamic() ? nullptr : attendees(ctx, m, update); }, update,
+        inviteInfo());
     content->setContentsMargins(20, 0, 20, 0);
+    m_details = content;
+    m_detailsMade = true;
     return content;
 }
 

@@ -6,12 +6,13 @@
 // "Add more countries" turns the dialog into the dial-in number picker until its back button.
 // The dialog follows its meeting (closes when it is removed) and re-checks every 10 s whether the
 // meeting can be called. The dial section's expanded state is shared by all meeting dialogs.
-// A rebuild keeps the dialog's frame: the details are made again only when what they show changed
-// (keeping the scroll), the footer only when the join button's state changed, the number picker
-// only when its search or numbers changed.
+// A rebuild keeps the dialog's frame and its details, which show the meeting of now in place (the
+// scroll, a press, the pointer and the copy icon's check mark stay); the footer is made again only
+// when the join button's state changed, the number picker only when its search or numbers changed.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Zaz/ZazMeeting.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -35,6 +36,7 @@ class ZazAPIGetInviteInfo;
 namespace Tallik::Meetings {
 class DialNumbersSelector;
 class KeptDialog;
+class MeetingInfoDetails;
 }
 
 namespace Tallik::Meetings {
@@ -50,9 +52,11 @@ public:
 
     static MeetingInfoDialog* show(TKD::UiContext& ctx, MeetingPtr meeting);
 
-    // The details column; attendees and request may be null.
-    static QWidget* buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting, std::function<void()> onAddNumbers,
-                              QWidget* attendees, std::function<void()> update, const InviteInfo& request);
+    // The details column; attendees (may be empty, or give none) makes the attendee part, again
+    // whenever the attendees change; request may be null. refresh() brings it up to date in place.
+    static MeetingInfoDetails* buildInfo(TKD::UiContext& ctx, const MeetingPtr& meeting,
+                                         std::function<void()> onAddNumbers, std::function<QWidget*()> attendees,
+                                         std::function<void()> update, const InviteInfo& request);
     // The attendee rows; with update and for the host they offer removal.
     static QWidget* attendees(TKD::UiContext& ctx, const MeetingPtr& meeting, std::function<void()> update);
     // "Date: " and the start date, 16 px on "Time: " and the start time, both semibold.
@@ -62,12 +66,8 @@ public:
     // The meeting's repeat rule in words ("Occurs every Mon, Wed", …), its start a local date.
     static QString occursText(const TKD::Zaz::ZazMeeting& meeting);
     static bool& dialSectionExpanded();
-    // The expanded state before the last toggle, until the next build of a details column.
+    // The expanded state before the last toggle, until the next build or refresh of a details column.
     static std::optional<bool>& dialSectionToggledFrom();
-    // What buildInfo (with the attendee list when withAttendees, removable when editable) shows of
-    // the meeting and the invite info: equal keys, equal details.
-    static QString shownKey(TKD::UiContext& ctx, const TKD::Zaz::ZazMeeting& meeting,
-                            const TKD::Zaz::Api::ZazAPIGetInviteInfo* request, bool withAttendees, bool editable);
 
     MeetingInfoDialog(TKD::UiContext& ctx, MeetingPtr meeting, QWidget* parent = nullptr);
     ~MeetingInfoDialog() override;
@@ -101,6 +101,8 @@ private:
     QWidget* m_join = nullptr;
     QVBoxLayout* m_layout = nullptr;
     std::unique_ptr<KeptDialog> m_kept;
+    QPointer<MeetingInfoDetails> m_details;
+    bool m_detailsMade = false; // by the frame's last show
     std::optional<QString> m_pickerKey; // what the shown picker shows, while it is shown
 };
 

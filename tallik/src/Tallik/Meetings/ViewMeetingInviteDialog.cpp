@@ -10,6 +10,7 @@
 #include "Tallik/Meetings/DialNumbersSelector.h"
 #include "Tallik/Meetings/MeetingDelete.h"
 #include "Tallik/Meetings/KeptDialog.h"
+#include "Tallik/Meetings/MeetingInfoDetails.h"
 #include "Tallik/Meetings/MeetingInfoDialog.h"
 #include "Tallik/Meetings/MeetingInfoText.h"
 #include "Tallik/Widgets/Controls/Button.h"
@@ -134,21 +135,25 @@ QWidget* ViewMeetingInviteDialog::content()
 {
     QPointer<ViewMeetingInviteDialog> self(this);
     if (m_meeting && m_meeting->isInfoLoaded()) {
-        QWidget* list =
-            m_meeting->attendeesCount() > 0 ? MeetingInfoDialog::attendees(m_ctx, m_meeting, nullptr) : nullptr;
-        QWidget* info = MeetingInfoDialog::buildInfo(
+        TKD::UiContext& ctx = m_ctx;
+        const std::shared_ptr<TKD::Zaz::ZazMeeting> m = m_meeting;
+        MeetingInfoDetails* info = MeetingInfoDialog::buildInfo(
             m_ctx, m_meeting,
             [self] {
                 if (!self) return;
                 self->m_picker = true;
                 self->rebuild();
             },
-            list,
+            [&ctx, m]() -> QWidget* {
+                return m->attendeesCount() > 0 ? MeetingInfoDialog::attendees(ctx, m, nullptr) : nullptr;
+            },
             [self] {
                 if (self) self->rebuild();
             },
             nullptr);
         info->setContentsMargins(20, 0, 20, 0);
+        m_details = info;
+        m_detailsMade = true;
         return info;
     }
     if (m_meeting && (m_meeting->flags() & kFlagLoadFailed)) {
@@ -177,8 +182,9 @@ QWidget* ViewMeetingInviteDialog::content()
 
 QString ViewMeetingInviteDialog::contentKey() const
 {
+    // The details of one meeting follow it in place (a dynamic one has no date: made anew).
     if (m_meeting && m_meeting->isInfoLoaded())
-        return "info" + MeetingInfoDialog::shownKey(m_ctx, *m_meeting, nullptr, m_meeting->attendeesCount() > 0, false);
+        return QString("info%1/%2").arg(reinterpret_cast<quintptr>(m_meeting.get())).arg(int(m_meeting->isDynamic()));
     if (m_meeting && (m_meeting->flags() & kFlagLoadFailed))
         return "failed" + MeetingInfoText::loadError(m_meeting->error());
     return "wait";
@@ -237,6 +243,7 @@ void ViewMeetingInviteDialog::rebuild()
         return;
     }
     m_pickerKey.reset();
+    m_detailsMade = false;
     const bool open = !m_started && m_meeting;
     const QString buttonsKey =
         QString("%1/%2/%3").arg(int(open)).arg(int(m_running && m_accepting)).arg(int(m_running && !m_accepting));
@@ -252,6 +259,7 @@ void ViewMeetingInviteDialog::rebuild()
             return new DialogWidget(m_ctx, body, "Meeting has been scheduled", o);
         },
         {contentKey(), [this] { return content(); }}, {buttonsKey, [this] { return buttons(); }});
+    if (!m_detailsMade && m_details && m_meeting && m_meeting->isInfoLoaded()) m_details->refresh(nullptr);
 }
 
 } // namespace Tallik::Meetings

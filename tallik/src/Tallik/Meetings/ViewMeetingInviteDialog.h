@@ -4,11 +4,13 @@
 // and "Accept". Once one of them was pressed both stay disabled for the dialog's life; success
 // closes the dialog, a failure is shown ("Fail accept invite", "Fail reject invite"). A failed load
 // shows why ("Meeting not found" …) and "try again". A rebuild keeps the dialog's frame and makes
-// the content or the buttons again only when what they show changed.
+// the content or the buttons again only when what they show changed; the details of the loaded
+// meeting follow its updates in place.
 #include "TKD/ListenerObjects.h"
 #include "TKD/Zaz/Api/ZazError.h"
 #include "TKD/Zaz/ZazMeeting.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -31,6 +33,7 @@ class ZazAPIRequest;
 namespace Tallik::Meetings {
 class DialNumbersSelector;
 class KeptDialog;
+class MeetingInfoDetails;
 }
 
 namespace Tallik::Meetings {
@@ -84,6 +87,8 @@ private:
     std::optional<QString> m_pickerKey; // what the shown picker shows, while it is shown
     QVBoxLayout* m_layout = nullptr;
     std::unique_ptr<KeptDialog> m_kept;
+    QPointer<MeetingInfoDetails> m_details;
+    bool m_detailsMade = false; // by the dialog's last show
 };
 
 } // namespace Tallik::Meetings

@@ -92,6 +92,17 @@ QString payLabel(const UserGeneratedContentPayMeValue& v)
     return v.label && !v.label->isEmpty() ? *v.label : QStringLiteral("Pay me");
 }
 
+// Lays w and its shown ancestors out at once, as showing a new widget in w would: a button that
+// takes a new text in place stands where a new one would at once.
+void layOutNow(QWidget* w)
+{
+    w->updateGeometry();
+    for (QWidget* p = w; p && p->isVisible(); p = p->parentWidget()) {
+        if (QLayout* l = p->layout()) l->activate();
+        if (p->isWindow()) break;
+    }
+}
+
 // Rows of which the first `collapsed` show until "Show more"; "Hide" collapses them again. Each
 // row but the content's last has `gap` under it, so the button follows a cut list `gap` lower and
 // the whole list at once.
@@ -122,18 +133,7 @@ private:
     void fill()
     {
         // The rows that stay keep their widgets (a press, an open under way); only the others come
-        // or go, and the button is made again with its text.
-        if (m_button) {
-            m_column->removeWidget(m_button);
-            m_button->hide();
-            m_button->deleteLater();
-            m_button = nullptr;
-        }
-        if (m_buttonGap) {
-            m_column->removeItem(m_buttonGap);
-            delete m_buttonGap;
-            m_buttonGap = nullptr;
-        }
+        // or go, and the button stays and takes its new text (a press or the pointer on it stay).
         const int shown = m_expanded ? m_count : std::min(m_count, m_collapsed);
         while (static_cast<int>(m_rows.size()) > shown) {
             QWidget* row = m_rows.back();
@@ -151,8 +151,19 @@ private:
         }
         if (m_count > m_collapsed) {
             // The last row shown keeps its gap only when rows of the content follow it.
-            m_buttonGap = new QSpacerItem(0, shown < m_count ? m_gap : 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
-            m_column->addItem(m_buttonGap);
+            const int gap = shown < m_count ? m_gap : 0;
+            if (m_buttonGap) {
+                m_buttonGap->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+                m_column->invalidate();
+            } else {
+                m_buttonGap = new QSpacerItem(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+                m_column->addItem(m_buttonGap);
+            }
+            const QString text = m_expanded ? "Hide" : m_more;
+            if (auto* label = qobject_cast<QLabel*>(m_button)) {
+                label->setText(text);
+                return layOutNow(this);
+            }
             QPointer<ExpandableRows> self(this);
             std::function<void()> toggle;
             if (m_interactive)
@@ -162,7 +173,7 @@ private:
                     if (self->m_state) self->m_state->expanded = self->m_expanded;
                     self->fill();
                 };
-            m_button = Common::buildExpandCollapseButton(toggle, m_expanded ? "Hide" : m_more);
+            m_button = Common::buildExpandCollapseButton(toggle, text);
             m_column->addWidget(m_button, 0, Qt::AlignHCenter);
             m_button->show();
         }
@@ -207,15 +218,16 @@ public:
 private:
     void fill()
     {
-        if (m_button) {
-            m_button->hide();
-            m_button->deleteLater();
-            m_button = nullptr;
-        }
         m_text->setText(
             memoLines(m_memo, m_text->font(), m_width, m_expanded ? kExpandedMemoLines : kCollapsedMemoLines)
                 .lines.join('\n'));
         if (!overflows()) return;
+        // The button stays and takes its new text.
+        const QString text = m_expanded ? "Hide" : "Read more";
+        if (auto* label = qobject_cast<QLabel*>(m_button)) {
+            label->setText(text);
+            return layOutNow(this);
+        }
         QPointer<ExpandableMemo> self(this);
         std::function<void()> toggle;
         if (m_interactive)
@@ -225,7 +237,7 @@ private:
                 if (self->m_state) self->m_state->expanded = self->m_expanded;
                 self->fill();
             };
-        m_button = Common::buildExpandCollapseButton(toggle, m_expanded ? "Hide" : "Read more");
+        m_button = Common::buildExpandCollapseButton(toggle, text);
         m_column->addWidget(m_button, 0, Qt::AlignHCenter);
         m_button->show();
         updateGeometry();
