@@ -248,12 +248,49 @@ TEST_F(Tile, AButtonHeldWhileTheContactChangesStillTaps)
     ASSERT_TRUE(started) << "the held button tapped";
     EXPECT_EQ(started->args.at(1), "10");
 
-    // Another bio makes the panel anew.
+    // Another bio shows in the panel.
     rows[0].bio = "Away";
     t->setContact(contactOf(0));
     auto* bio = t->findChild<QLabel*>("tileBio");
     ASSERT_TRUE(bio);
     EXPECT_EQ(bio->text(), "Away");
+}
+
+// The panel's buttons keep their pointer state whatever the tile is given: a new size (and with it
+// a new scale), a new bio or another set of allowed actions brings the buttons that stay up to
+// date in place, so a button held meanwhile still taps on its release.
+TEST_F(Tile, APanelButtonHeldThroughANewSizeBioAndAclStillTaps)
+{
+    // The same contact again, with another bio and calls forbidden.
+    rows = {{.name = "Ann", .uid = 10, .bio = "Hi"}, {.name = "Ann", .uid = 10, .acl1 = 0x0001, .bio = "Away"}};
+    auto* t = tile(0, 140, 140, {.baseHeight = 140, .showActions = true});
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(25, 25));
+    QCoreApplication::sendEvent(t, &enter);
+    clock().advance(ContactTile::kAnimationMs + 20);
+    QPointer<QWidget> message = t->findChild<QWidget*>("tile.message");
+    QPointer<QWidget> call = t->findChild<QWidget*>("tile.call");
+    ASSERT_TRUE(message && call);
+    QTest::mousePress(message, Qt::LeftButton, {}, QPoint(12, 12));
+
+    t->setSize(180, 210); // another width, and the scale 1 + 70 / 140 / 3
+    EXPECT_EQ(t->findChild<QWidget*>("tile.message"), message.data()) << "the same button";
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->width(), static_cast<int>(30 * t->scale()));
+
+    t->setContact(contactOf(1));
+    EXPECT_EQ(t->findChild<QWidget*>("tile.message"), message.data()) << "the same button";
+    EXPECT_EQ(shownButtons(t), (std::vector<QString>{"message", "meeting"}));
+    auto* bio = t->findChild<QLabel*>("tileBio");
+    ASSERT_TRUE(bio);
+    EXPECT_EQ(bio->text(), "Away");
+    EXPECT_DOUBLE_EQ(t->panel(), 1);
+    grab(*t, "contact-tile-panel-kept");
+
+    ASSERT_TRUE(message);
+    QTest::mouseRelease(message, Qt::LeftButton, {}, QPoint(12, 12));
+    const auto* started = fake().last("tkd_zaz_chl_startPrivateChat");
+    ASSERT_TRUE(started) << "the held button tapped";
+    EXPECT_EQ(started->args.at(1), "10");
 }
 
 // A changed contact given to the tile keeps its parts: the avatar takes the contact, the name line

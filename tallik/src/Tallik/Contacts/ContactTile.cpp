@@ -162,15 +162,10 @@ void ContactTile::build()
 {
     // A new contact keeps the tile, its animation and the pointer's hover, and its parts: the avatar
     // takes the contact, the name line its text, the star and the status dot stay while they show;
-    // the panel stays when it would look the same, so a button held meanwhile still taps. Parts that
-    // go are deleted later: a button of the panel may be handling the tap that led here.
+    // the panel and its buttons stay too, whatever changed, so a button hovered or held meanwhile
+    // still taps. Parts that go are deleted later: a button of the panel may be handling the tap
+    // that led here.
     const std::vector<QString> shownButtons = buttons(*m_contact);
-    QStringList panelKey{m_showBio ? m_contact->bio() : QString(), QString::number(m_width),
-                         QString::number(m_scale)};
-    for (const QString& b : shownButtons) panelKey << b;
-    const bool keepPanel = m_panel && panelKey == m_panelKey;
-    m_panelKey = panelKey;
-    if (!keepPanel) dropWidget(m_panel);
     TKD::UiContext& ctx = m_ctx;
     const double width = m_width;
     const double height = m_height;
@@ -213,7 +208,7 @@ void ContactTile::build()
         m_name->layout()->addWidget(m_verify);
     }
 
-    if (!keepPanel) buildPanel(shownButtons);
+    updatePanel(shownButtons);
 
     std::shared_ptr<TKD::Zaz::ZazUser> user;
     if (m_showStatus && m_contact->isTallik() && m_contact->userId() != 0)
@@ -234,48 +229,76 @@ void ContactTile::build()
         if (w) w->show();
 }
 
-void ContactTile::buildPanel(const std::vector<QString>& shownButtons)
+void ContactTile::updatePanel(const std::vector<QString>& shownButtons)
 {
     TKD::UiContext& ctx = m_ctx;
     const double width = m_width;
-    m_panel = new QWidget(this);
-    m_panel->setObjectName("tilePanel");
-    auto* column = new QVBoxLayout(m_panel);
+    if (!m_panel) {
+        m_panel = new QWidget(this);
+        m_panel->setObjectName("tilePanel");
+        m_panelColumn = new QVBoxLayout(m_panel);
+        m_buttonRow = new QHBoxLayout;
+        m_buttonRow->setSpacing(0); // the stretches alone spread the buttons
+        m_panelColumn->addLayout(m_buttonRow);
+    }
     const int margin = static_cast<int>(kNameMargin * m_scale);
     // The bio keeps the name line's side margins; the button row has its own.
-    column->setContentsMargins(0, 0, 0, margin);
-    column->setSpacing(static_cast<int>(6 * m_scale));
+    m_panelColumn->setContentsMargins(0, 0, 0, margin);
+    m_panelColumn->setSpacing(static_cast<int>(6 * m_scale));
     const QString bio = m_contact->bio();
     if (m_showBio && !bio.isEmpty()) {
         // At most two lines, the second ending in an ellipsis when more of the bio follows.
         const QFont font = KitFont::regular(static_cast<int>(12 * m_scale));
         const int room = std::max(1, (std::isfinite(width) ? static_cast<int>(width) : kUnboundedWidth) - 2 * margin);
-        auto* b = KitLabel::make(LinesLabel::elidedLines(shortBio(bio), font, room, 2).join('\n'), font, Qt::white);
-        b->setObjectName("tileBio");
-        b->setContentsMargins(margin, 0, margin, 0);
-        column->addWidget(b);
+        const QString text = LinesLabel::elidedLines(shortBio(bio), font, room, 2).join('\n');
+        if (!m_bio) {
+            m_bio = KitLabel::make(text, font, Qt::white);
+            m_bio->setObjectName("tileBio");
+            m_panelColumn->insertWidget(0, m_bio);
+        } else {
+            m_bio->setText(text);
+            m_bio->setFont(font);
+        }
+        m_bio->setContentsMargins(margin, 0, margin, 0);
+    } else {
+        QWidget* bioLabel = m_bio;
+        dropWidget(bioLabel);
+        m_bio = nullptr;
     }
-    auto* row = new QHBoxLayout;
+
     const int g = static_cast<int>(buttonMargin(std::isfinite(width) ? width : kUnboundedWidth, m_scale));
-    row->setContentsMargins(g, 0, g, 0);
-    row->setSpacing(0); // the stretches alone spread the buttons
+    m_buttonRow->setContentsMargins(g, 0, g, 0);
+    // The buttons shown stay the same widgets, at the new size; only the row's order is laid again.
+    while (QLayoutItem* item = m_buttonRow->takeAt(0)) delete item;
     const int d = static_cast<int>(30 * m_scale);
     const QSizeF icon(16 * m_scale, 16 * m_scale);
-    for (const QString& b : shownButtons) {
+    for (const char* kind : {"call", "message", "meeting"}) {
+        const QString b = QString::fromLatin1(kind);
         const QString asset = b == "call"      ? "assets/img/phone.svg"
                               : b == "message" ? "assets/img/chat.svg"
                                                : "assets/img/users.svg";
-        std::function<void()> tap = b == "call"      ? std::function<void()>([this] { startCall(false); })
-                                    : b == "message" ? std::function<void()>([this] { startChat(); })
-                                                     : std::function<void()>([this] { startCall(true); });
-        auto* link = new RoundLink(d, QColor::fromRgba(KitColors::accent),
-                                   TintedIcon::centred(ctx, asset, Qt::white, icon), tap);
-        link->setObjectName("tile." + b);
-        row->addStretch(1);
-        row->addWidget(link);
+        QWidget*& link = m_buttons[b];
+        if (std::find(shownButtons.begin(), shownButtons.end(), b) == shownButtons.end()) {
+            dropWidget(link);
+            continue;
+        }
+        if (!link) {
+            std::function<void()> tap = b == "call"      ? std::function<void()>([this] { startCall(false); })
+                                        : b == "message" ? std::function<void()>([this] { startChat(); })
+                                                         : std::function<void()>([this] { startCall(true); });
+            link = new RoundLink(d, QColor::fromRgba(KitColors::accent), TintedIcon::centred(ctx, asset, Qt::white, icon),
+                                 tap, false, m_panel);
+            link->setObjectName("tile." + b);
+        } else {
+            link->setFixedSize(d, d);
+            static_cast<RoundLink*>(link)->setIcon(TintedIcon::centred(ctx, asset, Qt::white, icon));
+        }
+        m_buttonRow->addStretch(1);
+        m_buttonRow->addWidget(link);
     }
-    row->addStretch(1);
-    column->addLayout(row);
+    m_buttonRow->addStretch(1);
+    // The row lays its buttons out at once, not on the next turn: the open panel shows them placed.
+    m_panelColumn->activate();
 }
 
 void ContactTile::makeAvatar(double width, double height)

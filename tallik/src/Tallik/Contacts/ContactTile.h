@@ -11,9 +11,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QHBoxLayout;
+class QLabel;
+class QVBoxLayout;
 
 namespace TKD {
 class UiContext;
@@ -75,8 +80,8 @@ private:
     // The contact's parts of the tile (avatar, star, name line, panel, status dot): kept and brought
     // up to date, made only where the contact now has a part it lacked (or the scale changed).
     void build();
-    // The panel: the bio and the round buttons shown.
-    void buildPanel(const std::vector<QString>& shownButtons);
+    // The panel: the bio and the round buttons shown, made once and brought up to date in place.
+    void updatePanel(const std::vector<QString>& shownButtons);
     void place();
     // Fixes the finite sides; an infinite one follows the parent.
     void applySize();
@@ -104,8 +109,11 @@ private:
     QWidget* m_verify = nullptr;
     double m_nameScale = 0;
     QWidget* m_panel = nullptr;
-    // What the panel was made from.
-    QStringList m_panelKey;
+    QVBoxLayout* m_panelColumn = nullptr;
+    QLabel* m_bio = nullptr;
+    QHBoxLayout* m_buttonRow = nullptr;
+    // The round buttons by kind ("call", "message", "meeting"), while shown.
+    std::map<QString, QWidget*> m_buttons;
     QWidget* m_status = nullptr;
     double m_statusScale = 0;
 };
