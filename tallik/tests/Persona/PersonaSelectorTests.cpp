@@ -137,7 +137,7 @@ TEST_F(PersonaSelectorTest, UnknownPersonaIsLoggedAndThePopupCloses)
 {
     start();
     openPopup();
-    PersonaNumberPopup::_selectPersona(*ctx, 999, std::nullopt);
+    PersonaNumberPopup::selectPersona(*ctx, 999, std::nullopt);
     EXPECT_TRUE(logged("panic Try select unknown persona 999"));
     EXPECT_EQ(session->persona()->uid(), 100u);
     EXPECT_EQ(items(), 0u);

@@ -131,7 +131,7 @@ QWidget* numberLine(TKD::UiContext& ctx, const ZazPhoneNumberInfo* number, bool 
 
 } // namespace
 
-void PersonaNumberPopup::_selectPersona(TKD::UiContext& ctx, uint64_t userId, TKD::OwnNumber number)
+void PersonaNumberPopup::selectPersona(TKD::UiContext& ctx, uint64_t userId, TKD::OwnNumber number)
 {
     ZazClient* client = ZazClient::single(ctx);
     const std::shared_ptr<ZazPersona> persona = client ? client->findPersona(userId) : nullptr;
@@ -175,7 +175,7 @@ int64_t PersonaNumberPopup::show(TKD::UiContext& ctx, QWidget* header)
         const int64_t alerts =
             persona->unreadChats() + centre.alertedMeetingsFor(uid) + centre.phoneHistoryAlersFor(uid);
         const bool selected = uid == selectedId;
-        auto choose = [c, uid] { _selectPersona(*c, uid, std::nullopt); };
+        auto choose = [c, uid] { selectPersona(*c, uid, std::nullopt); };
 
         auto* row = new QWidget;
         row->setObjectName("persona_" + QString::number(uid));
@@ -220,11 +220,11 @@ int64_t PersonaNumberPopup::show(TKD::UiContext& ctx, QWidget* header)
         Link::attach(name, Link::Options{choose});
         mv->addWidget(name);
         if (numbers.empty()) {
-            mv->addWidget(numberLine(ctx, nullptr, selected, [c, uid] { _selectPersona(*c, uid, std::nullopt); }));
+            mv->addWidget(numberLine(ctx, nullptr, selected, [c, uid] { selectPersona(*c, uid, std::nullopt); }));
         } else {
             for (const ZazPhoneNumberInfo& n : numbers) {
                 const bool checked = selected && n.e164 == selectedE164;
-                mv->addWidget(numberLine(ctx, &n, checked, [c, uid, n] { _selectPersona(*c, uid, n); }));
+                mv->addWidget(numberLine(ctx, &n, checked, [c, uid, n] { selectPersona(*c, uid, n); }));
             }
         }
         h->addWidget(middle, 1);

@@ -16,7 +16,7 @@ public:
     // Opens the popup under the header; answers its item id.
     static int64_t show(TKD::UiContext& ctx, QWidget* header);
     // Selects the persona (the first of its numbers when none is given) and closes the top item.
-    static void _selectPersona(TKD::UiContext& ctx, uint64_t userId, TKD::OwnNumber number);
+    static void selectPersona(TKD::UiContext& ctx, uint64_t userId, TKD::OwnNumber number);
 };
 
 } // namespace Tallik::Widgets
