@@ -452,6 +452,49 @@ TEST_F(CallDialogs, TheAddCallDialogKeepsItsRecentsListWhenARecentIsChosen)
     grab(*root, "add-call-recent-kept");
 }
 
+// Another choice keeps the tabs, and the buttons while a party stays chosen: a press on "Call"
+// begun before the choice changed ends in a call to the party chosen last.
+TEST_F(CallDialogs, TheAddCallDialogKeepsItsTabsAndButtonsWhileAPartyStaysChosen)
+{
+    std::vector<TKD::TkdStartCallInfo> started;
+    AddCallDialog::show(
+        *ctx, "Add call", [&](const TKD::TkdStartCallInfo& i) { started.push_back(i); }, nullptr);
+    AddCallDialog* dialog = shownAddCallDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->setTab(AddCallDialog::kRecents);
+    settle();
+    const QPointer<QWidget> tabs = dialog->layout()->itemAt(0)->widget();
+    ASSERT_TRUE(tabs);
+    const auto history = TKD::Zaz::ZazClient::single(*ctx)->selectedPersona()->phoneHistory();
+    dialog->selectRecent(history->group(1));
+    settle();
+    const QPointer<QWidget> call = dialog->startButton();
+    ASSERT_TRUE(call);
+    QTest::mousePress(call, Qt::LeftButton, {}, call->rect().center());
+
+    dialog->selectRecent(history->group(0));
+    settle();
+    EXPECT_TRUE(tabs) << "the tabs stay";
+    ASSERT_TRUE(call) << "the Call button stays while a party is chosen";
+    EXPECT_EQ(dialog->startButton(), call.data());
+    dialog->selection()->addContact(contact(40), 40);
+    settle();
+    ASSERT_TRUE(call) << "a contact in place of the recent keeps it too";
+    EXPECT_TRUE(tabs);
+    for (const char* name : {"addCallRecent0", "addCallRecent1"}) {
+        QWidget* row = dialog->findChild<QWidget*>(name);
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(Tallik::Widgets::childOf<Tallik::Widgets::RadioBox>(row)->checked()) << name << ": no recent is chosen";
+    }
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(*root, "add-call-buttons-kept");
+
+    QTest::mouseRelease(call, Qt::LeftButton, {}, call->rect().center());
+    ASSERT_EQ(started.size(), 1u) << "the press started the call";
+    EXPECT_EQ(started[0].toUID, 40u);
+    settle();
+}
+
 TEST_F(CallDialogs, OnlyTheInvitePickerHidesTheModeSelectorAndNamesItsSearch)
 {
     struct Case {

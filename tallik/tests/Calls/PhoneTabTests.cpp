@@ -1,10 +1,12 @@
 #include "CallsFixture.h"
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Calls/DialInput.h"
+#include "Tallik/Calls/DialKey.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/DialerWidget.h"
 #include "TKD/TkdCSListImpl.h"
 #include "TKD/Zaz/ZazContact.h"
+#include "Tallik/App/MWState.h"
 #include "Tallik/Calls/CallBarWidget.h"
 #include "Tallik/Calls/CallWidget.h"
 #include "Tallik/Calls/HoldCallBar.h"
@@ -110,6 +112,35 @@ TEST_F(PhoneTab, TheTabShowsTheHistoryAndTheDialerTakesAPendingNumber)
     EXPECT_EQ(dialer->pad()->text(), "+15550099");
     EXPECT_TRUE(pages.home().pendingDial.isEmpty());
     grab(tab, "phone-tab");
+}
+
+// A number to dial while the dialler shows goes into its field in place: the dialler stays, and a
+// press on a key begun before lands after the number.
+TEST_F(PhoneTab, TheShownDialerTakesANumberToDialInPlace)
+{
+    PhoneWidget tab(*ctx);
+    tab.resize(900, 700);
+    tab.show();
+    Tallik::App::MWState::setPage(*ctx, Tallik::App::MWPage::phone);
+    const QPointer<Tallik::Calls::DialerWidget> dialer = dynamic_cast<Tallik::Calls::DialerWidget*>(tab.body());
+    ASSERT_TRUE(dialer);
+    const QPointer<QWidget> key = Tallik::Widgets::childOf<Tallik::Calls::DialKey>(*dialer, "dialKey5");
+    ASSERT_TRUE(key);
+    QTest::mousePress(key, Qt::LeftButton, {}, key->rect().center());
+
+    PhoneViewController& pages = PhoneViewController::instance(*ctx);
+    pages.tryDial("+15550099");
+    settle();
+    ASSERT_TRUE(dialer) << "the same dialler";
+    EXPECT_EQ(tab.body(), dialer.data());
+    EXPECT_EQ(dialer->pad()->text(), "+15550099");
+    EXPECT_TRUE(pages.home().pendingDial.isEmpty());
+    static_cast<TKD::ManualScheduler*>(&ctx->scheduler())->advance(0);
+    grab(tab, "phone-tab-dialer-took-number");
+
+    ASSERT_TRUE(key);
+    QTest::mouseRelease(key, Qt::LeftButton, {}, key->rect().center());
+    EXPECT_EQ(dialer->pad()->text(), "+155500995") << "the press lands";
 }
 
 } // namespace CallsTest

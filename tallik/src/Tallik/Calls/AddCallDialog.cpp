@@ -67,7 +67,10 @@ void AddCallDialog::setTab(int tab)
 void AddCallDialog::onSelectionChanged()
 {
     const bool hasContact = m_selection->isNotEmpty();
-    if (hasContact) m_recent.reset();
+    if (hasContact && m_recent) {
+        m_recent.reset();
+        markRecents();
+    }
     // The picker redraws itself; the buttons follow whether a party is chosen.
     if (hasContact != m_hadContact || hasContact) rebuild(false);
 }
@@ -77,13 +80,19 @@ void AddCallDialog::selectRecent(const TKD::TkdRecentItem& item)
     m_selection->clear();
     m_recent = item;
     if (m_tab != kRecents || !m_recents) return rebuild();
+    markRecents();
+    rebuild(false);
+}
+
+void AddCallDialog::markRecents()
+{
+    if (!m_recents) return;
     // The list stays, with the pointer on its rows, a press and its offset: only the marks follow.
     const auto history = RecentPickRows::historyOf(m_ctx);
     for (uint32_t i = 0, n = history ? history->size() : 0; i < n; ++i)
         if (QWidget* row = m_recents->widget()->findChild<QWidget*>("addCallRecent" + QString::number(i)))
             if (auto* mark = Widgets::childOf<Widgets::RadioBox>(row))
-                mark->setChecked(history->group(i).callNumber() == m_recent->callNumber());
-    rebuild(false);
+                mark->setChecked(m_recent && history->group(i).callNumber() == m_recent->callNumber());
 }
 
 std::optional<TKD::TkdStartCallInfo> AddCallDialog::startCallInfo() const
@@ -203,12 +212,21 @@ QWidget* AddCallDialog::buttons()
 void AddCallDialog::rebuild(bool withContent)
 {
     m_hadContact = m_selection->isNotEmpty();
-    Widgets::replaceInLayout(m_column, m_tabs, tabs(), 0);
+    // The tabs and the buttons stay while they show the same (a hover or a press on them outlasts
+    // a change of the choice): the tabs for the same tab, the buttons while a party stays chosen.
+    if (!m_tabs || m_tab != m_tabsShown) {
+        Widgets::replaceInLayout(m_column, m_tabs, tabs(), 0);
+        m_tabsShown = m_tab;
+    }
     if (withContent || !m_content) {
         Widgets::replaceInLayout(m_column, m_content, content(), 1, 1);
         if (m_recents) m_recentsScroll.restore(m_recents);
     }
-    Widgets::replaceInLayout(m_column, m_buttons, buttons(), m_column->count());
+    const bool chosen = m_selection->isNotEmpty() || m_recent.has_value();
+    if (!m_buttons || chosen != m_buttonsChosen) {
+        Widgets::replaceInLayout(m_column, m_buttons, buttons(), m_column->count());
+        m_buttonsChosen = chosen;
+    }
 }
 
 } // namespace Tallik::Calls

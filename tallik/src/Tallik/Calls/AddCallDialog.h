@@ -4,8 +4,8 @@
 // start-call record, completed with the caller's own number, to its handler. Without a transfer
 // handler it offers "Call"; with one "Transfer" and "Talk first". A chosen recent clears the chosen
 // contact and the other way round; with neither the buttons are disabled. A contact chosen in the
-// picker, or a recent chosen in the list, redraws the buttons and the marks only: the picker and the
-// list stay as they are. GUI thread only.
+// picker, or a recent chosen in the list, redraws the marks, and the buttons only when whether a
+// party is chosen changes: the tabs, the picker and the list stay as they are. GUI thread only.
 #include "TKD/TkdRecentItem.h"
 #include "TKD/TkdStartCallInfo.h"
 #include "Tallik/Utils/KeepScrollController.h"
@@ -64,6 +64,8 @@ private:
     QWidget* content();
     QWidget* buttons();
     void onSelectionChanged();
+    // The recents list's marks follow the chosen recent (none: no mark).
+    void markRecents();
     void close();
 
     TKD::UiContext& m_ctx;
@@ -84,6 +86,9 @@ private:
     QPointer<QWidget> m_start;
     QPointer<QWidget> m_transfer;
     bool m_hadContact = false;
+    // What the tab row and the buttons were made for.
+    int m_tabsShown = kContacts;
+    bool m_buttonsChosen = false;
 };
 
 } // namespace Tallik::Calls

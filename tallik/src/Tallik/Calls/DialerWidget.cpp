@@ -6,6 +6,7 @@
 #include "TKD/Zaz/ZazContactsFilter.h"
 #include "TKD/Zaz/ZazContactsList.h"
 #include "TKD/Zaz/ZazPersona.h"
+#include "Tallik/Calls/DialInput.h"
 #include "Tallik/Calls/DialPad.h"
 #include "Tallik/Calls/PhoneViewController.h"
 #include "Tallik/Contacts/CntList.h"
@@ -71,12 +72,23 @@ DialerWidget::DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWid
     if (auto f = filter(ctx)) m_listener = f->createSimpleListener([this] { rebuildResults(); });
     rebuildResults();
     ctx.single<DialerFilter>().scroll.restore(scroll);
+    if (!initialText.isEmpty()) searchOnNextTurn();
+}
+
+void DialerWidget::takeDial(const QString& number)
+{
+    m_pad->input()->setText(number);
+    searchOnNextTurn();
+}
+
+void DialerWidget::searchOnNextTurn()
+{
     // A number left to dial searches on the next turn, while the field is still shown.
-    if (!initialText.isEmpty())
-        m_pending = ctx.scheduler().after(0, [this] {
-            m_pending = 0;
-            if (m_pad->isVisible()) onPadChanged(m_pad->text());
-        });
+    if (m_pending) m_ctx.scheduler().cancel(m_pending);
+    m_pending = m_ctx.scheduler().after(0, [this] {
+        m_pending = 0;
+        if (m_pad->isVisible()) onPadChanged(m_pad->text());
+    });
 }
 
 DialerWidget::~DialerWidget()

@@ -38,6 +38,9 @@ public:
     DialerWidget(TKD::UiContext& ctx, const QString& initialText, QWidget* parent = nullptr);
     ~DialerWidget() override;
     DialPad* pad() const { return m_pad; }
+    // A number left to dial while this dialler shows: the field takes it and searches it on the
+    // next turn, while the field is still shown.
+    void takeDial(const QString& number);
     int resultRows() const;
     QScrollArea* results() const { return m_scroll; }
     // The window's contact filter of the dial pads, made on first use; null without a persona.
@@ -45,6 +48,7 @@ public:
 
 private:
     void onPadChanged(const QString& text);
+    void searchOnNextTurn();
     void rebuildResults();
 
     TKD::UiContext& m_ctx;
