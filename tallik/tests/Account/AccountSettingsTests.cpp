@@ -84,6 +84,23 @@ protected:
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor::fromRgba(color));
     }
+    // A session whose one subscription, 42, has the cell phone that number and country hold when
+    // the list is read.
+    void scriptCellPhone(const std::string& number, const std::string& country)
+    {
+        TKD::TkdUserSession::startDefaultSession(ctx());
+        TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(1); });
+        TKD_FAKE_ON(tkd_sl_at, [&number, &country](void*, int32_t) {
+            tkd_SubscriptionInfo info{};
+            info.id = 42;
+            info.isReady = 1;
+            info.cellPhone.countryCode = es(country);
+            info.cellPhone.internationalFormat = es(number);
+            return info;
+        });
+        TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) { return int32_t(id == 42 ? 0 : -1); });
+        TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&m_subscriptions}, 42);
+    }
     QStringList places() const
     {
         QStringList out;
@@ -97,6 +114,7 @@ protected:
         {3, "Austin", "US", "tablet", "Tablet", "10.0.0.3", "TX"},
     };
     int m_devices = 0;
+    int m_subscriptions = 0;
 };
 
 } // namespace
@@ -241,23 +259,13 @@ TEST_F(AccountSettingsTests, ACountryChosenAfterTheSubscriptionChangedIsStillSto
 // A subscription report that leaves the shown number as it was keeps the number's row: a press on
 // "Change" that spans it (the identity panel's status loop refreshes the subscription every 5 s)
 // still runs the change action; a new number draws the row again.
-TEST_F(AccountSettingsTests, AReportOfTheSameNumberKeepsTheRowAndAPressOnChange)
+// A report of the same number keeps the row; a new number or country is set into it. Either way
+// "Change" stays, and a press on it goes on.
+TEST_F(AccountSettingsTests, AReportOfTheSameOrANewNumberKeepsTheRowAndAPressOnChange)
 {
-    TKD::TkdUserSession::startDefaultSession(ctx());
     std::string number = "+47 912 34 567";
-    const std::string country = "no";
-    TKD_FAKE_ON(tkd_sl_listSize, [](void*) { return int32_t(1); });
-    TKD_FAKE_ON(tkd_sl_at, [&](void*, int32_t) {
-        tkd_SubscriptionInfo info{};
-        info.id = 42;
-        info.isReady = 1;
-        info.cellPhone.countryCode = es(country);
-        info.cellPhone.internationalFormat = es(number);
-        return info;
-    });
-    TKD_FAKE_ON(tkd_sl_findPos, [](void*, uint64_t id) { return int32_t(id == 42 ? 0 : -1); });
-    int list = 0;
-    TKD::TkdSubscriptionList::create(ctx(), TKDFake::Handle{&list}, 42);
+    std::string country = "no";
+    scriptCellPhone(number, country);
     int changes = 0;
     PhoneNumberPanel panel(ctx(), 42, [&changes] { ++changes; });
     panel.resize(360, 40);
@@ -281,6 +289,23 @@ TEST_F(AccountSettingsTests, AReportOfTheSameNumberKeepsTheRowAndAPressOnChange)
     auto* text = panel.findChild<QLabel*>("account.number.text");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), "+47 912 34 568");
+
+    ASSERT_TRUE(change) << "a new number made the row again";
+    QTest::mousePress(change, Qt::LeftButton, {}, at);
+    number = "+46 70 123 45 67";
+    country = "se";
+    TKD::TkdSubscriptionList::__onSubscriptionChanged(ctx(), 42);
+    settle();
+    const bool kept = change;
+    // The button goes up in any case, so that no press outlasts this test.
+    QTest::mouseRelease(kept ? change.data() : static_cast<QWidget*>(&panel), Qt::LeftButton, {}, at);
+    settle();
+    ASSERT_TRUE(kept) << "a new country made the row again";
+    EXPECT_EQ(changes, 2);
+    text = panel.findChild<QLabel*>("account.number.text");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text(), "+46 70 123 45 67");
+    grab(&panel, "account-number-new-in-place");
 }
 
 // Every load of the device list reports, changed or not: a report of the same devices keeps the

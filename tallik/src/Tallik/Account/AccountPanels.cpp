@@ -7,6 +7,7 @@
 #include "Tallik/Pnv/PNVCountrySelector.h"
 #include "Tallik/Privacy/ControlPanel.h"
 #include "Tallik/Widgets/Layout/PrivacyUi.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 #include "Tallik/Utils/BlockList.h"
 #include "Tallik/Widgets/Dialogs/ProgressHold.h"
 #include "Tallik/Widgets/Controls/AssetIcon.h"
@@ -58,14 +59,12 @@ PhoneNumberPanel::PhoneNumberPanel(TKD::UiContext& ctx, uint64_t subscriptionId,
             QPointer<PhoneNumberPanel> guard(this);
             m_listener = list->createListener([guard](uint64_t) {
                 if (!guard) return;
-                const auto& was = guard->m_subscription.cellPhone;
-                const QString shown = was.country + '\n' + was.display;
+                const QString wasCountry = guard->m_subscription.cellPhone.country;
                 if (auto l = TKD::TkdSubscriptionList::current(guard->m_ctx))
                     guard->m_subscription = l->find(guard->m_id);
-                // The same flag and number keep the row, so a press on "Change" outlasts the
-                // report (the identity status loop refreshes the subscription every 5 s).
-                const auto& now = guard->m_subscription.cellPhone;
-                if (now.country + '\n' + now.display != shown) guard->redraw();
+                // The row stays, so a press on "Change" outlasts the report (the identity status
+                // loop refreshes the subscription every 5 s).
+                guard->refresh(wasCountry);
             });
         }
     }
@@ -77,6 +76,15 @@ PhoneNumberPanel::~PhoneNumberPanel()
     if (auto list = TKD::TkdSubscriptionList::current(m_ctx); list && m_listener) list->removeListener(m_listener);
 }
 
+void PhoneNumberPanel::refresh(const QString& wasCountry)
+{
+    if (!m_row || !m_number) return redraw();
+    const auto& cell = m_subscription.cellPhone;
+    if (m_number->text() != cell.display) m_number->setText(cell.display);
+    if (cell.country != wasCountry && m_flag)
+        Widgets::replaceInLayout(m_row->layout(), m_flag, Pnv::CountryFlag::build(m_ctx, cell.country, 20, 20));
+}
+
 QWidget* PhoneNumberPanel::build()
 {
     auto* row = new QWidget;
@@ -85,10 +93,13 @@ QWidget* PhoneNumberPanel::build()
     h->setContentsMargins(0, 0, 0, 0);
     h->setSpacing(10);
     const auto& cell = m_subscription.cellPhone;
-    h->addWidget(Pnv::CountryFlag::build(m_ctx, cell.country, 20, 20));
+    m_flag = Pnv::CountryFlag::build(m_ctx, cell.country, 20, 20);
+    h->addWidget(m_flag);
     auto* number = PrivacyUi::text(cell.display, KitColors::darkText);
     number->setObjectName("account.number.text");
     h->addWidget(number, 1);
+    m_row = row;
+    m_number = number;
     auto onChange = m_onChange;
     auto* change = link("Change", KitColors::accent, [onChange] {
         if (onChange) onChange();

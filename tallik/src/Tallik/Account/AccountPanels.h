@@ -1,7 +1,8 @@
 #pragma once
 // Tallik::Account panels of the account settings page. Each registers one listener when it is
 // made and removes it when it goes, and redraws itself on every change it hears.
-// - PhoneNumberPanel: the cell number of a subscription with its flag and the "Change" link.
+// - PhoneNumberPanel: the cell number of a subscription with its flag and the "Change" link; a new
+//   number or country is set in place, so the row and "Change" (and a press on it) stay.
 // - CountryPanel: the subscription's country; a picked country is stored behind the progress
 //   dialog, and a refusal keeps the previous one.
 // - LinkedDevicesPanel: this device and the others, "Unlink" on a right click, "Unlink all
@@ -45,10 +46,16 @@ protected:
     QWidget* build() override;
 
 private:
+    // Shows the subscription's flag and number in the row on screen.
+    void refresh(const QString& wasCountry);
+
     uint64_t m_id;
     std::function<void()> m_onChange;
     TKD::TkdSubscription m_subscription;
     std::shared_ptr<TKD::TkdSubscriptionListener> m_listener;
+    QPointer<QWidget> m_row;
+    QWidget* m_flag = nullptr; // in m_row's layout
+    QPointer<QLabel> m_number;
 };
 
 class CountryPanel : public RebuildingPanel {
