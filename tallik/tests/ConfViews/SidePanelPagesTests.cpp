@@ -576,6 +576,37 @@ TEST_F(SidePanelPages, TheInvitePagesContactPickerStaysWhileTheSelectionChanges)
     EXPECT_FALSE(picker) << "another tab is made anew";
 }
 
+// The tabs stand 10 above the tab's content and the Invite button 12 under it, whatever the
+// style's spacing, both when the page is built and when the button comes with a pick.
+TEST_F(SidePanelPages, TheInvitePageKeepsItsGapsAroundTheContent)
+{
+    twoParty();
+    TKD_FAKE_ON(tkd_cfg_ui_getInviteTab, [](void*) { return uint32_t(InviteTab::kContacts); });
+    auto page = std::make_shared<ConfInvitePage>(state());
+    Tallik::Utils::ViewController controller(*two, page);
+    auto contact = TKD::Zaz::ZazContact::synthetic(*two, {{}, 0, {}, "+15550123", "+1 555 0123", "Dora", 0, 0, {}});
+    const auto gaps = [](QWidget& root) -> std::pair<int, int> {
+        QWidget* tabs = root.findChild<QWidget*>("textTabs");
+        QWidget* picker = root.findChild<QWidget*>("contactsPickerWidget");
+        QWidget* invite = root.findChild<QWidget*>("confInvite.invite");
+        if (!tabs || !picker || !invite) return {-1, -1};
+        const QRect content(picker->mapTo(&root, QPoint(0, 0)), picker->size());
+        return {content.top() - (tabs->geometry().bottom() + 1),
+                invite->mapTo(&root, QPoint(0, 0)).y() - (content.bottom() + 1)};
+    };
+    for (const bool pickFirst : {true, false}) {
+        if (pickFirst) page->selection()->addContact(contact, 0);
+        std::unique_ptr<QWidget> w = shown(*page, controller, 400, 720);
+        if (!pickFirst) {
+            page->selection()->addContact(contact, 0);
+            ASSERT_TRUE(page->refreshWidget());
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(gaps(*w), std::make_pair(10, 12)) << (pickFirst ? "built with a pick" : "the pick came after");
+        page->selection()->clear();
+    }
+}
+
 TEST_F(SidePanelPages, TheAttendeeListKeepsItsScrollPositionWhenThePageRedraws)
 {
     TKDFake::CallBridge::FakeCall& c = conference();

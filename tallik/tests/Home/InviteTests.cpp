@@ -458,6 +458,44 @@ TEST_F(InvitePage, BothSectionsSitInThePagesMarginsOnEverySide)
     }
 }
 
+// The spaces of the dial section and the number list are their own: 20 under the prompt, 20
+// above the list, 20 between a row's letter cell and its number, whatever the style's spacing.
+TEST_F(InvitePage, TheDialSpacesAreTwentyWhateverTheStylesSpacing)
+{
+    const std::vector<Number> all = {number("US", "+1 555 0100"), number("DE", "+49 30 1234")};
+    DialNumbersSelector::chosen(ctx()) = {all[0]};
+    auto page = std::make_shared<InviteToMeetingPage>(ctx(), 82, "Ann", 0);
+    openAbove(page);
+    complete();
+    settle();
+    QWidget* body = find("page.inviteToMeeting");
+    ASSERT_TRUE(body);
+    QWidget* prompt = find("invitePrompt");
+    QWidget* chosen = find("chosenDialNumbers");
+    ASSERT_TRUE(prompt && chosen);
+    EXPECT_EQ(chosen->mapTo(body, QPoint(0, 0)).y() - prompt->mapTo(body, QPoint(0, prompt->height())).y(), 20)
+        << "under the prompt";
+
+    DialNumbersSelector selector;
+    std::unique_ptr<QWidget> widget(selector.buildWidget(ctx(), nullptr, all, nullptr));
+    widget->resize(500, 500);
+    widget->show();
+    QApplication::processEvents();
+    QWidget* search = widget->findChild<QWidget*>("dialSearch");
+    const auto rows = widget->findChildren<QWidget*>("dialRow");
+    ASSERT_TRUE(search && !rows.isEmpty());
+    QWidget* row = rows.front();
+    for (QWidget* r : rows)
+        if (r->mapTo(widget.get(), QPoint(0, 0)).y() < row->mapTo(widget.get(), QPoint(0, 0)).y()) row = r;
+    EXPECT_EQ(row->mapTo(widget.get(), QPoint(0, 0)).y() - search->mapTo(widget.get(), QPoint(0, search->height())).y(),
+              20)
+        << "above the list";
+    QWidget* letter = row->findChild<QWidget*>("dialLetter");
+    QWidget* item = row->findChild<QWidget*>("dialNumber");
+    ASSERT_TRUE(letter && item);
+    EXPECT_EQ(item->geometry().left() - (letter->geometry().right() + 1), 20) << "between the letter and the number";
+}
+
 TEST_F(InvitePage, RebuildsKeepTheDialListWhereTheUserScrolledIt)
 {
     auto& chosen = DialNumbersSelector::chosen(ctx());

@@ -17,8 +17,6 @@
 
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 namespace Tallik::Conf {
 
 using namespace Tallik::Widgets;
@@ -107,6 +105,7 @@ QWidget* ConfInvitePage::createWidget(Utils::ViewController& controller, QWidget
     root->setObjectName("confInvite");
     auto* v = new QVBoxLayout(root);
     v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0); // the gaps are the page's own, not the style's
     const int marked = m_tab.marked();
     v->addWidget(TextTabs::create({TextTabs::button(
                                        marked == 0, [this] { setTab(InviteTab::kLink); }, "Link"),
@@ -163,8 +162,7 @@ QWidget* ConfInvitePage::inviteRow()
     if (!isInviteShown()) return nullptr;
     auto* row = new QWidget;
     auto* column = new QVBoxLayout(row);
-    // 12 px under the content, as a gap of the page's column would stand.
-    column->setContentsMargins(0, 12 + std::max(0, m_column ? m_column->spacing() : 0), 0, 0);
+    column->setContentsMargins(0, 12, 0, 0); // 12 under the content
     column->setSpacing(0);
     ButtonTextOptions o;
     o.height = 36;

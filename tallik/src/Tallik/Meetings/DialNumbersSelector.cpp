@@ -157,6 +157,7 @@ QWidget* dialRow(TKD::UiContext& ctx, const DialNumbersSelector::Number& n, cons
     row->setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
     auto* cell = KitLabel::make(letter, KitFont::semibold(16), QColor::fromRgba(KitColors::lineGrey));
     cell->setObjectName("dialLetter");
     cell->setFixedSize(25, 50);
@@ -183,6 +184,7 @@ QWidget* DialNumbersSelector::buildWidget(TKD::UiContext& ctx, std::function<voi
     box->setObjectName("dialNumbersSelector");
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0); // the list's 20 above it is its own
     auto* rows = new QWidget;
     auto* list = new QVBoxLayout(rows);
     list->setContentsMargins(margins.left(), 20, margins.right(), 20);

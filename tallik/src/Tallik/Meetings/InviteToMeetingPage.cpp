@@ -245,9 +245,10 @@ QWidget* InviteToMeetingPage::content()
     dial->setObjectName("inviteDial");
     auto* dialColumn = new QVBoxLayout(dial);
     dialColumn->setContentsMargins(margins);
-    dialColumn->setSpacing(4);
+    dialColumn->setSpacing(0); // the section's spaces are its own, not the style's
     dialColumn->addWidget(KitLabel::make("Or Dial by phone:", KitFont::semibold(16),
                                          QColor::fromRgba(KitColors::darkText)));
+    dialColumn->addSpacing(4);
     auto* prompt = KitLabel::make(promptText(info->accessCode()), KitFont::regular(15),
                                   QColor::fromRgba(KitColors::darkText));
     prompt->setObjectName("invitePrompt");
