@@ -147,8 +147,8 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
 }
 
 // Events that change nothing the screen shows, and resizes that keep the scale, keep its buttons:
-// a press under way on More still opens its menu. A change that makes the keypad anew gives the new
-// field the old one's focus and cursor.
+// a press under way on More still opens its menu. A resize to another scale keeps the keypad with
+// its field's focus and cursor.
 TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsItsFocus)
 {
     TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
@@ -207,10 +207,11 @@ TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsIt
     pad->input()->setCursorPosition(1);
     c.fireStateChanged();
     EXPECT_EQ(screen->dialPad(), pad.data()) << "nothing changed: the same pad";
-    root.resize(600, 500); // a lower screen scales the keypad: a new one
+    root.resize(600, 500); // a lower screen scales the keypad in place
     screen->resize(600, 500);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(screen->dialPad(), nullptr);
+    EXPECT_EQ(screen->dialPad(), pad.data()) << "the same pad";
     EXPECT_EQ(screen->dialPad()->text(), "123");
     EXPECT_EQ(root.focusWidget(), screen->dialPad()->input());
     EXPECT_EQ(screen->dialPad()->input()->cursorPosition(), 1);
