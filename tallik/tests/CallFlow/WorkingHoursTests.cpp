@@ -110,6 +110,8 @@ TEST_F(WorkingHoursTests, TwelveHourForms)
                                                                {"09:05", true, "9:05"}};
     for (auto [text, am, out] : to24) EXPECT_EQ(FlowWorkingHours::convertTo24H(text, am), QString(out)) << text;
     EXPECT_FALSE(FlowWorkingHours::convertTo24H("25:00", true));
+    // The whole text is the clock time: a line break after it is no time either.
+    EXPECT_FALSE(FlowWorkingHours::convertTo24H("10:00\n", true));
     EXPECT_EQ(FlowWorkingHours::displayTime("0:15", false), "12:15");
     EXPECT_EQ(FlowWorkingHours::displayTime("13:05", false), "01:05");
     EXPECT_EQ(FlowWorkingHours::displayTime("9:05", true), "09:05");

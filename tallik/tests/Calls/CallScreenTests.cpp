@@ -1,4 +1,6 @@
 #include "CallsFixture.h"
+
+#include <cmath>
 #include "TKD/TkdCallSessionImpl.h"
 #include "TKL/Ivr/VisualIvr.h"
 #include "Tallik/Calls/CallButtons.h"
@@ -145,8 +147,8 @@ TEST_F(CallScreen, ShowsTheActiveCallAndDrivesIt)
 }
 
 // Events that change nothing the screen shows, and resizes that keep the scale, keep its buttons:
-// a press under way on More still opens its menu. A change that makes the keypad anew gives the new
-// field the old one's focus and cursor.
+// a press under way on More still opens its menu. A resize to another scale keeps the keypad with
+// its field's focus and cursor.
 TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsItsFocus)
 {
     TKDFake::CallBridge::FakeCall& c = active(5, 0x104);
@@ -205,10 +207,11 @@ TEST_F(CallScreen, EventsThatChangeNothingShownKeepTheButtonsAndTheKeypadKeepsIt
     pad->input()->setCursorPosition(1);
     c.fireStateChanged();
     EXPECT_EQ(screen->dialPad(), pad.data()) << "nothing changed: the same pad";
-    root.resize(600, 500); // a lower screen scales the keypad: a new one
+    root.resize(600, 500); // a lower screen scales the keypad in place
     screen->resize(600, 500);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_NE(screen->dialPad(), nullptr);
+    EXPECT_EQ(screen->dialPad(), pad.data()) << "the same pad";
     EXPECT_EQ(screen->dialPad()->text(), "123");
     EXPECT_EQ(root.focusWidget(), screen->dialPad()->input());
     EXPECT_EQ(screen->dialPad()->input()->cursorPosition(), 1);
@@ -324,6 +327,52 @@ TEST_F(CallScreen, AMuteChangeKeepsTheHangUpButtonUnderAPress)
     EXPECT_EQ(first->label(), "Unmute");
     QTest::mouseRelease(hangup, Qt::LeftButton, {}, hangup->rect().center());
     EXPECT_EQ(count("tkd_csb_hungup"), 1u) << "the press lands";
+}
+
+// A resize that changes the scale resizes the buttons, the hang-up button and the keypad in place:
+// a press under way on More still opens its menu, and the pad keeps its field.
+TEST_F(CallScreen, AResizeToAnotherScaleResizesTheButtonsAndTheKeypadInPlace)
+{
+    active(5, 0x104);
+    CallWidget screen(*ctx);
+    screen.resize(560, 900);
+    screen.show();
+    const auto find = [&](const QString& name) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return QPointer<QWidget>(screen.findChild<QWidget*>(name));
+    };
+    const QPointer<QWidget> more = find("callMore"), hangup = find("callHangup");
+    ASSERT_TRUE(more && hangup);
+    auto* button = dynamic_cast<Tallik::Calls::RoundCallButton*>(more.data());
+    ASSERT_NE(button, nullptr);
+    QTest::mousePress(button, Qt::LeftButton, {}, button->disc().center());
+    screen.resize(560, 600);
+    const double s = screen.scaleFactors().scale;
+    ASSERT_LT(s, 1);
+    EXPECT_EQ(find("callMore"), more) << "the same More button";
+    EXPECT_EQ(find("callHangup"), hangup) << "the same hang-up button";
+    ASSERT_TRUE(more && hangup);
+    EXPECT_EQ(button->disc().width(), int(std::lround(100 * s)));
+    EXPECT_EQ(hangup->size(), QSize(int(100 * s), int(100 * s)));
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->disc().center());
+    EXPECT_GT(screen.lastOverlay(), 0) << "the More menu opened";
+    Tallik::Widgets::OverlayLayer::removeTopItem(*ctx);
+    grab(screen, "in-call-rescaled");
+
+    screen.resize(560, 900);
+    screen.setKeypadShown(true);
+    const QPointer<Tallik::Calls::DialPad> pad = screen.dialPad();
+    const QPointer<QWidget> mute = find("callMute");
+    ASSERT_TRUE(pad && mute);
+    screen.resize(560, 600);
+    const double k = screen.scaleFactors().scale;
+    ASSERT_LT(k, 1);
+    EXPECT_EQ(screen.dialPad(), pad.data()) << "the same pad";
+    EXPECT_EQ(find("callMute"), mute) << "the same mute button";
+    ASSERT_TRUE(pad && mute);
+    EXPECT_EQ(pad->maximumWidth(), int(425 * k));
+    EXPECT_EQ(mute->size(), QSize(int(80 * k), int(80 * k)));
+    grab(screen, "in-call-keypad-rescaled");
 }
 
 TEST_F(CallScreen, TheHangupButtonCarriesASeventyTimesScaleIcon)

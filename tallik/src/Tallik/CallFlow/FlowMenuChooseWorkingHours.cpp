@@ -12,12 +12,15 @@
 #include "Tallik/Widgets/Controls/RoundLink.h"
 #include "Tallik/Widgets/Controls/TallikSwitch.h"
 #include "Tallik/Widgets/Controls/Toggle.h"
+#include "TallikUtils/DateTimeUtils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace Tallik::CallFlow {
 
@@ -82,14 +85,12 @@ void FlowMenuChooseWorkingHours::_setDayTime(const QString& day, std::optional<Q
     // A text that is no clock time (not corrected yet) refuses the whole change; the reason is logged.
     auto stored = [&](std::optional<QString>& text) {
         if (!text || !am) return true;
-        const std::optional<QString> converted = FlowWorkingHours::convertTo24H(*text, *am);
-        if (!converted) {
-            m_ctx.log.error("Invalid time string passed to convertTo24HFormat. 12-hour 10:01 format supported only. "
-                            "You passed: " +
-                            *text);
+        try {
+            text = TallikUtils::DateTimeUtils::convertTo24HFormat(*text, *am);
+        } catch (const std::invalid_argument& e) {
+            m_ctx.log.error(QString::fromStdString(e.what()));
             return false;
         }
-        text = converted;
         return true;
     };
     if (!stored(from) || !stored(to)) return;

@@ -1,6 +1,8 @@
 #include "Tallik/CallFlow/FlowWorkingHours.h"
 
-#include <QRegularExpression>
+#include "TallikUtils/DateTimeUtils.h"
+
+#include <stdexcept>
 
 namespace Tallik::CallFlow {
 
@@ -65,15 +67,11 @@ QString FlowWorkingHours::fixTime(const QString& text, bool is24h)
 
 std::optional<QString> FlowWorkingHours::convertTo24H(const QString& text, bool am)
 {
-    static const QRegularExpression clock("^([01]?[0-9]|2[0-3]):([0-5][0-9])$");
-    const auto m = clock.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    int hour = m.captured(1).toInt();
-    if (am && hour == 12)
-        hour = 0;
-    else if (!am && hour < 12)
-        hour += 12;
-    return QString::number(hour) + ':' + m.captured(2);
+    try {
+        return TallikUtils::DateTimeUtils::convertTo24HFormat(text, am);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
 }
 
 bool FlowWorkingHours::isAm(const QString& stored)

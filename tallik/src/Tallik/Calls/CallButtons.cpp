@@ -268,7 +268,7 @@ void CallButtons::showDevices(QWidget* anchor, bool video)
                                    m_screen.devices(), shown());
 }
 
-QString CallButtons::lookOf(const Widgets::CallScale& s, const QString& id, const QString& icon, const QString& label,
+QString CallButtons::lookOf(const QString& id, const QString& icon, const QString& label,
                             const RoundCallButton::Options& o, bool level)
 {
     return QStringList{o.key,
@@ -278,9 +278,7 @@ QString CallButtons::lookOf(const Widgets::CallScale& s, const QString& id, cons
                        QString::number(int(o.isActive)),
                        QString::number(int(o.isDisabled)),
                        QString::number(int(o.hasChevron && o.onChevronClick)),
-                       QString::number(int(level)),
-                       QString::number(s.scale),
-                       QString::number(s.text)}
+                       QString::number(int(level))}
         .join('|');
 }
 
@@ -289,7 +287,7 @@ CallButtons::Wanted CallButtons::button(const Widgets::CallScale& s, const QStri
                                         std::function<RoundCallButton::Options(bool made)> options,
                                         bool level)
 {
-    const QString look = lookOf(s, id, icon, label, options(false), level);
+    const QString look = lookOf(id, icon, label, options(false), level);
     TKD::UiContext* ctx = &m_ctx;
     return {look, [ctx, s, id, icon, action = std::move(action), label, options = std::move(options)] {
                 auto* b = new RoundCallButton(*ctx, icon, action, label, s.scale, s.text, options(true));
@@ -393,7 +391,7 @@ std::vector<CallButtons::Wanted> CallButtons::bottomWanted(const Widgets::CallSc
     return out;
 }
 
-QWidget* CallButtons::makeRow(const char* name, Row& row, std::vector<Wanted> wanted)
+QWidget* CallButtons::makeRow(const char* name, Row& row, std::vector<Wanted> wanted, const Widgets::CallScale& s)
 {
     auto* box = new QWidget;
     box->setObjectName(name);
@@ -405,33 +403,35 @@ QWidget* CallButtons::makeRow(const char* name, Row& row, std::vector<Wanted> wa
     row.kept.forget();
     row.box = box;
     row.layout = l;
-    placeRow(row, std::move(wanted));
+    placeRow(row, std::move(wanted), s);
     return box;
 }
 
-void CallButtons::placeRow(Row& row, std::vector<Wanted> wanted)
+void CallButtons::placeRow(Row& row, std::vector<Wanted> wanted, const Widgets::CallScale& s)
 {
-    // Between the two stretches.
+    // Between the two stretches. A kept button takes a new scale in place.
     const std::vector<QWidget*> placed = row.kept.place(row.layout, std::move(wanted), 1);
-    for (QWidget* w : placed)
+    for (QWidget* w : placed) {
+        if (auto* b = dynamic_cast<RoundCallButton*>(w)) b->setScale(s.scale, s.text);
         if (w->objectName() == "callMore") m_more = static_cast<RoundCallButton*>(w);
+    }
 }
 
 QWidget* CallButtons::topButtons(const Widgets::CallScale& s)
 {
-    return makeRow("callTopRow", m_top, topWanted(s));
+    return makeRow("callTopRow", m_top, topWanted(s), s);
 }
 
 QWidget* CallButtons::bottomButtons(const Widgets::CallScale& s)
 {
-    return makeRow("callBottomRow", m_bottom, bottomWanted(s));
+    return makeRow("callBottomRow", m_bottom, bottomWanted(s), s);
 }
 
 bool CallButtons::refreshRows(const Widgets::CallScale& s)
 {
     if (!m_top.box || !m_bottom.box) return false;
-    placeRow(m_top, topWanted(s));
-    placeRow(m_bottom, bottomWanted(s));
+    placeRow(m_top, topWanted(s), s);
+    placeRow(m_bottom, bottomWanted(s), s);
     return true;
 }
 

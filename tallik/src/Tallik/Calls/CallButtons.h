@@ -61,7 +61,8 @@ public:
     QWidget* topButtons(const Widgets::CallScale& s);
     QWidget* bottomButtons(const Widgets::CallScale& s);
     // Brings the rows last made up to date in place: a button that shows the same stays (a press
-    // or hover on it goes on), one that changed is made anew. False when there are no rows.
+    // or hover on it goes on) and takes the scale of s, one that changed is made anew. False when
+    // there are no rows.
     bool refreshRows(const Widgets::CallScale& s);
     // What the two rows would show now: each button's key, entry, icon, label, state, chevron and
     // level; rows that read the same need not be made again.
@@ -97,7 +98,7 @@ private:
         QHBoxLayout* layout = nullptr;
         Widgets::KeptRows<QString> kept;
     };
-    static QString lookOf(const Widgets::CallScale& s, const QString& id, const QString& icon, const QString& label,
+    static QString lookOf(const QString& id, const QString& icon, const QString& label,
                           const RoundCallButton::Options& o, bool level);
     // options gives the button's options, for its look (made false, no level) or for the button
     // made; level: the button shows the microphone level.
@@ -107,8 +108,8 @@ private:
     Wanted slotButton(int slot, const Widgets::CallScale& s);
     std::vector<Wanted> topWanted(const Widgets::CallScale& s);
     std::vector<Wanted> bottomWanted(const Widgets::CallScale& s);
-    QWidget* makeRow(const char* name, Row& row, std::vector<Wanted> wanted);
-    void placeRow(Row& row, std::vector<Wanted> wanted);
+    QWidget* makeRow(const char* name, Row& row, std::vector<Wanted> wanted, const Widgets::CallScale& s);
+    void placeRow(Row& row, std::vector<Wanted> wanted, const Widgets::CallScale& s);
     // Puts the entry into slot 3, 4 or 5, stores its id under the slot's key, flushes and rebuilds.
     void replaceSlot(int slot, size_t entry);
     // Shows menu above rect (in anchor's coordinates), starting at its left edge, shiftY higher.

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -243,9 +244,40 @@ QWidget* CallWidget::roundButton(const QString& name, const QString& icon, QRgb 
 
 void CallWidget::fillRound(QWidget* box, QRgb fill)
 {
+    box->setProperty("fill", uint(fill));
     box->setStyleSheet(QString("#%1 { background: #%2; border-radius: %3px; }")
                            .arg(box->objectName(), QColor::fromRgba(fill).name().mid(1))
                            .arg(box->width() / 2));
+}
+
+void CallWidget::resizeRound(QWidget* box, int size, int iconSize)
+{
+    if (box->width() == size && box->height() == size) return;
+    box->setFixedSize(size, size);
+    fillRound(box, QRgb(box->property("fill").toUInt()));
+    const int margin = std::max(0, (size - iconSize) / 2);
+    if (QLayout* l = box->layout()) l->setContentsMargins(margin, margin, margin, margin);
+    if (auto* icon = box->findChild<Widgets::AssetIcon*>(box->objectName() + "Icon")) icon->setFixedSize(iconSize, iconSize);
+}
+
+void CallWidget::rescaleLower(const Widgets::CallScale& s)
+{
+    const int small = int(80 * s.scale);
+    const int hangupIcon = int(kHangupIcon * s.scale);
+    for (QWidget* row : {static_cast<QWidget*>(m_keypadControls), m_ivr->controls()}) {
+        if (!row) continue;
+        for (const QString& name : {QString("callMute"), QString("callHangup"), QString("callSpeaker")})
+            if (auto* b = row->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+                resizeRound(b, small, name == "callHangup" ? hangupIcon : small / 2);
+        row->adjustSize();
+    }
+    if (m_hangup) resizeRound(m_hangup, int(100 * s.scale), hangupIcon);
+    if (m_dialPad) m_dialPad->setMaxWidth(425 * s.scale);
+    if (m_topSpace)
+        m_topSpace->changeSize(0, 0, QSizePolicy::Minimum, s.scale >= 1 ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    for (const auto& [gap, per] : m_gaps) gap->changeSize(0, int(per * s.scale), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    if (m_lower && m_lower->layout()) m_lower->layout()->invalidate();
+    m_ivr->place();
 }
 
 void CallWidget::showControlsState(QWidget* row) const
@@ -431,13 +463,17 @@ void CallWidget::buildLower()
     // first of which shows them): the rows follow in place, the mute and speaker buttons under the
     // keypad and over the IVR panel take the new state in place, and the rest of the block stays
     // with a press or the pointer on any of its buttons and the pad's focus.
+    // Another scale resizes the block's pieces in place as well.
     LowerShows sameState = shows;
     sameState.rows = m_lowerShows.rows;
     sameState.muted = m_lowerShows.muted;
     sameState.audioOn = m_lowerShows.audioOn;
+    sameState.scale = m_lowerShows.scale;
     if (m_lower && sameState == m_lowerShows && pending.isEmpty() &&
         (m_keypad ? m_keypadControls != nullptr : m_buttons->refreshRows(s))) {
+        const bool rescaled = shows.scale != m_lowerShows.scale;
         m_lowerShows = shows;
+        if (rescaled) rescaleLower(s);
         showControlsState(m_keypadControls);
         showControlsState(m_ivr->controls());
         return;
@@ -455,27 +491,40 @@ void CallWidget::buildLower()
     }
     m_dialPad = nullptr;
     m_keypadControls = nullptr;
+    m_hangup = nullptr;
+    m_topSpace = nullptr;
+    m_gaps.clear();
     m_lower = new QWidget(m_body);
     m_lower->setObjectName("callLower");
     auto* column = new QVBoxLayout(m_lower);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    auto gap = [this, column, &s](double per) {
+        auto* item = new QSpacerItem(0, int(per * s.scale), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        column->addSpacerItem(item);
+        m_gaps.emplace_back(item, per);
+    };
     if (m_keypad) {
         m_dialPad = new DialPad(
             m_ctx, m_keypadText, [this](const QString& text) { m_keypadText = text; }, false, 425 * s.scale, m_lower);
         column->addWidget(m_dialPad, 0, Qt::AlignHCenter);
-        column->addSpacing(int(20 * s.scale));
+        gap(20);
         m_keypadControls = controlsRow(m_lower);
         column->addWidget(m_keypadControls, 0, Qt::AlignHCenter);
-        column->addSpacing(int(20 * s.scale));
+        gap(20);
     } else {
-        if (s.scale >= 1) column->addStretch(1);
+        // Flexible at scale 1 only.
+        m_topSpace =
+            new QSpacerItem(0, 0, QSizePolicy::Minimum, s.scale >= 1 ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+        column->addSpacerItem(m_topSpace);
+        column->setStretch(column->count() - 1, 1);
         column->addWidget(m_buttons->topButtons(s));
-        column->addSpacing(int(30 * s.scale));
+        gap(30);
         column->addWidget(m_buttons->bottomButtons(s));
-        column->addSpacing(int(30 * s.scale));
-        column->addWidget(hangup(int(100 * s.scale)), 0, Qt::AlignHCenter);
+        gap(30);
+        m_hangup = hangup(int(100 * s.scale));
+        column->addWidget(m_hangup, 0, Qt::AlignHCenter);
         column->addStretch(1);
         if (shows.ivrCollapsed) column->addStretch(1);
     }

@@ -12,7 +12,8 @@
 // the header, avatar, title and number take new values in place, and the buttons or the keypad
 // under them are made again only when what they show changed, so a press under way, the pointer's
 // hover and the keypad field's focus outlast the events and resizes that change nothing there; a
-// keypad made again gives its field the old one's focus and cursor. GUI thread only.
+// resize to another scale sizes them anew in place; a keypad made again gives its field the old
+// one's focus and cursor. GUI thread only.
 #include "TKD/TkdCallSessionImpl.h"
 #include "Tallik/Widgets/Layout/CallScale.h"
 #include "TKD/TkdUserSession.h"
@@ -22,9 +23,12 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace TKD {
@@ -123,6 +127,10 @@ private:
                          std::function<void()> onTap, int iconSize = 0);
     // A round button's ground; its name and size are set.
     static void fillRound(QWidget* box, QRgb fill);
+    // A round button of roundButton at another size, in place.
+    static void resizeRound(QWidget* box, int size, int iconSize);
+    // The part under the number at another scale, in place: its buttons, the pad and its gaps.
+    void rescaleLower(const Widgets::CallScale& s);
     // The mute and speaker buttons of a controls row show the call's mute and audio state.
     void showControlsState(QWidget* row) const;
 
@@ -149,6 +157,12 @@ private:
     QPointer<QWidget> m_lower;
     // Mute, hang-up and speaker under the keypad, while it is shown.
     QPointer<QWidget> m_keypadControls;
+    // The hang-up button under the rows, while the keypad is hidden.
+    QPointer<QWidget> m_hangup;
+    // The part's flexible space above the rows (flexible only at scale 1) and its gaps, each so
+    // many times the scale high; they live with the part.
+    QSpacerItem* m_topSpace = nullptr;
+    std::vector<std::pair<QSpacerItem*, double>> m_gaps;
     // What the part under the number was built from.
     struct LowerShows {
         const void* call = nullptr;

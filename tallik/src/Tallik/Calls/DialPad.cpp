@@ -131,6 +131,14 @@ bool DialPad::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void DialPad::setMaxWidth(double maxWidth)
+{
+    if (maxWidth == m_maxWidth) return;
+    m_maxWidth = maxWidth;
+    setMaximumWidth(static_cast<int>(maxWidth));
+    followParentWidth();
+}
+
 void DialPad::followParentWidth()
 {
     QWidget* parent = parentWidget();

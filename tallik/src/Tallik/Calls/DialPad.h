@@ -38,6 +38,8 @@ public:
     DialInput* input() const { return m_input; }
     QWidget* callButton() const { return m_call; }
     bool isCompact() const { return m_compact; }
+    // Another widest width, in place: the field keeps its text, focus and cursor.
+    void setMaxWidth(double maxWidth);
     // Appends text to the field as a key would.
     void handleKeyTap(const QString& text);
     void onCall();

@@ -39,6 +39,13 @@ public:
         setFixedSize(side, side);
     }
 
+    void setSide(int side, int ring)
+    {
+        m_ring = ring;
+        setFixedSize(side, side);
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -92,51 +99,74 @@ RoundCallButton::RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::
       m_levels(std::move(options.showMicLevel))
 {
     if (!options.key.isEmpty()) setObjectName(options.key);
-    const int side = int(std::lround(100 * scale));
-    const QFont font = Widgets::KitFont::regular(std::max(8, int(std::lround(18 * textScale))));
-    const QFontMetrics fm(font);
-    const bool withChevron = options.hasChevron && options.onChevronClick;
-    // The chevron reaches a quarter of its size past the disc.
-    const int overhang = withChevron ? int(std::lround(52 * scale)) / 4 : 0;
-    const int width = std::max(side + 2 * overhang, fm.horizontalAdvance(label) + 4);
-    const int gap = int(std::lround(10 * scale));
-    setFixedSize(width, side + gap + fm.height());
-    m_disc = QRect((width - side) / 2, 0, side, side);
     setCursor(m_disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    if (withChevron) {
-        const int small = int(std::lround(52 * scale));
+    if (options.hasChevron && options.onChevronClick) {
         auto onChevron = std::move(options.onChevronClick);
         // The chevron is the anchor of what it opens.
         auto* chevron = new Chevron(
-            ctx, small, std::max(1, int(std::lround(5 * scale))),
+            ctx, 1, 1,
             [this, onChevron] {
                 if (m_chevron) onChevron(m_chevron);
             },
             this);
         chevron->setObjectName((options.key.isEmpty() ? QString("callButton") : options.key) + "Chevron");
-        chevron->move(m_disc.right() + 1 - small * 3 / 4, m_disc.bottom() + 1 - small * 3 / 4);
         chevron->raise();
         m_chevron = chevron;
     }
     if (m_levels) {
-        const QSize size(int(std::lround(8 * scale)), int(std::lround(14 * scale)));
-        auto* mic = new Widgets::MicLevelWidget(ctx, *m_levels, size, this);
-        const int icon = int(std::lround(42 * scale));
-        mic->place(QPoint(m_disc.center().x() - size.width() / 2, m_disc.center().y() - icon / 2 + icon / 8));
+        auto* mic = new Widgets::MicLevelWidget(ctx, *m_levels, QSize(1, 1), this);
         mic->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_mic = mic;
     }
     // A plain label, so that the window's probe reads the button's text.
     auto* text = new QLabel(label, this);
     text->setTextFormat(Qt::PlainText);
-    text->setFont(font);
     text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    text->setGeometry(0, m_disc.bottom() + 1 + gap, width, fm.height());
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     QPalette pal = text->palette();
     pal.setColor(QPalette::WindowText, faded(kDark, m_disabled));
     text->setPalette(pal);
     text->lower();
+    m_text = text;
+    layOut(scale, textScale);
+}
+
+void RoundCallButton::setScale(double scale, double textScale)
+{
+    if (scale == m_scale && textScale == m_textScale) return;
+    layOut(scale, textScale);
+    update();
+}
+
+void RoundCallButton::layOut(double scale, double textScale)
+{
+    m_scale = scale;
+    m_textScale = textScale;
+    m_face = QPixmap();
+    const int side = int(std::lround(100 * scale));
+    const QFont font = Widgets::KitFont::regular(std::max(8, int(std::lround(18 * textScale))));
+    const QFontMetrics fm(font);
+    // The chevron reaches a quarter of its size past the disc.
+    const int small = int(std::lround(52 * scale));
+    const int overhang = m_chevron ? small / 4 : 0;
+    const int width = std::max(side + 2 * overhang, fm.horizontalAdvance(m_label) + 4);
+    const int gap = int(std::lround(10 * scale));
+    setFixedSize(width, side + gap + fm.height());
+    m_disc = QRect((width - side) / 2, 0, side, side);
+    if (auto* chevron = static_cast<Chevron*>(m_chevron.data())) {
+        chevron->setSide(small, std::max(1, int(std::lround(5 * scale))));
+        chevron->move(m_disc.right() + 1 - small * 3 / 4, m_disc.bottom() + 1 - small * 3 / 4);
+    }
+    if (auto* mic = static_cast<Widgets::MicLevelWidget*>(m_mic.data())) {
+        const QSize size(int(std::lround(8 * scale)), int(std::lround(14 * scale)));
+        mic->setDrawingSize(size);
+        const int icon = int(std::lround(42 * scale));
+        mic->place(QPoint(m_disc.center().x() - size.width() / 2, m_disc.center().y() - icon / 2 + icon / 8));
+    }
+    if (m_text) {
+        m_text->setFont(font);
+        m_text->setGeometry(0, m_disc.bottom() + 1 + gap, width, fm.height());
+    }
 }
 
 RoundCallButton::~RoundCallButton()

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPainter;
 
 namespace TKD {
@@ -52,6 +53,9 @@ public:
     QWidget* chevron() const { return m_chevron; }
     QWidget* micLevelWidget() const { return m_mic; }
     QRect disc() const { return m_disc; }
+    // Takes the sizes of another scale in place: a press, the hover and the level meter go on.
+    void setScale(double scale, double textScale);
+    double scale() const { return m_scale; }
 
     static constexpr const char* kCannotReplace = "You cannot replace this button";
     static constexpr const char* kCannotReplaceText =
@@ -65,12 +69,14 @@ protected:
 
 private:
     void paintFace(QPainter& p) const;
+    void layOut(double scale, double textScale);
 
     TKD::UiContext& m_ctx;
     QString m_icon;
     std::function<void()> m_action;
     QString m_label;
     double m_scale;
+    double m_textScale = 0;
     bool m_active;
     bool m_disabled;
     std::function<void(QPointF)> m_replaceWith;
@@ -78,6 +84,7 @@ private:
     QRect m_disc;
     QPointer<QWidget> m_chevron;
     QPointer<QWidget> m_mic;
+    QPointer<QLabel> m_text;
     bool m_pressed = false;
     QPixmap m_face; // the disc and icon at ratio 1, made at the first plain paint
 };

@@ -54,6 +54,8 @@ public:
     bool isExpanded() const { return m_expanded; }
     bool isSliding() const { return m_slide.isAnimating(); }
     void toggle();
+    // Lays the sheet and the control row out over the host again (a row resized in place).
+    void place();
     // The sheet's place in the host for the slide's progress (0 expanded, 1 collapsed).
     QRect sheetRect(double collapsed) const;
     // What each poll answer does: a step the panel can show shows it, any other hides the panel.
@@ -64,7 +66,6 @@ protected:
 
 private:
     void paintSheet();
-    void place();
     void rebuildControls();
     void changed();
     double heightScale() const;

@@ -16,6 +16,14 @@ MicLevelWidget::MicLevelWidget(TKD::UiContext& ctx, AudioActivityState& state, Q
     setFixedSize(size.width(), size.height() + 2 * capRoom());
 }
 
+void MicLevelWidget::setDrawingSize(QSize size)
+{
+    if (size == m_drawingSize) return;
+    m_drawingSize = size;
+    setFixedSize(size.width(), size.height() + 2 * capRoom());
+    update();
+}
+
 MicLevelWidget::~MicLevelWidget()
 {
     stopPolling();

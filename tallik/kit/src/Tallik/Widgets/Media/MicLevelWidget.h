@@ -30,6 +30,8 @@ public:
     double level() const { return m_level; }
     // The size of the drawing, and the room above and below it for the caps.
     QSize drawingSize() const { return m_drawingSize; }
+    // Another drawing size, in place.
+    void setDrawingSize(QSize size);
     int capRoom() const { return (m_drawingSize.width() + 1) / 2; }
     // Moves the widget so that the drawing's top-left corner is at topLeft (parent coordinates).
     void place(QPoint topLeft) { move(topLeft - QPoint(0, capRoom())); }
