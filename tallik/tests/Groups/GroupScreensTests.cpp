@@ -682,6 +682,49 @@ TEST_F(GroupScreensTest, AMembersPageWithoutMembersOrInvitesShowsNoSection)
     stack.dispose();
 }
 
+// Each members view asks for the group's pending list: the page shown again after a page over it
+// asks anew, and the answer brings that view up to date without another ask.
+TEST_F(GroupScreensTest, AMembersPageShownAgainAsksForTheGroupsPendingListAgain)
+{
+    struct Home : Tallik::Utils::ViewPage {
+        Home() : ViewPage(false) {}
+        QWidget* createWidget(Tallik::Utils::ViewController&, QWidget* parent) override { return new QWidget(parent); }
+    };
+    const auto asked = [this] {
+        size_t n = 0;
+        for (size_t i = 0; i < http().sent.size(); ++i)
+            if (path(i).rfind("tallik/groups/9/invites", 0) == 0) ++n;
+        return n;
+    };
+    const auto answerAll = [this](const std::string& body) {
+        for (auto& s : http().sent)
+            if (!s->done->done()) s->answer(200, body);
+    };
+    Tallik::Utils::ViewController stack(ctx(), std::make_shared<Home>());
+    stack.pushPage(std::make_shared<GroupMembersPage>(ctx(), group(9, "Sales")));
+    std::unique_ptr<QWidget> w(stack.createWidgetWithTitle(nullptr));
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked(), 1u);
+    answerAll(invites({invite(40, 9, "77", "5", "Sales")}));
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked(), 1u) << "the answer is shown in place";
+
+    stack.pushPage(std::make_shared<Home>());
+    w.reset(stack.createWidgetWithTitle(nullptr));
+    stack.popPage();
+    w.reset(stack.createWidgetWithTitle(nullptr));
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked(), 2u) << "the members page shown again asks again";
+    answerAll(invites({}));
+    clock().advance(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked(), 2u);
+    stack.dispose();
+}
+
 TEST_F(GroupScreensTest, TheManagePageFollowsTheGroupsNumbersWhileItIsShown)
 {
     // The phone-number manager over rows the test changes; its change callback is the one the page hears.

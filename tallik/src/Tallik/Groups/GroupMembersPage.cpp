@@ -79,9 +79,9 @@ QWidget* GroupMembersPage::createWidget(Utils::ViewController&, QWidget* parent)
         },
         parent);
     m_view = view;
-    // Once per page: a reload of the list brings the shown view up to date.
-    if (m_group && !m_asked) {
-        m_asked = true;
+    // Each view asks for the group's pending list (a page shown again after the one over it too);
+    // the reload brings the shown view up to date in place, so it asks no more.
+    if (m_group) {
         const QString gid = QString::number(m_group->groupId);
         m_ctx.scheduler().after(0, [this, weak, gid] {
             if (weak.lock()) GroupInviteController::of(m_ctx).loadPendingInvites(gid);

@@ -2,7 +2,7 @@
 // Tallik::Groups::GroupMembersPage: "Group members", its body a GroupMembersView. The page keeps
 // the search text across its drawings; a reload of the group's pending list and a change of any
 // user bring the shown view up to date in place (the page is drawn anew only while it shows none).
-// Asks for the group's pending list once, when first drawn.
+// Each drawn view asks for the group's pending list.
 #include "Tallik/Groups/GroupPage.h"
 #include "TallikRest/Group/GroupInvite.h"
 
@@ -41,7 +41,6 @@ private:
     void refresh();
 
     QString m_search;
-    bool m_asked = false; // the pending list is asked for once per page
     bool m_redrawPending = false;
     QPointer<GroupMembersView> m_view;
 };
