@@ -34,6 +34,20 @@ TKD::Zaz::ZazContactsInfo cardsOf(bool shared, bool textProvided, std::vector<ui
     for (uint64_t uid : uids) info.contacts.push_back({"", uid, "", ""});
     return info;
 }
+
+// A press at a point of the row, then the history inits the row again (as it does when a newer
+// message arrives) and the release comes on the row built anew; gives that row.
+Element& releasedAcrossARowRebuild(UIMessage& item, Tallik::Chat::Elements::PointerDispatcher& pointer, QPointF at)
+{
+    EXPECT_TRUE(pointer.press(at, Qt::LeftButton, at));
+    item.init(nullptr, nullptr);
+    EXPECT_FALSE(item.cachedWidget) << "the row is built anew";
+    Element& again = item.getWidget4Render();
+    again.layout(600);
+    pointer.setRoot(&again);
+    pointer.release(at, Qt::LeftButton);
+    return again;
+}
 } // namespace
 
 class ContactCards : public AttachmentsFixture {
@@ -203,6 +217,22 @@ TEST_F(ContactCards, APressOnACardOutlastsAChangeOfItsContact)
     pointer.setRoot(&laidOut(*i, 600));
     pointer.release(at, Qt::LeftButton);
     EXPECT_EQ(opened, (std::vector<uint64_t>{3}));
+}
+
+// The history inits a row again when a newer message arrives, which builds its cards anew: a press
+// on a card across that is still a click.
+TEST_F(ContactCards, APressOnACardOutlastsARebuildOfItsRow)
+{
+    std::vector<uint64_t> opened;
+    ctx().single<MessageActions>().showContactPage = [&](const auto& c) { opened.push_back(c->userId()); };
+    auto i = item(contactsMsg(cardsOf(true, false, {3, 4})));
+    Element& row = laidOut(*i, 600);
+    SharedContactWidget* card = static_cast<SharedContactMessage&>(*i).cards().back();
+    const QPointF at = card->rootPos() + QPointF(card->size().width() / 2, card->size().height() / 2);
+    Tallik::Chat::Elements::PointerDispatcher pointer;
+    pointer.setRoot(&row);
+    releasedAcrossARowRebuild(*i, pointer, at);
+    EXPECT_EQ(opened, (std::vector<uint64_t>{4}));
 }
 
 // A card leaves the contacts list it joined, also when another persona was chosen meanwhile: no
@@ -395,6 +425,39 @@ TEST_F(Voicemails, APressOnThePlayerBarOutlastsThePlayersReport)
     EXPECT_EQ(fake().count("tkd_vmp_play"), 1u) << "the press on play plays";
     ASSERT_NO_FATAL_FAILURE(clickAcrossAReport(onLine));
     EXPECT_EQ(fake().count("tkd_vmp_seek"), 1u) << "the press on the timeline seeks";
+}
+
+// A newer message makes the history init the row again and build its view anew: a press on the
+// play button across that is still a click, and the transcript stays where it was scrolled.
+TEST_F(Voicemails, ThePlayButtonAndTheTranscriptOffsetOutlastARebuildOfTheRow)
+{
+    transcript.clear();
+    for (int line = 1; line <= 30; ++line) transcript += "Line " + std::to_string(line) + " of the message.\n";
+    info.transcriptState = 2;
+    auto i = item(voicemail("https://vm.example.org/a.mp3", 2));
+    const auto firstLine = [](Element& row) -> ChatRenderParagraph* {
+        for (auto* p : all<ChatRenderParagraph>(row))
+            if (p->plainText().startsWith("Line 1 ")) return p;
+        return nullptr;
+    };
+    Element& row = laidOut(*i, 600);
+    ChatRenderParagraph* text = firstLine(row);
+    ASSERT_NE(text, nullptr);
+    const double top = text->rootPos().y();
+    Tallik::Chat::Elements::PointerDispatcher pointer;
+    pointer.setRoot(&row);
+    ASSERT_TRUE(pointer.wheel(text->parent()->rootPos() + QPointF(20, 20), -100));
+    Element* bar = nullptr;
+    for (auto* l : all<Tallik::Chat::Elements::Label>(row))
+        if (l->text() == "Voicemail:") bar = l->parent()->children()[2].get();
+    ASSERT_NE(bar, nullptr);
+    const Element& button = *bar->children()[0];
+    const QPointF onButton = button.rootPos() + QPointF(button.size().width() / 2, button.size().height() / 2);
+    Element& again = releasedAcrossARowRebuild(*i, pointer, onButton);
+    EXPECT_EQ(fake().count("tkd_vmp_play"), 1u) << "the press on play plays";
+    ChatRenderParagraph* shown = firstLine(again);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_DOUBLE_EQ(shown->rootPos().y(), top - 100);
 }
 
 TEST_F(Voicemails, AFailedTranscriptLoadOffersTryAgain)

@@ -5,6 +5,7 @@
 #include "Tallik/Chat/Messages/MessageContextWithChat.h"
 #include "Tallik/Chat/Messages/SharedContactActions.h"
 #include "Tallik/Chat/Messages/SharedContactWidget.h"
+#include "Tallik/Widgets/Controls/PointerState.h"
 
 #include "TKD/UiContext.h"
 #include "TKD/Zaz/ZazClient.h"
@@ -77,6 +78,10 @@ std::unique_ptr<Element> SharedContactMessage::createContent()
 
     auto cards = std::make_unique<WrapElement>(kCardGap);
     const auto addCard = [&](SharedContactWidget::Fields fields) {
+        const size_t place = m_cards.size();
+        if (m_cardStates.size() <= place) m_cardStates.resize(place + 1);
+        if (!m_cardStates[place]) m_cardStates[place] = std::make_shared<Widgets::PointerState>();
+        fields.pointerState = m_cardStates[place];
         auto card = std::make_unique<SharedContactWidget>(ui(), std::move(fields));
         m_cards.push_back(card.get());
         cards->add(std::move(card));

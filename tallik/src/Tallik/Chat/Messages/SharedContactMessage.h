@@ -22,6 +22,8 @@ public:
 
 private:
     std::vector<SharedContactWidget*> m_cards;
+    // Each card's hover and press by its place: a rebuilt row keeps them.
+    std::vector<std::shared_ptr<Widgets::PointerState>> m_cardStates;
 };
 
 } // namespace Tallik::Chat::Messages

@@ -40,7 +40,9 @@ std::shared_ptr<TKD::Zaz::ZazContactsList> personaContacts(TKD::UiContext& ctx)
 } // namespace
 
 SharedContactWidget::SharedContactWidget(TKD::UiContext& ctx, Fields fields)
-    : m_ctx(ctx), m_fields(std::move(fields)), m_pointer(std::make_shared<Widgets::PointerState>())
+    : m_ctx(ctx),
+      m_fields(std::move(fields)),
+      m_pointer(m_fields.pointerState ? m_fields.pointerState : std::make_shared<Widgets::PointerState>())
 {
     Elements::Interaction act;
     act.cursor = Qt::PointingHandCursor;

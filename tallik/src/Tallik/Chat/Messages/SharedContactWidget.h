@@ -45,6 +45,8 @@ public:
         ContactPtr contact;
         uint64_t userId = 0;
         std::optional<QSizeF> size;
+        // The card's hover and press, kept by its owner across rebuilds; made here when none.
+        std::shared_ptr<Widgets::PointerState> pointerState;
     };
 
     SharedContactWidget(TKD::UiContext& ctx, Fields fields);

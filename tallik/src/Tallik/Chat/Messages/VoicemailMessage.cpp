@@ -37,7 +37,7 @@ bool VoicemailMessage::isTranscriptRemoved() const
 
 std::unique_ptr<Element> VoicemailMessage::createContent()
 {
-    auto view = std::make_unique<VoicemailWidget>(*this, *m_player, !isTranscriptRemoved());
+    auto view = std::make_unique<VoicemailWidget>(*this, *m_player, !isTranscriptRemoved(), m_kept);
     m_view = view.get();
     return view;
 }

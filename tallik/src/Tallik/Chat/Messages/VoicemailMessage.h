@@ -3,6 +3,7 @@
 // native voicemail player and the transcript; its menu adds "Save as ..." and "Remove transcript".
 // The player lives as long as the item, so playback survives rebuilds of the row.
 #include "Tallik/Chat/Messages/GroupMessage.h"
+#include "Tallik/Chat/Messages/VoicemailWidget.h"
 
 #include <memory>
 
@@ -11,8 +12,6 @@ class TkdVMPlayer;
 }
 
 namespace Tallik::Chat::Messages {
-
-class VoicemailWidget;
 
 class VoicemailMessage : public GroupMessage {
 public:
@@ -32,6 +31,9 @@ public:
 
 private:
     std::unique_ptr<TKD::TkdVMPlayer> m_player;
+    // The view's pointer states and transcript offset: a rebuilt row keeps a press, the hover
+    // and the place the transcript was scrolled to.
+    std::shared_ptr<VoicemailWidget::Kept> m_kept = std::make_shared<VoicemailWidget::Kept>();
     VoicemailWidget* m_view = nullptr;
 };
 

@@ -136,13 +136,15 @@ private:
 };
 } // namespace
 
-VoicemailWidget::VoicemailWidget(const GroupMessage& item, TKD::TkdVMPlayer& player, bool transcriptShown)
+VoicemailWidget::VoicemailWidget(const GroupMessage& item, TKD::TkdVMPlayer& player, bool transcriptShown,
+                                 std::shared_ptr<Kept> kept)
     : m_item(item),
       m_player(player),
       m_transcriptShown(transcriptShown),
-      m_hover(std::make_shared<Widgets::PointerState>()),
-      m_seekState(std::make_shared<Widgets::PointerState>())
+      m_kept(kept ? std::move(kept) : std::make_shared<Kept>())
 {
+    if (!m_kept->hover) m_kept->hover = std::make_shared<Widgets::PointerState>();
+    if (!m_kept->seekState) m_kept->seekState = std::make_shared<Widgets::PointerState>();
     if (const auto* info = item.message->metaAs<TKD::Zaz::ZazVoicemailInfo>()) m_info = *info;
     // Bound by the message id, with or without an audio address (the transcript needs the player).
     if (item.message->impl) m_player.init(item.message->ts);
@@ -231,7 +233,7 @@ std::unique_ptr<Element> VoicemailWidget::transcript()
         m_transcriptPart = m_player.transcript();
         auto text = MsgText::plain(m_item, History::SelectionKey::kMainText, m_transcriptPart, KitFont::regular(14),
                                    QColor(MsgColors::grey));
-        return std::make_unique<ScrollBox>(std::move(text), kTranscriptMaxHeight, m_transcriptOffset);
+        return std::make_unique<ScrollBox>(std::move(text), kTranscriptMaxHeight, m_kept->transcriptOffset);
     }
     if (failed) {
         m_transcriptPart = QStringLiteral("Failed to load the transcription. Try again.");
@@ -256,7 +258,7 @@ std::unique_ptr<Element> VoicemailWidget::build(double width)
     m_playerState = _syncState(m_player, m_info);
     AudioPlayer::Options options;
     options.errorMessage = m_playerState.errorText;
-    options.pointerState = m_hover;
+    options.pointerState = m_kept->hover;
     const int timeline = std::max(0, int(std::min(width - 100, 240.0)));
     TKD::Lifetime::Token alive = m_lifetime.token();
     auto column = FlexElement::column();
@@ -264,7 +266,7 @@ std::unique_ptr<Element> VoicemailWidget::build(double width)
                                                   QColor(MsgColors::text)));
     column->add(std::make_unique<Elements::FixedBox>(QSizeF(0, 8)));
     column->add(std::make_unique<PlayerBar>(
-        m_item.ui(), m_playerState, timeline, options, m_seekState,
+        m_item.ui(), m_playerState, timeline, options, m_kept->seekState,
         [this, alive] {
             if (!alive.expired()) onPlay();
         },

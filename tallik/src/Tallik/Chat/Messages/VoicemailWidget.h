@@ -29,7 +29,16 @@ class VoicemailWidget : public Elements::Element {
 public:
     static constexpr double kTranscriptMaxHeight = 150;
 
-    VoicemailWidget(const GroupMessage& item, TKD::TkdVMPlayer& player, bool transcriptShown);
+    // What the view keeps across rebuilds of its row (its item holds it): the pointer states of
+    // the play button and the timeline, and how far the transcript's box is scrolled.
+    struct Kept {
+        std::shared_ptr<Widgets::PointerState> hover;
+        std::shared_ptr<Widgets::PointerState> seekState;
+        double transcriptOffset = 0;
+    };
+
+    VoicemailWidget(const GroupMessage& item, TKD::TkdVMPlayer& player, bool transcriptShown,
+                    std::shared_ptr<Kept> kept = nullptr);
     ~VoicemailWidget() override;
 
     QSizeF layout(double width) override;
@@ -55,11 +64,8 @@ private:
     TKD::Zaz::ZazVoicemailInfo m_info;
     bool m_transcriptShown;
     TKD::TkdAudioPlayerState m_playerState;
-    std::shared_ptr<Widgets::PointerState> m_hover;
-    std::shared_ptr<Widgets::PointerState> m_seekState;
+    std::shared_ptr<Kept> m_kept;
     QString m_transcriptPart;
-    // How far the transcript's box is scrolled.
-    double m_transcriptOffset = 0;
     bool m_dirty = true;
     double m_builtWidth = -1;
     TKD::Lifetime m_lifetime;
