@@ -80,63 +80,83 @@ private:
 
 RoundCallButton::RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::function<void()> action,
                                  const QString& label, double scale, double textScale, Options options, QWidget* parent)
-    : QWidget(parent),
-      m_ctx(ctx),
-      m_icon(icon),
-      m_action(std::move(action)),
-      m_label(label),
-      m_scale(scale),
-      m_active(options.isActive),
-      m_disabled(options.isDisabled),
-      m_replaceWith(std::move(options.replaceWith)),
-      m_levels(std::move(options.showMicLevel))
+    : QWidget(parent), m_ctx(ctx)
 {
+    // A plain label, so that the window's probe reads the button's text.
+    m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_text->lower();
+    setLook(icon, std::move(action), label, scale, textScale, std::move(options));
+}
+
+void RoundCallButton::setLook(const QString& icon, std::function<void()> action, const QString& label, double scale,
+                              double textScale, Options options)
+{
+    m_icon = icon;
+    m_action = std::move(action);
+    m_label = label;
+    m_scale = scale;
+    m_active = options.isActive;
+    m_disabled = options.isDisabled;
+    m_replaceWith = std::move(options.replaceWith);
+    m_onChevron = std::move(options.onChevronClick);
+    m_face = QPixmap();
     if (!options.key.isEmpty()) setObjectName(options.key);
     const int side = int(std::lround(100 * scale));
     const QFont font = Widgets::KitFont::regular(std::max(8, int(std::lround(18 * textScale))));
     const QFontMetrics fm(font);
-    const bool withChevron = options.hasChevron && options.onChevronClick;
+    const bool withChevron = options.hasChevron && m_onChevron;
     // The chevron reaches a quarter of its size past the disc.
-    const int overhang = withChevron ? int(std::lround(52 * scale)) / 4 : 0;
+    const int small = int(std::lround(52 * scale));
+    const int overhang = withChevron ? small / 4 : 0;
     const int width = std::max(side + 2 * overhang, fm.horizontalAdvance(label) + 4);
     const int gap = int(std::lround(10 * scale));
     setFixedSize(width, side + gap + fm.height());
     m_disc = QRect((width - side) / 2, 0, side, side);
     setCursor(m_disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    if (withChevron) {
-        const int small = int(std::lround(52 * scale));
-        auto onChevron = std::move(options.onChevronClick);
+    // A chevron of the same size stays, with a press on it.
+    if (m_chevron && (!withChevron || m_chevron->width() != small)) delete m_chevron.data();
+    if (withChevron && !m_chevron) {
         // The chevron is the anchor of what it opens.
         auto* chevron = new Chevron(
-            ctx, small, std::max(1, int(std::lround(5 * scale))),
-            [this, onChevron] {
-                if (m_chevron) onChevron(m_chevron);
+            m_ctx, small, std::max(1, int(std::lround(5 * scale))),
+            [this] {
+                if (m_chevron && m_onChevron) m_onChevron(m_chevron);
             },
             this);
         chevron->setObjectName((options.key.isEmpty() ? QString("callButton") : options.key) + "Chevron");
-        chevron->move(m_disc.right() + 1 - small * 3 / 4, m_disc.bottom() + 1 - small * 3 / 4);
-        chevron->raise();
+        if (isVisible()) chevron->show();
         m_chevron = chevron;
     }
-    if (m_levels) {
+    if (m_chevron) {
+        m_chevron->move(m_disc.right() + 1 - small * 3 / 4, m_disc.bottom() + 1 - small * 3 / 4);
+        m_chevron->raise();
+    }
+    // A level shown already goes on with the levels it follows; given none, it goes.
+    if (!options.showMicLevel) {
+        delete m_mic.data();
+        m_levels.reset();
+    } else if (!m_mic) {
+        m_levels = std::move(options.showMicLevel);
         const QSize size(int(std::lround(8 * scale)), int(std::lround(14 * scale)));
-        auto* mic = new Widgets::MicLevelWidget(ctx, *m_levels, size, this);
-        const int icon = int(std::lround(42 * scale));
-        mic->place(QPoint(m_disc.center().x() - size.width() / 2, m_disc.center().y() - icon / 2 + icon / 8));
+        auto* mic = new Widgets::MicLevelWidget(m_ctx, *m_levels, size, this);
         mic->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (isVisible()) mic->show();
         m_mic = mic;
     }
-    // A plain label, so that the window's probe reads the button's text.
-    auto* text = new QLabel(label, this);
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(font);
-    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    text->setGeometry(0, m_disc.bottom() + 1 + gap, width, fm.height());
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette pal = text->palette();
+    if (auto* mic = static_cast<Widgets::MicLevelWidget*>(m_mic.data())) {
+        const int iconSide = int(std::lround(42 * scale));
+        mic->place(QPoint(m_disc.center().x() - mic->width() / 2, m_disc.center().y() - iconSide / 2 + iconSide / 8));
+    }
+    m_text->setText(label);
+    m_text->setFont(font);
+    m_text->setGeometry(0, m_disc.bottom() + 1 + gap, width, fm.height());
+    QPalette pal = m_text->palette();
     pal.setColor(QPalette::WindowText, faded(kDark, m_disabled));
-    text->setPalette(pal);
-    text->lower();
+    m_text->setPalette(pal);
+    update();
 }
 
 RoundCallButton::~RoundCallButton()
@@ -159,8 +179,8 @@ void RoundCallButton::paintFace(QPainter& p) const
 void RoundCallButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // The disc and its icon never change: on a device of ratio 1 with no scale they are drawn
-    // once and blitted (a grab at another ratio draws them as they are).
+    // The disc and its icon change only with the look: on a device of ratio 1 with no scale they
+    // are drawn once per look and blitted (a grab at another ratio draws them as they are).
     const bool plain = p.device()->devicePixelRatioF() == 1.0 && p.deviceTransform().type() <= QTransform::TxTranslate;
     if (!plain) return paintFace(p);
     if (m_face.isNull()) {
@@ -181,7 +201,8 @@ void RoundCallButton::mousePressEvent(QMouseEvent* event)
 
 void RoundCallButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool tap = m_pressed && !m_disabled && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (tap && m_action) m_action();

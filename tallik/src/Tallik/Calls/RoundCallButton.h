@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPainter;
 
 namespace TKD {
@@ -43,6 +44,10 @@ public:
     RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::function<void()> action, const QString& label,
                     double scale, double textScale, Options options, QWidget* parent = nullptr);
     ~RoundCallButton() override;
+    // Shows another look in place (a press under way goes on); a level shown already keeps its
+    // levels, a chevron of the same size stays.
+    void setLook(const QString& icon, std::function<void()> action, const QString& label, double scale,
+                 double textScale, Options options);
 
     QString label() const { return m_label; }
     const QString& icon() const { return m_icon; }
@@ -70,10 +75,12 @@ private:
     QString m_icon;
     std::function<void()> m_action;
     QString m_label;
-    double m_scale;
-    bool m_active;
-    bool m_disabled;
+    double m_scale = 1;
+    bool m_active = false;
+    bool m_disabled = false;
     std::function<void(QPointF)> m_replaceWith;
+    std::function<void(QWidget* anchor)> m_onChevron;
+    QLabel* m_text = nullptr;
     std::unique_ptr<Widgets::AudioActivityState> m_levels;
     QRect m_disc;
     QPointer<QWidget> m_chevron;
