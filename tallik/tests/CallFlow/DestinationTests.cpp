@@ -59,6 +59,17 @@ protected:
         ASSERT_TRUE(picker && picker->filter());
         CallFlowSupport::tapPickerRow(*picker, name);
     }
+    // The dial card of a new option on key 4 to Bob, with a typed label (so that the option's name no
+    // longer follows the contact); Bob's contact handle, or null when the card is not there.
+    tkd_zaz_cnt* dialCardToBob()
+    {
+        auto* editor = pickedOption<FlowMenuChooseDial>("4", "DialSomeoneType", "Bob");
+        if (!editor) return nullptr;
+        editor->setLabel("Sales desk");
+        auto* element = find<FlowMenuDialRecepientsElement>("flow.dial.element");
+        if (!element || element->recipients().size() != 1u || !element->recipients()[0].second) return nullptr;
+        return element->recipients()[0].second->handle();
+    }
     // The option editor after the new-option sequence of type, with the row name picked on its chooser.
     template <class Chooser>
     FlowMenuOption* pickedOption(const QString& key, const QString& type, const std::string& name)
@@ -385,12 +396,8 @@ TEST_F(DestinationTests, AnAutomaticNameFollowsAContactRenamedWhileTheOptionIsOp
 // goes on; a renamed recipient draws the card anew under the new name.
 TEST_F(DestinationTests, AContactChangeKeepsTheDialCardWhileItsChipsShowTheSame)
 {
-    auto* editor = pickedOption<FlowMenuChooseDial>("4", "DialSomeoneType", "Bob");
-    ASSERT_TRUE(editor);
-    editor->setLabel("Sales desk"); // the option's name no longer follows the contact
-    auto* element = find<FlowMenuDialRecepientsElement>("flow.dial.element");
-    ASSERT_TRUE(element && element->recipients().size() == 1u && element->recipients()[0].second);
-    tkd_zaz_cnt* bob = element->recipients()[0].second->handle();
+    tkd_zaz_cnt* bob = dialCardToBob();
+    ASSERT_TRUE(bob);
     QPointer<QWidget> chip = find("flow.chip");
     QPointer<QWidget> choose = find("flow.dial.choose");
     ASSERT_TRUE(chip && choose);
@@ -403,7 +410,7 @@ TEST_F(DestinationTests, AContactChangeKeepsTheDialCardWhileItsChipsShowTheSame)
     ASSERT_TRUE(top<FlowMenuChooseDial>()) << "the press outlasts the change";
     area->popPage();
     settle();
-    element = find<FlowMenuDialRecepientsElement>("flow.dial.element");
+    auto* element = find<FlowMenuDialRecepientsElement>("flow.dial.element");
     ASSERT_TRUE(element);
     auto* fakeBob = static_cast<TKDFake::Contact*>(static_cast<void*>(bob));
     fakeBob->info.name = fakeBob->view("Robert");
@@ -412,6 +419,28 @@ TEST_F(DestinationTests, AContactChangeKeepsTheDialCardWhileItsChipsShowTheSame)
     EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Robert"}));
     EXPECT_EQ(top<FlowMenuOption>()->option().name, "Sales desk");
     shot("dial-recipient-renamed");
+}
+
+// A recipient renamed while the person holds the card's first row: the card and the row stay, the
+// chip shows the new name, and the release opens the chooser.
+TEST_F(DestinationTests, ARenamedRecipientKeepsAPressOnTheDialCard)
+{
+    tkd_zaz_cnt* bob = dialCardToBob();
+    ASSERT_TRUE(bob);
+    QPointer<QWidget> choose = find("flow.dial.choose");
+    ASSERT_TRUE(choose);
+    QTest::mousePress(choose, Qt::LeftButton, {}, choose->rect().center());
+    auto* fakeBob = static_cast<TKDFake::Contact*>(static_cast<void*>(bob));
+    fakeBob->info.name = fakeBob->view("Robert");
+    contacts()->onContactChanged(bob);
+    settle();
+    ASSERT_TRUE(choose) << "the card's first row under the press";
+    EXPECT_EQ(find("flow.dial.choose"), choose.data());
+    EXPECT_EQ(labels("flow.chip.name"), (std::vector<std::string>{"Robert"}));
+    shot("dial-recipient-renamed-under-press");
+    QTest::mouseRelease(choose, Qt::LeftButton, {}, choose->rect().center());
+    settle();
+    EXPECT_TRUE(top<FlowMenuChooseDial>()) << "the press outlasts the change";
 }
 
 // Typing a label redraws only what follows it: the destination's element above (which looks its

@@ -214,6 +214,55 @@ TEST_F(CallButtonsTest, APressOutlastsAChangeOfAnotherButton)
     EXPECT_EQ(count("tkd_csb_hungup"), 1u) << "the press lands";
 }
 
+// The service confirms a recording or a screen share while the person holds the very button that
+// shows it: the button stays, shows the new state, and the release acts on what it shows.
+TEST_F(CallButtonsTest, AButtonKeepsAPressWhileItsOwnStateChanges)
+{
+    cfg["3"] = "share_screen";
+    cfg["5"] = "record";
+    session->setActiveCall(call(85, kActive, 0x104), false);
+    auto w = screen();
+    struct Case {
+        const char* button;
+        uint32_t flags;
+        const char* label;
+        bool active;
+        bool chevron;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"callSlot5", 0x104 | 0x3000, "Record", true, false, "tkd_csb_turnRecording"},
+        {"callSlot3", 0x104 | 0x20, "Stop sharing", true, true, "tkd_csb_stopScreenShaering"},
+        {"callMore", 0x104 | 0x3000, "More", true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        setSessionFlags(85, 0x104);
+        settle();
+        const QPointer<RoundCallButton> b = button(*w, c.button);
+        ASSERT_TRUE(b);
+        ASSERT_FALSE(b->isActive());
+        const size_t sent = c.sent ? count(c.sent) : 0;
+        QTest::mousePress(b, Qt::LeftButton, {}, b->disc().center());
+        setSessionFlags(85, c.flags);
+        settle();
+        ASSERT_TRUE(b) << "the button the press went to";
+        EXPECT_EQ(button(*w, c.button), b.data());
+        EXPECT_EQ(b->label(), c.label);
+        EXPECT_EQ(b->isActive(), c.active);
+        EXPECT_EQ(b->chevron() != nullptr, c.chevron) << "sharing: the share menu's chevron";
+        if (QString(c.button) == "callSlot3") UiSupport::UiFixture::grab(*w, "call-buttons-sharing-in-place");
+        QTest::mouseRelease(b, Qt::LeftButton, {}, b->disc().center());
+        settle();
+        if (c.sent)
+            EXPECT_EQ(count(c.sent), sent + 1) << "the press landed";
+        else
+            EXPECT_GT(w->lastOverlay(), 0) << "the press opened the More menu";
+    }
+    EXPECT_EQ(fake().last("tkd_csb_turnRecording")->args.at(1), "0") << "recording: the tap stops it";
+    UiSupport::UiFixture::grab(*w, "call-buttons-own-state-in-place");
+}
+
 TEST_F(CallButtonsTest, TheFirstButtonHoldsMutesOrStartsAudio)
 {
     session->setActiveCall(call(82, kActive, 0x104), false);

@@ -607,6 +607,33 @@ TEST_F(ConfPanelTest, TheChatButtonKeepsAPressWhileItsUnreadCountChanges)
     EXPECT_EQ(count("tkd_csb_openChat"), 2u) << "the new badge taps like its button";
 }
 
+// The meeting's chat comes while the person holds the grey Chat button: the button there is turns
+// to its normal look and the release opens the chat.
+TEST_F(ConfPanelTest, TheChatButtonKeepsAPressWhileTheMeetingsChatComes)
+{
+    const QPointer<QWidget> chat = named(*screen()->controlPanel(), "confChatButton");
+    ASSERT_TRUE(chat);
+    EXPECT_NE(chat->styleSheet().indexOf("#ff8993a4"), -1) << "no chat yet: grey";
+    QTest::mousePress(chat, Qt::LeftButton, {}, chat->rect().center());
+    TKD_FAKE_ON(tkd_csb_isHaveChat, [](void*) -> int32_t { return 1; });
+    call->state.unreadCount = 3;
+    setSessionFlags(*call, kViewer | kActiveOnDevice | kAudioOn);
+    tick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(chat) << "the button the press went to";
+    EXPECT_EQ(named(*screen()->controlPanel(), "confChatButton"), chat.data());
+    EXPECT_EQ(chat->styleSheet().indexOf("#ff8993a4"), -1) << "the meeting has its chat";
+    auto* icon = static_cast<Tallik::Widgets::AssetIcon*>(named(*screen()->controlPanel(), "confChatIcon"));
+    ASSERT_TRUE(icon && icon->color());
+    EXPECT_EQ(icon->color()->rgba(), 0xFFFFFFFFu) << "a white sign with a chat";
+    auto* badge = static_cast<QLabel*>(named(*screen()->controlPanel(), "confChatRightCount"));
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->text(), "3");
+    grab(*screen()->controlPanel(), "conf-panel-chat-came");
+    QTest::mouseRelease(chat, Qt::LeftButton, {}, chat->rect().center());
+    EXPECT_EQ(count("tkd_csb_openChat"), 1u) << "the press opened the chat";
+}
+
 TEST_F(ConfPanelTest, ShareLeaveAndReactionsButtons)
 {
     std::vector<std::string> seen;

@@ -7,7 +7,9 @@
 #include "Tallik/Widgets/Avatars/ContactAvatar.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Controls/Link.h"
+#include "Tallik/Widgets/Layout/DropWidget.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -77,8 +79,8 @@ void FlowMenuDialRecepientsElement::redraw()
 {
     QPointer<FlowMenuDialRecepientsElement> self(this);
     std::vector<Chip> now = chipsNow();
-    // The same chips with the same names (their lines stay as laid out): the card stays, so a hover
-    // or a press on it goes on, and only a changed picture is drawn anew in its chip.
+    // The same chips with the same names (their lines stay as laid out): the chips stay, so a hover
+    // or a press on one goes on, and only a changed picture is drawn anew in its chip.
     bool same = m_card && now.size() == m_chips.size();
     for (size_t i = 0; same && i < now.size(); ++i)
         same = now[i].number == m_chips[i].number && now[i].name == m_chips[i].name && m_chips[i].widget;
@@ -90,16 +92,25 @@ void FlowMenuDialRecepientsElement::redraw()
         }
         return;
     }
-    FlowUi::clear(m_layout);
-    auto* box = FlowUi::vbox(5);
-    auto* first = FlowUi::chevronRow(m_ctx, FlowUi::text(m_recipients.empty() ? QString("Click to set recipients")
-                                                                              : QString("Recipients"),
-                                                         KitColors::darkText, 16, true));
-    first->setObjectName("flow.dial.choose");
-    Widgets::Link::attach(first, {[self] {
-                              if (self) self->_chooseRecipients();
-                          }});
-    box->layout()->addWidget(first);
+    const QString heading = m_recipients.empty() ? QString("Click to set recipients") : QString("Recipients");
+    if (!m_card) {
+        FlowUi::clear(m_layout);
+        m_box = FlowUi::vbox(5);
+        auto* label = static_cast<QLabel*>(FlowUi::text(heading, KitColors::darkText, 16, true));
+        m_heading = label;
+        auto* first = FlowUi::chevronRow(m_ctx, label);
+        first->setObjectName("flow.dial.choose");
+        Widgets::Link::attach(first, {[self] {
+                                  if (self) self->_chooseRecipients();
+                              }});
+        m_box->layout()->addWidget(first);
+        m_card = FlowUi::card(m_box);
+        m_layout->addWidget(m_card);
+    } else if (m_heading) {
+        // The card and its first row stay, with a press or the pointer on them.
+        m_heading->setText(heading);
+    }
+    QWidget* flow = nullptr;
     if (!now.empty()) {
         std::vector<QWidget*> chips;
         for (Chip& c : now) {
@@ -111,10 +122,9 @@ void FlowMenuDialRecepientsElement::redraw()
             c.widget = chip;
             chips.push_back(chip);
         }
-        box->layout()->addWidget(FlowUi::chipFlow(chips));
+        flow = FlowUi::chipFlow(chips);
     }
-    m_card = FlowUi::card(box);
-    m_layout->addWidget(m_card);
+    Widgets::replaceInLayout(static_cast<QBoxLayout*>(m_box->layout()), m_chipFlow, flow, 1);
     m_chips = std::move(now);
 }
 

@@ -2,8 +2,9 @@
 // Tallik::CallFlow::FlowMenuDialRecepientsElement: the option editor's card of a dial option:
 // "Click to set recipients" or "Recipients" opening the "Whom to dial" page, and one chip per
 // distinct number (the contact's name, else the number) with a cross that removes that number.
-// It follows contact changes while it is shown, in place while the same numbers show; a late
-// answer after it is gone is ignored.
+// It follows contact changes while it is shown: the card and its first row stay, the chips are
+// made again only when the numbers or names they show change; a late answer after it is gone is
+// ignored.
 #include "Tallik/CallFlow/FlowContactsCard.h"
 #include "TKL/Ivr/IvrExtension.h"
 #include "Tallik/CallFlow/FlowMenuChooseDial.h"
@@ -12,6 +13,7 @@
 
 #include "TKD/TkdAvatarInfo.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -58,6 +60,9 @@ private:
     OnChange m_onChange;
     FlowMenuChooseDial::Recipients m_recipients;
     QPointer<QWidget> m_card;
+    QPointer<QWidget> m_box;
+    QPointer<QLabel> m_heading;
+    QPointer<QWidget> m_chipFlow;
     std::vector<Chip> m_chips;
 };
 

@@ -287,12 +287,19 @@ CallButtons::Wanted CallButtons::button(const Widgets::CallScale& s, const QStri
                                         std::function<RoundCallButton::Options(bool made)> options,
                                         bool level)
 {
-    const QString look = lookOf(id, icon, label, options(false), level);
+    const RoundCallButton::Options shown = options(false);
+    const QString look = lookOf(id, icon, label, shown, level);
     TKD::UiContext* ctx = &m_ctx;
-    return {look, [ctx, s, id, icon, action = std::move(action), label, options = std::move(options)] {
+    return {shown.key + '|' + id, look,
+            [ctx, s, id, icon, action, label, options, look] {
                 auto* b = new RoundCallButton(*ctx, icon, action, label, s.scale, s.text, options(true));
                 if (!id.isEmpty()) b->setProperty("buttonId", id);
+                b->setProperty("callLook", look);
                 return static_cast<QWidget*>(b);
+            },
+            [s, icon, action, label, options, look](RoundCallButton& b) {
+                b.setLook(icon, action, label, s.scale, s.text, options(true));
+                b.setProperty("callLook", look);
             }};
 }
 
@@ -409,11 +416,18 @@ QWidget* CallButtons::makeRow(const char* name, Row& row, std::vector<Wanted> wa
 
 void CallButtons::placeRow(Row& row, std::vector<Wanted> wanted, const Widgets::CallScale& s)
 {
-    // Between the two stretches. A kept button takes a new scale in place.
-    const std::vector<QWidget*> placed = row.kept.place(row.layout, std::move(wanted), 1);
-    for (QWidget* w : placed) {
-        if (auto* b = dynamic_cast<RoundCallButton*>(w)) b->setScale(s.scale, s.text);
-        if (w->objectName() == "callMore") m_more = static_cast<RoundCallButton*>(w);
+    std::vector<Widgets::KeptRows<QString>::Wanted> buttons;
+    for (const Wanted& w : wanted) buttons.push_back({w.key, w.make});
+    // Between the two stretches. A kept button whose state changed shows it in place, and one that
+    // looks the same takes a new scale in place: a press on it goes on.
+    const std::vector<QWidget*> placed = row.kept.place(row.layout, std::move(buttons), 1);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        auto* b = static_cast<RoundCallButton*>(placed[i]);
+        if (b->property("callLook").toString() != wanted[i].look)
+            wanted[i].apply(*b);
+        else
+            b->setScale(s.scale, s.text);
+        if (b->objectName() == "callMore") m_more = b;
     }
 }
 
@@ -438,8 +452,8 @@ bool CallButtons::refreshRows(const Widgets::CallScale& s)
 QStringList CallButtons::rowsLook(const Widgets::CallScale& s)
 {
     QStringList look;
-    for (const Wanted& w : topWanted(s)) look << w.key;
-    for (const Wanted& w : bottomWanted(s)) look << w.key;
+    for (const Wanted& w : topWanted(s)) look << w.look;
+    for (const Wanted& w : bottomWanted(s)) look << w.look;
     return look;
 }
 

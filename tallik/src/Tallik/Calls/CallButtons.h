@@ -91,8 +91,14 @@ private:
     std::shared_ptr<TKD::TkdCallSessionImpl> hold() const;
     uint32_t shownFlags() const;
     void createButtons();
-    // A button of a row: its look (what it shows and does), and how to make it.
-    using Wanted = Widgets::KeptRows<QString>::Wanted;
+    // A button of a row: kept by its key (which button it is), showing its look (what it shows and
+    // does); make builds it, apply gives a kept one a new look in place.
+    struct Wanted {
+        QString key;
+        QString look;
+        std::function<QWidget*()> make;
+        std::function<void(RoundCallButton&)> apply;
+    };
     struct Row {
         QPointer<QWidget> box;
         QHBoxLayout* layout = nullptr;

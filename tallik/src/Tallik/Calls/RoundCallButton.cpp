@@ -87,48 +87,63 @@ private:
 
 RoundCallButton::RoundCallButton(TKD::UiContext& ctx, const QString& icon, std::function<void()> action,
                                  const QString& label, double scale, double textScale, Options options, QWidget* parent)
-    : QWidget(parent),
-      m_ctx(ctx),
-      m_icon(icon),
-      m_action(std::move(action)),
-      m_label(label),
-      m_scale(scale),
-      m_active(options.isActive),
-      m_disabled(options.isDisabled),
-      m_replaceWith(std::move(options.replaceWith)),
-      m_levels(std::move(options.showMicLevel))
+    : QWidget(parent), m_ctx(ctx)
 {
+    // A plain label, so that the window's probe reads the button's text.
+    m_text = new QLabel(this);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_text->lower();
+    setLook(icon, std::move(action), label, scale, textScale, std::move(options));
+}
+
+void RoundCallButton::setLook(const QString& icon, std::function<void()> action, const QString& label, double scale,
+                              double textScale, Options options)
+{
+    m_icon = icon;
+    m_action = std::move(action);
+    m_label = label;
+    m_active = options.isActive;
+    m_disabled = options.isDisabled;
+    m_replaceWith = std::move(options.replaceWith);
+    m_onChevron = std::move(options.onChevronClick);
+    m_face = QPixmap();
     if (!options.key.isEmpty()) setObjectName(options.key);
     setCursor(m_disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    if (options.hasChevron && options.onChevronClick) {
-        auto onChevron = std::move(options.onChevronClick);
+    // A chevron stays, with a press on it; the layout gives it the scale's size.
+    const bool withChevron = options.hasChevron && m_onChevron;
+    if (m_chevron && !withChevron) delete m_chevron.data();
+    if (withChevron && !m_chevron) {
         // The chevron is the anchor of what it opens.
         auto* chevron = new Chevron(
-            ctx, 1, 1,
-            [this, onChevron] {
-                if (m_chevron) onChevron(m_chevron);
+            m_ctx, 1, 1,
+            [this] {
+                if (m_chevron && m_onChevron) m_onChevron(m_chevron);
             },
             this);
         chevron->setObjectName((options.key.isEmpty() ? QString("callButton") : options.key) + "Chevron");
-        chevron->raise();
+        if (isVisible()) chevron->show();
         m_chevron = chevron;
     }
-    if (m_levels) {
-        auto* mic = new Widgets::MicLevelWidget(ctx, *m_levels, QSize(1, 1), this);
+    if (m_chevron) m_chevron->raise();
+    // A level shown already goes on with the levels it follows; given none, it goes.
+    if (!options.showMicLevel) {
+        delete m_mic.data();
+        m_levels.reset();
+    } else if (!m_mic) {
+        m_levels = std::move(options.showMicLevel);
+        auto* mic = new Widgets::MicLevelWidget(m_ctx, *m_levels, QSize(1, 1), this);
         mic->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (isVisible()) mic->show();
         m_mic = mic;
     }
-    // A plain label, so that the window's probe reads the button's text.
-    auto* text = new QLabel(label, this);
-    text->setTextFormat(Qt::PlainText);
-    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette pal = text->palette();
+    m_text->setText(label);
+    QPalette pal = m_text->palette();
     pal.setColor(QPalette::WindowText, faded(kDark, m_disabled));
-    text->setPalette(pal);
-    text->lower();
-    m_text = text;
+    m_text->setPalette(pal);
     layOut(scale, textScale);
+    update();
 }
 
 void RoundCallButton::setScale(double scale, double textScale)
@@ -163,10 +178,8 @@ void RoundCallButton::layOut(double scale, double textScale)
         const int icon = int(std::lround(42 * scale));
         mic->place(QPoint(m_disc.center().x() - size.width() / 2, m_disc.center().y() - icon / 2 + icon / 8));
     }
-    if (m_text) {
-        m_text->setFont(font);
-        m_text->setGeometry(0, m_disc.bottom() + 1 + gap, width, fm.height());
-    }
+    m_text->setFont(font);
+    m_text->setGeometry(0, m_disc.bottom() + 1 + gap, width, fm.height());
 }
 
 RoundCallButton::~RoundCallButton()
@@ -189,8 +202,8 @@ void RoundCallButton::paintFace(QPainter& p) const
 void RoundCallButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // The disc and its icon never change: on a device of ratio 1 with no scale they are drawn
-    // once and blitted (a grab at another ratio draws them as they are).
+    // The disc and its icon change only with the look: on a device of ratio 1 with no scale they
+    // are drawn once per look and blitted (a grab at another ratio draws them as they are).
     const bool plain = p.device()->devicePixelRatioF() == 1.0 && p.deviceTransform().type() <= QTransform::TxTranslate;
     if (!plain) return paintFace(p);
     if (m_face.isNull()) {
@@ -211,7 +224,8 @@ void RoundCallButton::mousePressEvent(QMouseEvent* event)
 
 void RoundCallButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool tap = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool tap = m_pressed && !m_disabled && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
     m_pressed = false;
     event->accept();
     if (tap && m_action) m_action();

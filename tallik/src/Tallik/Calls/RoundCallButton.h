@@ -53,6 +53,10 @@ public:
     QWidget* chevron() const { return m_chevron; }
     QWidget* micLevelWidget() const { return m_mic; }
     QRect disc() const { return m_disc; }
+    // Shows another look in place (a press under way goes on); a level shown already keeps its
+    // levels, a chevron stays.
+    void setLook(const QString& icon, std::function<void()> action, const QString& label, double scale,
+                 double textScale, Options options);
     // Takes the sizes of another scale in place: a press, the hover and the level meter go on.
     void setScale(double scale, double textScale);
     double scale() const { return m_scale; }
@@ -75,16 +79,17 @@ private:
     QString m_icon;
     std::function<void()> m_action;
     QString m_label;
-    double m_scale;
+    double m_scale = 1;
     double m_textScale = 0;
-    bool m_active;
-    bool m_disabled;
+    bool m_active = false;
+    bool m_disabled = false;
     std::function<void(QPointF)> m_replaceWith;
+    std::function<void(QWidget* anchor)> m_onChevron;
     std::unique_ptr<Widgets::AudioActivityState> m_levels;
     QRect m_disc;
     QPointer<QWidget> m_chevron;
     QPointer<QWidget> m_mic;
-    QPointer<QLabel> m_text;
+    QLabel* m_text = nullptr;
     bool m_pressed = false;
     QPixmap m_face; // the disc and icon at ratio 1, made at the first plain paint
 };

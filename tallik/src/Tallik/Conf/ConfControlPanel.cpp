@@ -669,17 +669,20 @@ std::vector<ConfControlPanel::Piece> ConfControlPanel::rowPieces()
             state->call()->openChat();
             cx->main.wnd_show(1, 1);
         };
-        // A message that arrives counts on the button there is: a press on it goes on.
-        pieces.push_back({key({"chat", QString::number(haveChat)}),
-                          [this, haveChat, unread, openChat] {
-                              return panelButtonWithTopCounters(m_ctx, haveChat ? kButton : kGrey, "Chat", openChat,
-                                                                unread, haveChat ? 0xFFFFFFFF : 0xFFD7D8DB, "chat.svg",
-                                                                "confChat");
+        const PanelLook look{"Chat", "chat.svg", haveChat ? kButton : kGrey, haveChat ? 0xFFFFFFFF : 0xFFD7D8DB,
+                             openChat};
+        // A message that arrives, or the meeting's chat coming or going, changes the button there
+        // is: a press on it goes on.
+        pieces.push_back({key({"chat"}),
+                          [this, look, unread] {
+                              return panelButtonWithTopCounters(m_ctx, look.bg, look.label, look.onTap, unread,
+                                                                look.svg, look.icon, "confChat");
                           },
-                          QString::number(unread), [unread, openChat](QWidget* chat) {
+                          QString::number(haveChat) + '|' + QString::number(unread), [look, unread](QWidget* chat) {
                               if (QWidget* holder = badgeHolder(chat))
                                   placeBadge(holder, "confChat", "RightCount", false, unread, kRed, 0xFFFFFFFF,
-                                             openChat);
+                                             look.onTap);
+                              showPanelButton(chat, look);
                           }});
     }
     pieces.push_back({"separator", [] { return separator(); }});
