@@ -475,7 +475,7 @@ TEST_F(GroupScreensTest, TheGroupPagesAvatarIsTheGroupsAvatarInfoWhateverTheSize
         style.icon = Tallik::Widgets::Avatar2::kUsersIcon;
         std::unique_ptr<QWidget> expected(
             Tallik::Widgets::Avatar2::buildWidget(ctx(), g.avatarInfo(), 200, 200, style));
-        std::unique_ptr<QWidget> shown(GroupView::avatar(ctx(), g, 200, 200));
+        std::unique_ptr<QWidget> shown(GroupView::buildAvatar(ctx(), g, 200, 200));
         const QImage want = expected->grab().toImage(), got = shown->grab().toImage();
         ASSERT_FALSE(want.isNull());
         EXPECT_EQ(got, want) << subscription;

@@ -117,7 +117,7 @@ TEST_F(PurchasePagesTest, AnOfferShowsItsFeeAndPremiumInPillsAndTheDigitsAreSpac
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<QWidget> row(PNMBuyNumberPage::offerRow(ctx(), c.offer, nullptr));
+        std::unique_ptr<QWidget> row(PNMBuyNumberPage::numberRow(ctx(), c.offer, nullptr));
         auto* premium = row->findChild<QWidget*>("pnmOfferPremium");
         auto* price = row->findChild<QWidget*>("pnmOfferPrice");
         EXPECT_EQ(premium != nullptr, c.premium);
@@ -305,7 +305,7 @@ TEST_F(PurchasePagesTest, AnotherCountryFromTheListEmptiesTheDigitsAndSearchesAg
         if (w->isVisibleTo(&dialog)) selector = w;
     ASSERT_TRUE(selector);
     EXPECT_EQ(selector->cursor().shape(), Qt::PointingHandCursor);
-    buy->showCountries(selector);
+    buy->availableCountriesList(selector);
     EXPECT_GE(buy->openCountryList(), 0);
     // The list stands in the overlay's default pop-up box.
     QWidget* list = nullptr;

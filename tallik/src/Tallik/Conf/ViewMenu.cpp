@@ -60,15 +60,15 @@ ViewMenu::ViewMenu(TKD::UiContext& ctx, ConfState& state, QWidget* parent) : QWi
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(8, 8, 8, 8);
     l->setSpacing(2);
-    m_elements[kActiveSpeaker] = element(kActiveSpeaker, "confViewAS");
+    m_elements[kActiveSpeaker] = viewMenuElement(kActiveSpeaker, "confViewAS");
     l->addWidget(m_elements[kActiveSpeaker].row);
-    m_elements[kGallery] = element(kGallery, "confViewGallery");
+    m_elements[kGallery] = viewMenuElement(kGallery, "confViewGallery");
     l->addWidget(m_elements[kGallery].row);
     auto* divider = new QWidget;
     divider->setFixedHeight(1);
     divider->setStyleSheet("background: #DFE1E6;");
     l->addWidget(divider);
-    m_elements[kSideBar] = element(kSideBar, "confViewSideBar");
+    m_elements[kSideBar] = viewMenuElement(kSideBar, "confViewSideBar");
     l->addWidget(m_elements[kSideBar].row);
     m_shown = shownNow();
     refresh();
@@ -121,7 +121,7 @@ void ViewMenu::onClicked(int index)
         state->showSideBar(!sideBar);
 }
 
-ViewMenu::Element ViewMenu::element(int index, const QString& name)
+ViewMenu::Element ViewMenu::viewMenuElement(int index, const QString& name)
 {
     Element e;
     e.row = new TapArea([this, index] { onClicked(index); });

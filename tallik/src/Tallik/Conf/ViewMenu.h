@@ -55,7 +55,7 @@ private:
     enum { kActiveSpeaker, kGallery, kSideBar };
 
     Shown shownNow() const;
-    Element element(int index, const QString& name);
+    Element viewMenuElement(int index, const QString& name);
     // Sets every element from m_shown.
     void refresh();
     void setElement(Element& e, const QString& picture, const QString& label, bool enabled, bool ticked);

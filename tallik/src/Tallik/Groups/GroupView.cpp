@@ -72,8 +72,8 @@ QString GroupView::joinText(bool isMember, uint32_t policy, bool ownRequest)
     return policy == kPolicyRequest ? "Request to join" : "Join group";
 }
 
-QWidget* GroupView::avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, double width,
-                           double height)
+QWidget* GroupView::buildAvatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group,
+                                double width, double height)
 {
     const TKD::TkdAvatarInfo info = group ? group->avatarInfo() : TKD::TkdAvatarInfo{};
     Avatar2Style style;
@@ -107,6 +107,22 @@ uint32_t GroupView::membersCount() const
 
 GroupView::~GroupView()
 {
+    destroy();
+}
+
+void GroupView::init()
+{
+    auto* client = TKD::Zaz::ZazClient::single(m_ctx);
+    auto persona = client ? client->selectedPersona() : nullptr;
+    if (m_group && persona) {
+        auto user = persona->user();
+        m_isMember = user && user->isInGroup(m_group->groupId);
+        if (persona->contactsList()) m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
+    }
+}
+
+void GroupView::destroy()
+{
     if (m_members) m_members->destroy();
 }
 
@@ -139,7 +155,15 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 24);
     column->setSpacing(10);
+    init();
+    m_cards = std::move(cards);
+    buildInfo(column, aclPreview);
+    m_shown = shownFor(ctx, m_group, membersCount());
+}
 
+void GroupView::buildInfo(QVBoxLayout* column, const std::optional<Privacy::AclPreviewLimits>& aclPreview)
+{
+    TKD::UiContext& ctx = m_ctx;
     const QString name = m_group ? m_group->info.displayName() : QString();
     // The card's column: the name bold in at most 3 lines, the bio in at most 20, both ending in
     // an ellipsis when cut, selectable and centred (the card gives its info the factor 1).
@@ -164,17 +188,30 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
         column->addWidget(bio);
     }
 
-    bool isMember = false;
-    auto* client = TKD::Zaz::ZazClient::single(ctx);
-    auto persona = client ? client->selectedPersona() : nullptr;
-    if (m_group && persona) {
-        auto user = persona->user();
-        isMember = user && user->isInGroup(m_group->groupId);
-        if (persona->contactsList()) m_members = persona->contactsList()->createGroupFilter(m_group->groupId);
+    buildMembers(column);
+    column->addLayout(buildActions(aclPreview));
+    if (m_group && !m_group->info.socialIds.empty()) {
+        auto* header = KitLabel::make("Social media", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
+        header->setObjectName("groupViewSocial");
+        column->addWidget(header);
+        column->addWidget(Contacts::ContactSocialIds::build(ctx, m_group->info.socialIds));
     }
+    // The cards stand in a place of their own, hidden while there are none.
+    auto* slot = new QWidget;
+    slot->setObjectName("groupViewCards");
+    auto* slotColumn = new QVBoxLayout(slot);
+    slotColumn->setContentsMargins(0, 0, 0, 0);
+    m_cardsSlot = slot;
+    column->addWidget(slot);
+    refreshCards();
+    column->addStretch();
+}
+
+void GroupView::buildMembers(QVBoxLayout* column)
+{
     // The link counts the contacts of the members filter, and stands only over its row.
     const uint32_t members = m_members ? m_members->size() : 0;
-    if (isMember && members > 0) {
+    if (m_isMember && members > 0) {
         auto* link = KitLabel::make(GroupWidget::membersText(members), KitFont::semibold(14),
                                     QColor::fromRgba(KitColors::accent));
         auto* tap = new Widgets::TapBox(link, [this] { m_push(std::make_shared<GroupMembersPage>(m_ctx, m_group)); });
@@ -182,7 +219,12 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
         column->addWidget(tap, 0, Qt::AlignHCenter);
         column->addWidget(membersRow());
     }
+}
 
+QHBoxLayout* GroupView::buildActions(const std::optional<Privacy::AclPreviewLimits>& aclPreview)
+{
+    TKD::UiContext& ctx = m_ctx;
+    const bool isMember = m_isMember;
     const GroupInviteController::GroupInvite* own =
         m_group ? GroupInviteController::of(ctx).myPendingRequests().find(QString::number(m_group->groupId)) : nullptr;
     auto* actions = new QHBoxLayout;
@@ -217,24 +259,7 @@ GroupView::GroupView(TKD::UiContext& ctx, Push push, std::optional<TKD::Zaz::Zaz
                                requested ? KitColors::grey : KitColors::accent, [this] { onJoin(); }, true),
                            1);
     }
-    column->addLayout(actions);
-    if (m_group && !m_group->info.socialIds.empty()) {
-        auto* header = KitLabel::make("Social media", KitFont::semibold(16), QColor::fromRgba(KitColors::darkText));
-        header->setObjectName("groupViewSocial");
-        column->addWidget(header);
-        column->addWidget(Contacts::ContactSocialIds::build(ctx, m_group->info.socialIds));
-    }
-    // The cards stand in a place of their own, hidden while there are none.
-    m_cards = std::move(cards);
-    auto* slot = new QWidget;
-    slot->setObjectName("groupViewCards");
-    auto* slotColumn = new QVBoxLayout(slot);
-    slotColumn->setContentsMargins(0, 0, 0, 0);
-    m_cardsSlot = slot;
-    column->addWidget(slot);
-    refreshCards();
-    column->addStretch();
-    m_shown = shownFor(ctx, m_group, members);
+    return actions;
 }
 
 void GroupView::refreshCards()

@@ -14,6 +14,9 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace TKD {
 class UiContext;
 }
@@ -60,10 +63,19 @@ public:
     // The content cards made anew in their place (they arrived or changed); the rest stays.
     void refreshCards();
     // The card's avatar part: the group's picture or initials, corner radius 16 (none: empty).
-    static QWidget* avatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group, double width,
-                           double height);
+    static QWidget* buildAvatar(TKD::UiContext& ctx, const std::optional<TKD::Zaz::ZazGroupInfo>& group,
+                                double width, double height);
 
 private:
+    // Takes the group's members filter and whether the user is a member; destroy() lets the filter go.
+    void init();
+    void destroy();
+    // The card's information column: name, bio, members, actions, social links, the cards.
+    void buildInfo(QVBoxLayout* column, const std::optional<Privacy::AclPreviewLimits>& aclPreview);
+    // For members with members in the filter: the members link and the row of member tiles.
+    void buildMembers(QVBoxLayout* column);
+    // The row of "Group chat" and the join button.
+    QHBoxLayout* buildActions(const std::optional<Privacy::AclPreviewLimits>& aclPreview);
     void onJoin();
     QWidget* membersRow();
 
@@ -71,6 +83,7 @@ private:
     Push m_push;
     std::optional<TKD::Zaz::ZazGroupInfo> m_group;
     std::shared_ptr<TKD::Zaz::ZazContactsFilter> m_members;
+    bool m_isMember = false;
     QString m_membersKey;
     std::function<QWidget*()> m_cards;
     QPointer<QWidget> m_cardsSlot;

@@ -94,7 +94,7 @@ QWidget* GroupViewPage::createWidget(Utils::ViewController&, QWidget* parent)
     m_scroll.keep(config);
     config.avatarBuilder = [&ctx, weak](double width, double height) -> QWidget* {
         auto page = weak.lock();
-        return page ? GroupView::avatar(ctx, page->m_group, width, height) : new QWidget;
+        return page ? GroupView::buildAvatar(ctx, page->m_group, width, height) : new QWidget;
     };
     config.infoBuilder = [&ctx, weak, build](double) -> QWidget* {
         auto page = weak.lock();

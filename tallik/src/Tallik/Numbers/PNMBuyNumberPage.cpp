@@ -97,9 +97,14 @@ void PNMBuyNumberPage::onPageDispose()
 
 void PNMBuyNumberPage::startRequest(const QString& query)
 {
+    m_search.started(query);
+    restartRequest();
+}
+
+void PNMBuyNumberPage::restartRequest()
+{
     if (m_request) m_request->destroy();
     m_request = TKD::Zaz::Api::ZazAPIChooseNumber::create(m_ctx);
-    m_search.started(query);
     std::weak_ptr<bool> alive = m_alive;
     auto request = m_request;
     m_request->start(
@@ -143,7 +148,7 @@ void PNMBuyNumberPage::chooseCountry(const QString& iso)
     update();
 }
 
-void PNMBuyNumberPage::showCountries(QWidget* anchor)
+void PNMBuyNumberPage::availableCountriesList(QWidget* anchor)
 {
     if (m_countryList >= 0) OverlayLayer::removeItem(m_ctx, m_countryList);
     auto* list = new QWidget;
@@ -203,7 +208,7 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     auto* l = new QVBoxLayout(box);
     l->setContentsMargins(24, 16, 24, 16);
     l->setSpacing(10);
-    m_country = countryHead();
+    m_country = countrySelector();
     l->addWidget(m_country, 0, Qt::AlignHCenter);
     QLabel* enter = text("Enter anything", 13, KitColors::grey);
     enter->setWordWrap(false);
@@ -235,7 +240,7 @@ QWidget* PNMBuyNumberPage::createWidget(Utils::ViewController&, QWidget* parent)
     return box;
 }
 
-QWidget* PNMBuyNumberPage::countryHead()
+QWidget* PNMBuyNumberPage::countrySelector()
 {
     const QString country = m_search.country();
     auto* head = new QWidget;
@@ -255,7 +260,7 @@ QWidget* PNMBuyNumberPage::countryHead()
         selectorRow->addWidget(new AssetIcon(m_ctx, "assets/img/chevron-down.svg", {14, 14}));
         auto weakPage = std::weak_ptr<ViewPage>(shared_from_this());
         Link::attach(selector, {[this, weakPage, selector] {
-                                    if (weakPage.lock()) showCountries(selector);
+                                    if (weakPage.lock()) availableCountriesList(selector);
                                 },
                                 nullptr, false, nullptr, nullptr});
         selector->setCursor(Qt::PointingHandCursor);
@@ -271,7 +276,7 @@ QWidget* PNMBuyNumberPage::countryHead()
 
 void PNMBuyNumberPage::refreshCountry()
 {
-    if (m_country) swapIn(m_country, countryHead());
+    if (m_country) swapIn(m_country, countrySelector());
 }
 
 void PNMBuyNumberPage::refresh()
@@ -279,7 +284,7 @@ void PNMBuyNumberPage::refresh()
     if (!m_results || !m_offers || !m_viewMore) return update();
     // In place, below the digits field and the match type: the field keeps the focus and the keys
     // typed meanwhile, and a press on the match type outlasts the search's end.
-    swapIn(m_offers, offers());
+    swapIn(m_offers, numbersList());
     refreshViewMore();
 }
 
@@ -289,7 +294,7 @@ void PNMBuyNumberPage::refreshMatch()
     // A new match type shows in the selector that stays (its items read the type when opened).
     if (auto* combo = dynamic_cast<ComboBox*>(m_match.data()); combo && !m_digits.isEmpty())
         return combo->setText(matchText(m_matchType));
-    swapIn(m_match, matchSelector());
+    swapIn(m_match, filterTypeSelector());
 }
 
 void PNMBuyNumberPage::refreshViewMore()
@@ -299,7 +304,7 @@ void PNMBuyNumberPage::refreshViewMore()
     TapBox::setPrimary(m_viewMore, m_search.viewMoreLabel(), m_search.viewMoreEnabled(), viewMoreTap());
 }
 
-QWidget* PNMBuyNumberPage::offerRow(TKD::UiContext& ctx, const ZazPNMAvailableNumber& n, std::function<void()> onTap)
+QWidget* PNMBuyNumberPage::numberRow(TKD::UiContext& ctx, const ZazPNMAvailableNumber& n, std::function<void()> onTap)
 {
     auto* row = new QWidget;
     auto* rl = new QHBoxLayout(row);
@@ -333,15 +338,15 @@ void PNMBuyNumberPage::fillResults(QWidget* results)
     auto* l = new QVBoxLayout(results);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(10);
-    m_match = matchSelector();
+    m_match = filterTypeSelector();
     l->addWidget(m_match);
-    m_offers = offers();
+    m_offers = numbersList();
     l->addWidget(m_offers, 1);
     m_viewMore = reloadButton();
     l->addWidget(m_viewMore);
 }
 
-QWidget* PNMBuyNumberPage::matchSelector()
+QWidget* PNMBuyNumberPage::filterTypeSelector()
 {
     if (m_digits.isEmpty()) return text("Featured numbers", 14, KitColors::grey);
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
@@ -362,7 +367,7 @@ QWidget* PNMBuyNumberPage::matchSelector()
     return match;
 }
 
-QWidget* PNMBuyNumberPage::offers()
+QWidget* PNMBuyNumberPage::numbersList()
 {
     auto weak = std::weak_ptr<ViewPage>(shared_from_this());
     auto* list = new QWidget;
@@ -374,7 +379,7 @@ QWidget* PNMBuyNumberPage::offers()
         ll->addWidget(wait, 0, Qt::AlignHCenter);
     } else if (m_request && !m_request->numbers().empty()) {
         for (const ZazPNMAvailableNumber& n : m_request->numbers())
-            ll->addWidget(offerRow(m_ctx, n, [this, weak, n] {
+            ll->addWidget(numberRow(m_ctx, n, [this, weak, n] {
                 if (!weak.lock() || !controller()) return;
                 controller()->pushPage(std::make_shared<PNMByNumberConfirmPage>(m_ctx, n, m_onAdded, m_assignToSelf));
             }));

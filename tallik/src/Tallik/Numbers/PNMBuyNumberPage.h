@@ -44,14 +44,17 @@ public:
     // The country list's choice: another country empties the digits and searches again.
     void chooseCountry(const QString& iso);
     // The list of the offered countries under anchor (the one shown before is closed first).
-    void showCountries(QWidget* anchor);
+    void availableCountriesList(QWidget* anchor);
     int64_t openCountryList() const { return m_countryList; }
     // One offered number: its flag and number and, for a fee, a "Premium" pill (premium numbers)
     // and the fee's pill.
-    static QWidget* offerRow(TKD::UiContext& ctx, const TKD::Zaz::Api::ZazPNMAvailableNumber& number,
-                             std::function<void()> onTap);
+    static QWidget* numberRow(TKD::UiContext& ctx, const TKD::Zaz::Api::ZazPNMAvailableNumber& number,
+                              std::function<void()> onTap);
 
 private:
+    // The current request dropped and a new one started with the search's country and query and
+    // the match type; the page is made again.
+    void restartRequest();
     // A search started or ended: the offers and "View more" are made again, and the country with
     // its voice line when the reply changed them. The digits field and the match type stay.
     void refresh();
@@ -62,9 +65,9 @@ private:
     void refreshViewMore();
     void refreshCountry();
     // The country (flag, name, and the list's chevron with two countries or more) and its line.
-    QWidget* countryHead();
-    QWidget* matchSelector();
-    QWidget* offers();
+    QWidget* countrySelector();
+    QWidget* filterTypeSelector();
+    QWidget* numbersList();
     QWidget* reloadButton();
     std::function<void()> viewMoreTap();
 
