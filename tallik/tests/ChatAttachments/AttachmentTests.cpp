@@ -20,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <memory>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -781,6 +783,14 @@ TEST_F(AttachmentsFixture, APressBeganBeforeANoticeClicksOnRelease)
     Element& row = laidOut(*i, 900);
     Element* region = regionAt(row, 0);
     ASSERT_NE(region, nullptr);
+    // A new region may take the old one's address: a token that only the old one holds tells
+    // whether it went.
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> old = token;
+    region->interaction()->onHover = [hover = region->interaction()->onHover, token](bool inside) {
+        if (hover) hover(inside);
+    };
+    token.reset();
     const QPointF at = region->rootPos() + QPointF(10, 10);
     Tallik::Chat::Elements::PointerDispatcher d;
     d.setRoot(&row);
@@ -791,7 +801,8 @@ TEST_F(AttachmentsFixture, APressBeganBeforeANoticeClicksOnRelease)
     viewOf(*i)->onDownloadProgress(m->impl);
     d.reset(); // the owner's answer to the relayout the notice asks for
     row.layout(900);
-    ASSERT_NE(regionAt(row, 0), region);
+    ASSERT_TRUE(old.expired()) << "the region under the press was drawn anew";
+    ASSERT_NE(regionAt(row, 0), nullptr);
 
     d.release(at, Qt::LeftButton);
     const auto* call = fake().last("tkd_zaz_cli_openAttachment");
