@@ -10,6 +10,7 @@
 #include "Tallik/CallFlow/FlowWorkingHours.h"
 #include "Tallik/CallFlow/TimeTextInputFormatter.h"
 #include "Tallik/Widgets/Controls/KnobControl.h"
+#include "TallikUtils/DateTimeUtils.h"
 #include "Tallik/Widgets/Controls/Toggle.h"
 
 #include <QLabel>
@@ -17,6 +18,9 @@
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QTest>
+
+#include <optional>
+#include <stdexcept>
 
 using Tallik::CallFlow::FlowWorkingHours;
 using Tallik::CallFlow::TimeTextInputFormatter;
@@ -104,14 +108,22 @@ TEST_F(WorkingHoursTests, TimeFieldInputRule)
 
 TEST_F(WorkingHoursTests, TwelveHourForms)
 {
+    // The page's conversion of a 12-hour text: none for anything but a clock time.
+    const auto to24H = [](const QString& text, bool am) -> std::optional<QString> {
+        try {
+            return TallikUtils::DateTimeUtils::convertTo24HFormat(text, am);
+        } catch (const std::invalid_argument&) {
+            return std::nullopt;
+        }
+    };
     const std::tuple<const char*, bool, const char*> to24[] = {{"12:00", true, "0:00"},
                                                                {"12:30", false, "12:30"},
                                                                {"01:15", false, "13:15"},
                                                                {"09:05", true, "9:05"}};
-    for (auto [text, am, out] : to24) EXPECT_EQ(FlowWorkingHours::convertTo24H(text, am), QString(out)) << text;
-    EXPECT_FALSE(FlowWorkingHours::convertTo24H("25:00", true));
+    for (auto [text, am, out] : to24) EXPECT_EQ(to24H(text, am), QString(out)) << text;
+    EXPECT_FALSE(to24H("25:00", true));
     // The whole text is the clock time: a line break after it is no time either.
-    EXPECT_FALSE(FlowWorkingHours::convertTo24H("10:00\n", true));
+    EXPECT_FALSE(to24H("10:00\n", true));
     EXPECT_EQ(FlowWorkingHours::displayTime("0:15", false), "12:15");
     EXPECT_EQ(FlowWorkingHours::displayTime("13:05", false), "01:05");
     EXPECT_EQ(FlowWorkingHours::displayTime("9:05", true), "09:05");

@@ -1,7 +1,5 @@
 #include "Tallik/CallFlow/FlowWorkingHours.h"
 
-#include "TallikUtils/DateTimeUtils.h"
-
 #include <stdexcept>
 
 namespace Tallik::CallFlow {
@@ -63,15 +61,6 @@ QString FlowWorkingHours::fixTime(const QString& text, bool is24h)
     if (hours.toInt() > (is24h ? 23 : 12)) hours = is24h ? "23" : "12";
     if (minutes.toInt() > 59) minutes = "59";
     return hours + ':' + minutes;
-}
-
-std::optional<QString> FlowWorkingHours::convertTo24H(const QString& text, bool am)
-{
-    try {
-        return TallikUtils::DateTimeUtils::convertTo24HFormat(text, am);
-    } catch (const std::invalid_argument&) {
-        return std::nullopt;
-    }
 }
 
 bool FlowWorkingHours::isAm(const QString& stored)

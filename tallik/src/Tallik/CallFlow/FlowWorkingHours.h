@@ -8,7 +8,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <vector>
 
 namespace Tallik::CallFlow {
@@ -21,8 +20,6 @@ public:
     static void apply(TKL::Ivr::IvrDirectionsExtension& directions, const std::vector<TKL::Ivr::WorkingDay>& days);
     // "HH:MM" with the hours held to 23 (12 with the 12-hour clock) and the minutes to 59.
     static QString fixTime(const QString& text, bool is24h);
-    // "H:MM" on the 24-hour clock of a 12-hour time; none for anything but a clock time.
-    static std::optional<QString> convertTo24H(const QString& text, bool am);
     // The field's text of a stored time: "HH:MM", on the 12-hour clock (0 as 12) without is24h.
     static QString displayTime(const QString& stored, bool is24h);
     static bool isAm(const QString& stored);

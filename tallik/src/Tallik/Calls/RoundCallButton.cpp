@@ -108,7 +108,6 @@ void RoundCallButton::setLook(const QString& icon, std::function<void()> action,
     m_disabled = options.isDisabled;
     m_replaceWith = std::move(options.replaceWith);
     m_onChevron = std::move(options.onChevronClick);
-    m_face = QPixmap();
     if (!options.key.isEmpty()) setObjectName(options.key);
     setCursor(m_disabled ? Qt::ArrowCursor : Qt::PointingHandCursor);
     // A chevron stays, with a press on it; the layout gives it the scale's size.

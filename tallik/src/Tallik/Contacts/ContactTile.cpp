@@ -289,7 +289,8 @@ void ContactTile::updatePanel(const std::vector<QString>& shownButtons)
             link = new RoundLink(d, QColor::fromRgba(KitColors::accent), TintedIcon::centred(ctx, asset, Qt::white, icon),
                                  tap, false, m_panel);
             link->setObjectName("tile." + b);
-        } else {
+        } else if (link->width() != d) {
+            // Another scale: the same button at the new size.
             link->setFixedSize(d, d);
             static_cast<RoundLink*>(link)->setIcon(TintedIcon::centred(ctx, asset, Qt::white, icon));
         }

@@ -217,32 +217,64 @@ QWidget* Button::photoSelector(TKD::UiContext& ctx, std::function<void()> onTap)
     return pill;
 }
 
-QWidget* Button::withText(std::function<void()> onTap, const QString& text, TextOptions o)
+namespace {
+
+// The colours of a text button in its state: fill, text and border (none when invalid).
+struct TextButtonLook {
+    QColor fill = Qt::transparent;
+    QColor fg = rgb(KitColors::darkText);
+    QColor border;
+};
+
+TextButtonLook textButtonLook(const Button::TextOptions& o, bool enabled)
 {
-    const bool enabled = static_cast<bool>(onTap);
-    QColor fill = Qt::transparent, fg = rgb(KitColors::darkText), border;
+    TextButtonLook look;
     switch (o.style) {
-    case 0: fill = faded(rgb(KitColors::lightGreyFill), enabled ? 1 : 0.4); break;
+    case 0: look.fill = faded(rgb(KitColors::lightGreyFill), enabled ? 1 : 0.4); break;
     case 1:
-        fill = Qt::white;
-        border = rgb(enabled ? KitColors::accent : KitColors::grey);
-        fg = border;
+        look.fill = Qt::white;
+        look.border = rgb(enabled ? KitColors::accent : KitColors::grey);
+        look.fg = look.border;
         break;
     case 2:
-        fill = faded(o.bgColor.value_or(rgb(KitColors::accent)), enabled ? 1 : 0.4);
-        fg = Qt::white;
+        look.fill = faded(o.bgColor.value_or(rgb(KitColors::accent)), enabled ? 1 : 0.4);
+        look.fg = Qt::white;
         break;
     default: break;
     }
-    if (o.fgColor) fg = *o.fgColor;
-    if (!enabled) fg = faded(fg, 0.4);
-    auto* button =
-        new OvalLink(o.width, o.height, fill, KitLabel::make(text, o.styleText.value_or(KitFont::semibold(18)), fg),
-                     std::move(onTap), !enabled);
+    if (o.fgColor) look.fg = *o.fgColor;
+    if (!enabled) look.fg = faded(look.fg, 0.4);
+    return look;
+}
+
+} // namespace
+
+QWidget* Button::withText(std::function<void()> onTap, const QString& text, TextOptions o)
+{
+    const bool enabled = static_cast<bool>(onTap);
+    const TextButtonLook look = textButtonLook(o, enabled);
+    auto* button = new OvalLink(o.width, o.height, look.fill,
+                                KitLabel::make(text, o.styleText.value_or(KitFont::semibold(18)), look.fg),
+                                std::move(onTap), !enabled);
     button->setObjectName("textButton");
     button->setRadius(45);
-    if (border.isValid()) button->setBorder(border, 1);
+    if (look.border.isValid()) button->setBorder(look.border, 1);
     return button;
+}
+
+void Button::setTextEnabled(QWidget* button, bool enabled, const TextOptions& o)
+{
+    auto* link = dynamic_cast<OvalLink*>(button);
+    if (!link) return;
+    const TextButtonLook look = textButtonLook(o, enabled);
+    link->setColor(look.fill);
+    if (look.border.isValid()) link->setBorder(look.border, 1);
+    if (auto* caption = link->findChild<QLabel*>()) {
+        QPalette pal = caption->palette();
+        pal.setColor(QPalette::WindowText, look.fg);
+        caption->setPalette(pal);
+    }
+    link->setDisabled(!enabled);
 }
 
 QWidget* Button::withText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text, TextOptions o)

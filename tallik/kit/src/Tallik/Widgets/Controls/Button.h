@@ -66,6 +66,9 @@ public:
     static QWidget* photoSelector(TKD::UiContext& ctx, std::function<void()> onTap);
 
     static QWidget* withText(std::function<void()> onTap, const QString& text, TextOptions options = {});
+    // Turns a button made by withText on or off in place, in the look withText gives that state; off,
+    // it withholds its tap (a hover or press on it goes on).
+    static void setTextEnabled(QWidget* button, bool enabled, const TextOptions& options = {});
     // The same; a pending button gets the veil with a spinner half its height.
     static QWidget* withText(TKD::UiContext& ctx, std::function<void()> onTap, const QString& text,
                              TextOptions options);

@@ -1,7 +1,6 @@
 #include "Tallik/Widgets/Dialogs/TallikInputDialog.h"
 
 #include "Tallik/Widgets/Controls/Button.h"
-#include "Tallik/Widgets/Controls/OvalLink.h"
 #include "Tallik/Widgets/Text/CharacterLimit.h"
 #include "Tallik/Widgets/Theme/KitColors.h"
 #include "Tallik/Widgets/Text/KitFont.h"
@@ -13,10 +12,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
-
-#include <memory>
 
 namespace Tallik::Widgets {
 
@@ -107,17 +103,8 @@ void TallikInputDialog::buildAction()
         m_action = Button::withText([this] { submit(); }, m_actionText, options);
         m_actionSlot->addWidget(m_action);
     }
-    // The button stays (its hover and press go on) and takes the look of a text button in the new
-    // state; without text it withholds the tap.
-    std::function<void()> lookTap;
-    if (enabled) lookTap = [] {};
-    const std::unique_ptr<QWidget> look(Button::withText(std::move(lookTap), m_actionText, options));
-    auto* shown = static_cast<OvalLink*>(m_action);
-    shown->setColor(static_cast<OvalLink*>(look.get())->color());
-    QLabel* caption = shown->findChild<QLabel*>();
-    if (const QLabel* lookCaption = look->findChild<QLabel*>(); caption && lookCaption)
-        caption->setPalette(lookCaption->palette());
-    shown->setDisabled(!enabled);
+    // The button stays: its hover and press go on.
+    Button::setTextEnabled(m_action, enabled, options);
 }
 
 void TallikInputDialog::submit()
